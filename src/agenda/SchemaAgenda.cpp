@@ -1,0 +1,6 @@
+#include "app/Schema.h"
+
+QList<DefTabella> SchemaAgenda()
+{
+    return {};
+}

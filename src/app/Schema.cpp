@@ -1,0 +1,72 @@
+#include "app/Schema.h"
+
+#include <QSqlQuery>
+
+namespace {
+const QList<DefTabella>& tutte()
+{
+    static const QList<DefTabella> t = [] {
+        QList<DefTabella> r;
+        r << SchemaApp() << SchemaClienti() << SchemaMercato() << SchemaMandati() << SchemaAgenda();
+        return r;
+    }();
+    return t;
+}
+
+QString nomeColonna(const QString& definizione)
+{
+    return definizione.trimmed().section(QLatin1Char(' '), 0, 0);
+}
+} // namespace
+
+QList<DefTabella> TabelleSchema(DbSchema db)
+{
+    QList<DefTabella> r;
+    for (const auto& t : tutte())
+        if (t.db == db) r << t;
+    return r;
+}
+
+const DefTabella* DefinizioneTabella(const QString& nome, DbSchema db)
+{
+    for (const auto& t : tutte())
+        if (t.db == db && t.nome.compare(nome, Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+EsitoDb CreaTabella(const DefTabella& def, const Database& h)
+{
+    const QString a = h.alias();
+    if (!h.EsisteTabella(def.nome)) {
+        EsitoDb r = h.Execute(QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(a, def.nome, def.colonne.join(QStringLiteral(", "))));
+        if (!r) return r;
+    } else {
+        for (const auto& c : def.colonne) {
+            if (h.EsisteCampo(def.nome, nomeColonna(c))) continue;
+            EsitoDb r = h.Execute(QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3").arg(a, def.nome, c));
+            if (!r) return r;
+        }
+    }
+    for (const auto& i : def.indici) {
+        const QStringList p = i.split(QLatin1Char(':'));
+        const bool unico = p.size() > 2 && p[2].compare(QLatin1String("UNIQUE"), Qt::CaseInsensitive) == 0;
+        EsitoDb r = h.Execute(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2.%3_%4 ON %3 (%5)")
+                                  .arg(unico ? QStringLiteral("UNIQUE ") : QString(), a, def.nome, p[0], p.value(1)));
+        if (!r) return r;
+    }
+    return {};
+}
+
+EsitoDb CreaSchema(DbSchema db, const Database& h)
+{
+    EsitoDb r = h.BeginTrans();
+    if (!r) return r;
+    for (const auto& t : TabelleSchema(db)) {
+        r = CreaTabella(t, h);
+        if (!r) {
+            h.Rollback();
+            return r;
+        }
+    }
+    return h.CommitTrans();
+}

@@ -1,0 +1,307 @@
+#include "platform/Database.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+const char* kConnessione = "tarsendo";
+
+EsitoDb errore(const QSqlError& e)
+{
+    EsitoDb r;
+    r.ok = false;
+    r.errore = e.text().trimmed();
+    if (r.errore.isEmpty()) r.errore = e.databaseText();
+    r.numero = e.nativeErrorCode().toInt();
+    if (r.numero == 0) r.numero = 3000 + int(e.type());
+    return r;
+}
+
+EsitoDb errore(const QString& testo, int numero = 3044)
+{
+    EsitoDb r;
+    r.ok = false;
+    r.errore = testo;
+    r.numero = numero;
+    return r;
+}
+} // namespace
+
+bool FileDatabaseValido(const QString& file)
+{
+    QFile f(file);
+    if (!QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly)) return false;
+    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+EsitoDb CreaFileDatabase(const QString& file)
+{
+    if (QFileInfo::exists(file)) return errore(QStringLiteral("Il file esiste già: ") + file, 3204);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tarsendo_crea"));
+        db.setDatabaseName(file);
+        EsitoDb r;
+        if (!db.open()) {
+            r = errore(db.lastError());
+        } else {
+            QSqlQuery q(db);
+            // A file with a page written, so that it reads back as a database.
+            if (!q.exec(QStringLiteral("PRAGMA user_version = 1"))) r = errore(q.lastError());
+            db.close();
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("tarsendo_crea"));
+        return r;
+    }
+}
+
+void LegaValori(QSqlQuery& q, const QVariantList& valori)
+{
+    for (int i = 0; i < valori.size(); ++i) q.bindValue(i, valori.at(i));
+}
+
+QString PrefissoLike(const QString& testo)
+{
+    QString r;
+    for (const QChar c : testo) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) r += QLatin1Char('\\');
+        r += c;
+    }
+    return r + QLatin1Char('%');
+}
+
+Workspace& Workspace::predefinito()
+{
+    static Workspace w;
+    return w;
+}
+
+QSqlDatabase Workspace::connessione() const
+{
+    return QSqlDatabase::database(QLatin1String(kConnessione), false);
+}
+
+bool Workspace::connesso() const
+{
+    return QSqlDatabase::contains(QLatin1String(kConnessione)) && connessione().isOpen();
+}
+
+bool Workspace::aperto(const QString& alias) const
+{
+    return m_file.contains(alias) && (alias == QLatin1String("main") ? connesso() : true);
+}
+
+QString Workspace::file(const QString& alias) const
+{
+    return m_file.value(alias);
+}
+
+EsitoDb Workspace::attacca(const QString& alias, const QString& file)
+{
+    QSqlQuery q(connessione());
+    q.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + alias);
+    q.addBindValue(file);
+    if (!q.exec()) return errore(q.lastError());
+    m_attaccato[alias] = true;
+    return {};
+}
+
+EsitoDb Workspace::apri(const QString& alias, const QString& file)
+{
+    if (!FileDatabaseValido(file))
+        return errore(QStringLiteral("Impossibile trovare o aprire il file '") + file + QStringLiteral("'."), 3024);
+    if (m_file.contains(alias)) chiudi(alias);
+    if (alias == QLatin1String("main")) {
+        QSqlDatabase db = QSqlDatabase::contains(QLatin1String(kConnessione))
+                              ? QSqlDatabase::database(QLatin1String(kConnessione), false)
+                              : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kConnessione));
+        db.setDatabaseName(file);
+        // Another copy of the program may hold a lock for a moment: wait rather than fail.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!db.open()) return errore(db.lastError());
+        QSqlQuery q(db);
+        // Rollback journal: a commit over several attached files is atomic only without WAL.
+        q.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        q.exec(QStringLiteral("PRAGMA case_sensitive_like = OFF"));
+        m_file[alias] = file;
+        ++m_generazione;
+        m_preparate.clear();
+        m_livello = 0;
+        for (auto it = m_file.cbegin(); it != m_file.cend(); ++it) {
+            if (it.key() == QLatin1String("main")) continue;
+            EsitoDb r = attacca(it.key(), it.value());
+            if (!r) return r;
+        }
+        return {};
+    }
+    m_file[alias] = file;
+    m_attaccato[alias] = false;
+    if (connesso()) {
+        m_preparate.clear();
+        EsitoDb r = attacca(alias, file);
+        if (!r) {
+            m_file.remove(alias);
+            return r;
+        }
+    }
+    return {};
+}
+
+void Workspace::chiudi(const QString& alias)
+{
+    if (!m_file.contains(alias)) return;
+    m_preparate.clear();
+    if (alias == QLatin1String("main")) {
+        if (QSqlDatabase::contains(QLatin1String(kConnessione))) {
+            {
+                QSqlDatabase db = QSqlDatabase::database(QLatin1String(kConnessione), false);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QLatin1String(kConnessione));
+        }
+        m_file.remove(alias);
+        for (auto it = m_attaccato.begin(); it != m_attaccato.end(); ++it) it.value() = false;
+        m_livello = 0;
+        return;
+    }
+    if (connesso() && m_attaccato.value(alias)) {
+        QSqlQuery q(connessione());
+        q.exec(QStringLiteral("DETACH DATABASE ") + alias);
+    }
+    m_file.remove(alias);
+    m_attaccato.remove(alias);
+}
+
+void Workspace::chiudiTutto()
+{
+    m_preparate.clear();
+    const auto alias = m_file.keys();
+    for (const auto& a : alias)
+        if (a != QLatin1String("main")) chiudi(a);
+    chiudi(QStringLiteral("main"));
+    m_file.clear();
+    m_attaccato.clear();
+}
+
+EsitoDb Workspace::BeginTrans()
+{
+    if (!connesso()) return errore(QStringLiteral("Database non aperto"), 3420);
+    QSqlQuery q(connessione());
+    const QString sql = m_livello == 0 ? QStringLiteral("BEGIN")
+                                       : QStringLiteral("SAVEPOINT liv%1").arg(m_livello);
+    if (!q.exec(sql)) return errore(q.lastError());
+    ++m_livello;
+    return {};
+}
+
+EsitoDb Workspace::CommitTrans()
+{
+    if (m_livello == 0) return errore(QStringLiteral("Commit senza transazione"), 3034);
+    QSqlQuery q(connessione());
+    const QString sql = m_livello == 1 ? QStringLiteral("COMMIT")
+                                       : QStringLiteral("RELEASE SAVEPOINT liv%1").arg(m_livello - 1);
+    if (!q.exec(sql)) return errore(q.lastError());
+    --m_livello;
+    return {};
+}
+
+EsitoDb Workspace::Rollback()
+{
+    if (m_livello == 0) return errore(QStringLiteral("Rollback senza transazione"), 3034);
+    // Pending selects would keep the transaction from ending.
+    for (auto& p : m_preparate) p->finish();
+    QSqlQuery q(connessione());
+    EsitoDb r;
+    if (m_livello == 1) {
+        if (!q.exec(QStringLiteral("ROLLBACK"))) r = errore(q.lastError());
+    } else {
+        const QString nome = QStringLiteral("liv%1").arg(m_livello - 1);
+        if (!q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome) ||
+            !q.exec(QStringLiteral("RELEASE SAVEPOINT ") + nome))
+            r = errore(q.lastError());
+    }
+    --m_livello;
+    return r;
+}
+
+QSqlQuery& Workspace::preparata(const QString& sql)
+{
+    auto it = m_preparate.find(sql);
+    if (it == m_preparate.end()) {
+        auto q = std::make_shared<QSqlQuery>(connessione());
+        q->setForwardOnly(true);
+        q->prepare(sql);
+        it = m_preparate.insert(sql, q);
+    }
+    return *it.value();
+}
+
+EsitoDb Database::Execute(const QString& sql, const QVariantList& valori) const
+{
+    if (!Workspace::predefinito().connesso()) return errore(QStringLiteral("Database non aperto"), 3420);
+    QSqlQuery q(Workspace::predefinito().connessione());
+    if (!q.prepare(sql)) return errore(q.lastError());
+    LegaValori(q, valori);
+    if (!q.exec()) return errore(q.lastError());
+    EsitoDb r;
+    r.righe = q.numRowsAffected();
+    r.ultimoId = q.lastInsertId();
+    return r;
+}
+
+QSqlQuery Database::Query(const QString& sql, const QVariantList& valori, EsitoDb* esito) const
+{
+    QSqlQuery q(Workspace::predefinito().connessione());
+    q.setForwardOnly(true);
+    EsitoDb r;
+    if (!Workspace::predefinito().connesso()) {
+        r = errore(QStringLiteral("Database non aperto"), 3420);
+    } else if (!q.prepare(sql)) {
+        r = errore(q.lastError());
+    } else {
+        LegaValori(q, valori);
+        if (!q.exec()) r = errore(q.lastError());
+    }
+    if (esito) *esito = r;
+    return q;
+}
+
+QVariant Database::Valore(const QString& sql, const QVariantList& valori, const QVariant& predefinito) const
+{
+    EsitoDb r;
+    QSqlQuery q = Query(sql, valori, &r);
+    if (r && q.next()) return q.value(0);
+    return predefinito;
+}
+
+bool Database::EsisteTabella(const QString& tabella) const
+{
+    return Valore(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE")
+                      .arg(m_alias),
+                  {tabella}, 0)
+               .toInt() > 0;
+}
+
+bool Database::EsisteCampo(const QString& tabella, const QString& campo) const
+{
+    QSqlQuery q = Query(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"), {tabella, m_alias});
+    while (q.next())
+        if (q.value(0).toString().compare(campo, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+int Database::DimensioneCampo(const QString& tabella, const QString& campo) const
+{
+    QSqlQuery q = Query(QStringLiteral("SELECT name, type FROM pragma_table_info(?, ?)"), {tabella, m_alias});
+    static const QRegularExpression re(QStringLiteral("^\\s*(?:TEXT|VARCHAR|CHAR)\\s*\\(\\s*(\\d+)\\s*\\)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    while (q.next()) {
+        if (q.value(0).toString().compare(campo, Qt::CaseInsensitive) != 0) continue;
+        const auto m = re.match(q.value(1).toString());
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    }
+    return 0;
+}

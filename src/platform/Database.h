@@ -1,0 +1,106 @@
+#pragma once
+// The database engine. One SQLite connection plays the engine's one default workspace: the
+// work database is its main schema, the main, visits and indices databases are attached under
+// fixed aliases. A transaction begun on the workspace covers writes to all four, and a query
+// on any handle sees every table (unqualified names resolve main first, then in attach order).
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+
+// The outcome of a statement: errors come back as values, with the engine's text.
+struct EsitoDb {
+    bool ok = true;
+    QString errore;     // the engine's text
+    int numero = 0;     // the engine's error code, 0 when none
+    qint64 righe = 0;   // rows changed
+    QVariant ultimoId;  // rowid of the last insert
+    explicit operator bool() const { return ok; }
+};
+
+class Workspace {
+public:
+    static Workspace& predefinito();
+
+    // Opens or attaches a database file under alias ("main" for the work database). The file
+    // must exist and be a database. Attaching before main is open is remembered and done when
+    // main opens.
+    EsitoDb apri(const QString& alias, const QString& file);
+    void chiudi(const QString& alias);
+    void chiudiTutto();
+    bool aperto(const QString& alias) const;
+    QString file(const QString& alias) const;
+
+    QSqlDatabase connessione() const;
+    bool connesso() const;
+
+    // Transactions (nested ones are savepoints, as the old engine nested them).
+    EsitoDb BeginTrans();
+    EsitoDb CommitTrans();
+    EsitoDb Rollback();
+    int livelloTransazione() const { return m_livello; }
+
+    // A statement prepared once per connection and reused; the caller binds and runs it and
+    // must finish() a select before the next use of the same text.
+    QSqlQuery& preparata(const QString& sql);
+
+private:
+    Workspace() = default;
+    EsitoDb attacca(const QString& alias, const QString& file);
+    QHash<QString, QString> m_file;    // alias -> file
+    QHash<QString, bool> m_attaccato;  // alias -> attached on the connection
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_preparate;
+    int m_livello = 0;
+    int m_generazione = 0;
+};
+
+// A database handle: the alias of one of the four databases on the workspace.
+class Database {
+public:
+    explicit Database(QString alias) : m_alias(std::move(alias)) {}
+
+    const QString& alias() const { return m_alias; }
+    bool aperto() const { return Workspace::predefinito().aperto(m_alias); }
+    QString file() const { return Workspace::predefinito().file(m_alias); }
+
+    // alias + "." + table, for a name that exists in two databases.
+    QString t(const QString& tabella) const { return m_alias + QLatin1Char('.') + tabella; }
+
+    // Runs a statement with bound values (positional "?" or named ":x" in order).
+    EsitoDb Execute(const QString& sql, const QVariantList& valori = {}) const;
+    // A read query with bound values; check ok (and the error) on the result.
+    QSqlQuery Query(const QString& sql, const QVariantList& valori = {}, EsitoDb* esito = nullptr) const;
+    // The first column of the first row, or the default.
+    QVariant Valore(const QString& sql, const QVariantList& valori = {}, const QVariant& predefinito = {}) const;
+
+    bool EsisteTabella(const QString& tabella) const;
+    bool EsisteCampo(const QString& tabella, const QString& campo) const;
+    // Declared size of a text column (TEXT(n)), 0 when it has none or is not text.
+    int DimensioneCampo(const QString& tabella, const QString& campo) const;
+
+    // Transactions of the one workspace.
+    EsitoDb BeginTrans() const { return Workspace::predefinito().BeginTrans(); }
+    EsitoDb CommitTrans() const { return Workspace::predefinito().CommitTrans(); }
+    EsitoDb Rollback() const { return Workspace::predefinito().Rollback(); }
+
+private:
+    QString m_alias;
+};
+
+// True when the file exists and starts as a database file.
+bool FileDatabaseValido(const QString& file);
+
+// Creates an empty database file (fails when the file exists).
+EsitoDb CreaFileDatabase(const QString& file);
+
+// Binds the values to a prepared query in order.
+void LegaValori(QSqlQuery& q, const QVariantList& valori);
+
+// The text of a prefix search on a "LIKE ? ESCAPE '\'" parameter: the typed text with
+// %, _ and \ taken literally, followed by %.
+QString PrefissoLike(const QString& testo);

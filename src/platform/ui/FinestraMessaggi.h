@@ -1,0 +1,5 @@
+#pragma once
+// The window implementation of MsgBox: a QMessageBox, Italian button texts.
+
+// Installs the QMessageBox handler as the program's message-box routine.
+void InstallaFinestraMessaggi();

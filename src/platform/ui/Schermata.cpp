@@ -1,0 +1,166 @@
+#include "platform/ui/Schermata.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+Schermata::GestoreTasti& gestoreTasti()
+{
+    static Schermata::GestoreTasti g;
+    return g;
+}
+bool gAppInattiva = false;
+} // namespace
+
+// Application-wide filter: it sees a mouse press before Qt moves the focus, and every key
+// before the control that has the focus.
+class FiltroSchermate : public QObject {
+public:
+    static FiltroSchermate* istanza()
+    {
+        static FiltroSchermate* f = nullptr;
+        if (!f && qApp) {
+            f = new FiltroSchermate;
+            f->setParent(qApp);
+            qApp->installEventFilter(f);
+        }
+        return f;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+                if (auto* s = qobject_cast<Schermata*>(b->window())) s->pressioneComando();
+            }
+            break;
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+            if (auto* w = qobject_cast<QWidget*>(o)) {
+                auto* s = qobject_cast<Schermata*>(w->window());
+                // Only once per key: at the widget that has the focus (or the screen itself).
+                if (s && (w == QApplication::focusWidget() || w == s) && e->type() == QEvent::KeyPress)
+                    return s->anteprima(static_cast<QKeyEvent*>(e));
+            }
+            break;
+        case QEvent::ApplicationDeactivate:
+            gAppInattiva = true;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+Schermata::Schermata(QWidget* parent) : QDialog(parent)
+{
+    FiltroSchermate::istanza();
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+Schermata::~Schermata() = default;
+
+void Schermata::impostaGestoreTasti(GestoreTasti g)
+{
+    gestoreTasti() = std::move(g);
+}
+
+void Schermata::nomina(QObject* o, const QString& nome, int indice)
+{
+    o->setObjectName(QStringLiteral("%1(%2)").arg(nome).arg(indice));
+}
+
+void Schermata::registraControllo(QWidget* box, std::function<bool()> controllo)
+{
+    m_controlli.append({box, std::move(controllo)});
+    box->installEventFilter(this);
+}
+
+bool Schermata::eseguiControllo(QWidget* box)
+{
+    for (const auto& c : m_controlli) {
+        if (c.box != box) continue;
+        m_inControllo = true;
+        m_rimanda = nullptr;
+        const bool ok = c.controllo();
+        m_inControllo = false;
+        if (!ok) {
+            QWidget* dove = m_rimanda ? m_rimanda : box;
+            m_rimanda = nullptr;
+            if (dove->isVisible() && dove->isEnabled()) dove->setFocus(Qt::OtherFocusReason);
+        }
+        return ok;
+    }
+    return true;
+}
+
+void Schermata::pressioneComando()
+{
+    // The focus leaves the box (if at all) while this press is delivered; a flag no focus
+    // change consumed must not skip a later check.
+    m_salta = true;
+    QPointer<Schermata> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) self->m_salta = false;
+    });
+}
+
+void Schermata::focusLasciato(QWidget* box)
+{
+    if (m_inControllo) return;
+    if (m_salta) {
+        m_salta = false;
+        return;
+    }
+    // The check runs once the focus has settled, so that its message box does not fight the
+    // focus change in progress.
+    m_inSospeso = box;
+    QPointer<Schermata> self(this);
+    QPointer<QWidget> pbox(box);
+    QTimer::singleShot(0, this, [self, pbox] {
+        if (!self) return;
+        self->m_inSospeso = nullptr;
+        if (pbox && self->isVisible()) self->eseguiControllo(pbox);
+    });
+}
+
+bool Schermata::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut) {
+        const auto* fe = static_cast<QFocusEvent*>(e);
+        // Leaving the window (another program, a message box, a popup) is not leaving the box.
+        if (fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason) {
+            if (auto* w = qobject_cast<QWidget*>(o)) {
+                QWidget* nuovo = QApplication::focusWidget();
+                if (!nuovo || nuovo->window() == this) focusLasciato(w);
+            }
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+bool Schermata::anteprima(QKeyEvent* e)
+{
+    if (gestoreTasti() && gestoreTasti()(this, e)) return true;
+    return keyPreview(e);
+}
+
+bool Schermata::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) {
+        const bool daFuori = gAppInattiva;
+        gAppInattiva = false;
+        const bool r = QDialog::event(e);
+        if (!daFuori) attivata();
+        return r;
+    }
+    return QDialog::event(e);
+}

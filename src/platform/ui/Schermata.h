@@ -1,0 +1,74 @@
+#pragma once
+// The base of every screen. It restores the order of events the screens rely on:
+//  - key preview: every key reaches the shared key handler and the screen's keyPreview()
+//    before the control that has the focus;
+//  - checks on leaving a box: a box registered with a check is checked when the focus leaves
+//    it, unless a command button was pressed with the mouse or a look-up was opened first
+//    (the skip flag), in which case that one check is skipped;
+//  - activation: attivata() runs when the screen becomes the active window from inside the
+//    program (first show, or another screen of the program closed), not when the user comes
+//    back from another program.
+
+#include <QDialog>
+
+#include <functional>
+
+class QKeyEvent;
+
+class Schermata : public QDialog {
+    Q_OBJECT
+public:
+    explicit Schermata(QWidget* parent = nullptr);
+    ~Schermata() override;
+
+    // Registers the check of a box. The check returns false after it has shown its message;
+    // the focus then goes back to the box (or to the box that the check names with
+    // rimandaFocus()).
+    void registraControllo(QWidget* box, std::function<bool()> controllo);
+
+    // Skip the check of the box being left (set before opening a look-up).
+    void saltaControllo() { m_salta = true; }
+    bool controlloSaltato() const { return m_salta; }
+
+    // Runs the check of one box now (a save runs them one by one); false when it failed.
+    bool eseguiControllo(QWidget* box);
+
+    // The box that gets the focus back when the running check fails (default: the box checked).
+    void rimandaFocus(QWidget* box) { m_rimanda = box; }
+
+    // Shared key handler of the program (installed once at start); returns true when it used
+    // the key. Screens see the key afterwards in keyPreview().
+    using GestoreTasti = std::function<bool(Schermata*, QKeyEvent*)>;
+    static void impostaGestoreTasti(GestoreTasti g);
+
+    // Gives a control its name with index, as the old control arrays were named: "cmdRt(0)".
+    static void nomina(QObject* o, const QString& nome, int indice);
+
+    // For tests and the event filter: the check that is waiting for the event loop, if any.
+    bool controlloInSospeso() const { return m_inSospeso != nullptr; }
+
+protected:
+    // Key preview of the screen itself; return true to consume the key.
+    virtual bool keyPreview(QKeyEvent*) { return false; }
+    // The screen became active from inside the program.
+    virtual void attivata() {}
+
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    friend class FiltroSchermate;
+    void focusLasciato(QWidget* box);
+    bool anteprima(QKeyEvent* e);
+    void pressioneComando();
+
+    struct Controllo {
+        QWidget* box;
+        std::function<bool()> controllo;
+    };
+    QList<Controllo> m_controlli;
+    bool m_salta = false;
+    bool m_inControllo = false;
+    QWidget* m_inSospeso = nullptr;
+    QWidget* m_rimanda = nullptr;
+};

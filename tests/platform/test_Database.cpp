@@ -1,0 +1,87 @@
+#include "app/Archivi.h"
+#include "support/DatiDiProva.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+namespace {
+struct DatabaseTest : ::testing::Test {
+    DatiDiProva dati;
+    void SetUp() override
+    {
+        ASSERT_TRUE(gDbOperativo.Execute("CREATE TABLE dati.T1 (Codice TEXT(10) COLLATE NOCASE, Valore DOUBLE)").ok);
+        ASSERT_TRUE(gDbIndici.Execute("CREATE TABLE indici.T2 (Codice TEXT(4), Valore DOUBLE)").ok);
+        ASSERT_TRUE(gDbLavoro.Execute("CREATE TABLE W1 (Codice TEXT(10))").ok);
+    }
+    int conta(const QString& t) { return gDbLavoro.Valore("SELECT count(*) FROM " + t).toInt(); }
+};
+} // namespace
+
+TEST_F(DatabaseTest, TransactionRolledBackOverTwoDatabasesLeavesBothUnchanged)
+{
+    ASSERT_TRUE(gDbOperativo.BeginTrans().ok);
+    EXPECT_TRUE(gDbOperativo.Execute("INSERT INTO T1 VALUES (?, ?)", {"A", 1.5}).ok);
+    EXPECT_TRUE(gDbIndici.Execute("INSERT INTO T2 VALUES (?, ?)", {"B", 2.5}).ok);
+    // A failing write in the middle: the caller rolls everything back.
+    EXPECT_FALSE(gDbIndici.Execute("INSERT INTO Manca VALUES (1)").ok);
+    ASSERT_TRUE(gDbLavoro.Rollback().ok);
+    EXPECT_EQ(conta("T1"), 0);
+    EXPECT_EQ(conta("T2"), 0);
+}
+
+TEST_F(DatabaseTest, CommittedTransactionReachesEveryDatabase)
+{
+    ASSERT_TRUE(gDbLavoro.BeginTrans().ok);
+    EXPECT_TRUE(gDbOperativo.Execute("INSERT INTO T1 VALUES (?, ?)", {"A", 1.5}).ok);
+    EXPECT_TRUE(gDbLavoro.Execute("INSERT INTO W1 VALUES (?)", {"w"}).ok);
+    ASSERT_TRUE(gDbLavoro.CommitTrans().ok);
+    EXPECT_EQ(conta("T1"), 1);
+    EXPECT_EQ(conta("W1"), 1);
+}
+
+TEST_F(DatabaseTest, NestedTransactionRollsBackOnlyItsOwnWrites)
+{
+    ASSERT_TRUE(gDbLavoro.BeginTrans().ok);
+    gDbOperativo.Execute("INSERT INTO T1 VALUES ('A', 1)");
+    ASSERT_TRUE(gDbLavoro.BeginTrans().ok);
+    gDbOperativo.Execute("INSERT INTO T1 VALUES ('B', 2)");
+    ASSERT_TRUE(gDbLavoro.Rollback().ok);
+    ASSERT_TRUE(gDbLavoro.CommitTrans().ok);
+    EXPECT_EQ(conta("T1"), 1);
+}
+
+TEST_F(DatabaseTest, TextComparesWithoutCaseAndFieldSizeReadsBack)
+{
+    gDbOperativo.Execute("INSERT INTO T1 VALUES (?, ?)", {"Rossi", 1});
+    EXPECT_EQ(gDbOperativo.Valore("SELECT count(*) FROM T1 WHERE Codice = ?", {"ROSSI"}).toInt(), 1);
+    EXPECT_EQ(gDbOperativo.DimensioneCampo("T1", "codice"), 10);
+    EXPECT_EQ(gDbOperativo.DimensioneCampo("T1", "Valore"), 0);
+    EXPECT_TRUE(gDbOperativo.EsisteTabella("t1"));
+    EXPECT_FALSE(gDbVisite.EsisteTabella("T1"));
+}
+
+TEST_F(DatabaseTest, PrefixSearchTakesWildcardsLiterally)
+{
+    for (const char* c : {"50%", "50x", "a_b", "axb", "O'Neil"})
+        gDbOperativo.Execute("INSERT INTO T1 VALUES (?, 0)", {QString::fromUtf8(c)});
+    const auto trovati = [](const QString& testo) {
+        QStringList r;
+        QSqlQuery q = gDbOperativo.Query("SELECT Codice FROM T1 WHERE Codice LIKE ? ESCAPE '\\' ORDER BY Codice",
+                                         {PrefissoLike(testo)});
+        while (q.next()) r << q.value(0).toString();
+        return r;
+    };
+    EXPECT_EQ(trovati("50%"), QStringList{"50%"});
+    EXPECT_EQ(trovati("a_"), QStringList{"a_b"});
+    EXPECT_EQ(trovati("O'"), QStringList{"O'Neil"});
+}
+
+TEST(DatabaseFile, OpeningRefusesMissingAndForeignFiles)
+{
+    DatiDiProva dati(false);
+    const QString finto = dati.scrivi("finto.mdb", "not a database at all, just text");
+    EXPECT_FALSE(Workspace::predefinito().apri("main", finto).ok);
+    EXPECT_FALSE(Workspace::predefinito().apri("main", dati.radice() + "manca.mdb").ok);
+    EXPECT_FALSE(Workspace::predefinito().connesso());
+}
