@@ -2,14 +2,12 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
-const QList<DefTabella>& tutte()
+QList<DefTabella>& tutte()
 {
-    static const QList<DefTabella> t = [] {
-        QList<DefTabella> r;
-        r << SchemaApp() << SchemaClienti() << SchemaMercato() << SchemaMandati() << SchemaAgenda();
-        return r;
-    }();
+    static QList<DefTabella> t;
     return t;
 }
 
@@ -19,6 +17,35 @@ QString nomeColonna(const QString& definizione)
 }
 } // namespace
 
+bool RegistraTabelle(const QList<DefTabella>& tabelle)
+{
+    auto& t = tutte();
+    for (const auto& nuova : tabelle) {
+        auto it = std::find_if(t.begin(), t.end(), [&](const DefTabella& d) {
+            return d.db == nuova.db && d.nome.compare(nuova.nome, Qt::CaseInsensitive) == 0;
+        });
+        if (it == t.end()) {
+            t.append(nuova);
+            continue;
+        }
+        for (const auto& c : nuova.colonne) {
+            const QString n = nomeColonna(c);
+            const bool c_e = std::any_of(it->colonne.cbegin(), it->colonne.cend(), [&](const QString& x) {
+                return nomeColonna(x).compare(n, Qt::CaseInsensitive) == 0;
+            });
+            if (!c_e) it->colonne.append(c);
+        }
+        for (const auto& i : nuova.indici) {
+            const QString n = i.section(QLatin1Char(':'), 0, 0);
+            const bool c_e = std::any_of(it->indici.cbegin(), it->indici.cend(), [&](const QString& x) {
+                return x.section(QLatin1Char(':'), 0, 0).compare(n, Qt::CaseInsensitive) == 0;
+            });
+            if (!c_e) it->indici.append(i);
+        }
+    }
+    return true;
+}
+
 QList<DefTabella> TabelleSchema(DbSchema db)
 {
     QList<DefTabella> r;
@@ -27,11 +54,11 @@ QList<DefTabella> TabelleSchema(DbSchema db)
     return r;
 }
 
-const DefTabella* DefinizioneTabella(const QString& nome, DbSchema db)
+DefTabella DefinizioneTabella(const QString& nome, DbSchema db)
 {
     for (const auto& t : tutte())
-        if (t.db == db && t.nome.compare(nome, Qt::CaseInsensitive) == 0) return &t;
-    return nullptr;
+        if (t.db == db && t.nome.compare(nome, Qt::CaseInsensitive) == 0) return t;
+    return {db, nome, {}, {}};
 }
 
 EsitoDb CreaTabella(const DefTabella& def, const Database& h)

@@ -1,7 +1,14 @@
 #pragma once
 // The tables of the four databases. The old program's files came ready-made; ours are made by
-// this code: every subsystem lists its tables, and CreaSchema makes what a file lacks (tables,
-// columns added later, indexes) without touching what is there.
+// this code. Each subsystem registers the tables (or the columns of a table) that it uses, in a
+// Schema*.cpp of its own:
+//
+//     static const bool registrate = RegistraTabelle({
+//         {DbSchema::Operativo, "Localita", {"Localita TEXT(30) COLLATE NOCASE", ...}, {"primaria:Cap,Localita"}},
+//     });
+//
+// Two registrations of one table merge: the table gets the union of their columns and indexes.
+// CreaSchema makes what a file lacks (tables, columns added later, indexes) and touches nothing else.
 
 #include "platform/Database.h"
 
@@ -18,19 +25,15 @@ struct DefTabella {
     QStringList indici;   // "nome:col1,col2" or "nome:col1,col2:UNIQUE"; stored as Tabella_nome
 };
 
-// Every table of one database.
+// Adds tables to the program's schema; returns true (for a static registrar).
+bool RegistraTabelle(const QList<DefTabella>& tabelle);
+
+// Every table of one database, merged, in the order first registered.
 QList<DefTabella> TabelleSchema(DbSchema db);
-// The definition of a table by name (any database), or nullptr.
-const DefTabella* DefinizioneTabella(const QString& nome, DbSchema db);
+// The merged definition of a table, or an empty one (no columns) when unknown.
+DefTabella DefinizioneTabella(const QString& nome, DbSchema db);
 
 // Creates in the database of handle what its file lacks. One transaction; nothing on failure.
 EsitoDb CreaSchema(DbSchema db, const Database& handle);
-// Creates one table (with its indexes) when missing.
+// Creates one table (with its indexes) when missing, adding missing columns otherwise.
 EsitoDb CreaTabella(const DefTabella& def, const Database& handle);
-
-// Each subsystem's list (defined in its own folder).
-QList<DefTabella> SchemaApp();
-QList<DefTabella> SchemaClienti();
-QList<DefTabella> SchemaMercato();
-QList<DefTabella> SchemaMandati();
-QList<DefTabella> SchemaAgenda();

@@ -85,3 +85,20 @@ TEST(DatabaseFile, OpeningRefusesMissingAndForeignFiles)
     EXPECT_FALSE(Workspace::predefinito().apri("main", dati.radice() + "manca.mdb").ok);
     EXPECT_FALSE(Workspace::predefinito().connesso());
 }
+
+TEST(Schema, RegistrationsOfOneTableMergeAndCreateAddsMissingColumns)
+{
+    RegistraTabelle({{DbSchema::Operativo, "ProvaSchema", {"Codice TEXT(5) COLLATE NOCASE", "Valore DOUBLE"}, {"primaria:Codice:UNIQUE"}}});
+    RegistraTabelle({{DbSchema::Operativo, "provaschema", {"Valore DOUBLE", "Note TEXT(50)"}, {"perNote:Note"}}});
+    const DefTabella d = DefinizioneTabella("ProvaSchema", DbSchema::Operativo);
+    EXPECT_EQ(d.colonne.size(), 3);
+    EXPECT_EQ(d.indici.size(), 2);
+
+    DatiDiProva dati; // its schema already holds the merged table
+    EXPECT_TRUE(gDbOperativo.EsisteCampo("ProvaSchema", "Note"));
+    ASSERT_TRUE(gDbOperativo.Execute("DROP TABLE dati.ProvaSchema").ok);
+    ASSERT_TRUE(gDbOperativo.Execute("CREATE TABLE dati.ProvaSchema (Codice TEXT(5))").ok);
+    ASSERT_TRUE(CreaSchema(DbSchema::Operativo, gDbOperativo).ok);
+    EXPECT_TRUE(gDbOperativo.EsisteCampo("ProvaSchema", "Valore"));
+    EXPECT_EQ(gDbOperativo.Valore("SELECT count(*) FROM dati.sqlite_master WHERE name = 'ProvaSchema_primaria'").toInt(), 1);
+}

@@ -1,6 +1,0 @@
-#include "app/Schema.h"
-
-QList<DefTabella> SchemaMandati()
-{
-    return {};
-}
