@@ -1,0 +1,402 @@
+#include "app/Archivi.h"
+
+#include "app/Avvio.h"
+#include "app/Comune.h"
+#include "app/Schema.h"
+#include "platform/Messaggi.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace {
+void eventi()
+{
+    QCoreApplication::processEvents();
+}
+
+void scrivi(const EtichettaStato& etichetta, const QString& testo)
+{
+    if (etichetta) etichetta(testo);
+    eventi();
+}
+
+const QString kConnessione = QStringLiteral(";DATABASE=");
+
+// Opens one database on the workspace and reads its catalogue, so that a file that only
+// starts like a database is refused here and not at the first query.
+bool apriUno(const QString& alias, const QString& file)
+{
+    Workspace& ws = Workspace::predefinito();
+    if (!ws.apri(alias, file)) return false;
+    if (!ws.connesso()) return true;  // checked when the work database opens
+    return Database(alias).Execute(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(alias)).ok;
+}
+
+void chiudiRecordset()
+{
+    for (Recordset* rs : {&gRsClienti, &gRsMandati, &gRsCointestatari, &gRsMovimenti, &gRsProdotti, &gRsSquadre,
+                          &gRsLayout, &gRsColori, &gRsIndici, &gRsAzioni, &gRsClientiNew, &gRsColoriGrp,
+                          &gRsDistinte, &gRsDistinte04, &gRsArchivio, &gRsAppoggio})
+        rs->Close();
+    for (bool* f : {&gApertoClienti, &gApertoMandati, &gApertoCointestatari, &gApertoMovimenti, &gApertoProdotti,
+                    &gApertoSquadre, &gApertoLayout, &gApertoColori, &gApertoIndici, &gApertoClientiNew,
+                    &gApertoColoriGrp, &gApertoArchivio, &gApertoAppoggio})
+        *f = false;
+}
+
+// Closes every file the program holds and releases the eight handles.
+void rilascia()
+{
+    chiudiRecordset();
+    Workspace::predefinito().chiudiTutto();
+    gWsOperativo = gWsLavoro = gWsVisite = gWsIndici = nullptr;
+    gApertoDbOperativo = gApertoDbLavoro = false;
+}
+
+// Re-creates one attachment: the listed name leaves the work database (a local table of that
+// name included) and comes back as an entry naming its source file.
+EsitoDb collega(const QString& nome, const Database& sorgente, const QString& file)
+{
+    gDbLavoro.Execute(QStringLiteral("DELETE FROM main.%1 WHERE Nome = ?").arg(kTabellaCollegamenti), {nome});
+    QSqlQuery locali = gDbLavoro.Query(
+        QStringLiteral("SELECT type, name FROM main.sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"),
+        {nome});
+    QList<QPair<QString, QString>> daTogliere;
+    while (locali.next()) daTogliere.append({locali.value(0).toString(), locali.value(1).toString()});
+    locali.finish();
+    for (const auto& [tipo, n] : daTogliere) {
+        QString quotato = n;
+        quotato.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        EsitoDb r = gDbLavoro.Execute(QStringLiteral("DROP %1 main.\"%2\"").arg(tipo == QLatin1String("view") ? "VIEW" : "TABLE", quotato));
+        if (!r) return r;
+    }
+    eventi();
+    if (!sorgente.EsisteTabella(nome)) {
+        EsitoDb r;
+        r.ok = false;
+        r.numero = 3011;
+        r.errore = QStringLiteral("Impossibile trovare l'oggetto '%1'.").arg(nome);
+        return r;
+    }
+    EsitoDb r = gDbLavoro.Execute(QStringLiteral("INSERT INTO main.%1 (Nome, Connessione) VALUES (?, ?)").arg(kTabellaCollegamenti),
+                                  {nome, kConnessione + file});
+    eventi();
+    return r;
+}
+
+MbRisposta dialogoApertura(const QString& messaggio, const EsitoDb& r)
+{
+    gRisposta = int(MsgBox(messaggio + QLatin1Char('\n') + QString::number(r.numero) + QStringLiteral(": ") + r.errore,
+                           MbPulsanti::RetryCancel, MbIcona::Esclamazione, QStringLiteral("ERRORE APERTURA TABELLA")));
+    return MbRisposta(gRisposta);
+}
+
+// The common opening of a held recordset: status True, open, index; on failure status False
+// and, with a message, Retry/Cancel until it opens or the user cancels.
+bool apriTenuto(Recordset& rs, bool* stato, const Database& db, const QString& tabella, const QString& indice,
+                const QString& messaggio)
+{
+    for (;;) {
+        if (stato) *stato = true;
+        EsitoDb r = rs.apriTabella(db, tabella);
+        if (r && !indice.isEmpty()) r = rs.impostaIndice(indice);
+        if (r) return true;
+        rs.Close();
+        if (stato) *stato = false;
+        if (messaggio.isEmpty() || dialogoApertura(messaggio, r) != MbRisposta::Retry) return false;
+    }
+}
+
+void chiudiTenuto(Recordset& rs, bool& stato)
+{
+    if (stato) rs.Close();
+    stato = false;
+}
+} // namespace
+
+const QStringList& TabelleCollegateBase()
+{
+    static const QStringList t{
+        "AbbVisite", "Clienti", "ClientiNew", "Cointestatari", "Colori", "ColoriGrp", "DistBanche", "DistCausali",
+        "Distinte", "Distinte04", "FondiPensione", "Layout", "LayOutCol", "Localita", "Mandati", "ModCodCli",
+        "Moduli", "Movimenti", "ParamImp", "Percorsi", "Performance", "PersPortafoglio", "RelProd", "Societa",
+        "Squadre", "TabCambi", "TabCategExpo", "TabCategorie", "TabCausali", "TabEspApp", "TabGruppi",
+        "TabModalita", "TabMultiPartner", "TabNazioni", "TabProdExpo", "TabProdotti", "TabProvincie",
+        "TabStanley", "TabStanleyC", "tabStatiApp", "TabTipoEC", "Documenti", "DocumentiCli", "ClientiMM",
+        "Cedole"};
+    return t;
+}
+
+const QStringList& TabelleCollegateVisite()
+{
+    // Slot 50 is empty.
+    static const QStringList t{"VisiteN", "Azioni", "Appuntamenti", "TabAzioni"};
+    return t;
+}
+
+int ContaCollegamentiValidi()
+{
+    EsitoDb r;
+    QSqlQuery q = gDbLavoro.Query(QStringLiteral("SELECT Connessione FROM main.%1").arg(kTabellaCollegamenti), {}, &r);
+    if (!r) return -1;
+    int n = 0;
+    while (q.next()) {
+        const QString file = q.value(0).toString().mid(kConnessione.size());
+        if (!file.isEmpty() && QFileInfo(file).isFile()) ++n;
+    }
+    return n;
+}
+
+bool ConnettiTabelle(const EtichettaStato& etichetta)
+{
+    gNumTabelleCollegate = 1 + int(TabelleCollegateBase().size() + TabelleCollegateVisite().size());
+    eventi();
+    // A work database made elsewhere may lack the list itself.
+    if (!gDbLavoro.EsisteTabella(kTabellaCollegamenti) &&
+        !CreaTabella(DefinizioneTabella(kTabellaCollegamenti, DbSchema::Lavoro), gDbLavoro))
+        return true;
+    const int validi = ContaCollegamentiValidi();
+    if (validi < 0) return true;
+    if (validi == gNumTabelleCollegate) return false;
+
+    EsitoDb r = gDbLavoro.BeginTrans();
+    if (r) {
+        scrivi(etichetta, QStringLiteral("Connessione Tabelle Base"));
+        for (const auto& t : TabelleCollegateBase()) {
+            gMessaggio = QStringLiteral("ERRORE IN CONNESSIONE TABELLA BASE ") + t;
+            r = collega(t, gDbOperativo, gNomeDbOperativo);
+            if (!r) break;
+        }
+    }
+    if (r) {
+        scrivi(etichetta, QStringLiteral("Connessione Tabelle delle Visite"));
+        gMessaggio = QStringLiteral("ERRORE IN CONNESSIONE TABELLA DELLE VISITE");
+        for (const auto& t : TabelleCollegateVisite()) {
+            gMessaggio = QStringLiteral("ERRORE IN CONNESSIONE TABELLA ") + t;
+            r = collega(t, gDbVisite, gNomeDbVisite);
+            if (!r) break;
+        }
+    }
+    if (r) {
+        scrivi(etichetta, QStringLiteral("Connessione Tabelle degli Indici"));
+        gMessaggio = QStringLiteral("ERRORE IN CONNESSIONE TABELLA ") + QStringLiteral("Indici");
+        r = collega(QStringLiteral("Indici"), gDbIndici, gNomeDbIndici);
+    }
+    if (r) r = gDbLavoro.CommitTrans();
+    if (r) return false;
+    // All or nothing: a half-made list would only be rebuilt at the next start anyway.
+    if (Workspace::predefinito().livelloTransazione() > 0) gDbLavoro.Rollback();
+    MsgBox(gMessaggio, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE CONNESIONE TABELLE")));
+    return true;
+}
+
+bool ApriDatabase(const EtichettaStato& etichetta)
+{
+    Workspace& ws = Workspace::predefinito();
+    for (;;) {
+        eventi();
+        do {
+            gApertoDbOperativo = false;
+            gMessaggio = QStringLiteral("DATABASE ") + gNomeDbOperativo + QStringLiteral(" INESISTENTE");
+            scrivi(etichetta, QStringLiteral("Aggancio WorkSpace operativo"));
+            gWsOperativo = &ws;
+            scrivi(etichetta, QStringLiteral("Apertura DataBase operativo"));
+            if (!apriUno(gDbOperativo.alias(), gNomeDbOperativo)) break;
+            gApertoDbOperativo = true;
+            eventi();
+
+            gApertoDbLavoro = false;
+            gMessaggio = QStringLiteral("DATABASE ") + gNomeDbLavoro + QStringLiteral(" INESISTENTE");
+            scrivi(etichetta, QStringLiteral("Aggancio WorkSpace di lavoro"));
+            gWsLavoro = &ws;
+            scrivi(etichetta, QStringLiteral("Apertura DataBase di lavoro"));
+            if (!apriUno(gDbLavoro.alias(), gNomeDbLavoro)) {
+                // The main database is attached when the work one opens: name it when it was
+                // the one refused.
+                if (ws.connesso())
+                    gMessaggio = QStringLiteral("DATABASE ") + gNomeDbOperativo + QStringLiteral(" INESISTENTE");
+                break;
+            }
+            if (!Database(gDbOperativo.alias()).Execute(QStringLiteral("SELECT count(*) FROM dati.sqlite_master")).ok) {
+                gMessaggio = QStringLiteral("DATABASE ") + gNomeDbOperativo + QStringLiteral(" INESISTENTE");
+                break;
+            }
+            gApertoDbLavoro = true;
+            eventi();
+
+            gMessaggio = QStringLiteral("DATABASE ") + gNomeDbVisite + QStringLiteral(" INESISTENTE");
+            scrivi(etichetta, QStringLiteral("Aggancio WorkSpace delle Visite"));
+            gWsVisite = &ws;
+            scrivi(etichetta, QStringLiteral("Apertura DataBase delle Visite"));
+            if (!apriUno(gDbVisite.alias(), gNomeDbVisite)) break;
+            eventi();
+
+            gNomeDbIndici = gDirDati + gFileDbIndici;
+            gMessaggio = QStringLiteral("DATABASE ") + gNomeDbIndici + QStringLiteral(" INESISTENTE");
+            scrivi(etichetta, QStringLiteral("Aggancio WorkSpace degli indici"));
+            gWsIndici = &ws;
+            scrivi(etichetta, QStringLiteral("Apertura DataBase degli indici"));
+            if (!apriUno(gDbIndici.alias(), gNomeDbIndici)) break;
+            eventi();
+
+            ApriIndici();
+            if (gApertoIndici) {
+                gMessaggio = QStringLiteral("RICONNESSIONE TABELLE");
+                if (!ConnettiTabelle(etichetta)) return true;
+            } else {
+                gMessaggio = QStringLiteral("ERRORE IN APERTURA INDICI\nDataBase: ") + gNomeDbIndici;
+            }
+        } while (false);
+        rilascia();
+        gRisposta = int(MsgBox(gMessaggio, MbPulsanti::RetryCancel, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE"))));
+        if (MbRisposta(gRisposta) != MbRisposta::Retry) {
+            rilascia();
+            return false;
+        }
+    }
+}
+
+void ChiudiDatabase()
+{
+    chiudiRecordset();
+    Workspace::predefinito().chiudiTutto();
+    gWsOperativo = gWsLavoro = gWsVisite = gWsIndici = nullptr;
+    gApertoDbOperativo = gApertoDbLavoro = false;
+    eventi();
+}
+
+void CreaTabellaProdExpo()
+{
+    if (gDbOperativo.EsisteTabella(QStringLiteral("TabProdExpo"))) return;
+    CreaTabella({DbSchema::Operativo,
+                 QStringLiteral("TabProdExpo"),
+                 {QStringLiteral("Codice TEXT(4) COLLATE NOCASE"), QStringLiteral("Riga INTEGER NOT NULL"),
+                  QStringLiteral("Colonna INTEGER")},
+                 {QStringLiteral("primaria:Riga:UNIQUE")}},
+                gDbOperativo);
+}
+
+void CreaTabellaVisite()
+{
+    Recordset rs;
+    EsitoDb r = rs.apriTabella(gDbOperativo, QStringLiteral("VisiteN"));
+    rs.Close();
+    if (r || r.numero != 3078) return;
+    CreaTabella({DbSchema::Operativo,
+                 QStringLiteral("VisiteN"),
+                 {QStringLiteral("VsCliente INTEGER NOT NULL"), QStringLiteral("VsData INTEGER NOT NULL"),
+                  QStringLiteral("VsSaldo DOUBLE")},
+                 {QStringLiteral("primaria:VsCliente,VsData:UNIQUE")}},
+                gDbOperativo);
+}
+
+void DisconnettiTabelle(int report)
+{
+    Workspace& ws = Workspace::predefinito();
+    const bool eLavoro = ws.connesso() && QFileInfo(ws.file(QStringLiteral("main"))) == QFileInfo(gDbDaScollegare);
+    const bool soloMain = !ws.connesso();
+    const QString alias = eLavoro ? QStringLiteral("main") : soloMain ? QStringLiteral("main") : QStringLiteral("scollega");
+    EsitoDb r;
+    if (!eLavoro) r = ws.apri(alias, gDbDaScollegare);
+    qint64 tolte = 0;
+    if (r) {
+        const Database db(alias);
+        if (db.EsisteTabella(kTabellaCollegamenti))
+            r = db.Execute(QStringLiteral("DELETE FROM %1.%2").arg(alias, kTabellaCollegamenti));
+        tolte = r.righe;
+    }
+    if (!eLavoro) ws.chiudi(alias);
+    if (!r) {
+        MsgBox(QStringLiteral("ERRORE IN DISCONNESSIONE TABELLE\n") + QString::number(r.numero) + QStringLiteral(" - ") + r.errore,
+               MbPulsanti::Ok, MbIcona::Nessuna, TitoloMessaggio(QString()));
+        return;
+    }
+    if (report > 0)
+        MsgBox(QStringLiteral("DISCONNESSO  %1  TABELLE").arg(tolte), MbPulsanti::Ok, MbIcona::Nessuna, TitoloMessaggio(QString()));
+}
+
+// ---- Held recordsets -----------------------------------------------------------------------
+
+void ApriClienti() { apriTenuto(gRsClienti, &gApertoClienti, gDbOperativo, "Clienti", "primaria", "ERRORE IN APERTURA ARCHIVIO 'CLIENTI'"); }
+void ChiudiClienti() { chiudiTenuto(gRsClienti, gApertoClienti); }
+void ApriMandati() { apriTenuto(gRsMandati, &gApertoMandati, gDbOperativo, "Mandati", "primaria", "ERRORE IN APERTURA ARCHIVIO 'MANDATI'"); }
+void ChiudiMandati() { chiudiTenuto(gRsMandati, gApertoMandati); }
+void ApriCointestatari() { apriTenuto(gRsCointestatari, &gApertoCointestatari, gDbOperativo, "Cointestatari", {}, "ERRORE IN APERTURA ARCHIVIO 'COINTESTATARI'"); }
+void ChiudiCointestatari() { chiudiTenuto(gRsCointestatari, gApertoCointestatari); }
+void ApriMovimenti() { apriTenuto(gRsMovimenti, &gApertoMovimenti, gDbOperativo, "Movimenti", {}, "ERRORE IN APERTURA ARCHIVIO 'MOVIMENTI'"); }
+void ChiudiMovimenti() { chiudiTenuto(gRsMovimenti, gApertoMovimenti); }
+void ApriProdotti() { apriTenuto(gRsProdotti, &gApertoProdotti, gDbOperativo, "TabProdotti", {}, "ERRORE IN APERTURA ARCHIVIO 'PRODOTTI'"); }
+void ChiudiProdotti() { chiudiTenuto(gRsProdotti, gApertoProdotti); }
+void ApriSquadre() { apriTenuto(gRsSquadre, &gApertoSquadre, gDbOperativo, "Squadre", "primaria", "ERRORE IN APERTURA TABELLA 'SQUADRE'"); }
+void ChiudiSquadre() { chiudiTenuto(gRsSquadre, gApertoSquadre); }
+void ApriLayout() { apriTenuto(gRsLayout, &gApertoLayout, gDbOperativo, "Layout", "primaria", {}); }
+void ChiudiLayout() { chiudiTenuto(gRsLayout, gApertoLayout); }
+void ApriColori() { apriTenuto(gRsColori, &gApertoColori, gDbOperativo, "Colori", "primaria", "ERRORE IN APERTURA TABELLA 'COLORI'"); }
+void ApriIndici() { apriTenuto(gRsIndici, &gApertoIndici, gDbIndici, "Indici", "primaria", "ERRORE IN APERTURA ARCHIVIO 'INDICI'"); }
+bool ApriTabellaAzioni() { return apriTenuto(gRsAzioni, nullptr, gDbVisite, "TabAzioni", "primaria", "ERRORE IN APERTURA TABELLA AZIONI"); }
+void ApriClientiNew() { apriTenuto(gRsClientiNew, &gApertoClientiNew, gDbOperativo, "ClientiNew", "primaria", "ERRORE IN APERTURA ARCHIVIO 'CLIENTINEW'"); }
+void ChiudiClientiNew() { chiudiTenuto(gRsClientiNew, gApertoClientiNew); }
+void ApriColoriGruppi() { apriTenuto(gRsColoriGrp, &gApertoColoriGrp, gDbOperativo, "ColoriGrp", "primaria", "ERRORE IN APERTURA TABELLA 'COLORIGRP'"); }
+
+void ApriDistinte()
+{
+    gNumErrore = 0;
+    if (!apriTenuto(gRsDistinte, nullptr, gDbOperativo, "Distinte", "primaria", "ERRORE IN APERTURA ARCHIVIO 'DISTINTE'"))
+        gNumErrore = 9;
+}
+
+void ApriDistinte04()
+{
+    gNumErrore = 0;
+    if (!apriTenuto(gRsDistinte04, nullptr, gDbOperativo, "Distinte04", "primaria", "ERRORE IN APERTURA ARCHIVIO 'DISTINTE04'"))
+        gNumErrore = 9;
+}
+
+void ApriArchivio(const QString& tabella, const QString& etichetta)
+{
+    apriTenuto(gRsArchivio, &gApertoArchivio, gDbOperativo, tabella, {}, QStringLiteral("ERRORE IN APERTURA ARCHIVIO ") + etichetta);
+}
+
+void ApriSqlLavoro()
+{
+    for (;;) {
+        gApertoAppoggio = true;
+        EsitoDb r = gRsAppoggio.apriSnapshot(gDbLavoro, gSql);
+        if (r) return;
+        gRsAppoggio.Close();
+        gApertoAppoggio = false;
+        if (dialogoApertura(QStringLiteral("ERRORE IN APERTURA RECORDSET"), r) != MbRisposta::Retry) return;
+    }
+}
+
+void ChiudiSqlLavoro() { chiudiTenuto(gRsAppoggio, gApertoAppoggio); }
+
+// ---- Stored grid column widths -------------------------------------------------------------
+
+void SalvaLarghezzeColonne(const QString& chiave, const QList<int>& larghezze)
+{
+    Recordset rs;
+    if (!rs.apriTabella(gDbOperativo, QStringLiteral("LayOutCol")) || !rs.impostaIndice(QStringLiteral("primaria"))) return;
+    rs.Seek(QStringLiteral("="), {chiave});
+    if (rs.NoMatch()) rs.AddNew(); else rs.Edit();
+    rs.imposta(0, chiave);
+    for (int i = 0; i < larghezze.size() && i + 1 < rs.numeroCampi(); ++i)
+        if (larghezze.at(i) > 1) rs.imposta(i + 1, larghezze.at(i));
+    rs.Update();
+    rs.Close();
+}
+
+QList<int> LarghezzeColonne(const QString& chiave, int colonne)
+{
+    QList<int> r(qMax(0, colonne), 0);
+    Recordset rs;
+    if (!rs.apriTabella(gDbOperativo, QStringLiteral("LayOutCol")) || !rs.impostaIndice(QStringLiteral("primaria"))) return r;
+    rs.Seek(QStringLiteral("="), {chiave});
+    if (rs.NoMatch()) return r;
+    for (int i = 0; i < colonne && i + 1 < rs.numeroCampi(); ++i) {
+        const double v = rs.campo(i + 1).toDouble();
+        if (v > 0) r[i] = int(v);
+    }
+    return r;
+}

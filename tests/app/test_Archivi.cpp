@@ -1,0 +1,366 @@
+#include "app/Archivi.h"
+#include "app/Avvio.h"
+#include "app/Comune.h"
+#include "support/DatiDiProva.h"
+#include "support/RispostaScriptata.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+// Source tables the attachments need, made here when the registered schema lacks them, so the
+// opening is tested on its own.
+void completaSorgenti()
+{
+    for (const auto& t : TabelleCollegateBase())
+        if (!gDbOperativo.EsisteTabella(t)) ASSERT_TRUE(gDbOperativo.Execute(QString("CREATE TABLE dati.%1 (Id INTEGER)").arg(t)).ok);
+    for (const auto& t : TabelleCollegateVisite())
+        if (!gDbVisite.EsisteTabella(t)) ASSERT_TRUE(gDbVisite.Execute(QString("CREATE TABLE visite.%1 (Id INTEGER)").arg(t)).ok);
+    if (!gDbIndici.EsisteTabella("Indici"))
+        ASSERT_TRUE(gDbIndici.Execute("CREATE TABLE indici.Indici (IndProdotto TEXT(10) COLLATE NOCASE, IndData INTEGER, IndValore DOUBLE)").ok);
+    gDbIndici.Execute("CREATE UNIQUE INDEX IF NOT EXISTS indici.Indici_primaria ON Indici (IndProdotto, IndData)");
+}
+
+struct ArchiviTest : ::testing::Test {
+    DatiDiProva dati;
+    QStringList stati;
+    EtichettaStato etichetta = [this](const QString& s) { stati << s; };
+
+    void SetUp() override
+    {
+        completaSorgenti();
+        dati.chiudiDatabase();
+        gDirDati = dati.dirDati();
+        gNomeDbIndici.clear();  // ApriDatabase builds it
+    }
+    void TearDown() override { ChiudiDatabase(); }
+
+    QString collegamento(const QString& nome)
+    {
+        return gDbLavoro.Valore("SELECT Connessione FROM MSysCollegamenti WHERE Nome = ?", {nome}).toString();
+    }
+};
+
+TEST_F(ArchiviTest, FirstStartOpensAllAndAttachesFiftyTablesNextStartTouchesNothing)
+{
+    RispostaScriptata risposte;
+    ASSERT_TRUE(ApriDatabase(etichetta));
+    EXPECT_EQ(risposte.quanti(), 0);
+    EXPECT_TRUE(gApertoDbOperativo && gApertoDbLavoro && gApertoIndici);
+    EXPECT_EQ(gNomeDbIndici, dati.dirDati() + "IndiciQZ.mdb");
+    EXPECT_EQ(gWsOperativo, &Workspace::predefinito());
+    EXPECT_EQ(gWsIndici, gWsLavoro);
+    const QStringList attesi{"Aggancio WorkSpace operativo", "Apertura DataBase operativo", "Aggancio WorkSpace di lavoro",
+                             "Apertura DataBase di lavoro", "Aggancio WorkSpace delle Visite", "Apertura DataBase delle Visite",
+                             "Aggancio WorkSpace degli indici", "Apertura DataBase degli indici", "Connessione Tabelle Base",
+                             "Connessione Tabelle delle Visite", "Connessione Tabelle degli Indici"};
+    EXPECT_EQ(stati, attesi);
+    EXPECT_EQ(ContaCollegamentiValidi(), 50);
+    EXPECT_EQ(collegamento("Clienti"), ";DATABASE=" + gNomeDbOperativo);
+    EXPECT_EQ(collegamento("TabAzioni"), ";DATABASE=" + gNomeDbVisite);
+    EXPECT_EQ(collegamento("Indici"), ";DATABASE=" + gNomeDbIndici);
+
+    ChiudiDatabase();
+    EXPECT_FALSE(Workspace::predefinito().connesso());
+    EXPECT_FALSE(gApertoIndici);
+    stati.clear();
+    ASSERT_TRUE(ApriDatabase(etichetta));
+    EXPECT_FALSE(stati.contains("Connessione Tabelle Base"));
+}
+
+struct Mancante {
+    const char* nome;
+    QString* percorso;
+};
+
+TEST_F(ArchiviTest, EachMissingDatabaseAnsweredCancelEndsAndNamesItsFile)
+{
+    const Mancante casi[] = {{"main", &gNomeDbOperativo}, {"work", &gNomeDbLavoro}, {"visits", &gNomeDbVisite}, {"indices", nullptr}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString file = c.percorso ? *c.percorso : dati.dirDati() + "IndiciQZ.mdb";
+        ASSERT_TRUE(QFile::rename(file, file + ".via"));
+        RispostaScriptata risposte;
+        risposte.poi(MbRisposta::Cancel, "DATABASE " + file + " INESISTENTE");
+        EXPECT_FALSE(ApriDatabase(etichetta));
+        ASSERT_EQ(risposte.quanti(), 1);
+        EXPECT_EQ(risposte.ultimo().testo, "DATABASE " + file + " INESISTENTE");
+        EXPECT_EQ(risposte.ultimo().titolo, "TARSENDO -ERRORE");
+        EXPECT_EQ(risposte.ultimo().pulsanti, MbPulsanti::RetryCancel);
+        EXPECT_EQ(risposte.ultimo().icona, MbIcona::Critica);
+        EXPECT_FALSE(gApertoDbOperativo);
+        EXPECT_FALSE(Workspace::predefinito().connesso());
+        ASSERT_TRUE(QFile::rename(file + ".via", file));
+    }
+}
+
+TEST_F(ArchiviTest, EachMissingDatabaseAnsweredRetryAfterTheFileAppearsOpensAllFromTheStart)
+{
+    const Mancante casi[] = {{"main", &gNomeDbOperativo}, {"work", &gNomeDbLavoro}, {"visits", &gNomeDbVisite}, {"indices", nullptr}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString file = c.percorso ? *c.percorso : dati.dirDati() + "IndiciQZ.mdb";
+        ASSERT_TRUE(QFile::rename(file, file + ".via"));
+        int tentativi = 0;
+        stati.clear();
+        // The file comes back while the dialog is up: the retry starts the next attempt.
+        EtichettaStato et = [&](const QString& s) {
+            stati << s;
+            if (s == "Aggancio WorkSpace operativo" && ++tentativi == 2) QFile::rename(file + ".via", file);
+        };
+        RispostaScriptata risposte;
+        risposte.poi(MbRisposta::Retry, file);
+        EXPECT_TRUE(ApriDatabase(et));
+        EXPECT_EQ(risposte.quanti(), 1);
+        EXPECT_EQ(tentativi, 2);
+        EXPECT_TRUE(gApertoIndici);
+        // The second attempt opened main and work again before visits.
+        const int seconda = int(stati.lastIndexOf("Aggancio WorkSpace operativo"));
+        EXPECT_GT(seconda, 0);
+        EXPECT_LT(stati.indexOf("Apertura DataBase di lavoro", seconda), stati.indexOf("Apertura DataBase delle Visite", seconda));
+        ChiudiDatabase();
+    }
+}
+
+TEST_F(ArchiviTest, AFileThatIsNotADatabaseIsRefused)
+{
+    QFile f(gNomeDbVisite);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(2000, 'x'));
+    f.close();
+    RispostaScriptata risposte;
+    risposte.poi(MbRisposta::Cancel, "DATABASE " + gNomeDbVisite + " INESISTENTE");
+    EXPECT_FALSE(ApriDatabase(etichetta));
+    EXPECT_EQ(risposte.quanti(), 1);
+}
+
+TEST_F(ArchiviTest, StaleAttachmentMakesAllFiftyBeRecreated)
+{
+    ASSERT_TRUE(ApriDatabase(etichetta));
+    // Two entries point to files moved away.
+    gDbLavoro.Execute("UPDATE MSysCollegamenti SET Connessione = ? WHERE Nome IN ('Mandati','VisiteN')", {";DATABASE=/nessuno/DatiQZ.mdb"});
+    gDbLavoro.Execute("UPDATE MSysCollegamenti SET Connessione = ? WHERE Nome = 'Clienti'", {";DATABASE=/vecchio/DatiQZ.mdb"});
+    EXPECT_EQ(ContaCollegamentiValidi(), 47);
+    ChiudiDatabase();
+    stati.clear();
+    ASSERT_TRUE(ApriDatabase(etichetta));
+    EXPECT_TRUE(stati.contains("Connessione Tabelle Base"));
+    EXPECT_EQ(ContaCollegamentiValidi(), 50);
+    EXPECT_EQ(collegamento("Clienti"), ";DATABASE=" + gNomeDbOperativo);
+    EXPECT_EQ(collegamento("VisiteN"), ";DATABASE=" + gNomeDbVisite);
+}
+
+TEST_F(ArchiviTest, ExtraAttachmentToAnExistingFileRecreatesAtEveryStart)
+{
+    ASSERT_TRUE(ApriDatabase(etichetta));
+    gDbLavoro.Execute("INSERT INTO MSysCollegamenti (Nome, Connessione) VALUES ('Altro', ?)", {";DATABASE=" + gNomeDbOperativo});
+    for (int avvio = 0; avvio < 2; ++avvio) {
+        ChiudiDatabase();
+        stati.clear();
+        ASSERT_TRUE(ApriDatabase(etichetta));
+        EXPECT_TRUE(stati.contains("Connessione Tabelle Base")) << avvio;
+        EXPECT_EQ(ContaCollegamentiValidi(), 51);
+    }
+}
+
+TEST_F(ArchiviTest, LocalWorkTableWithAListedNameIsReplacedByTheAttachment)
+{
+    Workspace::predefinito().apri("main", gNomeDbLavoro);
+    Workspace::predefinito().apri("dati", gNomeDbOperativo);
+    ASSERT_TRUE(gDbLavoro.Execute("CREATE TABLE main.Squadre (Locale INTEGER)").ok);
+    ASSERT_TRUE(gDbLavoro.Execute("INSERT INTO main.Squadre VALUES (1)").ok);
+    gDbOperativo.Execute("DELETE FROM dati.Squadre");
+    Workspace::predefinito().chiudiTutto();
+
+    ASSERT_TRUE(ApriDatabase(etichetta));
+    EXPECT_FALSE(gDbLavoro.Valore("SELECT count(*) FROM main.sqlite_master WHERE name = 'Squadre'").toInt());
+    // The unqualified name now reaches the main database's table.
+    EXPECT_EQ(gDbLavoro.Valore("SELECT count(*) FROM Squadre", {}, -1).toInt(), 0);
+}
+
+TEST_F(ArchiviTest, FailedAttachmentIsReportedThenRetryCancelAndNothingIsHalfMade)
+{
+    Workspace::predefinito().apri("main", gNomeDbVisite);
+    ASSERT_TRUE(gDbLavoro.Execute("DROP TABLE main.Azioni").ok);
+    Workspace::predefinito().chiudiTutto();
+
+    RispostaScriptata risposte;
+    risposte.poi(MbRisposta::Ok, "ERRORE IN CONNESSIONE TABELLA Azioni").poi(MbRisposta::Cancel, "ERRORE IN CONNESSIONE TABELLA Azioni");
+    EXPECT_FALSE(ApriDatabase(etichetta));
+    ASSERT_EQ(risposte.quanti(), 2);
+    EXPECT_EQ(risposte.mostrati()[0].titolo, "TARSENDO -ERRORE CONNESIONE TABELLE");
+    EXPECT_EQ(risposte.mostrati()[0].icona, MbIcona::Critica);
+    EXPECT_EQ(risposte.mostrati()[1].pulsanti, MbPulsanti::RetryCancel);
+
+    Workspace::predefinito().apri("main", gNomeDbLavoro);
+    EXPECT_EQ(gDbLavoro.Valore("SELECT count(*) FROM MSysCollegamenti").toInt(), 0);
+    Workspace::predefinito().chiudiTutto();
+}
+
+TEST_F(ArchiviTest, IndiciThatCannotBeOpenedAndIsCancelledAsksAgainForTheWholeOpening)
+{
+    Workspace::predefinito().apri("main", dati.dirDati() + "IndiciQZ.mdb");
+    ASSERT_TRUE(gDbLavoro.Execute("DROP TABLE main.Indici").ok);
+    Workspace::predefinito().chiudiTutto();
+    RispostaScriptata risposte;
+    risposte.poi(MbRisposta::Cancel, "ERRORE IN APERTURA ARCHIVIO 'INDICI'\n3078: ")
+        .poi(MbRisposta::Cancel, "ERRORE IN APERTURA INDICI\nDataBase: " + dati.dirDati() + "IndiciQZ.mdb");
+    EXPECT_FALSE(ApriDatabase(etichetta));
+    EXPECT_EQ(risposte.quanti(), 2);
+    EXPECT_EQ(risposte.mostrati()[0].titolo, "ERRORE APERTURA TABELLA");
+    EXPECT_EQ(risposte.mostrati()[0].icona, MbIcona::Esclamazione);
+}
+
+TEST_F(ArchiviTest, ASecondCopyWritingMeanwhileMakesTheFirstWaitNotFail)
+{
+    ASSERT_TRUE(ApriDatabase(etichetta));
+    ASSERT_TRUE(gDbOperativo.Execute("CREATE TABLE dati.Prova (N INTEGER)").ok);
+    std::atomic<bool> bloccato{false};
+    std::thread altraCopia([&] {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "altra_copia");
+            db.setDatabaseName(gNomeDbOperativo);
+            db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
+            db.open();
+            QSqlQuery q(db);
+            q.exec("BEGIN IMMEDIATE");
+            q.exec("INSERT INTO Prova VALUES (1)");
+            bloccato = true;
+            QThread::msleep(300);
+            q.exec("COMMIT");
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("altra_copia");
+    });
+    while (!bloccato) QThread::msleep(5);
+    const EsitoDb r = gDbOperativo.Execute("INSERT INTO Prova VALUES (2)");
+    altraCopia.join();
+    EXPECT_TRUE(r.ok) << r.errore.toStdString();
+    EXPECT_EQ(gDbOperativo.Valore("SELECT count(*) FROM dati.Prova").toInt(), 2);
+}
+
+TEST_F(ArchiviTest, CreaTabellaProdExpoAndVisiteMakeTheirTableOnceOnly)
+{
+    ASSERT_TRUE(ApriDatabase(etichetta));
+    gDbOperativo.Execute("DROP TABLE IF EXISTS dati.TabProdExpo");
+    CreaTabellaProdExpo();
+    EXPECT_EQ(gDbOperativo.DimensioneCampo("TabProdExpo", "Codice"), 4);
+    ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO dati.TabProdExpo (Codice, Riga, Colonna) VALUES ('A', 1, 1)").ok);
+    EXPECT_FALSE(gDbOperativo.Execute("INSERT INTO dati.TabProdExpo (Codice, Riga, Colonna) VALUES ('B', 1, 2)").ok);
+    CreaTabellaProdExpo();
+    EXPECT_EQ(gDbOperativo.Valore("SELECT count(*) FROM dati.TabProdExpo").toInt(), 1);
+
+    gDbOperativo.Execute("DROP TABLE IF EXISTS dati.VisiteN");
+    CreaTabellaVisite();
+    ASSERT_TRUE(gDbOperativo.EsisteTabella("VisiteN"));
+    ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO dati.VisiteN (VsCliente, VsData, VsSaldo) VALUES (1, 100, 0)").ok);
+    EXPECT_FALSE(gDbOperativo.Execute("INSERT INTO dati.VisiteN (VsCliente, VsData, VsSaldo) VALUES (1, 100, 5)").ok);
+    CreaTabellaVisite();
+    EXPECT_EQ(gDbOperativo.Valore("SELECT count(*) FROM dati.VisiteN").toInt(), 1);
+}
+
+TEST_F(ArchiviTest, DisconnettiTabelleEmptiesTheListAndReportsTheCount)
+{
+    ASSERT_TRUE(ApriDatabase(etichetta));
+    gDbDaScollegare = gNomeDbLavoro;
+    RispostaScriptata risposte;
+    risposte.poi(MbRisposta::Ok, "DISCONNESSO  50  TABELLE");
+    DisconnettiTabelle(1);
+    EXPECT_EQ(risposte.quanti(), 1);
+    EXPECT_EQ(ContaCollegamentiValidi(), 0);
+}
+
+// ---- Held recordsets ----------------------------------------------------------------------
+
+struct TenutiTest : ::testing::Test {
+    DatiDiProva dati;
+};
+
+TEST_F(TenutiTest, FailedOpenCancelledLeavesStatusFalseWithTheErrorInTheText)
+{
+    gDbOperativo.Execute("DROP TABLE IF EXISTS dati.Mandati");
+    RispostaScriptata risposte;
+    risposte.poi(MbRisposta::Cancel, "ERRORE IN APERTURA ARCHIVIO 'MANDATI'\n3078: ");
+    ApriMandati();
+    EXPECT_FALSE(gApertoMandati);
+    EXPECT_FALSE(gRsMandati.aperto());
+    EXPECT_EQ(gRisposta, int(MbRisposta::Cancel));
+    EXPECT_EQ(risposte.ultimo().pulsanti, MbPulsanti::RetryCancel);
+    ChiudiMandati();  // on a closed recordset: nothing
+    EXPECT_FALSE(gApertoMandati);
+}
+
+TEST_F(TenutiTest, RetryAfterTheTableAppearsOpensIt)
+{
+    gDbVisite.Execute("DROP TABLE IF EXISTS visite.TabAzioni");
+    int mostrati = 0;
+    auto prima = ImpostaGestoreMessaggi([&](const MbRichiesta& r) {
+        ++mostrati;
+        EXPECT_TRUE(r.testo.startsWith("ERRORE IN APERTURA TABELLA AZIONI\n"));
+        gDbVisite.Execute("CREATE TABLE visite.TabAzioni (TbaCodice TEXT(5) COLLATE NOCASE, TbaDescrizione TEXT(40))");
+        gDbVisite.Execute("CREATE UNIQUE INDEX visite.TabAzioni_primaria ON TabAzioni (TbaCodice)");
+        return MbRisposta::Retry;
+    });
+    EXPECT_TRUE(ApriTabellaAzioni());
+    ImpostaGestoreMessaggi(prima);
+    EXPECT_EQ(mostrati, 1);
+    EXPECT_EQ(gRsAzioni.indice(), "primaria");
+}
+
+TEST_F(TenutiTest, LayoutFailsSilentlyAndDistinteReportThroughNumErrore)
+{
+    gDbOperativo.Execute("DROP TABLE IF EXISTS dati.Layout");
+    gDbOperativo.Execute("DROP TABLE IF EXISTS dati.Distinte");
+    RispostaScriptata risposte;
+    risposte.poi(MbRisposta::Cancel, "'DISTINTE'");
+    ApriLayout();
+    EXPECT_FALSE(gApertoLayout);
+    ApriDistinte();
+    EXPECT_EQ(gNumErrore, 9);
+    EXPECT_EQ(risposte.quanti(), 1);
+}
+
+TEST_F(TenutiTest, ATableWithoutTheIndexToSetFailsToOpen)
+{
+    gDbOperativo.Execute("DROP TABLE IF EXISTS dati.Squadre");
+    gDbOperativo.Execute("CREATE TABLE dati.Squadre (Cliente INTEGER)");
+    RispostaScriptata risposte;
+    risposte.poi(MbRisposta::Cancel, "ERRORE IN APERTURA TABELLA 'SQUADRE'\n3800: ");
+    ApriSquadre();
+    EXPECT_FALSE(gApertoSquadre);
+}
+
+TEST_F(TenutiTest, SqlLavoroOpensASnapshotOfTheQuery)
+{
+    gDbLavoro.Execute("CREATE TABLE WkProva (N INTEGER)");
+    gDbLavoro.Execute("INSERT INTO WkProva VALUES (3), (1), (2)");
+    gSql = "SELECT N FROM WkProva ORDER BY N";
+    ApriSqlLavoro();
+    ASSERT_TRUE(gApertoAppoggio);
+    QList<int> letti;
+    for (; !gRsAppoggio.eof(); gRsAppoggio.MoveNext()) letti << gRsAppoggio.campo("N").toInt();
+    EXPECT_EQ(letti, QList<int>({1, 2, 3}));
+    EXPECT_FALSE(gRsAppoggio.Edit().ok);
+    ChiudiSqlLavoro();
+    EXPECT_FALSE(gApertoAppoggio);
+}
+
+TEST_F(TenutiTest, GridWidthsAreStoredAddedAndRestoredColumnByColumn)
+{
+    EXPECT_EQ(LarghezzeColonne("ChkCliC", 3), QList<int>({0, 0, 0}));
+    SalvaLarghezzeColonne("ChkCliC", {1200, 800, 600});
+    EXPECT_EQ(LarghezzeColonne("ChkCliC", 3), QList<int>({1200, 800, 600}));
+    // A hidden column (1 twip or less) keeps what was stored for it.
+    SalvaLarghezzeColonne("chkclic", {1500, 1, 0, 900});
+    EXPECT_EQ(LarghezzeColonne("ChkCliC", 5), QList<int>({1500, 800, 600, 900, 0}));
+    EXPECT_EQ(gDbOperativo.Valore("SELECT count(*) FROM dati.LayOutCol").toInt(), 1);
+    EXPECT_EQ(LarghezzeColonne("EleMov", 2), QList<int>({0, 0}));
+}
+} // namespace
