@@ -94,6 +94,11 @@ void LeggiCartelleBase();
 // Reads every other start-up key; needs gOperatore and gDirDati.
 void LeggiParametri();
 
+// [PARAMETRI] personalizzazione read as a number into gModoPersonalizzazione (blank gives 0).
+int LeggiModoPersonalizzazione();
+// [SituazioneCliente] ESPONI: writes "NO" when blank; true only for "SI".
+bool EsponiSituazioneCliente();
+
 // A folder value as read from an ini file: "\" read as "/", a final "/" added (blank stays "").
 QString NormalizzaCartella(const QString& valore);
 // The form of the product lists: "A|B|", no leading "|"; empty stays empty.

@@ -1,0 +1,112 @@
+#pragma once
+// Shared routines for numbers, texts, dates, amounts, files and system queries. Texts of
+// numbers are read and written in the system's regional notation (QLocale()): its decimal
+// separator is "," when one half does not print as "0.5", else ".".
+
+#include <QChar>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+class QFile;
+
+// ---- Regional notation -----------------------------------------------------------------------
+
+// "," or "." by the test of one half.
+QChar SeparatoreDecimale();
+// The grouping separator that goes with it (the locale's, or the other of "," and ".").
+QChar SeparatoreMigliaia();
+// True when the trimmed text is a number in the system's notation (sign, digits, grouping in
+// threes, one decimal separator, an exponent); *valore gets it.
+bool TestoNumerico(const QString& testo, double* valore = nullptr);
+// The value as text: a text itself, a number in the system's notation (no grouping), a date
+// as dd/mm/yyyy, Null as "".
+QString TestoDelValore(const QVariant& valore);
+
+// ---- Rounding and formats ------------------------------------------------------------------
+
+// Rounded to the given decimals, half away from zero, on the value's shortest decimal form
+// (so 2.675 with 2 decimals gives 2.68, though the double lies just below it).
+double Arrotonda(double valore, int decimali);
+// The value written by a format text: "0" a digit always shown, "#" a digit shown when
+// significant, "," (between digits) grouping in threes, "." the decimal point; the output
+// uses the system's separators. The decimal point is kept even with no decimal shown.
+QString FormattaNumero(double valore, const QString& formato);
+// The decimals of a format text (the placeholders after its ".").
+int DecimaliFormato(const QString& formato);
+// Rounded to the decimals of the format (unit values and indices with gFormatoNumeri).
+double ArrotondaFormato(double valore, const QString& formato);
+
+// ---- Texts and numbers -----------------------------------------------------------------------
+
+double ValoreNumerico(const QVariant& valore);
+double NumeroDaCampo(const QVariant& valore);
+double ConvertiNumero(const QVariant& valore);
+QString TestoDaCampo(const QVariant& valore, const QString& predefinito = QString());
+QString TagliaAlNul(const QString& testo);
+QString RimuoviCarattere(const QString& carattere, const QString& testo);
+QString RiempiConZeri(const QVariant& valore, int lunghezza);
+QString AllineaADestra(const QVariant& valore, int lunghezza);
+QString VirgolaInPunto(QString& testo);
+QString PuntoInVirgola(QString& testo);
+QString ScambiaSeparatori(const QString& testo);
+// Smallest / largest of the values given (an invalid QVariant is a value not given).
+QVariant Minimo(const QVariant& a, const QVariant& b, const QVariant& c = QVariant(), const QVariant& d = QVariant());
+QVariant Massimo(const QVariant& a, const QVariant& b, const QVariant& c = QVariant(), const QVariant& d = QVariant());
+bool VerificaPercMax(double a, double b);
+int RestituisciZero(const QVariant&, const QVariant&);
+
+// ---- Dates and times (day numbers) ----------------------------------------------------------
+
+QString GiornoData(int data);
+QString MeseData(int data);
+QString AnnoData(int data);
+int UltimoGiornoMese(int mese, int anno);
+struct NomeGiorno {
+    QString nome;
+    quint32 colore; // RGB as the old program kept colours
+};
+// The weekday's name and colour ("Domenica" dark red, "Sabato" orange, the others dark blue).
+NomeGiorno GiornoSettimana(int data);
+// Moves a time (four digits, hours and minutes) through the working day 08:00 - 22:30.
+QString ScorriOrario(const QString& orario, bool avanti, int passo);
+
+// ---- Amounts and currencies ------------------------------------------------------------------
+
+double ImportoInValutaBase(double importo);
+QString FormattaImporto(double importo, int larghezza = 14);
+QString FormattaImportoValuta(const QString& codiceValuta, double importo);
+inline constexpr int kTastoF7 = 118;
+bool CambiaValutaBase(int codiceTasto);
+
+// ---- Files, folders and system queries -------------------------------------------------------
+
+// Number of the text file open for writing (ScriviRigaTesto), blanks before each line, and
+// the ask flag callers hand to ApriFile.
+inline int gNumFile = 0;
+inline int gRientro = 0;
+inline bool gChiediConferma = false;
+
+void CambiaCartella(const QString& percorso);
+// Attribute of CercaFile that also finds folders.
+inline constexpr int kAttrCartella = 16;
+QString CercaFile(const QString& modello, int attributi = 0);
+// 0 retry, 1 ignore, 2 give up, 3 not a file error (no message).
+int ErroreFile(int codice, const QString& nomeFile);
+// Open modes of ApriFile.
+enum ModoFile { kModoOutput = 1, kModoInput = 2, kModoAppend = 3, kModoRandom = 4, kModoBinario = 5 };
+// Opens the file under the number; returns the number, or 0 when not opened.
+int ApriFile(const QString& percorso, int numero, int modo, int lunghezzaRecord = 0, bool chiedi = false);
+// The first number not in use (as FreeFile).
+int NumeroFileLibero();
+// The file open under the number, or nullptr.
+QFile* FileAperto(int numero);
+void ChiudiFile(int numero);
+void ScriviRigaTesto(const QString& testo);
+QString CartellaDelPercorso(const QString& percorso);
+// The folder that plays the Windows folder, ending with "/"; not upper-cased (Linux paths are
+// case sensitive).
+QString CartellaWindows();
+QString LeggiUtenteWindows();
+QString VersioneWindows();
+QString VersioneDos();
