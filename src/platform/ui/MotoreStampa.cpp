@@ -45,6 +45,7 @@ struct Stato {
     std::map<int, Modello> modelli;
     int ultimoModello = 0;
     QString erroreModelli;
+    QString erroreApertura;
     QString pdf;
     std::function<QStringList()> elencoStampanti;
 };
@@ -155,9 +156,12 @@ bool PEEngineAperto()
 
 short PEOpenPrintJob(const QString& percorso)
 {
-    if (!stato().aperto) return 0;
+    if (!stato().aperto) {
+        stato().erroreApertura = QStringLiteral("MOTORE DI STAMPA NON APERTO");
+        return 0;
+    }
     Job j;
-    if (!LeggiReport(percorso, j.def, &j.errore)) return 0;
+    if (!LeggiReport(percorso, j.def, &stato().erroreApertura)) return 0;
     for (const TabellaReport& t : std::as_const(j.def.tabelle)) j.posizioni << t.posizione;
     short h = stato().ultimoJob;
     do {
@@ -268,6 +272,7 @@ bool PEClosePrintJob(short job)
 
 QString PEGetErrorText(short job)
 {
+    if (job == 0) return stato().erroreApertura;
     Job* j = trovaJob(job);
     return j ? j->errore : QString();
 }
@@ -329,7 +334,7 @@ int StampaModello(int handle, const QString& titolo, Destinazione dest, bool dia
             QPrinter p(QPrinter::HighResolution);
             if (!nome.isEmpty()) p.setPrinterName(nome);
             if (!MostraDialogoStampante(p)) {
-                stato().erroreModelli = QStringLiteral("Stampa annullata");
+                stato().erroreModelli = kStampaAnnullata;
                 return 0;
             }
             if (!p.printerName().isEmpty()) nome = p.printerName();

@@ -43,7 +43,7 @@ bool PEOutputToPrinter(short job, short copie);
 // Reads the data and produces the output; returns when it is done.
 bool PEStartPrintJob(short job, bool attendi);
 bool PEClosePrintJob(short job);
-// The text of the job's last error (empty when none).
+// The text of the job's last error (empty when none); job 0: why the last PEOpenPrintJob failed.
 QString PEGetErrorText(short job);
 
 // Templates: a handle above 0, or 0 (see rp_lasterror).
@@ -52,6 +52,8 @@ int rp_setadoconnectionstring(int handle, const QString& connessione, const QStr
 int rp_preview(int handle, const QString& titolo);
 int rp_print(int handle, const QString& titolo, bool progresso, bool dialogoStampante);
 QString rp_lasterror();
+// rp_lasterror after the user cancelled the printer dialog of rp_print.
+inline const QString kStampaAnnullata = QStringLiteral("Stampa annullata");
 int rp_close(int handle);
 
 // --- our own ---
@@ -69,6 +71,14 @@ bool StampaPossibile();
 
 // Shows the printer dialog on the printer (through MostraModale); false on Cancel.
 bool MostraDialogoStampante(QPrinter& stampante, QWidget* padre = nullptr);
+
+// The printer common-dialog control handed to a print job.
+class DialogoStampante {
+public:
+    virtual ~DialogoStampante() = default;
+    // False when the user cancelled.
+    virtual bool mostra(QPrinter& stampante) { return MostraDialogoStampante(stampante); }
+};
 
 // Paints the report on the printer (already set to its destination).
 void DisegnaReport(QPrinter& stampante, const DefReport& def, const DatiReport& dati, const QString& titolo);
