@@ -33,9 +33,12 @@ QString q(const QString& nome)
 // Lexicographic comparison of (colonne) with (valori), NULL sorting before every value as the
 // engine's indexes order it. Row values are used when no value is NULL, so SQLite seeks the
 // index instead of scanning it.
-QString confronto(const QStringList& colonne, const QVariantList& valori, const QString& op, QVariantList& legati)
+QString confronto(const QStringList& colonne, const QVariantList& valori, const QString& op, QVariantList& legati,
+                  bool righeConNulli)
 {
-    bool nulli = false;
+    // A row value with a NULL column is never "less than" anything in SQL, though it sorts first:
+    // backward comparisons on a table holding such keys take the long form.
+    bool nulli = righeConNulli && op.startsWith(QLatin1Char('<'));
     for (const auto& v : valori) nulli = nulli || v.isNull();
     if (!nulli) {
         QStringList segnaposto;
@@ -142,6 +145,7 @@ void Recordset::Close()
     m_tabella.clear();
     m_indice.clear();
     m_campiIndice.clear();
+    m_nulliIndice = false;
     m_campi.clear();
     m_righe.clear();
     m_indiceRiga = -1;
@@ -167,6 +171,11 @@ EsitoDb Recordset::impostaIndice(const QString& nome)
     while (info.next()) campi << info.value(0).toString();
     m_indice = nome;
     m_campiIndice = campi;
+    QStringList nulli;
+    for (const auto& c : campi) nulli << q(c) + QStringLiteral(" IS NULL");
+    m_nulliIndice = !campi.isEmpty() &&
+                    m_db.Valore(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(nomeQualificato(), nulli.join(QStringLiteral(" OR "))),
+                                {}, 0).toInt() == 1;
     MoveFirst();
     return {};
 }
@@ -271,7 +280,7 @@ void Recordset::passo(bool avanti)
     QVariantList valori = m_chiave;
     valori << m_rowid;
     QVariantList legati;
-    const QString cond = confronto(colonneOrdine(), valori, avanti ? QStringLiteral(">") : QStringLiteral("<"), legati);
+    const QString cond = confronto(colonneOrdine(), valori, avanti ? QStringLiteral(">") : QStringLiteral("<"), legati, m_nulliIndice);
     if (!leggi(QStringLiteral(" WHERE ") + cond + ordine(!avanti), legati)) {
         nessunaRiga(avanti);
         (avanti ? m_bof : m_eof) = false;
@@ -300,7 +309,7 @@ EsitoDb Recordset::Seek(const QString& op, const QVariantList& chiavi)
     QStringList colonne;
     for (int i = 0; i < chiavi.size(); ++i) colonne << q(m_campiIndice.at(i));
     QVariantList legati;
-    const QString cond = confronto(colonne, chiavi, op, legati);
+    const QString cond = confronto(colonne, chiavi, op, legati, m_nulliIndice);
     const bool indietro = op.startsWith(QLatin1Char('<'));
     m_noMatch = !leggi(QStringLiteral(" WHERE ") + cond + ordine(indietro), legati);
     if (m_noMatch) {
@@ -371,6 +380,10 @@ EsitoDb Recordset::Update()
         colonne << q(m_campi.at(i));
         valori << m_buffer.at(i);
     }
+    for (const auto& k : m_campiIndice)
+        for (int i = 0; i < m_campi.size(); ++i)
+            if (m_campi.at(i).compare(k, Qt::CaseInsensitive) == 0 && (m_modo == Modo::Nuova ? !m_impostato.at(i) || m_buffer.at(i).isNull() : m_buffer.at(i).isNull()))
+                m_nulliIndice = true;
     QSqlQuery query(Workspace::predefinito().connessione());
     if (m_modo == Modo::Nuova) {
         QString sql;

@@ -81,6 +81,7 @@ private:
     QString m_tabella;
     QString m_indice;
     QStringList m_campiIndice;
+    bool m_nulliIndice = false;  // some row has a NULL in an index column
     QStringList m_campi;
     bool m_aperto = false;
     bool m_snapshot = false;

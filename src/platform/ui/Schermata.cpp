@@ -13,7 +13,15 @@ Schermata::GestoreTasti& gestoreTasti()
     static Schermata::GestoreTasti g;
     return g;
 }
+Schermata::GestoreTasti& tastiComuni()
+{
+    static Schermata::GestoreTasti g;
+    return g;
+}
 bool gAppInattiva = false;
+// The window that was last left: activation after a message box or a menu is no activation
+// of the screen.
+QPointer<QWidget> gUltimaLasciata;
 } // namespace
 
 // Application-wide filter: it sees a mouse press before Qt moves the focus, and every key
@@ -45,13 +53,18 @@ protected:
         case QEvent::ShortcutOverride:
             if (auto* w = qobject_cast<QWidget*>(o)) {
                 auto* s = qobject_cast<Schermata*>(w->window());
-                // Only once per key: at the widget that has the focus (or the screen itself).
-                if (s && (w == QApplication::focusWidget() || w == s) && e->type() == QEvent::KeyPress)
-                    return s->anteprima(static_cast<QKeyEvent*>(e));
+                // Only once per key: at the widget that has the focus, or at the screen when
+                // nothing inside it has the focus (a key a box ignores travels up to it).
+                QWidget* f = QApplication::focusWidget();
+                const bool qui = w == f || (w == s && (!f || f->window() != s));
+                if (s && qui && e->type() == QEvent::KeyPress) return s->anteprima(static_cast<QKeyEvent*>(e));
             }
             break;
         case QEvent::ApplicationDeactivate:
             gAppInattiva = true;
+            break;
+        case QEvent::WindowDeactivate:
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) gUltimaLasciata = w;
             break;
         default:
             break;
@@ -71,6 +84,20 @@ Schermata::~Schermata() = default;
 void Schermata::impostaGestoreTasti(GestoreTasti g)
 {
     gestoreTasti() = std::move(g);
+}
+
+void Schermata::impostaTastiComuni(GestoreTasti g)
+{
+    tastiComuni() = std::move(g);
+}
+
+void Schermata::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void Schermata::nomina(QObject* o, const QString& nome, int indice)
@@ -150,7 +177,8 @@ bool Schermata::eventFilter(QObject* o, QEvent* e)
 bool Schermata::anteprima(QKeyEvent* e)
 {
     if (gestoreTasti() && gestoreTasti()(this, e)) return true;
-    return keyPreview(e);
+    if (keyPreview(e)) return true;
+    return tastiComuni() && tastiComuni()(this, e);
 }
 
 bool Schermata::event(QEvent* e)
@@ -158,8 +186,10 @@ bool Schermata::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate) {
         const bool daFuori = gAppInattiva;
         gAppInattiva = false;
+        const QWidget* lasciata = gUltimaLasciata;
+        const bool daAvviso = lasciata && lasciata != this && (lasciata->inherits("QMessageBox") || lasciata->inherits("QMenu"));
         const bool r = QDialog::event(e);
-        if (!daFuori) attivata();
+        if (!daFuori && !daAvviso) attivata();
         return r;
     }
     return QDialog::event(e);

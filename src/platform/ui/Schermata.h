@@ -40,6 +40,8 @@ public:
     // the key. Screens see the key afterwards in keyPreview().
     using GestoreTasti = std::function<bool(Schermata*, QKeyEvent*)>;
     static void impostaGestoreTasti(GestoreTasti g);
+    // The common manner of the screens' keys (Enter as Tab, ...), run after keyPreview().
+    static void impostaTastiComuni(GestoreTasti g);
 
     // Gives a control its name with index, as the old control arrays were named: "cmdRt(0)".
     static void nomina(QObject* o, const QString& nome, int indice);
@@ -55,6 +57,9 @@ protected:
 
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // Escape does not close a screen (the old forms had no such key); screens that want it
+    // handle it in keyPreview().
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     friend class FiltroSchermate;

@@ -1,0 +1,127 @@
+#include "app/Archivi.h"
+#include "app/Recordset.h"
+#include "support/DatiDiProva.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// A price-index-like table: (Prodotto, Data) with one NULL date, rows inserted out of order.
+struct RecordsetTest : ::testing::Test {
+    DatiDiProva dati;
+    Recordset rs;
+    void SetUp() override
+    {
+        ASSERT_TRUE(gDbIndici.Execute("CREATE TABLE indici.Prove (Prodotto TEXT(10) COLLATE NOCASE, Data INTEGER, Valore DOUBLE)").ok);
+        ASSERT_TRUE(gDbIndici.Execute("CREATE UNIQUE INDEX indici.Prove_primaria ON Prove (Prodotto, Data)").ok);
+        ASSERT_TRUE(gDbIndici.Execute("INSERT INTO indici.Prove VALUES ('B', 20, 2.0), ('A', 30, 1.3), ('a2', 5, 9), "
+                                      "('A', 10, 1.1), ('B', NULL, 2.5), ('A', 20, 1.2), ('C', 10, 3)").ok);
+        ASSERT_TRUE(rs.apriTabella(gDbIndici, "Prove").ok);
+        ASSERT_TRUE(rs.impostaIndice("primaria").ok);
+    }
+    QString qui() const
+    {
+        if (!rs.haRiga()) return "-";
+        const QVariant d = rs.campo("Data");
+        return rs.campo("Prodotto").toString() + ":" + (d.isNull() ? "null" : d.toString());
+    }
+    QStringList avanti()
+    {
+        QStringList r;
+        for (rs.MoveFirst(); !rs.eof(); rs.MoveNext()) r << qui();
+        return r;
+    }
+};
+
+TEST_F(RecordsetTest, WalksInIndexOrderWithNullsFirstBothWays)
+{
+    const QStringList ordine{"A:10", "A:20", "A:30", "a2:5", "B:null", "B:20", "C:10"};
+    EXPECT_EQ(avanti(), ordine);
+    QStringList indietro;
+    for (rs.MoveLast(); !rs.bof(); rs.MovePrevious()) indietro.prepend(qui());
+    EXPECT_EQ(indietro, ordine);
+    // Past the end, one step back lands on the last row.
+    rs.MoveLast();
+    rs.MoveNext();
+    EXPECT_TRUE(rs.eof());
+    rs.MovePrevious();
+    EXPECT_EQ(qui(), "C:10");
+}
+
+TEST_F(RecordsetTest, SeekFindsFirstForwardAndLastBackward)
+{
+    struct Caso {
+        const char* op;
+        QVariantList chiavi;
+        const char* atteso;  // "-" for NoMatch
+    };
+    const Caso casi[] = {
+        {"=", {"a", 20}, "A:20"},     // text without regard to case
+        {"=", {"A", 25}, "-"},
+        {"=", {"B"}, "B:null"},       // partial key: the first of the product
+        {">=", {"A", 25}, "A:30"},
+        {">", {"A", 30}, "a2:5"},
+        {">", {"A"}, "a2:5"},         // past every row of the product
+        {"<=", {"A", 25}, "A:20"},    // greatest key not above
+        {"<=", {"B", 15}, "B:null"},
+        {"<", {"A", 10}, "-"},
+        {"<=", {"C"}, "C:10"},
+        {"<", {"B"}, "a2:5"},
+        {">=", {"D"}, "-"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(std::string(c.op) + " " + c.atteso);
+        ASSERT_TRUE(rs.Seek(c.op, c.chiavi).ok);
+        EXPECT_EQ(rs.NoMatch(), QString(c.atteso) == "-");
+        EXPECT_EQ(qui(), c.atteso);
+    }
+    // After a seek, the walk goes on from the row found.
+    rs.Seek("=", {"A", 30});
+    rs.MoveNext();
+    EXPECT_EQ(qui(), "a2:5");
+}
+
+TEST_F(RecordsetTest, EditAddNewAndDeleteWriteTheTableAndKeepThePosition)
+{
+    rs.Seek("=", {"A", 20});
+    ASSERT_TRUE(rs.Edit().ok);
+    rs.imposta("Valore", 7.5);
+    ASSERT_TRUE(rs.Update().ok);
+    EXPECT_EQ(rs.campo("Valore").toDouble(), 7.5);
+    EXPECT_EQ(gDbIndici.Valore("SELECT Valore FROM indici.Prove WHERE Prodotto = 'A' AND Data = 20").toDouble(), 7.5);
+
+    ASSERT_TRUE(rs.AddNew().ok);
+    rs.imposta("Prodotto", "A");
+    rs.imposta("Data", 15);
+    ASSERT_TRUE(rs.Update().ok);
+    EXPECT_EQ(qui(), "A:20");  // the current row stays where it was
+    rs.vaiAUltimaModifica();
+    EXPECT_EQ(qui(), "A:15");
+
+    // A duplicate key is refused and reported.
+    ASSERT_TRUE(rs.AddNew().ok);
+    rs.imposta("Prodotto", "a");
+    rs.imposta("Data", 15);
+    EXPECT_FALSE(rs.Update().ok);
+    rs.CancelUpdate();
+
+    rs.Seek("=", {"A", 20});
+    ASSERT_TRUE(rs.Delete().ok);
+    EXPECT_FALSE(rs.haRiga());
+    rs.MoveNext();
+    EXPECT_EQ(qui(), "A:30");
+    EXPECT_EQ(avanti(), QStringList({"A:10", "A:15", "A:30", "a2:5", "B:null", "B:20", "C:10"}));
+    EXPECT_EQ(rs.RecordCount(), 7);
+}
+
+TEST_F(RecordsetTest, WithoutIndexOrARowTheOperationsReportErrors)
+{
+    Recordset senza;
+    ASSERT_TRUE(senza.apriTabella(gDbIndici, "Prove").ok);
+    EXPECT_EQ(senza.Seek("=", {"A"}).numero, 3019);
+    EXPECT_EQ(rs.impostaIndice("perdata").numero, 3800);
+    rs.Seek("=", {"Z"});
+    EXPECT_EQ(rs.Edit().numero, 3021);
+    EXPECT_EQ(rs.Delete().numero, 3021);
+    EXPECT_EQ(Recordset().apriTabella(gDbIndici, "Manca").numero, 3078);
+}
+} // namespace
