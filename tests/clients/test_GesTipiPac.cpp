@@ -1,0 +1,188 @@
+// PAC types: typing filters of the grid, storing, and the deletion check against the PAC lines.
+#include "app/Archivi.h"
+#include "app/Comune.h"
+#include "app/Principale.h"
+#include "clients/TipiPac.h"
+#include "clients/ui/GesTipiPac.h"
+#include "platform/ui/Schermo.h"
+#include "support/DatiDiProva.h"
+#include "support/RispostaScriptata.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+struct GesTipiPacTest : ::testing::Test {
+    DatiDiProva dati;
+    RispostaScriptata risposte;
+
+    void SetUp() override
+    {
+        gLarghezzaSchermo = 20000;
+        gAltezzaSchermo = 15000;
+        for (const auto& [cod, des] : {std::pair{1, "MENSILE"}, {2, "TRIMESTRALE"}, {3, "ANNUALE"}})
+            ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO TabTipiPac (Codice, Descrizione) VALUES (?, ?)", {cod, des}).ok);
+        // Type 2 is used by three PAC lines of two mandates, type 3 by one.
+        for (const auto& [man, tipo] : {std::pair{"M1", 2}, {"M1", 2}, {"M2", 2}, {"M2", 3}})
+            ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO MandatiPac (PacMandato, PacTipo) VALUES (?, ?)", {man, tipo}).ok);
+    }
+
+    static QTableWidget* griglia(QWidget* w) { return w->findChild<QTableWidget*>("TDBGrid1"); }
+
+    static void mostra(GesTipiPac& s)
+    {
+        s.show();
+        s.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    }
+
+    // Types every character at the widget that has the focus (the grid, then its cell editor).
+    static void digita(QWidget* inizio, const QString& testo)
+    {
+        for (QChar c : testo) {
+            QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : inizio;
+            QTest::keyClick(w, c.toLatin1());
+        }
+    }
+    static void conferma(QWidget* inizio)
+    {
+        QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : inizio;
+        QTest::keyClick(w, Qt::Key_Return);
+    }
+
+    static int conta(const QString& sql, const QVariantList& v = {})
+    {
+        return gDbOperativo.Valore(sql, v, -1).toInt();
+    }
+};
+} // namespace
+
+TEST_F(GesTipiPacTest, LoadsTypesByCodeAndClearsChangedFlag)
+{
+    gDatiVariati = true;
+    GesTipiPac s;
+    QTableWidget* g = griglia(&s);
+    ASSERT_NE(g, nullptr);
+    EXPECT_FALSE(gDatiVariati);
+    EXPECT_EQ(s.windowTitle(), "TIPI PAC");
+    ASSERT_EQ(g->rowCount(), 4); // three types and the new-row line
+    EXPECT_EQ(g->item(0, 0)->text(), "1");
+    EXPECT_EQ(g->item(2, 1)->text(), "ANNUALE");
+    EXPECT_EQ(g->item(3, 0)->text(), "");
+}
+
+TEST_F(GesTipiPacTest, TypingInTheNewRowFiltersAndStores)
+{
+    struct Caso {
+        int colonna;
+        QString digitato;
+        QString cella;
+    };
+    const Caso casi[] = {
+        {0, "a7", "7"},                                      // a letter in the code does nothing
+        {0, "123", "12"},                                    // a third digit is refused
+        {1, "ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQR"},   // a 19th character is refused
+    };
+    for (const Caso& c : casi) {
+        gDbOperativo.Execute("DELETE FROM TabTipiPac");
+        GesTipiPac s;
+        mostra(s);
+        QTableWidget* g = griglia(&s);
+        g->setFocus();
+        g->setCurrentCell(0, c.colonna);
+        digita(g, c.digitato);
+        conferma(g);
+        EXPECT_EQ(g->item(0, c.colonna)->text(), c.cella) << c.digitato.toStdString();
+        const QString campo = c.colonna == 0 ? "Codice" : "Descrizione";
+        EXPECT_EQ(gDbOperativo.Valore("SELECT " + campo + " FROM TabTipiPac").toString(), c.cella);
+        EXPECT_EQ(conta("SELECT count(*) FROM TabTipiPac"), 1);
+        EXPECT_EQ(g->rowCount(), 2) << "a new-row line follows the stored row";
+    }
+}
+
+TEST_F(GesTipiPacTest, PastedDescriptionIsStoredWithItsFirst18Characters)
+{
+    GesTipiPac s;
+    QTableWidget* g = griglia(&s);
+    g->item(0, 1)->setText("DESCRIZIONE INCOLLATA DI 25"); // reaches the cell without the editor
+    EXPECT_EQ(gDbOperativo.Valore("SELECT Descrizione FROM TabTipiPac WHERE Codice = 1").toString(),
+              "DESCRIZIONE INCOLL");
+    EXPECT_EQ(g->item(0, 1)->text(), "DESCRIZIONE INCOLL");
+}
+
+TEST_F(GesTipiPacTest, DeletingTypeChecksItsPacLines)
+{
+    struct Caso {
+        int riga;            // row of the grid: 0 type 1 (unused), 1 type 2 (three lines)
+        bool domanda;        // a question is expected
+        MbRisposta risposta;
+        int tipiDopo;
+        int pacDopo;
+    };
+    const Caso casi[] = {
+        {0, false, MbRisposta::Yes, 2, 4},
+        {1, true, MbRisposta::No, 3, 4},
+        {1, true, MbRisposta::Yes, 2, 1},
+    };
+    for (const Caso& c : casi) {
+        gDbOperativo.Execute("DELETE FROM TabTipiPac");
+        gDbOperativo.Execute("DELETE FROM MandatiPac");
+        SetUp();
+        risposte.azzera();
+        if (c.domanda)
+            risposte.poi(c.risposta, "TIPOLOGIA CON PRELIEVI PERIODICI  'TRIMESTRALE'\nCANCELLO I PRELIEVI DEI CLIENTI PER IL TIPO?");
+        GesTipiPac s;
+        mostra(s);
+        QTableWidget* g = griglia(&s);
+        g->setFocus();
+        g->setCurrentCell(c.riga, 0);
+        QTest::keyClick(g, Qt::Key_Delete);
+        EXPECT_EQ(risposte.quanti(), c.domanda ? 1 : 0);
+        if (c.domanda) {
+            EXPECT_EQ(risposte.ultimo().titolo, "TIPO UTILIZZATO");
+            EXPECT_EQ(risposte.ultimo().pulsanti, MbPulsanti::YesNo);
+            EXPECT_EQ(risposte.ultimo().icona, MbIcona::Domanda);
+            EXPECT_EQ(gRisposta, int(c.risposta));
+        }
+        EXPECT_EQ(conta("SELECT count(*) FROM TabTipiPac"), c.tipiDopo);
+        EXPECT_EQ(conta("SELECT count(*) FROM MandatiPac"), c.pacDopo);
+        // The line of type 3 is never touched.
+        EXPECT_EQ(conta("SELECT count(*) FROM MandatiPac WHERE PacTipo = 3"), 1);
+        EXPECT_EQ(g->rowCount(), c.tipiDopo + 1);
+    }
+}
+
+TEST_F(GesTipiPacTest, TableThatCannotBeReadIsReportedAndScreenCloses)
+{
+    ASSERT_TRUE(gDbOperativo.Execute("DROP TABLE dati.TabTipiPac").ok);
+    risposte.poi(MbRisposta::Ok, "ERRORE IN APERTURA TABELLA 'TIPI PAC'");
+    GesTipiPac s;
+    EXPECT_TRUE(s.aperturaFallita());
+    EXPECT_EQ(risposte.ultimo().icona, MbIcona::Nessuna);
+    EXPECT_EQ(risposte.ultimo().titolo, TitoloMessaggio());
+    s.show();
+    s.activateWindow();
+    QTest::qWaitFor([&] { return !s.isVisible(); }, 2000);
+    EXPECT_FALSE(s.isVisible());
+}
+
+TEST_F(GesTipiPacTest, PlacementKeepsTheScreenInsideTheRightLimit)
+{
+    GesTipiPac s;
+    const int larghezza = TwipsDaPixel(s.width());
+    s.PlLeft = gLarghezzaSchermo - 100;
+    s.PlTop = 1500;
+    s.show();
+    EXPECT_EQ(s.x(), PixelDaTwips(gLarghezzaSchermo - larghezza - 120));
+    EXPECT_EQ(s.y(), PixelDaTwips(1500));
+
+    GesTipiPac t;
+    t.PlLeft = 600;
+    t.PlTop = 3000;
+    t.show();
+    EXPECT_EQ(t.x(), PixelDaTwips(600));
+    EXPECT_EQ(t.y(), PixelDaTwips(3000));
+}
