@@ -366,7 +366,8 @@ double ConvertiNumero(const QVariant& valore)
     if (!cifre) return 0;
     const QChar dec = SeparatoreDecimale();
     const QChar altro = dec == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
-    if (t.contains(altro)) {
+    // With both separators in the text, the first one is the grouping and goes.
+    if (t.contains(QLatin1Char(',')) && t.contains(QLatin1Char('.'))) {
         const int pv = int(t.indexOf(QLatin1Char(','))), pp = int(t.indexOf(QLatin1Char('.')));
         const QChar primo = (pv >= 0 && (pp < 0 || pv < pp)) ? QLatin1Char(',') : QLatin1Char('.');
         t.remove(primo);
