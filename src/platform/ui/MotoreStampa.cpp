@@ -83,12 +83,14 @@ bool Produci(const DefReport& def, const DatiReport& dati, Destinazione dest, co
              const QString& nomeStampante, int copie, QString& errore)
 {
     const QString pdf = stato().pdf;
-    const QString intestazione = titolo.isEmpty() ? def.titolo : titolo;
+    // The page shows the report's own title; the call's title names the window and the document.
+    const QString intestazione = def.titolo.isEmpty() ? titolo : def.titolo;
+    const QString finestra = titolo.isEmpty() ? def.titolo : titolo;
     if (!pdf.isEmpty()) {
         QPrinter p(QPrinter::HighResolution);
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(pdf);
-        p.setDocName(intestazione);
+        p.setDocName(finestra);
         ImpostaPagina(p, def);
         DisegnaReport(p, def, dati, intestazione);
         if (!QFileInfo::exists(pdf)) {
@@ -103,7 +105,7 @@ bool Produci(const DefReport& def, const DatiReport& dati, Destinazione dest, co
             return false;
         }
         QPrinter p(QPrinterInfo::printerInfo(nomeStampante), QPrinter::HighResolution);
-        p.setDocName(intestazione);
+        p.setDocName(finestra);
         ImpostaPagina(p, def);
         p.setCopyCount(copie > 0 ? copie : def.copie);
         if (!p.isValid()) {
@@ -118,7 +120,7 @@ bool Produci(const DefReport& def, const DatiReport& dati, Destinazione dest, co
     ImpostaPagina(p, def);
     QPrintPreviewDialog anteprima(&p);
     anteprima.setObjectName(QStringLiteral("AnteprimaStampa"));
-    anteprima.setWindowTitle(intestazione);
+    anteprima.setWindowTitle(finestra);
     anteprima.move(0, 0);
     anteprima.resize(640, 480);
     QObject::connect(&anteprima, &QPrintPreviewDialog::paintRequested, &anteprima,
