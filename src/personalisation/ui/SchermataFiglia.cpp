@@ -1,0 +1,52 @@
+#include "personalisation/ui/SchermataFiglia.h"
+
+#include "app/Avvio.h"
+#include "app/Principale.h"
+#include "app/ui/Startup.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+SchermataFiglia::SchermataFiglia(const QString& nome, bool conAiuto, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(nome);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (conAiuto) {
+        m_barra = new QMenuBar(this);
+        QMenu* aiuto = m_barra->addMenu(QStringLiteral("&?..."));
+        aiuto->setObjectName(QStringLiteral("mnuAiuto"));
+        QAction* info = aiuto->addAction(QStringLiteral("&Su TARSENDO"));
+        info->setObjectName(QStringLiteral("mnuInformazioni"));
+        connect(info, &QAction::triggered, this, [] { MostraSchermataRegistrata(QStringLiteral("frmKorvan")); });
+        layout->setMenuBar(m_barra);
+    }
+    layout->addStretch(1);
+}
+
+void SchermataFiglia::Load()
+{
+    m_rendimento = gModoPersonalizzazione != 0;
+}
+
+void SchermataFiglia::TieniPrincipaleNelloSchermo()
+{
+    Startup* w = gStartup;
+    if (!w) return;
+    int left = w->leftTwips();
+    int top = w->topTwips();
+    if (left + w->widthTwips() > gLarghezzaSchermo) left = gLarghezzaSchermo - w->widthTwips() - 120;
+    if (top + w->heightTwips() > gAltezzaSchermo) top = gAltezzaSchermo - w->heightTwips() - 120;
+    w->spostaTwips(left, top);
+}
+
+void SchermataFiglia::closeEvent(QCloseEvent* e)
+{
+    e->accept();
+    if (m_scaricata) return;
+    m_scaricata = true;
+    Unload();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The base of the five personalisation screens, the only child windows of the main window.
+// The main window creates one inside its area, runs its Load and shows it; closing it runs
+// its Unload, where the screen ends the run or simply goes.
+
+#include <QWidget>
+
+class QCloseEvent;
+class QMenuBar;
+
+class SchermataFiglia : public QWidget {
+    Q_OBJECT
+public:
+    // nome: the screen's name (its objectName); conAiuto: the screen has the help menu.
+    SchermataFiglia(const QString& nome, bool conAiuto, QWidget* parent = nullptr);
+
+    // Runs once, before the screen is first shown.
+    virtual void Load();
+
+    // What the screen's targets are: false performance, true yield (gModoPersonalizzazione
+    // as it was at the screen's load).
+    bool obiettiviRendimento() const { return m_rendimento; }
+
+    // Keeps the main window inside the screen: when its right (bottom) edge passes
+    // gLarghezzaSchermo (gAltezzaSchermo), it moves to end 120 twips before it.
+    static void TieniPrincipaleNelloSchermo();
+
+protected:
+    // Runs once when the screen closes.
+    virtual void Unload() {}
+    void closeEvent(QCloseEvent* e) override;
+
+    QMenuBar* barraMenu() const { return m_barra; }
+
+private:
+    QMenuBar* m_barra = nullptr;
+    bool m_rendimento = false;
+    bool m_scaricata = false;
+};
