@@ -32,5 +32,5 @@ const bool registrate = RegistraTabelle({
      {testo("Codice", 1), testo("Descrizione", 255), "Colore INTEGER", testo("Tipo", 1)}, {"primaria:Codice:UNIQUE"}},
     {DbSchema::Operativo, "TabEspApp", {testo("Codice", 20), testo("Colonne", 255), testo("Quali", 4)},
      {"primaria:Codice:UNIQUE"}},
-});
+}, true);
 } // namespace

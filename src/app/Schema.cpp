@@ -17,7 +17,7 @@ QString nomeColonna(const QString& definizione)
 }
 } // namespace
 
-bool RegistraTabelle(const QList<DefTabella>& tabelle)
+bool RegistraTabelle(const QList<DefTabella>& tabelle, bool ordineCompleto)
 {
     auto& t = tutte();
     for (const auto& nuova : tabelle) {
@@ -41,6 +41,17 @@ bool RegistraTabelle(const QList<DefTabella>& tabelle)
                 return x.section(QLatin1Char(':'), 0, 0).compare(n, Qt::CaseInsensitive) == 0;
             });
             if (!c_e) it->indici.append(i);
+        }
+        if (ordineCompleto) {
+            QStringList ordinate = nuova.colonne;
+            for (const auto& c : it->colonne) {
+                const QString n = nomeColonna(c);
+                const bool c_e = std::any_of(nuova.colonne.cbegin(), nuova.colonne.cend(), [&](const QString& x) {
+                    return nomeColonna(x).compare(n, Qt::CaseInsensitive) == 0;
+                });
+                if (!c_e) ordinate.append(c);
+            }
+            it->colonne = ordinate;
         }
     }
     return true;

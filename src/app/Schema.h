@@ -25,8 +25,10 @@ struct DefTabella {
     QStringList indici;   // "nome:col1,col2" or "nome:col1,col2:UNIQUE"; stored as Tabella_nome
 };
 
-// Adds tables to the program's schema; returns true (for a static registrar).
-bool RegistraTabelle(const QList<DefTabella>& tabelle);
+// Adds tables to the program's schema; returns true (for a static registrar). With
+// ordineCompleto the registration gives the full column order of its tables: their columns
+// stand first, in its order, whichever registration of the table came first.
+bool RegistraTabelle(const QList<DefTabella>& tabelle, bool ordineCompleto = false);
 
 // Every table of one database, merged, in the order first registered.
 QList<DefTabella> TabelleSchema(DbSchema db);

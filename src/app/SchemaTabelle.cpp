@@ -41,5 +41,5 @@ QList<DefTabella> tabelle()
     return t;
 }
 
-const bool registrate = RegistraTabelle(tabelle());
+const bool registrate = RegistraTabelle(tabelle(), true);
 } // namespace

@@ -85,5 +85,5 @@ const bool registrate = RegistraTabelle({
      {"primaria:LyElenco,LyNome:UNIQUE"}},
     // The card and phone-list prints: the columns of Clienti in the same order.
     {DbSchema::Lavoro, "PrtClienti", colonneClienti(), {"PerNome:CliRagsoc,CliCodice"}},
-});
+}, true);
 } // namespace

@@ -60,5 +60,5 @@ const bool registrate = RegistraTabelle({
          + percentuali("FpImporto", {"1", "2", "3", "4", "5", "6", "7", "8"}),
      {"primaria:FpMandato:UNIQUE"}},
     {DbSchema::Operativo, "Percorsi", {testo("Codice", 20)}, {"primaria:Codice:UNIQUE"}},
-});
+}, true);
 } // namespace

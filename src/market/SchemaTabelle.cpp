@@ -43,5 +43,5 @@ const bool registrate = RegistraTabelle({
     {DbSchema::Operativo, "TabStanleyC", {testo("Codice", 3)}, {"primaria:Codice:UNIQUE"}},
     // Related products: kept for the suite; no screen of the program reads more than the pair.
     {DbSchema::Operativo, "RelProd", {testo("Codice", 10), testo("Correlato", 10)}, {"primaria:Codice,Correlato:UNIQUE"}},
-});
+}, true);
 } // namespace

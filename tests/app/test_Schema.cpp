@@ -115,3 +115,41 @@ TEST(Schema, IndiciConIlNomeDellaTabella)
     }
 }
 } // namespace
+
+namespace {
+QStringList colonne(const QString& alias, const QString& tabella)
+{
+    QStringList r;
+    QSqlQuery q = gDbLavoro.Query(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"), {tabella, alias});
+    while (q.next()) r << q.value(0).toString();
+    return r;
+}
+
+// Some tables are read by position (a mandate is copied by position, the client print table
+// follows the client table), so their columns keep the declared order whichever subsystem
+// registered a part of the table first.
+TEST(Schema, OrdineDelleColonne)
+{
+    DatiDiProva dati;
+    const QStringList mandati = colonne("dati", "Mandati");
+    ASSERT_GE(mandati.size(), 28);
+    EXPECT_EQ(mandati.mid(0, 4), (QStringList{"ManMandato", "ManProdotto", "ManPiano", "ManTipo"}));
+    EXPECT_EQ(mandati.at(27), "ManDAS");
+    const QStringList clienti = colonne("dati", "Clienti");
+    ASSERT_GE(clienti.size(), 32);
+    EXPECT_EQ(clienti.mid(0, 8), (QStringList{"CliCodice", "CliRagsoc", "CliRagsocEstesa", "CliIndirizzo", "CliLocalita",
+                                              "CliCap", "CliProvincia", "CliNazione"}));
+    EXPECT_EQ(colonne("main", "PrtClienti").mid(0, 32), clienti.mid(0, 32));
+    EXPECT_EQ(gDbOperativo.DimensioneCampo("Mandati", "ManMandato"), 15);
+    EXPECT_EQ(gDbOperativo.DimensioneCampo("Clienti", "CliRagsoc"), 35);
+}
+
+TEST(Schema, RegistrazioneConOrdineCompletoRiordina)
+{
+    RegistraTabelle({{DbSchema::Lavoro, "ProvaOrdine", {"B INTEGER", "Z TEXT(3)"}, {}}});
+    RegistraTabelle({{DbSchema::Lavoro, "ProvaOrdine", {"A INTEGER", "Z TEXT(9)", "B INTEGER"}, {}}}, true);
+    RegistraTabelle({{DbSchema::Lavoro, "ProvaOrdine", {"C INTEGER"}, {}}});
+    const DefTabella d = DefinizioneTabella("ProvaOrdine", DbSchema::Lavoro);
+    EXPECT_EQ(d.colonne, (QStringList{"A INTEGER", "Z TEXT(9)", "B INTEGER", "C INTEGER"}));
+}
+} // namespace
