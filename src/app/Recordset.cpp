@@ -193,10 +193,10 @@ bool Recordset::leggi(const QString& sqlDopoFrom, const QVariantList& valori)
         m_rowid = query.value(0).toLongLong();
         m_valori.resize(m_campi.size());
         for (int i = 0; i < m_campi.size(); ++i) m_valori[i] = query.value(i + 1);
-        m_chiave.clear();
-        for (const auto& k : m_campiIndice) m_chiave << campo(k);
         m_haRiga = m_posizione = true;
         m_eof = m_bof = false;
+        m_chiave.clear();
+        for (const auto& k : m_campiIndice) m_chiave << campo(k);
     }
     query.finish();
     return trovato;

@@ -69,7 +69,7 @@ TEST_F(TastiTest, EnterMovesOnAsTabAndUpDownMoveBetweenInputBoxes)
 TEST_F(TastiTest, F2WithAnyModifierPressesUscita)
 {
     for (auto m : {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier}) {
-        QTest::keyClick(s.txtNome, Qt::Key_F2, m);
+        QTest::keyClick(s.txtCodice, Qt::Key_F2, m);
     }
     EXPECT_EQ(s.uscite, 3);
     EXPECT_EQ(chiusure, 0);

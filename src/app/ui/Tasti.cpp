@@ -48,7 +48,11 @@ public:
 
 FiltroRicerca* ricercaDi(const QWidget* box)
 {
-    return box ? box->findChild<FiltroRicerca*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    // No meta-object of its own: findChild would take any child for it.
+    if (!box) return nullptr;
+    for (QObject* c : box->children())
+        if (auto* r = dynamic_cast<FiltroRicerca*>(c)) return r;
+    return nullptr;
 }
 
 class FiltroTasto : public QObject {
