@@ -1,0 +1,249 @@
+// The data-folder tool: a folder made ready for the program, refused a second time, made again
+// when forced; the demo data the same on every run and coherent with itself.
+#include "app/Archivi.h"
+#include "app/CartellaDati.h"
+#include "platform/DataOle.h"
+#include "platform/Profilo.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+namespace {
+const int kOggi = DataOle(2024, 6, 14);
+
+// Opens the four databases of a made folder on the workspace.
+void apri(const QString& radice, const QString& operatore)
+{
+    Workspace& ws = Workspace::predefinito();
+    ws.chiudiTutto();
+    ASSERT_TRUE(ws.apri("main", radice + "/lavoro/" + operatore + "/" + gFileDbLavoro).ok);
+    ASSERT_TRUE(ws.apri("dati", radice + "/dati/" + operatore + "/" + gFileDbOperativo).ok);
+    ASSERT_TRUE(ws.apri("visite", radice + "/dati/" + operatore + "/" + gFileDbVisite).ok);
+    ASSERT_TRUE(ws.apri("indici", radice + "/dati/" + gFileDbIndici).ok);
+}
+
+int conta(const QString& sql)
+{
+    return gDbLavoro.Valore(sql).toInt();
+}
+
+// Every row of a query as one text, for comparing two runs.
+QStringList righe(const QString& sql)
+{
+    QStringList r;
+    QSqlQuery q = gDbLavoro.Query(sql);
+    while (q.next()) {
+        QStringList campi;
+        for (int i = 0; i < q.record().count(); ++i) campi << q.value(i).toString();
+        r << campi.join('|');
+    }
+    return r;
+}
+
+struct CartellaDatiTest : ::testing::Test {
+    QTemporaryDir dir;
+    QString reports;
+    void SetUp() override
+    {
+        // A small report folder of our own, so the copy is seen without the source tree.
+        reports = dir.path() + "/sorgenti";
+        QDir().mkpath(reports);
+        for (const char* f : {"CmxProd.rpt", "SitxCli.rpt"}) {
+            QFile file(reports + "/" + f);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("REPORT\n");
+        }
+    }
+    void TearDown() override { Workspace::predefinito().chiudiTutto(); }
+    OpzioniCartella opzioni(bool demo = false, bool forza = false) const
+    {
+        OpzioniCartella o;
+        o.demo = demo;
+        o.sovrascrivi = forza;
+        o.dirReport = reports;
+        o.oggi = kOggi;
+        return o;
+    }
+};
+
+TEST_F(CartellaDatiTest, CartellaPronta)
+{
+    const QString radice = dir.path() + "/demo";
+    ASSERT_TRUE(CreaCartellaDati(radice, "rossi", opzioni()).ok);
+    const QString ini = radice + "/" + kIniProgrammaCartella;
+    const QString comune = radice + "/" + kIniComuneCartella;
+    // The operator is kept in upper case; the paths end with "/".
+    EXPECT_EQ(GetPrivateProfileString("BASE", "OPERATORE", "", ini), "ROSSI");
+    EXPECT_EQ(GetPrivateProfileString("PATH", "FILE", "", ini), QDir(radice).absolutePath() + "/dati/");
+    EXPECT_EQ(GetPrivateProfileString("PATH", "WORK", "", ini), QDir(radice).absolutePath() + "/lavoro/");
+    EXPECT_EQ(GetPrivateProfileString("PATH", "Fileini", "", ini), QDir(comune).absolutePath());
+    EXPECT_EQ(GetPrivateProfileString("PARAMETRI", "MANDATO", "", comune), "9-9");
+    const QString moduli = GetPrivateProfileString("REPORT", "MODULI", "", ini);
+    EXPECT_TRUE(QFileInfo::exists(moduli + "CmxProd.rpt"));
+    EXPECT_TRUE(QFileInfo::exists(moduli + "SitxCli.rpt"));
+    EXPECT_TRUE(QFileInfo(moduli + "ROSSI").isDir());
+    // The workspace is left closed.
+    EXPECT_FALSE(Workspace::predefinito().connesso());
+
+    apri(radice, "ROSSI");
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.Moduli"), 26);
+    EXPECT_EQ(gDbLavoro.Valore("SELECT MdFile FROM dati.Moduli WHERE MdKey = 'ScadPoliz'").toString(), "ScadPoliz.rpt");
+    // The causals that the shared ini names exist, with the sign and type their use needs.
+    const char* causali[][3] = {{"SI+", "+", "V"}, {"SI-", "-", "V"}, {"PM+", "N", "X"}, {"PM-", "N", "X"},
+                                {"RTT", "N", "X"}, {"LTO", "-", "P"}, {"PPE", "-", "P"}};
+    for (const auto& c : causali) {
+        EXPECT_EQ(gDbLavoro.Valore("SELECT Segno || Tipo FROM dati.TabCausali WHERE Codice = ?", {c[0]}).toString(),
+                  QString(c[1]) + c[2])
+            << c[0];
+    }
+    EXPECT_EQ(GetPrivateProfileString("PARAMETRI", "Causali0", "", comune), "LTO|");
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.TabCausali WHERE Azione = 12 AND Codice = 'LTO'"), 1);
+    // Every place's province is a province; every modality "00" used by new mandates exists.
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.Localita WHERE LocProvincia NOT IN (SELECT Codice FROM dati.TabProvincie)"), 0);
+    EXPECT_GT(conta("SELECT count(*) FROM dati.Localita"), 5);
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.TabModalita WHERE Codice = '00'"), 1);
+    EXPECT_GT(conta("SELECT count(*) FROM dati.TabNazioni WHERE GesCmb > 0 AND TipoNaz = 'N'"), 2);
+    // Without the demo option there are no clients nor products.
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.Clienti"), 0);
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.TabProdotti"), 0);
+}
+
+TEST_F(CartellaDatiTest, RifiutataLaSecondaVoltaRifattaConForza)
+{
+    const QString radice = dir.path() + "/demo";
+    ASSERT_TRUE(CreaCartellaDati(radice, "DEMO", opzioni(true)).ok);
+    // Something of the user's in the folder: it must survive a forced re-creation.
+    const QString estraneo = radice + "/appunti.txt";
+    {
+        QFile f(estraneo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mio");
+    }
+    const EsitoCartella rifiuto = CreaCartellaDati(radice, "DEMO", opzioni());
+    EXPECT_FALSE(rifiuto.ok);
+    EXPECT_FALSE(rifiuto.errore.isEmpty());
+    apri(radice, "DEMO");
+    EXPECT_GT(conta("SELECT count(*) FROM dati.Clienti"), 0);  // untouched by the refusal
+    Workspace::predefinito().chiudiTutto();
+
+    ASSERT_TRUE(CreaCartellaDati(radice, "DEMO", opzioni(false, true)).ok);
+    EXPECT_TRUE(QFileInfo::exists(estraneo));
+    apri(radice, "DEMO");
+    // Made anew: the demo rows are gone, the reference rows are there once.
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.Clienti"), 0);
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.Moduli"), 26);
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.TabCausali WHERE Codice = 'VIN'"), 1);
+}
+
+TEST_F(CartellaDatiTest, RifiutaOperatoreFuoriDallaCartella)
+{
+    for (const char* operatore : {"../x", "a/b", ""}) {
+        EXPECT_FALSE(CreaCartellaDati(dir.path() + "/demo", operatore, opzioni()).ok) << operatore;
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/x"));
+}
+
+const char* const kConfronti[] = {
+    "SELECT * FROM dati.Clienti ORDER BY CliCodice",
+    "SELECT * FROM dati.Cointestatari ORDER BY CoMandato, CoCliente",
+    "SELECT * FROM dati.Mandati ORDER BY ManMandato",
+    "SELECT * FROM dati.Movimenti ORDER BY MovCodice",
+    "SELECT * FROM indici.Indici ORDER BY IndProdotto, IndData",
+    "SELECT * FROM dati.TabCambi ORDER BY CmbMoneta, CmbData",
+};
+
+TEST_F(CartellaDatiTest, DemoDeterministica)
+{
+    QList<QStringList> prima;
+    ASSERT_TRUE(CreaCartellaDati(dir.path() + "/uno", "DEMO", opzioni(true)).ok);
+    apri(dir.path() + "/uno", "DEMO");
+    for (const char* sql : kConfronti) prima << righe(sql);
+    ASSERT_TRUE(CreaCartellaDati(dir.path() + "/due", "DEMO", opzioni(true)).ok);
+    apri(dir.path() + "/due", "DEMO");
+    for (int i = 0; i < int(std::size(kConfronti)); ++i) {
+        EXPECT_FALSE(prima[i].isEmpty()) << kConfronti[i];
+        EXPECT_EQ(righe(kConfronti[i]), prima[i]) << kConfronti[i];
+    }
+    // Another seed gives other data.
+    OpzioniCartella altro = opzioni(true);
+    altro.seme = 7;
+    ASSERT_TRUE(CreaCartellaDati(dir.path() + "/tre", "DEMO", altro).ok);
+    apri(dir.path() + "/tre", "DEMO");
+    EXPECT_NE(righe(kConfronti[0]), prima[0]);
+}
+
+TEST_F(CartellaDatiTest, DemoCoerente)
+{
+    ASSERT_TRUE(CreaCartellaDati(dir.path() + "/demo", "DEMO", opzioni(true)).ok);
+    apri(dir.path() + "/demo", "DEMO");
+    EXPECT_GE(conta("SELECT count(*) FROM dati.Clienti"), 30);
+    // Joint mandates: some mandates have two holders.
+    EXPECT_GT(conta("SELECT count(*) FROM (SELECT CoMandato FROM dati.Cointestatari GROUP BY CoMandato HAVING count(*) > 1)"), 0);
+    EXPECT_GT(conta("SELECT count(DISTINCT Categoria) FROM dati.TabProdotti"), 3);
+    EXPECT_GT(conta("SELECT count(DISTINCT MovCausale) FROM dati.Movimenti"), 3);
+
+    struct Caso {
+        const char* cosa;
+        const char* sql;
+    };
+    const Caso orfani[] = {
+        {"movimento senza mandato", "SELECT count(*) FROM dati.Movimenti WHERE MovMandato NOT IN (SELECT ManMandato FROM dati.Mandati)"},
+        {"mandato senza prodotto", "SELECT count(*) FROM dati.Mandati WHERE ManProdotto NOT IN (SELECT Codice FROM dati.TabProdotti)"},
+        {"mandato senza intestatario", "SELECT count(*) FROM dati.Mandati WHERE ManMandato NOT IN (SELECT CoMandato FROM dati.Cointestatari)"},
+        {"intestatario inesistente", "SELECT count(*) FROM dati.Cointestatari WHERE CoCliente NOT IN (SELECT CliCodice FROM dati.Clienti)"},
+        {"causale inesistente", "SELECT count(*) FROM dati.Movimenti WHERE MovCausale NOT IN (SELECT Codice FROM dati.TabCausali)"},
+        {"modalita' inesistente", "SELECT count(*) FROM dati.Mandati WHERE ManPiano NOT IN (SELECT Codice FROM dati.TabModalita)"},
+        {"categoria inesistente", "SELECT count(*) FROM dati.TabProdotti WHERE Categoria NOT IN (SELECT Codice FROM dati.TabCategorie)"},
+        {"prodotto senza riga d'ordine", "SELECT count(*) FROM dati.TabProdotti WHERE Codice NOT IN "
+                                         "(SELECT IndProdotto FROM indici.Indici WHERE IndData = 2 AND IndValore = 999999999)"},
+        {"codice fiscale di lunghezza errata", "SELECT count(*) FROM dati.Clienti WHERE length(CliCodiceFiscale) NOT IN (11, 16)"},
+        {"CAP di lunghezza errata", "SELECT count(*) FROM dati.Clienti WHERE length(CliCap) <> 5"},
+        // The unit value of each movement is the product's index of that very day.
+        {"movimento senza indice del giorno",
+         "SELECT count(*) FROM dati.Movimenti m JOIN dati.Mandati ON ManMandato = MovMandato WHERE NOT EXISTS "
+         "(SELECT 1 FROM indici.Indici WHERE IndProdotto = ManProdotto AND IndData = MovData "
+         "AND abs(IndValoreMon - MovIndiceMon) < 1e-9)"},
+        // Units are the amount over the unit value in euro.
+        {"quote incoerenti", "SELECT count(*) FROM dati.Movimenti WHERE abs(MovQuote - MovImporto / MovIndice) > 0.0005"},
+        {"valore in euro incoerente",
+         "SELECT count(*) FROM dati.Movimenti WHERE abs(MovIndice - MovIndiceMon / MovIndiceCmb) > 0.000001"},
+    };
+    for (const auto& c : orfani) EXPECT_EQ(conta(c.sql), 0) << c.cosa;
+
+    // Indices around every movement date: one the week before and one the week after, unless the
+    // movement falls in the last week.
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.Movimenti JOIN dati.Mandati ON ManMandato = MovMandato WHERE NOT EXISTS "
+                    "(SELECT 1 FROM indici.Indici WHERE IndProdotto = ManProdotto AND IndData BETWEEN MovData - 7 AND MovData - 1)"
+                    " AND MovData > (SELECT min(IndData) FROM indici.Indici WHERE IndData > 2)"),
+              0);
+    EXPECT_EQ(conta(QString("SELECT count(*) FROM dati.Movimenti JOIN dati.Mandati ON ManMandato = MovMandato WHERE NOT EXISTS "
+                            "(SELECT 1 FROM indici.Indici WHERE IndProdotto = ManProdotto AND IndData BETWEEN MovData + 1 AND MovData + 7)"
+                            " AND MovData <= %1 - 7").arg(kOggi)),
+              0);
+    // No mandate ever holds fewer than zero units, movement by movement in date order.
+    QSqlQuery q = gDbLavoro.Query("SELECT MovMandato, MovQuote, Segno FROM dati.Movimenti JOIN dati.TabCausali ON Codice = MovCausale "
+                                  "ORDER BY MovMandato, MovData, MovCodice");
+    QString mandato;
+    double quote = 0;
+    int negativi = 0;
+    while (q.next()) {
+        if (q.value(0).toString() != mandato) {
+            mandato = q.value(0).toString();
+            quote = 0;
+        }
+        quote += (q.value(2).toString() == "-" ? -1 : 1) * q.value(1).toDouble();
+        if (quote < -0.001) ++negativi;
+    }
+    EXPECT_EQ(negativi, 0);
+    // The last dates reach today.
+    EXPECT_GE(conta("SELECT max(IndData) FROM indici.Indici WHERE IndData < 100000"), kOggi - 6);
+    EXPECT_GE(conta("SELECT max(CmbData) FROM dati.TabCambi"), kOggi - 6);
+    EXPECT_GT(conta("SELECT count(DISTINCT CmbMoneta) FROM dati.TabCambi WHERE CmbData > 40000"), 2);
+}
+} // namespace
