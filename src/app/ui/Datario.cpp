@@ -173,9 +173,9 @@ void Datario::carica()
         move(s->geometry().center() - rect().center());
     }
     const QDate inizio = gDataCalendario >= 2 ? DaDataOle(gDataCalendario) : Oggi();
+    m_giorno = inizio.day();
     Calendar1->setSelectedDate(inizio);
     Calendar1->setCurrentPage(inizio.year(), inizio.month());
-    m_giorno = inizio.day();
     if (gPeriodo < 0 || Modo < 0) {
         Frame1->hide();
     } else {
@@ -223,6 +223,7 @@ void Datario::oggi()
 {
     m_giorno = Oggi().day();
     Calendar1->setSelectedDate(Oggi());
+    Calendar1->setCurrentPage(Oggi().year(), Oggi().month());
     aggiorna();
     gDataCalendario = DataOle(Oggi());
     accept();
