@@ -376,10 +376,7 @@ void Startup::applicaPersonalizzazione()
     const double v = ValoreNumerico(LeggiIni(gIniProgramma, QStringLiteral("PARAMETRI"), QStringLiteral("personalizzazione")));
     const double r = std::isfinite(v) ? std::nearbyint(v) : 1;
     gModoPersonalizzazione = (r >= 0 && r <= 255) ? int(r) : 1;
-    if (gModoPersonalizzazione != 0)
-        Mu_Rend_Click();
-    else
-        Mu_Perf_Click();
+    mostraTipo(gModoPersonalizzazione != 0);
 }
 
 void Startup::applicaSituazioneCliente()
@@ -512,19 +509,22 @@ SchermataFiglia* Startup::apriFiglio(int indice)
     return m_figli[indice].data();
 }
 
+void Startup::mostraTipo(bool rendimento)
+{
+    m_muPersPort[2]->setText(rendimento ? QStringLiteral("Imposta &Rendimenti") : QStringLiteral("Imposta &Performance"));
+    m_muRend->setChecked(rendimento);
+    m_muPerf->setChecked(!rendimento);
+}
+
 void Startup::Mu_Perf_Click()
 {
-    m_muPersPort[2]->setText(QStringLiteral("Imposta &Performance"));
-    m_muPerf->setChecked(true);
-    m_muRend->setChecked(false);
+    mostraTipo(false);
     gModoPersonalizzazione = 0;
 }
 
 void Startup::Mu_Rend_Click()
 {
-    m_muPersPort[2]->setText(QStringLiteral("Imposta &Rendimenti"));
-    m_muRend->setChecked(true);
-    m_muPerf->setChecked(false);
+    mostraTipo(true);
     gModoPersonalizzazione = 1;
 }
 

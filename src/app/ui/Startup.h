@@ -91,6 +91,7 @@ private:
     void apriMotoreStampa();
     void applicaSfondo();
     void applicaPersonalizzazione();
+    void mostraTipo(bool rendimento);
     void applicaSituazioneCliente();
     void fine(int codice);
 
