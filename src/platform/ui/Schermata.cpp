@@ -167,7 +167,13 @@ bool Schermata::eventFilter(QObject* o, QEvent* e)
         if (fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason) {
             if (auto* w = qobject_cast<QWidget*>(o)) {
                 QWidget* nuovo = QApplication::focusWidget();
-                if (!nuovo || nuovo->window() == this) focusLasciato(w);
+                // Qt gives the focus to a pressed button before anyone sees the press: the
+                // focus reason tells it here, and that press skips the check as a press did.
+                if (fe->reason() == Qt::MouseFocusReason && qobject_cast<QAbstractButton*>(nuovo) && nuovo->window() == this) {
+                    m_salta = false;
+                } else if (!nuovo || nuovo->window() == this) {
+                    focusLasciato(w);
+                }
             }
         }
     }

@@ -1,0 +1,148 @@
+#include "platform/ui/Schermata.h"
+#include "support/RispostaScriptata.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+struct Piccola : Schermata {
+    QLineEdit* txtCodice = new QLineEdit(this);
+    QLineEdit* txtNome = new QLineEdit(this);
+    QPushButton* cmdAnnulla = new QPushButton("&ANNULLA", this);
+    int controlli = 0;
+    bool esito = true;
+    int attivazioni = 0;
+    QList<int> anteprime;
+    Piccola()
+    {
+        auto* l = new QVBoxLayout(this);
+        l->addWidget(txtCodice);
+        l->addWidget(txtNome);
+        l->addWidget(cmdAnnulla);
+        registraControllo(txtCodice, [this] {
+            ++controlli;
+            return esito;
+        });
+    }
+
+protected:
+    bool keyPreview(QKeyEvent* e) override
+    {
+        anteprime << e->key();
+        return e->key() == Qt::Key_F9;
+    }
+    void attivata() override { ++attivazioni; }
+};
+
+struct SchermataTest : ::testing::Test {
+    Piccola s;
+    void SetUp() override
+    {
+        Schermata::impostaGestoreTasti({});
+        Schermata::impostaTastiComuni({});
+        s.show();
+        s.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+        s.txtCodice->setFocus();
+        QApplication::processEvents();
+    }
+    void attendi() { QTest::qWait(20); }
+};
+
+TEST_F(SchermataTest, TabRunsTheCheckAndAFailedCheckGivesTheFocusBack)
+{
+    s.esito = false;
+    QTest::keyClick(s.txtCodice, Qt::Key_Tab);
+    attendi();
+    EXPECT_EQ(s.controlli, 1);
+    EXPECT_EQ(QApplication::focusWidget(), s.txtCodice);
+    s.esito = true;
+    QTest::keyClick(s.txtCodice, Qt::Key_Tab);
+    attendi();
+    EXPECT_EQ(s.controlli, 2);
+    EXPECT_EQ(QApplication::focusWidget(), s.txtNome);
+}
+
+TEST_F(SchermataTest, MousePressOnACommandButtonSkipsOnlyThatCheck)
+{
+    s.esito = false;
+    QTest::mouseClick(s.cmdAnnulla, Qt::LeftButton);
+    attendi();
+    EXPECT_EQ(s.controlli, 0);
+    EXPECT_EQ(QApplication::focusWidget(), s.cmdAnnulla);
+    // The flag does not outlive the press: the next leaving of the box is checked.
+    s.txtCodice->setFocus();
+    attendi();
+    QTest::keyClick(s.txtCodice, Qt::Key_Tab);
+    attendi();
+    EXPECT_EQ(s.controlli, 1);
+}
+
+TEST_F(SchermataTest, SkipFlagSetBeforeALookUpSkipsTheNextCheck)
+{
+    s.saltaControllo();
+    QTest::keyClick(s.txtCodice, Qt::Key_Tab);
+    attendi();
+    EXPECT_EQ(s.controlli, 0);
+    EXPECT_FALSE(s.controlloSaltato());
+}
+
+TEST_F(SchermataTest, KeysReachTheSharedHandlerThenThePreviewOnceEach)
+{
+    QList<int> condivisi;
+    Schermata::impostaGestoreTasti([&](Schermata*, QKeyEvent* e) {
+        condivisi << e->key();
+        return e->key() == Qt::Key_F2;
+    });
+    QTest::keyClick(s.txtCodice, Qt::Key_F2);  // used by the shared handler: the screen never sees it
+    QTest::keyClick(s.txtCodice, Qt::Key_F9);  // a key the box ignores travels up: still once
+    QTest::keyClick(s.txtCodice, Qt::Key_A);
+    EXPECT_EQ(condivisi, QList<int>({Qt::Key_F2, Qt::Key_F9, Qt::Key_A}));
+    EXPECT_EQ(s.anteprime, QList<int>({Qt::Key_F9, Qt::Key_A}));
+    EXPECT_EQ(s.txtCodice->text(), "a");
+    // Escape does not close the screen.
+    QTest::keyClick(s.txtCodice, Qt::Key_Escape);
+    EXPECT_TRUE(s.isVisible());
+    Schermata::impostaGestoreTasti({});
+}
+
+TEST_F(SchermataTest, ActivationFromInsideTheProgramOnlyNotAfterAMessageBox)
+{
+    const int prima = s.attivazioni;
+    EXPECT_GE(prima, 1);  // the first showing
+    // Another screen of the program closes: the screen is activated.
+    {
+        Piccola figlia;
+        figlia.show();
+        figlia.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&figlia));
+        figlia.close();
+    }
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    EXPECT_EQ(s.attivazioni, prima + 1);
+    // A message box over it is no activation.
+    auto* box = new QMessageBox(QMessageBox::NoIcon, "t", "x", QMessageBox::Ok, &s);
+    box->show();
+    box->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+    box->close();
+    delete box;
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    EXPECT_EQ(s.attivazioni, prima + 1);
+    // Coming back from another program is none either.
+    QEvent fuori(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(qApp, &fuori);
+    QEvent attiva(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&s, &attiva);
+    EXPECT_EQ(s.attivazioni, prima + 1);
+}
+} // namespace
