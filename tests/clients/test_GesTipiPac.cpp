@@ -26,8 +26,12 @@ struct GesTipiPacTest : ::testing::Test {
         for (const auto& [cod, des] : {std::pair{1, "MENSILE"}, {2, "TRIMESTRALE"}, {3, "ANNUALE"}})
             ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO TabTipiPac (Codice, Descrizione) VALUES (?, ?)", {cod, des}).ok);
         // Type 2 is used by three PAC lines of two mandates, type 3 by one.
+        int indice = 0;
         for (const auto& [man, tipo] : {std::pair{"M1", 2}, {"M1", 2}, {"M2", 2}, {"M2", 3}})
-            ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO MandatiPac (PacMandato, PacTipo) VALUES (?, ?)", {man, tipo}).ok);
+            ASSERT_TRUE(gDbOperativo
+                            .Execute("INSERT INTO MandatiPac (PacMandato, PacIndice, PacTipo) VALUES (?, ?, ?)",
+                                     {man, ++indice, tipo})
+                            .ok);
     }
 
     static QTableWidget* griglia(QWidget* w) { return w->findChild<QTableWidget*>("TDBGrid1"); }
@@ -51,6 +55,8 @@ struct GesTipiPacTest : ::testing::Test {
     {
         QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : inizio;
         QTest::keyClick(w, Qt::Key_Return);
+        // The view commits the editor's data through a queued call.
+        QCoreApplication::processEvents();
     }
 
     static int conta(const QString& sql, const QVariantList& v = {})
@@ -76,31 +82,59 @@ TEST_F(GesTipiPacTest, LoadsTypesByCodeAndClearsChangedFlag)
 
 TEST_F(GesTipiPacTest, TypingInTheNewRowFiltersAndStores)
 {
+    // Each case types into the new-row line (row 3): the code first, then the description.
     struct Caso {
-        int colonna;
-        QString digitato;
-        QString cella;
+        QString codice;
+        QString descrizione;
+        QString codiceCella;
+        QString descrizioneCella;
     };
     const Caso casi[] = {
-        {0, "a7", "7"},                                      // a letter in the code does nothing
-        {0, "123", "12"},                                    // a third digit is refused
-        {1, "ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQR"},   // a 19th character is refused
+        {"a7", "MENSILE", "7", "MENSILE"},                           // a letter in the code does nothing
+        {"123", "X", "12", "X"},                                     // a third digit is refused
+        {"45", "ABCDEFGHIJKLMNOPQRS", "45", "ABCDEFGHIJKLMNOPQR"},   // a 19th character is refused
     };
     for (const Caso& c : casi) {
-        gDbOperativo.Execute("DELETE FROM TabTipiPac");
         GesTipiPac s;
         mostra(s);
         QTableWidget* g = griglia(&s);
         g->setFocus();
-        g->setCurrentCell(0, c.colonna);
-        digita(g, c.digitato);
+        g->setCurrentCell(3, 0);
+        digita(g, c.codice);
         conferma(g);
-        EXPECT_EQ(g->item(0, c.colonna)->text(), c.cella) << c.digitato.toStdString();
-        const QString campo = c.colonna == 0 ? "Codice" : "Descrizione";
-        EXPECT_EQ(gDbOperativo.Valore("SELECT " + campo + " FROM TabTipiPac").toString(), c.cella);
-        EXPECT_EQ(conta("SELECT count(*) FROM TabTipiPac"), 1);
-        EXPECT_EQ(g->rowCount(), 2) << "a new-row line follows the stored row";
+        g->setFocus();
+        g->setCurrentCell(3, 1);
+        digita(g, c.descrizione);
+        conferma(g);
+        EXPECT_EQ(g->item(3, 0)->text(), c.codiceCella) << c.codice.toStdString();
+        EXPECT_EQ(g->item(3, 1)->text(), c.descrizioneCella);
+        EXPECT_EQ(gDbOperativo.Valore("SELECT Descrizione FROM TabTipiPac WHERE Codice = ?", {c.codiceCella}).toString(),
+                  c.descrizioneCella);
+        EXPECT_EQ(g->rowCount(), 5) << "a new-row line follows the stored row";
+        gDbOperativo.Execute("DELETE FROM TabTipiPac WHERE Codice > 3");
     }
+}
+
+TEST_F(GesTipiPacTest, NewRowWaitsForItsCodeAndADuplicateCodeIsReported)
+{
+    GesTipiPac s;
+    mostra(s);
+    QTableWidget* g = griglia(&s);
+    g->setFocus();
+    g->setCurrentCell(3, 1);
+    digita(g, "SENZA CODICE");
+    conferma(g);
+    EXPECT_EQ(conta("SELECT count(*) FROM TabTipiPac"), 3);
+    EXPECT_EQ(g->rowCount(), 4);
+
+    risposte.poi(MbRisposta::Ok, "ERRORE: ");
+    g->setFocus();
+    g->setCurrentCell(3, 0);
+    digita(g, "2");
+    conferma(g);
+    EXPECT_EQ(risposte.quanti(), 1);
+    EXPECT_EQ(conta("SELECT count(*) FROM TabTipiPac"), 3);
+    EXPECT_EQ(gDbOperativo.Valore("SELECT Descrizione FROM TabTipiPac WHERE Codice = 2").toString(), "TRIMESTRALE");
 }
 
 TEST_F(GesTipiPacTest, PastedDescriptionIsStoredWithItsFirst18Characters)

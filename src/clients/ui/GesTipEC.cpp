@@ -128,7 +128,7 @@ GesTipEC::GesTipEC(QWidget* parent) : Schermata(parent)
         const QTableWidgetItem* i = m_griglia1->item(r, 0);
         marca(r, !(i && i->text() == kMarca));
     });
-    connect(m_griglia2, &QTableWidget::cellDoubleClicked, this, [this](int, int) { rimuovi(); });
+    m_griglia2->viewport()->installEventFilter(this);
     connect(m_cmbTipo, &QComboBox::editTextChanged, this, &GesTipEC::testoCambiato);
     connect(m_cmbTipo, &QComboBox::activated, this, [this](int) { aggiorna(); });
 
@@ -329,6 +329,15 @@ bool GesTipEC::eventFilter(QObject* o, QEvent* e)
         const auto* me = static_cast<QMouseEvent*>(e);
         const int colonna = m_griglia1->horizontalHeader()->logicalIndexAt(me->position().toPoint());
         ordinaPer(colonna, me->button() == Qt::LeftButton);
+        return true;
+    }
+    if (o == m_griglia2->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+        const auto* me = static_cast<QMouseEvent*>(e);
+        const int r = m_griglia2->rowAt(me->position().toPoint().y());
+        if (r >= 0) {
+            m_griglia2->setCurrentCell(r, 0);
+            rimuovi();
+        }
         return true;
     }
     return Schermata::eventFilter(o, e);

@@ -58,7 +58,8 @@ GesTipiPac::GesTipiPac(QWidget* parent) : Schermata(parent)
     m_griglia->setObjectName(QStringLiteral("TDBGrid1"));
     m_griglia->setHorizontalHeaderLabels({QStringLiteral("COD"), QStringLiteral("Descrizione")});
     m_griglia->setItemDelegate(new DelegatoTipiPac(m_griglia));
-    m_griglia->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m_griglia->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     m_griglia->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
     m_griglia->setColumnWidth(kColCodice, PixelDaTwips(500));
@@ -144,7 +145,8 @@ void GesTipiPac::rigaModificata(QTableWidgetItem* item)
     t.codice = cifre.isEmpty() ? QVariant() : QVariant(cifre.toInt());
     t.descrizione = d->text();
     const bool nuova = t.rowid == 0;
-    if (nuova && cifre.isEmpty() && t.descrizione.isEmpty()) return;
+    // A new type is stored once it has its code; until then the grid keeps the row.
+    if (nuova && cifre.isEmpty()) return;
     const EsitoDb esito = SalvaTipoPac(t);
     if (!esito.ok) {
         MsgBox(testoErrore(esito), MbPulsanti::Ok, MbIcona::Nessuna, TitoloMessaggio());
