@@ -1,5 +1,6 @@
 #include "app/Avvio.h"
 #include "app/Utilita.h"
+#include "app/ui/UtilitaUi.h"
 #include "platform/DataOle.h"
 #include "support/RispostaScriptata.h"
 
@@ -8,6 +9,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -488,4 +490,15 @@ TEST_F(FileTest, ErroreFileMessagesAndAnswers)
         EXPECT_EQ(r.ultimo().icona, MbIcona::Esclamazione);
         EXPECT_EQ(r.ultimo().titolo, "Errori su  C:\\x.txt");
     }
+}
+
+TEST_F(UtilitaTest, MostraGiornoSettimanaWritesNameAndColourIntoTheLabel)
+{
+    QLabel l;
+    MostraGiornoSettimana(&l, DataOle(2004, 3, 7));
+    EXPECT_EQ(l.text(), "Domenica");
+    EXPECT_EQ(l.palette().color(QPalette::WindowText), QColor(192, 0, 0));
+    MostraGiornoSettimana(&l, DataOle(2004, 3, 13));
+    EXPECT_EQ(l.text(), "Sabato");
+    EXPECT_EQ(l.palette().color(QPalette::WindowText), QColor(192, 96, 0));
 }
