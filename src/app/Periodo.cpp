@@ -2,6 +2,7 @@
 
 #include "app/Avvio.h"
 #include "clients/ClienteCorrente.h"
+#include "mandates/PrimaData.h"
 #include "platform/DataOle.h"
 
 #include <QRegularExpression>
@@ -93,7 +94,8 @@ EsitoPeriodo CalcolaDatePeriodo(const TestiData& inizio, const TestiData& fine, 
     const QDate de = DaDataOle(e);
     switch (gPeriodo) {
     case 0:
-        if (gCodCliente != 0 && primaData()) r.da = TestiDaData(primaData()(tipoElenco));
+        if (gCodCliente != 0)
+            r.da = TestiDaData(primaData() ? primaData()(tipoElenco) : PrimaDataCliente(tipoElenco));
         break;
     case 1: r.da = TestiDaData(DataOle(de.addYears(-1).addDays(1))); break;
     case 2: r.da = {QStringLiteral("01"), QStringLiteral("01"), QString::number(de.year())}; break;

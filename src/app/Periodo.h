@@ -21,7 +21,7 @@ inline bool gPeriodoVariato = false;
 QDate Oggi();
 void ImpostaOggi(const QDate& giorno); // an invalid date restores the clock
 
-// The first movement day of the current client (list-type index); installed by the movements.
+// Replaces PrimaDataCliente for option 0 (tests); an empty function restores it.
 void ImpostaPrimaDataCliente(std::function<int(int)> f);
 
 // The texts of three date boxes.

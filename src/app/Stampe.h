@@ -13,9 +13,9 @@
 inline QString gFileReport;
 // Record selection formula for the next print-engine print, or empty; cleared by every print.
 inline QString gFormulaSelezione;
-// Handle of the last print job, and the result of the last print-engine call.
+// Handle of the last print job. (The result of the last print-engine call, gEsitoStampa,
+// lives with the main window's state in app/Principale.h.)
 inline short gJobStampa = 0;
-inline short gEsitoStampa = 0;
 // The printer used last: device name, driver name and port.
 inline QString gStampanteNome;
 inline QString gStampanteDriver;

@@ -2,6 +2,7 @@
 
 #include "app/Archivi.h"
 #include "app/Comune.h"
+#include "app/Principale.h"
 #include "app/Stampe.h"
 #include "platform/Messaggi.h"
 #include "platform/ui/MotoreStampa.h"
