@@ -6,7 +6,7 @@
 #include "app/Comune.h"
 #include "app/Principale.h"
 #include "app/ui/Startup.h"
-#include "clients/ClienteCorrente.h"
+#include "clients/Clienti.h"
 #include "personalisation/ui/SchermataFiglia.h"
 #include "platform/Profilo.h"
 #include "platform/ui/MotoreStampa.h"
@@ -479,8 +479,11 @@ TEST_F(StartupTest, LImpostazioneConClienteDallaRigaDiComando)
 {
     Startup* w = avvia(QStringLiteral("ABC|4|500|300|1234"));
     EXPECT_EQ(gClienteAvvio, 1234);
+    ASSERT_TRUE(gDbOperativo.Execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (?, ?)"),
+                                     {1234, QStringLiteral("ROSSI MARIO")}).ok);
     w->Activate();
-    EXPECT_EQ(gCodCliente, 1234);
+    EXPECT_EQ(gCodCliente, 1234) << "the setting loads the client of the command line";
+    EXPECT_EQ(gCliente.CliRagsoc.testo().trimmed(), QStringLiteral("ROSSI MARIO"));
     EXPECT_FALSE(menuPrincipaliVisibili());
     chiudiFiglio(QStringLiteral("PersPort"));
     EXPECT_EQ(fini, QList<int>{0});

@@ -2,7 +2,7 @@
 
 #include "app/Principale.h"
 #include "app/ui/Startup.h"
-#include "clients/ClienteCorrente.h"
+#include "clients/Clienti.h"
 
 PersPort::PersPort(QWidget* parent) : SchermataFiglia(QStringLiteral("PersPort"), true, parent)
 {
@@ -13,7 +13,7 @@ void PersPort::Load()
 {
     SchermataFiglia::Load();
     m_senzaCliente = gCodCliente < 1;
-    if (gClienteAvvio > 0) gCodCliente = gClienteAvvio;
+    if (gClienteAvvio > 0) LeggiCliente(gClienteAvvio);
     TieniPrincipaleNelloSchermo();
 }
 
