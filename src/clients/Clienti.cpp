@@ -19,8 +19,8 @@ const QString kSqlUltimaVisita = QStringLiteral("SELECT MAX(VsData) FROM visite.
 const QString kSqlAggiungiVisita = QStringLiteral(
     "INSERT INTO visite.VisiteN (VsCliente, VsData, VsSaldo, VsVersato, VsPercAss, VsPrelevato, VsPercTir,"
     " VsTrasferitoP, VsTrasferitoN, VsDataSaldo, VsTipoElenco)"
-    " SELECT ?1, ?2, 0, 0, 0, 0, 0, 0, 0, 0, ''"
-    " WHERE NOT EXISTS (SELECT 1 FROM visite.VisiteN WHERE VsCliente = ?1 AND VsData = ?2)");
+    " SELECT ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, ''"
+    " WHERE NOT EXISTS (SELECT 1 FROM visite.VisiteN WHERE VsCliente = ? AND VsData = ?)");
 const QString kSqlAlzaUltimaVisita = QStringLiteral("UPDATE dati.Clienti SET CliUltimaVisita = ? WHERE CliCodice = ?");
 
 void erroreTabellaClienti()
@@ -160,6 +160,8 @@ void LeggiCliente(qint32 codice)
         QSqlQuery& a = Workspace::predefinito().preparata(kSqlAggiungiVisita);
         a.bindValue(0, gCodCliente);
         a.bindValue(1, c.CliUltimaVisita);
+        a.bindValue(2, gCodCliente);
+        a.bindValue(3, c.CliUltimaVisita);
         const bool ok = a.exec();
         a.finish();
         if (!ok) erroreTabellaClienti();
@@ -252,10 +254,12 @@ QString AzioneVisitaPeriodica(int mese)
 {
     if (mese < 1 || mese > 12) return {};
     QSqlQuery& q = Workspace::predefinito().preparata(QStringLiteral(
-        "SELECT ApAzione FROM visite.Appuntamenti WHERE ApCliente = ? AND ApData = ? AND ApAzione > ' '"
+        "SELECT ApAzione FROM visite.Appuntamenti WHERE ApCliente = ? AND ApData >= ? AND ApData < ? AND ApAzione > ' '"
         " AND (ApDelete IS NULL OR ApDelete < 'S') ORDER BY ApAzione LIMIT 1"));
     q.bindValue(0, gCodCliente);
+    // A template may carry a time of day after its date.
     q.bindValue(1, DataOle(1900, mese, 1));
+    q.bindValue(2, DataOle(1900, mese, 1) + 1);
     QString r;
     if (q.exec() && q.next()) r = q.value(0).toString();
     q.finish();
