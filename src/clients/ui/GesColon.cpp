@@ -105,8 +105,6 @@ GesColon::GesColon(QWidget* parent) : Schermata(parent)
                        static_cast<QWidget*>(m_tutto), static_cast<QWidget*>(this)})
         w->installEventFilter(this);
 
-    connect(m_list1, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* i) { aggiungiColonna(i->text()); });
     connect(m_tutto, &QPushButton::clicked, this, [this] { applica(TuttiICampi(), kColonneFissePredefinite); });
     connect(m_comandi[0], &QPushButton::clicked, this, &GesColon::conferma);
     connect(m_comandi[1], &QPushButton::clicked, this, &GesColon::elimina);
@@ -368,6 +366,11 @@ bool GesColon::eventFilter(QObject* o, QEvent* e)
             rilascio(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
             return true;
         }
+    }
+    if (o == m_list1->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+        if (QListWidgetItem* i = m_list1->itemAt(static_cast<QMouseEvent*>(e)->position().toPoint()))
+            aggiungiColonna(i->text());
+        return true;
     }
     if (e->type() == QEvent::Enter && m_trascinata < 0) {
         if (o == m_list1->viewport())
