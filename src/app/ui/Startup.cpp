@@ -317,7 +317,6 @@ void Startup::Load()
     eventi();
     apriMotoreStampa();
 
-    // 11. The client picker is loaded by its own module when it is first needed.
 
     // 12, 13. Background.
     applicaSfondo();
