@@ -10,7 +10,7 @@ const bool registrate = RegistraTabelle({
     {DbSchema::Operativo, "Mandati", {"ManMandato TEXT(9) COLLATE NOCASE", "ManProdotto TEXT(10) COLLATE NOCASE"},
      {"primaria:ManMandato:UNIQUE"}},
     {DbSchema::Operativo, "Movimenti",
-     {"MovMandato TEXT(9) COLLATE NOCASE", "MovData INTEGER", "MovCausale TEXT(3) COLLATE NOCASE", "MovImporto DOUBLE",
+     {"MovCodice INTEGER", "MovMandato TEXT(9) COLLATE NOCASE", "MovData INTEGER", "MovCausale TEXT(3) COLLATE NOCASE", "MovImporto DOUBLE",
       "MovSpese DOUBLE", "MovCommissioni DOUBLE", "MovQuote DOUBLE"},
      {"PerMandato:MovMandato,MovData"}},
     {DbSchema::Operativo, "MandatiPac", {"PacMandato TEXT(9) COLLATE NOCASE", "PacTipo INTEGER"}, {}},
