@@ -6,6 +6,7 @@
 #include "app/Comune.h"
 #include "app/Principale.h"
 #include "app/ui/Startup.h"
+#include "app/ui/Tasti.h"
 #include "clients/Clienti.h"
 #include "personalisation/ui/SchermataFiglia.h"
 #include "platform/Profilo.h"
@@ -438,6 +439,14 @@ TEST_F(StartupTest, UscitaEChiusuraDellaFinestraFinisconoIlProgramma)
     w->show();
     w->close();
     EXPECT_EQ(fini, QList<int>{0});
+
+    // The key handler's forced exit reaches the same routine.
+    fini.clear();
+    avvia(QString());
+    ASSERT_TRUE(gChiudiProgramma);
+    gChiudiProgramma();
+    EXPECT_EQ(fini, QList<int>{0});
+    EXPECT_FALSE(gApertoDbOperativo);
 }
 
 TEST_F(StartupTest, InformazioniDalMenuEDalleSchermate)
