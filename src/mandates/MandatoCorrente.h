@@ -1,0 +1,6 @@
+#pragma once
+// The current mandate code ("" = none).
+
+#include <QString>
+
+inline QString gCodMandato;
