@@ -24,6 +24,13 @@ const QString kSqlPrecedente = QStringLiteral(
     "SELECT rowid, IndData, IndValoreMon FROM indici.Indici"
     " WHERE IndProdotto = ? AND IndData > ? AND IndData <= ? AND IndValoreMon IS NOT NULL"
     " ORDER BY IndData DESC LIMIT 1");
+// The current price (first column 1) and the latest dated row in (da, a] (first column 2) in one
+// statement: the common case of a valuation costs one round trip to the engine.
+const QString kSqlPrezzoEPrecedente = QStringLiteral(
+    "SELECT 1, rowid, IndData, IndValoreMon FROM indici.Indici WHERE IndProdotto = ? AND IndData = ?"
+    " UNION ALL SELECT * FROM (SELECT 2, rowid, IndData, IndValoreMon FROM indici.Indici"
+    " WHERE IndProdotto = ? AND IndData > ? AND IndData <= ? AND IndValoreMon IS NOT NULL"
+    " ORDER BY IndData DESC LIMIT 1)");
 // The earliest dated row in (da, a).
 const QString kSqlSuccessivo = QStringLiteral(
     "SELECT rowid, IndData, IndValoreMon FROM indici.Indici"
@@ -90,20 +97,19 @@ void cancellaRigaZero(qint64 rowid, EsitoDb* esito)
     q.finish();
 }
 
-// The raw value of the latest non-zero dated row on or before the date, deleting the zero rows
-// met; each step narrows the window past the row just read, so the walk ends even when a
-// deletion fails.
-std::optional<double> valorePrecedente(const QString& prodotto, int data, EsitoDb* esito)
+// The raw value of the latest non-zero dated row in (01/01/1900, a], deleting the zero rows met;
+// each step narrows the window past the row just read, so the walk ends even when a deletion
+// fails. The first row may come already read.
+std::optional<double> valorePrecedente(const QString& prodotto, int a, std::optional<RigaIndice> riga, EsitoDb* esito)
 {
-    int a = std::min(data, kDataRigaOrdineTitoli - 1);
-    while (a > kDataRigaOrdine) {
-        const auto riga = leggiRiga(kSqlPrecedente, prodotto, kDataRigaOrdine, a, esito);
+    for (;;) {
         if (!riga) return std::nullopt;
         if (riga->valore != 0) return riga->valore;
         cancellaRigaZero(riga->rowid, esito);
         a = riga->data - 1;
+        if (a <= kDataRigaOrdine) return std::nullopt;
+        riga = leggiRiga(kSqlPrecedente, prodotto, kDataRigaOrdine, a, esito);
     }
-    return std::nullopt;
 }
 
 // The same forward: the raw value of the earliest non-zero dated row after the date.
@@ -146,11 +152,23 @@ double ValoreIndiceAllaData(const QString& prodotto, int data, EsitoDb* esito)
 {
     const QString p = prodotto.trimmed();
     if (p.isEmpty()) return 0;
-    const double corrente = LeggiPrezzoCorrente(p, esito);
-    if (corrente != 0) return corrente;
+    const int a = std::min(data, kDataRigaOrdineTitoli - 1);
+    QSqlQuery& q = Workspace::predefinito().preparata(kSqlPrezzoEPrecedente);
+    if (!esegui(q, {p, kDataPrezzoCorrente, p, kDataRigaOrdine, a}, esito)) return 1;
+    double corrente = 0;
+    std::optional<RigaIndice> precedente;
+    while (q.next()) {
+        if (q.value(0).toInt() == 1)
+            corrente = q.value(3).toDouble();
+        else
+            precedente = RigaIndice{q.value(1).toLongLong(), q.value(2).toInt(), q.value(3).toDouble()};
+    }
+    q.finish();
+    // A current price that rounds to 0 counts as none.
+    if (const double v = arrotonda(corrente); v != 0) return v;
     // Rounded once at the end: a value that rounds to 0 is returned as 0, it does not restart
     // the search.
-    if (const auto v = valorePrecedente(p, data, esito)) return arrotonda(*v);
+    if (const auto v = valorePrecedente(p, a, precedente, esito)) return arrotonda(*v);
     if (const auto v = valoreSuccessivo(p, data, esito)) return arrotonda(*v);
     return 1;
 }
