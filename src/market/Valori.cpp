@@ -100,13 +100,13 @@ void cancellaRigaZero(qint64 rowid, EsitoDb* esito)
 // The raw value of the latest non-zero dated row in (01/01/1900, a], deleting the zero rows met;
 // each step narrows the window past the row just read, so the walk ends even when a deletion
 // fails. The first row may come already read.
-std::optional<double> valorePrecedente(const QString& prodotto, int a, std::optional<RigaIndice> riga, EsitoDb* esito)
+std::optional<double> valorePrecedente(const QString& prodotto, std::optional<RigaIndice> riga, EsitoDb* esito)
 {
     for (;;) {
         if (!riga) return std::nullopt;
         if (riga->valore != 0) return riga->valore;
         cancellaRigaZero(riga->rowid, esito);
-        a = riga->data - 1;
+        const int a = riga->data - 1;
         if (a <= kDataRigaOrdine) return std::nullopt;
         riga = leggiRiga(kSqlPrecedente, prodotto, kDataRigaOrdine, a, esito);
     }
@@ -168,7 +168,7 @@ double ValoreIndiceAllaData(const QString& prodotto, int data, EsitoDb* esito)
     if (const double v = arrotonda(corrente); v != 0) return v;
     // Rounded once at the end: a value that rounds to 0 is returned as 0, it does not restart
     // the search.
-    if (const auto v = valorePrecedente(p, a, precedente, esito)) return arrotonda(*v);
+    if (const auto v = valorePrecedente(p, precedente, esito)) return arrotonda(*v);
     if (const auto v = valoreSuccessivo(p, data, esito)) return arrotonda(*v);
     return 1;
 }

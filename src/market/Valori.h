@@ -20,7 +20,8 @@ inline constexpr int kDataPrezzoCorrente = 109574;
 // Value of one unit of the product at the date, in the currency of the row that gives it,
 // rounded to the decimals of gFormatoNumeri: the non-zero current price, else the latest
 // non-zero dated row on or before the date, else the earliest one after it, else 1; 0 for a
-// blank code. Zero dated rows met on the way are deleted.
+// blank code. Zero dated rows met on the way are deleted. An engine error is told in esito (the
+// search goes on past a row it could not delete; a failed read gives 1).
 double ValoreIndiceAllaData(const QString& prodotto, int data, EsitoDb* esito = nullptr);
 
 // IndValoreMon of the product's current-price row, rounded as above; 0 when there is none or the

@@ -179,6 +179,29 @@ TEST_F(ValoriTest, DeletedZeroRowsBelongToTheCallersTransaction)
     EXPECT_EQ(date("P1").size(), 2);
 }
 
+TEST_F(ValoriTest, SearchEndsWhenZeroRowsCannotBeDeleted)
+{
+    indice("P1", d(2020, 1, 1), 10);
+    indice("P1", d(2020, 2, 1), 0);
+    indice("P1", d(2020, 3, 1), 0);
+    indice("P1", d(2020, 5, 1), 0);
+    indice("P1", d(2020, 6, 1), 8);
+    ASSERT_TRUE(gDbIndici.Execute("CREATE TRIGGER indici.Bloccato BEFORE DELETE ON Indici BEGIN SELECT RAISE(ABORT, 'bloccato'); END").ok);
+    EsitoDb esito;
+    EXPECT_DOUBLE_EQ(ValoreIndiceAllaData("P1", d(2020, 4, 1), &esito), 10);
+    EXPECT_FALSE(esito.ok);
+    EXPECT_TRUE(esito.errore.contains("bloccato")) << esito.errore.toStdString();
+    EXPECT_EQ(date("P1").size(), 5);
+    // P3 has zero rows on both sides of the date and a value only after them.
+    indice("P3", d(2020, 2, 1), 0);
+    indice("P3", d(2020, 5, 1), 0);
+    indice("P3", d(2020, 6, 1), 8);
+    EsitoDb avanti;
+    EXPECT_DOUBLE_EQ(ValoreIndiceAllaData("P3", d(2020, 4, 1), &avanti), 8) << "forward past the row it could not delete";
+    EXPECT_FALSE(avanti.ok);
+    EXPECT_EQ(date("P3").size(), 3);
+}
+
 TEST_F(ValoriTest, RateAtDate)
 {
     cambio("USD", d(2020, 1, 1), 1.10);
