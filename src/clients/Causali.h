@@ -1,0 +1,64 @@
+#pragma once
+// Causals of movements (TabCausali): their types and actions, the search list of the causal
+// screen, save and delete, and the two lists of the shared ini that name the causals of total
+// liquidation (Causali0, action 12) and of periodic withdrawal (Causali1, action 13).
+
+#include "platform/Database.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+inline constexpr int kAzioneLiquidazioneTotale = 12;
+inline constexpr int kAzionePrelievoPeriodico = 13;
+
+struct Causale {
+    QString codice;
+    QString descrizione;
+    QString segno;
+    QString liquidazione;
+    QString tipo;
+    int azione = 0;
+};
+
+struct VoceAzione {
+    QString testo;
+    int azione;
+};
+
+// The six types in their order: "T=TRASFERIMENTO" ... "X=PLUS/MINUS".
+QStringList TipiCausale();
+// The actions of a type letter (V, P, X); none for the others.
+QVector<VoceAzione> AzioniCausale(QChar tipo);
+// The place of an action in its type's list (action modulo 10, minus 1); -1 for none.
+int PostoAzione(int azione);
+
+// "|"-terminated lists of codes: membership is equality with one entry.
+bool InListaCausali(const QString& lista, const QString& codice);
+QString AggiungiAListaCausali(const QString& lista, const QString& codice);
+QString TogliDaListaCausali(const QString& lista, const QString& codice);
+// Makes the list hold the code exactly when dentro; true when the list changed.
+bool AllineaListaCausali(QString& lista, const QString& codice, bool dentro);
+
+// The lists in the shared ini ([PARAMETRI] Causali0 / Causali1), read whole.
+QString LeggiListaCausali(int numero);
+void ScriviListaCausali(int numero, const QString& lista);
+// After a causal was saved with the action: the code is listed in Causali0 exactly when the
+// action is 12 and in Causali1 exactly when it is 13; only a list that changes is written.
+void AggiornaListeCausali(const QString& codice, int azione);
+// After a causal was deleted: the code leaves both lists.
+void TogliDalleListeCausali(const QString& codice);
+
+// The fields of the list's columns, by column 0 to 5.
+QString CampoColonnaCausali(int colonna);
+// The causals whose code begins with the text, or whose description lies from the text up to
+// the text followed by "zzz", ordered by the column's field.
+QVector<Causale> ElencoCausali(const QString& testo, bool perDescrizione, int colonna, bool discendente,
+                               EsitoDb* esito = nullptr);
+std::optional<Causale> LeggiCausale(const QString& codice, EsitoDb* esito = nullptr);
+// Edits the row of the code, or adds it.
+EsitoDb SalvaCausale(const Causale& c);
+EsitoDb EliminaCausale(const QString& codice);
