@@ -1,0 +1,212 @@
+#include "clients/ControlliCliente.h"
+
+#include "app/Archivi.h"
+#include "app/Comune.h"
+#include "clients/Clienti.h"
+#include "clients/TabelleCodici.h"
+#include "platform/DataOle.h"
+#include "platform/Messaggi.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+namespace {
+QList<ClienteTrovato> trovati(const QString& campo, const QString& valore, qint32 escludi)
+{
+    QList<ClienteTrovato> r;
+    QSqlQuery q = gDbOperativo.Query(
+        QStringLiteral("SELECT CliCodice, CliRagsoc, CliRagsocEstesa FROM dati.Clienti WHERE %1 = ? AND CliCodice <> ? "
+                       "ORDER BY CliCodice")
+            .arg(campo),
+        {valore, escludi});
+    while (q.next()) r.append({qint32(q.value(0).toLongLong()), q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
+    return r;
+}
+
+int fallisce(int numero)
+{
+    gNumErrore = numero;
+    MostraErroreControllo(numero);
+    return numero;
+}
+
+// True when the trimmed text is the code of an entry of the list.
+bool inLista(const ListaCliente& lista, const QString& testo)
+{
+    const QString t = testo.trimmed();
+    for (const QString& voce : lista.voci)
+        if (!voce.isEmpty() && CodiceVoceLista(voce, lista.larghezzaCodice).compare(t, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+int codiceDuplicato(int numero, const QString& testo, int lunghezza, qint32 cliente, const MostraDuplicati& mostra)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty()) return 0;
+    if (t.size() < lunghezza) return fallisce(numero);
+    const QList<ClienteTrovato> altri = numero == kCtrlCodiceFiscale ? ClientiConCodiceFiscale(t, cliente)
+                                                                     : ClientiConPartitaIva(t, cliente);
+    if (altri.isEmpty()) return 0;
+    if (mostra) mostra(altri);
+    return fallisce(numero);
+}
+} // namespace
+
+QList<ClienteTrovato> ClientiConCodiceFiscale(const QString& codice, qint32 escludi)
+{
+    return trovati(QStringLiteral("CliCodiceFiscale"), codice.trimmed(), escludi);
+}
+
+QList<ClienteTrovato> ClientiConPartitaIva(const QString& partitaIva, qint32 escludi)
+{
+    return trovati(QStringLiteral("CliPartitaIva"), partitaIva.trimmed(), escludi);
+}
+
+QList<ClienteTrovato> ClientiOmonimi(const QString& nome, qint32 escludi)
+{
+    return trovati(QStringLiteral("TRIM(CliRagsoc)"), nome.trimmed(), escludi);
+}
+
+QString MessaggioControllo(int numero)
+{
+    switch (numero) {
+    case kCtrlCodiceFiscale: return QStringLiteral("CODICE FISCALE ERRATO O ESISTENTE");
+    case kCtrlPartitaIva: return QStringLiteral("PARTITA IVA ERRATA O ESISTENTE");
+    case kCtrlRagioneSociale: return QStringLiteral("INDICARE LA RAGIONE SOCIALE");
+    case kCtrlSesso: return QStringLiteral("SESSO ERRATO O NON INDICATO");
+    case kCtrlProvincia: return QStringLiteral("PROVINCIA ERRATA");
+    case kCtrlNazione: return QStringLiteral("NAZIONALITA' INESISTENTE");
+    case kCtrlAgevolazione: return QStringLiteral("AGEVOLAZIONE INESISTENTE");
+    case kCtrlGiornoNascita: return QStringLiteral("GIORNO DI NASCITA ERRATO");
+    case kCtrlMeseNascita: return QStringLiteral("MESE DI NASCITA ERRATO");
+    case kCtrlAnnoNascita: return QStringLiteral("ANNO DI NASCITA ERRATO");
+    case kCtrlTipoDocumento: return QStringLiteral("TIPO DOCUMENTO ERRATO");
+    default: return QString();
+    }
+}
+
+int FocusControllo(int numero)
+{
+    if (numero == kCtrlAnnoNascita) return kCtrlGiornoNascita;
+    if (numero == kCtrlOmonimo) return kCtrlRagioneSociale;
+    return numero;
+}
+
+void MostraErroreControllo(int numero)
+{
+    gMessaggio = MessaggioControllo(numero);
+    if (gMessaggio.isEmpty()) return;
+    gRisposta = int(MsgBox(gMessaggio, MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(numero)));
+}
+
+int ControllaCodiceFiscale(const QString& testo, qint32 cliente, const MostraDuplicati& mostra)
+{
+    return codiceDuplicato(kCtrlCodiceFiscale, testo, 16, cliente, mostra);
+}
+
+int ControllaPartitaIva(const QString& testo, qint32 cliente, const MostraDuplicati& mostra)
+{
+    return codiceDuplicato(kCtrlPartitaIva, testo, 11, cliente, mostra);
+}
+
+int ControllaRagioneSociale(const QString& testo, qint32 cliente)
+{
+    const QString nome = testo.trimmed();
+    if (nome.isEmpty()) return fallisce(kCtrlRagioneSociale);
+    const QList<ClienteTrovato> omonimi = ClientiOmonimi(nome, cliente);
+    if (omonimi.isEmpty()) return 0;
+    gMessaggio = QStringLiteral("CLIENTE GIA' ESISTENTE!");
+    for (const ClienteTrovato& c : omonimi)
+        gMessaggio += QStringLiteral("\ncodice = ") + QString::number(c.codice) + QStringLiteral(" - squadra = ") + c.ragsocEstesa;
+    gRisposta = int(MsgBox(gMessaggio, MbPulsanti::YesNo, MbIcona::Domanda, QStringLiteral("Clienti omonimi")));
+    if (MbRisposta(gRisposta) == MbRisposta::Yes) return 0;
+    gNumErrore = kCtrlOmonimo;
+    return kCtrlOmonimo;
+}
+
+int ControllaSesso(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty()) return 0;
+    for (const QString& voce : ListeFisseCliente().tipi.voci)
+        if (!voce.isEmpty() && voce.left(1).compare(t, Qt::CaseInsensitive) == 0) return 0;
+    return fallisce(kCtrlSesso);
+}
+
+int ControllaProvincia(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty()) return 0;
+    gNomeTabella = QStringLiteral("TabProvincie");
+    gCodScelto = t;
+    return CodiceNonValido(false) ? fallisce(kCtrlProvincia) : 0;
+}
+
+int ControllaNazione(const QString& testo)
+{
+    if (testo.trimmed().isEmpty() || inLista(ListeFisseCliente().nazioni, testo)) return 0;
+    return fallisce(kCtrlNazione);
+}
+
+int ControllaAgevolazione(const QString& testo)
+{
+    if (testo.trimmed().isEmpty() || inLista(ListeFisseCliente().agevolazioni, testo)) return 0;
+    return fallisce(kCtrlAgevolazione);
+}
+
+int ControllaGiornoNascita(const QString& giorno)
+{
+    return CifreIniziali(giorno) > 31 ? fallisce(kCtrlGiornoNascita) : 0;
+}
+
+int ControllaMeseNascita(const QString& mese)
+{
+    return CifreIniziali(mese) > 12 ? fallisce(kCtrlMeseNascita) : 0;
+}
+
+int ControllaAnnoNascita(const QString& giorno, const QString& mese, const QString& anno)
+{
+    if (anno.trimmed().isEmpty() || DataTestoValida(giorno, mese, anno)) return 0;
+    return fallisce(kCtrlAnnoNascita);
+}
+
+int ControllaTipoDocumento(const QString& testo)
+{
+    if (testo.trimmed().isEmpty() || inLista(ListeFisseCliente().documenti, testo)) return 0;
+    return fallisce(kCtrlTipoDocumento);
+}
+
+int CifreIniziali(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    qint64 n = 0;
+    for (const QChar c : t) {
+        if (!c.isDigit()) break;
+        n = n * 10 + c.digitValue();
+        if (n > 1000000) break;
+    }
+    return int(n);
+}
+
+int DataDaTesti(const QString& giorno, const QString& mese, const QString& anno)
+{
+    int valori[3] = {};
+    const QString testi[3] = {giorno.trimmed(), mese.trimmed(), anno.trimmed()};
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        if (testi[i].isEmpty() || testi[i].size() > 4) return 0;
+        for (const QChar c : testi[i])
+            if (!c.isDigit()) return 0;
+        valori[i] = testi[i].toInt(&ok);
+        if (!ok) return 0;
+    }
+    int a = valori[2];
+    if (testi[2].size() <= 2) a += a < 30 ? 2000 : 1900;
+    const QDate d(a, valori[1], valori[0]);
+    return d.isValid() ? DataOle(d) : 0;
+}
+
+bool DataTestoValida(const QString& giorno, const QString& mese, const QString& anno)
+{
+    return DataDaTesti(giorno, mese, anno) != 0;
+}

@@ -1,0 +1,197 @@
+#include "clients/RicercaClienti.h"
+
+#include "app/Archivi.h"
+#include "app/Schema.h"
+
+#include <QSqlQuery>
+
+namespace {
+const QString kZzz = QStringLiteral("zzz");
+
+// "equal" when the text fills the box, else every value that begins with it.
+void condizioneTesto(QStringList& dove, QVariantList& valori, const QString& campo, const QString& testo,
+                     int lunghezzaUguale)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty()) return;
+    if (t.size() >= lunghezzaUguale) {
+        dove << campo + QStringLiteral(" = ?");
+        valori << t;
+    } else {
+        dove << campo + QStringLiteral(" BETWEEN ? AND ?");
+        valori << t << t + kZzz;
+    }
+}
+
+QString vuoto(const QString& campo)
+{
+    return QStringLiteral("COALESCE(TRIM(%1), '') = ''").arg(campo);
+}
+
+// Primary key of each grid column and its secondary key.
+struct Ordine {
+    const char* primo;
+    const char* secondo;
+};
+const Ordine kOrdini[16] = {
+    {"CliCodice", nullptr},        {"CliAbbinamento", nullptr},  {"CliRagsocEstesa", nullptr},
+    {"CliRagsoc", nullptr},        {"CliIndirizzo", "CliAbbinamento"}, {"CliCap", "CliAbbinamento"},
+    {"CliLocalita", "CliAbbinamento"}, {"CliProvincia", "CliAbbinamento"}, {"CliNazione", "CliRagsoc"},
+    {"CliSesso", "CliRagsoc"},     {"CliTelefono", nullptr},     {"CliTelefono1", nullptr},
+    {"CliTelefono2", nullptr},     {"CliTelefono3", nullptr},    {"CliPartitaIva", "CliRagsoc"},
+    {"CliCodiceFiscale", nullptr},
+};
+
+// Column names of PrtClienti that Clienti has too, in the print table's order.
+QStringList colonneStampa()
+{
+    const DefTabella prt = DefinizioneTabella(QStringLiteral("PrtClienti"), DbSchema::Lavoro);
+    const DefTabella cli = DefinizioneTabella(QStringLiteral("Clienti"), DbSchema::Operativo);
+    QStringList nomiCli;
+    for (const QString& c : cli.colonne) nomiCli << c.section(QLatin1Char(' '), 0, 0).toLower();
+    QStringList r;
+    for (const QString& c : prt.colonne) {
+        const QString n = c.section(QLatin1Char(' '), 0, 0);
+        if (nomiCli.contains(n.toLower())) r << n;
+    }
+    return r;
+}
+
+} // namespace
+
+IstruzioneRicerca ComponiRicerca(const CriteriRicerca& c)
+{
+    QStringList dove;
+    QVariantList valori;
+    condizioneTesto(dove, valori, QStringLiteral("CliPartitaIva"), c.partitaIva, 11);
+    condizioneTesto(dove, valori, QStringLiteral("CliCodiceFiscale"), c.codiceFiscale, 16);
+    condizioneTesto(dove, valori, QStringLiteral("CliRagsoc"), c.nome, 35);
+    condizioneTesto(dove, valori, QStringLiteral("CliCap"), c.cap, 5);
+    condizioneTesto(dove, valori, QStringLiteral("CliProvincia"), c.provincia, 3);
+    condizioneTesto(dove, valori, QStringLiteral("CliNazione"), c.nazione, 3);
+    if (!c.sesso.trimmed().isEmpty()) {
+        dove << QStringLiteral("CliSesso = ?");
+        valori << c.sesso.trimmed();
+    }
+    if (!c.telefono.trimmed().isEmpty()) {
+        dove << QStringLiteral("CliTelefono LIKE ? ESCAPE '\\'");
+        valori << PrefissoLike(c.telefono.trimmed());
+    }
+    if (c.mese >= 1 && c.mese <= 12) {
+        // "S" at the month, any one character at the others, then one blank.
+        dove << QStringLiteral("CliVisite LIKE ?");
+        valori << QString(c.mese - 1, QLatin1Char('_')) + QLatin1Char('S') + QString(12 - c.mese, QLatin1Char('_')) +
+                      QLatin1Char(' ');
+    }
+    if (c.abbinati) dove << QStringLiteral("COALESCE(CliAbbinamento, 0) > 0");
+    if (c.inGruppo) dove << QStringLiteral("NOT ") + vuoto(QStringLiteral("CliRagsocEstesa"));
+    if (c.chiusi) {
+        dove << QStringLiteral("CliCategoria = ?");
+        valori << QStringLiteral("ZZZZZ");
+    } else {
+        dove << vuoto(QStringLiteral("CliCategoria"));
+    }
+    if (!c.azione.trimmed().isEmpty()) {
+        // An intervention in force; EXISTS keeps one row per client even with repeated codes.
+        dove << QStringLiteral("EXISTS (SELECT 1 FROM visite.Azioni AS a WHERE a.AzCliente = Clienti.CliCodice "
+                               "AND a.AzCodice = ? AND %1)")
+                    .arg(vuoto(QStringLiteral("a.AzDelete")));
+        valori << c.azione.trimmed();
+    }
+    const int col = (c.colonnaOrdine >= 0 && c.colonnaOrdine < 16) ? c.colonnaOrdine : 0;
+    QString ordine = QLatin1String(kOrdini[col].primo) + (c.discendente ? QStringLiteral(" DESC") : QString());
+    if (kOrdini[col].secondo) ordine += QStringLiteral(", ") + QLatin1String(kOrdini[col].secondo);
+    // The code last, so that equal keys always come out in one order.
+    if (col != 0) ordine += QStringLiteral(", CliCodice");
+
+    IstruzioneRicerca r;
+    r.sql = QStringLiteral("SELECT Clienti.* FROM dati.Clienti AS Clienti WHERE ") + dove.join(QStringLiteral(" AND ")) +
+            QStringLiteral(" ORDER BY ") + ordine;
+    r.valori = valori;
+    return r;
+}
+
+QList<QSqlRecord> EseguiRicerca(const IstruzioneRicerca& istruzione, EsitoDb* esito)
+{
+    QList<QSqlRecord> righe;
+    EsitoDb e;
+    QSqlQuery q = gDbOperativo.Query(istruzione.sql, istruzione.valori, &e);
+    if (esito) *esito = e;
+    if (!e) return righe;
+    while (q.next()) righe << q.record();
+    return righe;
+}
+
+QString NomeEtichetta(const QString& ragsoc)
+{
+    QString t = ragsoc;
+    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+    while (t.endsWith(QLatin1Char('*')) || t.endsWith(QLatin1Char('='))) t.chop(1);
+    for (;;) {
+        t = t.trimmed();
+        if (t.isEmpty() || !t.back().isDigit()) break;
+        t.chop(1);
+    }
+    return t;
+}
+
+EsitoDb RiempiStampaClienti(const IstruzioneRicerca& istruzione, bool etichette, const QStringList& testa)
+{
+    const QStringList colonne = colonneStampa();
+    const QString elenco = colonne.join(QStringLiteral(", "));
+    EsitoDb r = gDbLavoro.BeginTrans();
+    if (!r) return r;
+    auto annulla = [](EsitoDb e) {
+        gDbLavoro.Rollback();
+        return e;
+    };
+    for (const char* t : {"PrtTesta", "PrtClienti"}) {
+        r = gDbLavoro.Execute(QStringLiteral("DELETE FROM main.%1").arg(QLatin1String(t)));
+        if (!r) return annulla(r);
+    }
+    if (!etichette) {
+        r = gDbLavoro.Execute(QStringLiteral("INSERT INTO main.PrtClienti (%1) SELECT %1 FROM (%2)").arg(elenco, istruzione.sql),
+                              istruzione.valori);
+        if (!r) return annulla(r);
+    } else {
+        EsitoDb e;
+        QSqlQuery q = gDbOperativo.Query(istruzione.sql, istruzione.valori, &e);
+        if (!e) return annulla(e);
+        QStringList segni;
+        for (int i = 0; i < colonne.size(); ++i) segni << QStringLiteral("?");
+        const QString inserisci =
+            QStringLiteral("INSERT INTO main.PrtClienti (%1) VALUES (%2)").arg(elenco, segni.join(QStringLiteral(", ")));
+        const QString cerca = QStringLiteral("SELECT COUNT(*) FROM main.PrtClienti WHERE CliRagsoc LIKE ? ESCAPE '\\' "
+                                             "AND COALESCE(TRIM(CliIndirizzo), '') = ?");
+        while (q.next()) {
+            const QString nome = NomeEtichetta(q.value(QStringLiteral("CliRagsoc")).toString());
+            const QString indirizzo = q.value(QStringLiteral("CliIndirizzo")).toString().trimmed();
+            EsitoDb c;
+            QSqlQuery doppi = gDbLavoro.Query(cerca, {PrefissoLike(nome), indirizzo}, &c);
+            if (!c) return annulla(c);
+            if (doppi.next() && doppi.value(0).toInt() > 0) continue;
+            QVariantList valori;
+            for (const QString& col : colonne)
+                valori << (col.compare(QStringLiteral("CliRagsoc"), Qt::CaseInsensitive) == 0 ? QVariant(nome)
+                                                                                               : q.value(col));
+            r = gDbLavoro.Execute(inserisci, valori);
+            if (!r) return annulla(r);
+        }
+    }
+    QStringList campi;
+    QStringList segni;
+    QVariantList valori;
+    for (int i = 0; i < 15; ++i) {
+        campi << QStringLiteral("TCampo%1").arg(i + 1);
+        segni << QStringLiteral("?");
+        const QString v = i < testa.size() ? testa.at(i) : QString();
+        valori << (v.isEmpty() ? QStringLiteral(" ") : v);
+    }
+    r = gDbLavoro.Execute(QStringLiteral("INSERT INTO main.PrtTesta (%1) VALUES (%2)")
+                              .arg(campi.join(QStringLiteral(", ")), segni.join(QStringLiteral(", "))),
+                          valori);
+    if (!r) return annulla(r);
+    r = gDbLavoro.CommitTrans();
+    if (!r) return annulla(r);
+    return r;
+}
