@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,9 +30,12 @@
 #include <QTest>
 
 namespace {
+// A file of the repository: from the environment when set, else from where this file lies.
 QByteArray Sorgente(const QString& relativo)
 {
-    QFile f(qEnvironmentVariable("TARSENDO_SOURCE_DIR") + QLatin1Char('/') + relativo);
+    QString radice = qEnvironmentVariable("TARSENDO_SOURCE_DIR");
+    if (radice.isEmpty()) radice = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
+    QFile f(radice + QLatin1Char('/') + relativo);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

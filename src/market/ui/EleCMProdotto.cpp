@@ -11,6 +11,7 @@
 #include "mandates/MandatoCorrente.h"
 #include "market/ProdottoCorrente.h"
 #include "market/Valori.h"
+#include "market/ui/GesProd.h"
 #include "platform/DataOle.h"
 #include "platform/Messaggi.h"
 #include "platform/ui/Modale.h"
@@ -28,8 +29,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-
-#include <memory>
 
 namespace {
 const int kLarghezze[10] = {360, 1000, 3450, 1500, 1500, 850, 1510, 1510, 1510, 1510};
@@ -156,9 +155,9 @@ void EleCMProdotto::apriRicerca()
     saltaControllo();
     gCodScelto.clear();
     gDesScelta.clear();
-    std::unique_ptr<QDialog> picker(CreaSchermata(QStringLiteral("GesProd")));
-    if (!picker) return;
-    MostraModale(picker.get());
+    GesProd picker;
+    picker.Azione(0);
+    MostraModale(&picker);
     if (!gCodScelto.trimmed().isEmpty()) m_txt[1]->setText(gCodScelto.trimmed());
 }
 
