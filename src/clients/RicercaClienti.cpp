@@ -195,3 +195,13 @@ EsitoDb RiempiStampaClienti(const IstruzioneRicerca& istruzione, bool etichette,
     if (!r) return annulla(r);
     return r;
 }
+
+QStringList InterventiCliente(qint32 cliente)
+{
+    QStringList r;
+    QSqlQuery q = gDbVisite.Query(QStringLiteral("SELECT AzCodice FROM visite.Azioni WHERE AzCliente = ? AND "
+                                                 "COALESCE(AzDelete, '') < 'S' ORDER BY rowid"),
+                                  {cliente});
+    while (q.next()) r << q.value(0).toString().trimmed();
+    return r;
+}

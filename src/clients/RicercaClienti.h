@@ -56,3 +56,6 @@ QString NomeEtichetta(const QString& ragsoc);
 // and PrtClienti from the clients of the statement: every client for the phone list, one per
 // label name and address for the labels. One transaction, rolled back on the first failure.
 EsitoDb RiempiStampaClienti(const IstruzioneRicerca& istruzione, bool etichette, const QStringList& testa);
+
+// The intervention codes in force of a client (Azioni, AzDelete below "S"), in table order.
+QStringList InterventiCliente(qint32 cliente);

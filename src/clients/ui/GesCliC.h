@@ -95,7 +95,7 @@ private:
     void boxEntrato(int n);
     bool boxLasciato(int n);
     void esciCodice();
-    bool controllo(int n);
+    int controllo(int n);  // 0 passed, else the failing check's number
     void ricercaBox(int n);
     void ricercaCliente();
     void ricercaLocalita(int n);
