@@ -1,0 +1,107 @@
+#include "app/ProgrammiEsterni.h"
+
+#include "app/Avvio.h"
+#include "app/Comune.h"
+#include "app/Utilita.h"
+#include "clients/ClienteCorrente.h"
+#include "platform/Messaggi.h"
+#include "platform/Programmi.h"
+#include "platform/Sistema.h"
+
+#include <QFile>
+
+namespace {
+
+QString seiCifre(qint32 codice)
+{
+    return QString::number(codice).rightJustified(6, QLatin1Char('0'));
+}
+
+// Creates the file with one line of that text; false when it could not be written (ApriFile
+// has shown why).
+bool creaFile(const QString& percorso, const QString& riga)
+{
+    const int n = ApriFile(percorso, NumeroFileLibero(), kModoOutput);
+    if (n == 0) return false;
+    bool ok = false;
+    if (QFile* f = FileAperto(n)) ok = f->write((riga + QLatin1Char('\n')).toUtf8()) >= 0;
+    ChiudiFile(n);
+    return ok;
+}
+
+// Asks whether to create the missing file; Yes creates it.
+bool offriCreazione(const QString& percorso, const QString& domanda, const QString& argomento, const QString& riga)
+{
+    const MbRisposta r = MsgBox(domanda, MbPulsanti::YesNo, MbIcona::Domanda, TitoloMessaggio(argomento));
+    gRisposta = int(r);
+    if (r != MbRisposta::Yes) return false;
+    return creaFile(percorso, riga);
+}
+
+} // namespace
+
+bool EseguiProgramma(const QString& programma, const QStringList& argomenti, const QString& cartella)
+{
+    if (AvviaProgramma(programma, argomenti, cartella)) return true;
+    MsgBox(RigaDiComando(programma, argomenti) + QStringLiteral("  NON TROVATO"), MbPulsanti::Ok, MbIcona::Nessuna,
+           TitoloMessaggio());
+    return false;
+}
+
+QString NomeFoglioCliente(qint32 codice)
+{
+    return QStringLiteral("XK") + seiCifre(codice) + QStringLiteral(".xls");
+}
+
+TipoScheda TipoSchedaCliente(const QString& programma)
+{
+    const QString p = programma.toUpper();
+    if (p.contains(QLatin1String("EXCEL"))) return {QStringLiteral(".xls"), QStringLiteral("EXCEL")};
+    if (p.contains(QLatin1String("WORD"))) return {QStringLiteral(".doc"), QStringLiteral("WORD")};
+    return {QStringLiteral(".txt"), QStringLiteral("TESTO")};
+}
+
+QString NomeSchedaCliente(qint32 codice, const QString& programma)
+{
+    return QStringLiteral("SK") + seiCifre(codice) + TipoSchedaCliente(programma).estensione;
+}
+
+void ApriFoglioCliente()
+{
+    if (gCodCliente <= 0) return;
+    const QString excel = LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"));
+    if (excel.trimmed().isEmpty()) return;
+    const QString foglio = gDirFogli + NomeFoglioCliente(gCodCliente);
+    if (!EsisteFile(foglio)) {
+        const QString domanda = QStringLiteral("FOGLIO ") + QStringLiteral("EXCEL") + QStringLiteral(" INESISTENTE") +
+                                QLatin1Char('\n') + QStringLiteral("LO VUOI CREARE?");
+        if (!offriCreazione(foglio, domanda, QStringLiteral(" -FOGLIO CLIENTE"), QString())) {
+            CambiaCartellaCorrente(CartellaEseguibile());
+            return;
+        }
+    }
+    EseguiProgramma(excel, {foglio});
+}
+
+void ApriSchedaCliente()
+{
+    gNumErrore = 0;
+    if (gCodCliente <= 0) return;
+    QString programma = LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Schede"));
+    if (programma.trimmed().isEmpty())
+        programma = LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Editor"));
+    CambiaCartellaCorrente(gDirTesti);
+    const QString nome = NomeSchedaCliente(gCodCliente, programma);
+    if (!EsisteFile(gDirTesti + nome)) {
+        const QString domanda = QStringLiteral("SCHEDA ") + TipoSchedaCliente(programma).parola +
+                                QStringLiteral(" INESISTENTE") + QLatin1Char('\n') + QStringLiteral("LA VUOI CREARE?");
+        if (!offriCreazione(gDirTesti + nome, domanda, QStringLiteral(" -SCHEDA CLIENTE"), QStringLiteral(" "))) {
+            CambiaCartellaCorrente(CartellaEseguibile());
+            return;
+        }
+    }
+    // The card's name is relative to the texts folder, where the program starts.
+    EseguiProgramma(programma, {nome}, gDirTesti);
+    CambiaCartellaCorrente(CartellaEseguibile());
+    gNumErrore = 1;
+}

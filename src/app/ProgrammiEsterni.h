@@ -1,0 +1,36 @@
+#pragma once
+// Outside programs of the screens: any program with its arguments, the current client's
+// workbook in the spreadsheet program and the client's card in the program configured for it.
+// Paths from the ini and file names are handed over as separate arguments, never as a line
+// that a shell would read.
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// Starts the program with the arguments, in the folder when given, without waiting for it.
+// When it cannot be started: the command line followed by "  NON TROVATO", no icon, the
+// program's title. True when it started.
+bool EseguiProgramma(const QString& programma, const QStringList& argomenti = {}, const QString& cartella = {});
+
+// The client's workbook: "XK" + the code in six digits + ".xls".
+QString NomeFoglioCliente(qint32 codice);
+
+// The card's extension and kind word from the card program's path: EXCEL gives ".xls" and
+// "EXCEL", WORD (WordPad too) ".doc" and "WORD", anything else ".txt" and "TESTO".
+struct TipoScheda {
+    QString estensione;
+    QString parola;
+};
+TipoScheda TipoSchedaCliente(const QString& programma);
+// The client's card: "SK" + the code in six digits + the extension of the program.
+QString NomeSchedaCliente(qint32 codice, const QString& programma);
+
+// Opens the current client's workbook ([APPLICATIVI] Excel) in the sheets folder, offering to
+// create it when missing. Nothing for no client or no configured program.
+void ApriFoglioCliente();
+
+// Opens the current client's card ([APPLICATIVI] Schede, else Editor) in the texts folder,
+// offering to create it when missing. gNumErrore: 1 when the program was started (or tried),
+// 0 otherwise.
+void ApriSchedaCliente();

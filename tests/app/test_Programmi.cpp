@@ -1,0 +1,225 @@
+// Outside programs: the task check on /proc, the start message, the client's workbook and card.
+#include "app/Avvio.h"
+#include "app/Comune.h"
+#include "app/ProgrammiEsterni.h"
+#include "clients/ClienteCorrente.h"
+#include "platform/Programmi.h"
+#include "platform/Sistema.h"
+#include "support/DatiDiProva.h"
+#include "support/ProgrammiRegistrati.h"
+#include "support/RispostaScriptata.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+// ---- The task check (the real /proc, on the test's own process) ------------------------------
+
+TEST(ProgrammaAttivo, OwnTaskIsAliveOnlyForItsOwnExecutable)
+{
+    const qint64 io = QCoreApplication::applicationPid();
+    const QString eseguibile = QCoreApplication::applicationFilePath();
+    EXPECT_TRUE(ProcessoDelProgramma(io, eseguibile));
+    // The same task id recorded for another program is not that program running.
+    EXPECT_FALSE(ProcessoDelProgramma(io, QStringLiteral("/bin/sh")));
+    EXPECT_FALSE(ProcessoDelProgramma(io, eseguibile + QStringLiteral("x")));
+}
+
+TEST(ProgrammaAttivo, IdsOfNoTaskAreNotAlive)
+{
+    const QString eseguibile = QCoreApplication::applicationFilePath();
+    QFile massimo(QStringLiteral("/proc/sys/kernel/pid_max"));
+    ASSERT_TRUE(massimo.open(QIODevice::ReadOnly));
+    const qint64 oltre = massimo.readAll().trimmed().toLongLong() + 1;
+    for (qint64 pid : {qint64(0), qint64(-1), oltre}) {
+        EXPECT_FALSE(ProcessoDelProgramma(pid, eseguibile)) << pid;
+        EXPECT_FALSE(ProgrammaAttivo(pid, eseguibile)) << pid;
+    }
+}
+
+TEST(ProgrammaAttivo, LinkedPathOfTheExecutableCountsAsTheSameProgram)
+{
+    QTemporaryDir dir;
+    const QString link = dir.path() + QStringLiteral("/alias");
+    ASSERT_TRUE(QFile::link(QCoreApplication::applicationFilePath(), link));
+    EXPECT_TRUE(ProcessoDelProgramma(QCoreApplication::applicationPid(), link));
+}
+
+TEST(RigaDiComando, ProgramQuotedArgumentsAfterBlanks)
+{
+    EXPECT_EQ(RigaDiComando(QStringLiteral("/opt/x y/calc"), {}), QStringLiteral("\"/opt/x y/calc\""));
+    EXPECT_EQ(RigaDiComando(QStringLiteral("ed"), {QStringLiteral("a b"), QStringLiteral("c")}),
+              QStringLiteral("\"ed\" a b c"));
+}
+
+// ---- Starting programs and the client files ---------------------------------------------------
+
+struct ProgrammiTest : ::testing::Test {
+    DatiDiProva dati{false};
+    ProgrammiRegistrati programmi;
+    RispostaScriptata risposte;
+    QString fogli, testi;
+    void SetUp() override
+    {
+        gIniProgramma = dati.iniProgramma();
+        fogli = dati.radice() + QStringLiteral("fogli/");
+        testi = dati.radice() + QStringLiteral("testi/");
+        QDir().mkpath(fogli);
+        QDir().mkpath(testi);
+        gDirFogli = fogli;
+        gDirTesti = testi;
+        gCodCliente = 42;
+        gNumErrore = 0;
+    }
+    void TearDown() override
+    {
+        gCodCliente = 0;
+        gNumErrore = 0;
+        CambiaCartellaCorrente(CartellaEseguibile());
+    }
+    static QByteArray contenuto(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+TEST_F(ProgrammiTest, EseguiProgrammaReportsTheCommandLineWhenTheStartFails)
+{
+    programmi.falliscePer(QStringLiteral("/opt/nessuno"));
+    risposte.poi(MbRisposta::Ok);
+    EXPECT_FALSE(EseguiProgramma(QStringLiteral("/opt/nessuno"), {QStringLiteral("a.txt")}));
+    ASSERT_EQ(risposte.quanti(), 1);
+    EXPECT_EQ(risposte.ultimo().testo, QStringLiteral("\"/opt/nessuno\" a.txt  NON TROVATO"));
+    EXPECT_EQ(risposte.ultimo().icona, MbIcona::Nessuna);
+    EXPECT_EQ(risposte.ultimo().titolo, QStringLiteral("TARSENDO"));
+
+    EXPECT_TRUE(EseguiProgramma(QStringLiteral("/opt/altro"), {}));
+    EXPECT_EQ(risposte.quanti(), 1);
+}
+
+TEST_F(ProgrammiTest, MissingWorkbookIsOfferedCreatedAndOpenedWithTheConfiguredProgram)
+{
+    // A path with blanks and shell characters stays one program path.
+    const QString excel = QStringLiteral("/opt/My Office/calc; rm -rf ~");
+    dati.ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"), excel);
+    risposte.poi(MbRisposta::Yes);
+    ApriFoglioCliente();
+
+    ASSERT_EQ(risposte.quanti(), 1);
+    const MbRichiesta& d = risposte.ultimo();
+    EXPECT_EQ(d.testo, QStringLiteral("FOGLIO EXCEL INESISTENTE\nLO VUOI CREARE?"));
+    EXPECT_EQ(d.pulsanti, MbPulsanti::YesNo);
+    EXPECT_EQ(d.icona, MbIcona::Domanda);
+    EXPECT_EQ(d.titolo, QStringLiteral("TARSENDO -FOGLIO CLIENTE"));
+
+    const QString foglio = fogli + QStringLiteral("XK000042.xls");
+    EXPECT_EQ(contenuto(foglio), QByteArray("\n"));
+    ASSERT_EQ(programmi.avvii().size(), 1);
+    EXPECT_EQ(programmi.avvii()[0].programma, excel);
+    EXPECT_EQ(programmi.avvii()[0].argomenti, QStringList{foglio});
+}
+
+TEST_F(ProgrammiTest, WorkbookRefusedIsNeitherCreatedNorOpened)
+{
+    dati.ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"), QStringLiteral("/usr/bin/calc"));
+    risposte.poi(MbRisposta::No);
+    ApriFoglioCliente();
+    EXPECT_FALSE(QFile::exists(fogli + QStringLiteral("XK000042.xls")));
+    EXPECT_TRUE(programmi.avvii().isEmpty());
+    EXPECT_EQ(CartellaCorrente(), CartellaEseguibile());
+}
+
+TEST_F(ProgrammiTest, ExistingWorkbookOpensWithoutQuestionAndKeepsItsContent)
+{
+    dati.ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"), QStringLiteral("/usr/bin/calc"));
+    const QString foglio = dati.scrivi(QStringLiteral("fogli/XK000042.xls"), "dati del cliente");
+    ApriFoglioCliente();
+    EXPECT_EQ(risposte.quanti(), 0);
+    EXPECT_EQ(contenuto(foglio), QByteArray("dati del cliente"));
+    ASSERT_EQ(programmi.avvii().size(), 1);
+    EXPECT_EQ(programmi.avvii()[0].argomenti, QStringList{foglio});
+}
+
+TEST_F(ProgrammiTest, WorkbookNeedsAClientAndAProgram)
+{
+    struct Caso {
+        qint32 cliente;
+        QString excel;
+    };
+    for (const Caso& c : {Caso{0, QStringLiteral("/usr/bin/calc")}, Caso{-3, QStringLiteral("/usr/bin/calc")},
+                          Caso{42, QStringLiteral("  ")}}) {
+        gCodCliente = c.cliente;
+        dati.ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"), c.excel);
+        ApriFoglioCliente();
+        EXPECT_EQ(risposte.quanti(), 0) << c.cliente;
+        EXPECT_TRUE(programmi.avvii().isEmpty()) << c.cliente;
+    }
+    EXPECT_TRUE(QDir(fogli).isEmpty());
+}
+
+TEST_F(ProgrammiTest, CardNameAndKindFollowTheCardProgram)
+{
+    struct Caso {
+        QString schede, editor, file, parola;
+    };
+    const QList<Caso> casi = {
+        {QStringLiteral("/opt/office/EXCEL.bin"), QStringLiteral("/usr/bin/vi"), QStringLiteral("SK000042.xls"),
+         QStringLiteral("EXCEL")},
+        {QStringLiteral("/opt/wordpad"), QString(), QStringLiteral("SK000042.doc"), QStringLiteral("WORD")},
+        {QString(), QStringLiteral("/usr/bin/WinWord"), QStringLiteral("SK000042.doc"), QStringLiteral("WORD")},
+        {QString(), QStringLiteral("/usr/bin/gedit"), QStringLiteral("SK000042.txt"), QStringLiteral("TESTO")},
+    };
+    for (const Caso& c : casi) {
+        QDir(testi).removeRecursively();
+        QDir().mkpath(testi);
+        dati.ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Schede"), c.schede);
+        dati.ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Editor"), c.editor);
+        risposte.azzera();
+        risposte.poi(MbRisposta::Yes);
+        const int prima = int(programmi.avvii().size());
+        ApriSchedaCliente();
+
+        ASSERT_EQ(risposte.quanti(), 1) << c.file.toStdString();
+        EXPECT_EQ(risposte.ultimo().testo,
+                  QStringLiteral("SCHEDA ") + c.parola + QStringLiteral(" INESISTENTE\nLA VUOI CREARE?"));
+        EXPECT_EQ(risposte.ultimo().titolo, QStringLiteral("TARSENDO -SCHEDA CLIENTE"));
+        EXPECT_EQ(contenuto(testi + c.file), QByteArray(" \n")) << c.file.toStdString();
+        ASSERT_EQ(programmi.avvii().size(), prima + 1);
+        const auto& a = programmi.avvii().last();
+        EXPECT_EQ(a.programma, c.schede.isEmpty() ? c.editor : c.schede);
+        EXPECT_EQ(a.argomenti, QStringList{c.file});
+        EXPECT_EQ(a.cartella, testi);
+        EXPECT_EQ(gNumErrore, 1);
+        EXPECT_EQ(CartellaCorrente(), CartellaEseguibile());
+    }
+}
+
+TEST_F(ProgrammiTest, CardWithNoProgramIsTextAndItsStartIsReported)
+{
+    risposte.poi(MbRisposta::Yes).poi(MbRisposta::Ok);
+    ApriSchedaCliente();
+    ASSERT_EQ(risposte.quanti(), 2);
+    EXPECT_TRUE(QFile::exists(testi + QStringLiteral("SK000042.txt")));
+    EXPECT_EQ(risposte.ultimo().testo, QStringLiteral("\"\" SK000042.txt  NON TROVATO"));
+    EXPECT_EQ(gNumErrore, 1);
+}
+
+TEST_F(ProgrammiTest, CardRefusedOrWithoutClientStartsNothing)
+{
+    dati.ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Schede"), QStringLiteral("/usr/bin/gedit"));
+    risposte.poi(MbRisposta::No);
+    gNumErrore = 7;
+    ApriSchedaCliente();
+    EXPECT_EQ(gNumErrore, 0);
+    EXPECT_FALSE(QFile::exists(testi + QStringLiteral("SK000042.txt")));
+
+    gCodCliente = 0;
+    gNumErrore = 7;
+    ApriSchedaCliente();
+    EXPECT_EQ(gNumErrore, 0);
+    EXPECT_EQ(risposte.quanti(), 1);
+    EXPECT_TRUE(programmi.avvii().isEmpty());
+}
