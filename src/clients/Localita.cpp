@@ -135,7 +135,8 @@ EsitoDb SalvaLocalita(const RigaLocalita& riga)
     rs.imposta(QStringLiteral("LocCAP"), unBlank(riga.cap));
     rs.imposta(QStringLiteral("LocProvincia"), unBlank(riga.provincia));
     rs.imposta(QStringLiteral("LocPrefisso"), unBlank(riga.prefisso));
-    rs.imposta(QStringLiteral("LocRegione"), riga.regione);
+    // No region is the empty text, not NULL.
+    rs.imposta(QStringLiteral("LocRegione"), riga.regione.isNull() ? QStringLiteral("") : riga.regione);
     if (!(r = rs.Update())) {
         rs.CancelUpdate();
         return fallito(r);

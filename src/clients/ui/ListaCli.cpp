@@ -55,7 +55,8 @@ ListaCli::ListaCli(QWidget* parent) : Schermata(parent)
             [this](const QModelIndex& attuale) {
                 if (!m_prendendo && attuale.isValid() && attuale.column() != 0)
                     m_griglia->setCurrentIndex(m_modello->index(attuale.row(), 0));
-            });
+            },
+            Qt::QueuedConnection);
 
     m_uscita = new QPushButton(QStringLiteral("&USCITA"), this);
     m_uscita->setObjectName(QStringLiteral("Command1"));
