@@ -280,7 +280,7 @@ TEST_F(GesTabelTest, SearchTextWithWildcardsFindsOnlyTheRowsHoldingIt)
         const ElencoCodici e = ElencoTabellaCodici(c.testo, true);
         ASSERT_TRUE(e.ok);
         QStringList codici;
-        for (const QString& r : e.righe) codici << r.right(2);
+        for (const QString& r : e.righe) codici << r.right(gLungCodice).trimmed();
         codici.sort();
         EXPECT_EQ(codici, c.codici) << c.testo.toStdString();
     }
