@@ -1,11 +1,15 @@
 #include "app/ui/Startup.h"
 
+#include "clients/ui/ListaCli.h"
+
 #include "app/Archivi.h"
 #include "app/Avvio.h"
 #include "app/Comune.h"
 #include "app/Principale.h"
 #include "app/RigaComando.h"
 #include "app/Utilita.h"
+#include "app/ui/Aggiornamento.h"
+#include "app/ui/Compagni.h"
 #include "app/ui/Tasti.h"
 #include "clients/ClienteCorrente.h"
 #include "personalisation/ui/CkPersCl.h"
@@ -139,6 +143,7 @@ Startup::Startup(const OpzioniAvvio& opzioni, QWidget* parent) : QMainWindow(par
     creaMenu();
     qApp->installEventFilter(this);
     gChiudiProgramma = [] { ChiudiProgramma(); };
+    gLanciaModuloOpzionale = LanciaModuloCompagno;
     Initialize();
 }
 
@@ -148,6 +153,7 @@ Startup::~Startup()
     if (gStartup == this) {
         gStartup = nullptr;
         gChiudiProgramma = nullptr;
+        gLanciaModuloOpzionale = nullptr;
     }
 }
 
@@ -317,6 +323,8 @@ void Startup::Load()
     eventi();
     apriMotoreStampa();
 
+    // 11. The client picker, hidden for the whole run.
+    ListaCliIstanza();
 
     // 12, 13. Background.
     applicaSfondo();
@@ -395,6 +403,7 @@ void Startup::Activate()
     if (m_finito) return;
     gCodFunzione = 70;
     // The update check at start-up never shows anything: it only acts on request.
+    VerificaAggiornamenti(false);
     if (gCodCliente == 0) Mu_PersPort_Click(ModoAvvio);
 }
 
@@ -540,7 +549,7 @@ void Startup::Mu_hlpexe_Click()
 void Startup::Mu_newexe_Click()
 {
     // Asked for by the user, the check always shows its result.
-    MostraSchermataRegistrata(QStringLiteral("Aggiorna"));
+    VerificaAggiornamenti(true);
 }
 
 // ---- Twips ---------------------------------------------------------------------------------
