@@ -16,6 +16,10 @@ inline int gPeriodo = 0;
 inline int gAnnoPeriodo = 0;
 // Set when the user picked an option or a year in the calendar.
 inline bool gPeriodoVariato = false;
+// The period handed to the next screen (day numbers, 0 = the screen's default). The mandate
+// screen hands the quick holder update two client codes in them.
+inline int gDataDa = 0;
+inline int gDataA = 0;
 
 // Today, as the calendar and the period options see it (tests fix it).
 QDate Oggi();
