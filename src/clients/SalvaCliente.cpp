@@ -71,26 +71,6 @@ EsitoDb scrivi(qint32 codice, const RecordCliente& c, bool aggiungi)
 
 } // namespace
 
-int ControlliSalvataggio(const TestiClienteDaControllare& t, qint32 cliente, const MostraDuplicati& mostra)
-{
-    const std::function<int()> controlli[] = {
-        [&] { return ControllaCodiceFiscale(t.codiceFiscale, cliente, mostra); },
-        [&] { return ControllaPartitaIva(t.partitaIva, cliente, mostra); },
-        [&] { return ControllaRagioneSociale(t.ragsoc, cliente); },
-        [&] { return ControllaSesso(t.sesso); },
-        [&] { return ControllaProvincia(t.provincia); },
-        [&] { return ControllaNazione(t.nazione); },
-        [&] { return ControllaAgevolazione(t.agevolazione); },
-        [&] { return ControllaGiornoNascita(t.giornoNascita); },
-        [&] { return ControllaMeseNascita(t.meseNascita); },
-        [&] { return ControllaAnnoNascita(t.giornoNascita, t.meseNascita, t.annoNascita); },
-        [&] { return ControllaTipoDocumento(t.tipoDocumento); },
-    };
-    for (const auto& c : controlli)
-        if (const int n = c(); n != 0) return n;
-    return 0;
-}
-
 EsitoSalvataggio SalvaCliente(qint32 codice, const RecordCliente& c, bool nuovo, SeCodiceOccupato occupato)
 {
     EsitoSalvataggio r;

@@ -1,30 +1,12 @@
 #pragma once
-// Saving the client record, the checks a save runs first, the client card's print table and
-// the periodic visits of a month dropped from the client's visit months.
+// Saving the client record (the screen runs the record's checks first), the client card's
+// print table and the periodic visits of a month dropped from the client's visit months.
 
 #include "clients/Clienti.h"
-#include "clients/ControlliCliente.h"
 #include "platform/Database.h"
 
 #include <QString>
 #include <QtGlobal>
-
-// The texts of the boxes that the save checks, as typed.
-struct TestiClienteDaControllare {
-    QString codiceFiscale;
-    QString partitaIva;
-    QString ragsoc;
-    QString sesso;
-    QString provincia;
-    QString nazione;
-    QString agevolazione;
-    QString giornoNascita, meseNascita, annoNascita;
-    QString tipoDocumento;
-};
-
-// Runs the record's checks in number order, as leaving each box would; 0 when all pass, else
-// the number of the first that failed (its message already shown).
-int ControlliSalvataggio(const TestiClienteDaControllare& t, qint32 cliente, const MostraDuplicati& mostra = {});
 
 // What to do when a client not yet stored finds its code taken at the save (another copy of the
 // program stored a client under it meanwhile): the next free code for a code the program gave,

@@ -1,6 +1,6 @@
 // Saving a client: every member stored as the record holds it, the ClientiNew row removed in the
-// same transaction, a taken code never overwritten, a failed write rolled back; the checks a
-// save runs; the card's print table; the periodic visits of a dropped month.
+// same transaction, a taken code never overwritten, a failed write rolled back; the card's
+// print table; the periodic visits of a dropped month.
 #include "ArchivioClientiProva.h"
 #include "app/Comune.h"
 #include "clients/SalvaCliente.h"
@@ -166,56 +166,6 @@ TEST_F(SalvaClienteTest, AFailedWriteIsReportedAndRolledBackWithTheNewClientRow)
     EXPECT_EQ(fotografia(), prima);
     EXPECT_TRUE(risposte.ultimo().titolo.startsWith(TitoloMessaggio(" -ERRORE N. ")));
     EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0);
-}
-
-TEST_F(SalvaClienteTest, TheSaveRunsTheRecordsChecksAndStopsAtTheFirstFailure)
-{
-    cliente(20, "ALTRO CLIENTE");
-    esegui("UPDATE dati.Clienti SET CliCodiceFiscale = 'RSSMRA80A01F205X', CliPartitaIva = '11111111111'"
-           " WHERE CliCodice = 20");
-    TestiClienteDaControllare buoni;
-    buoni.ragsoc = "NUOVO CLIENTE";
-    buoni.codiceFiscale = "DNGMRA70A41A794K";
-    buoni.sesso = "M";
-    buoni.giornoNascita = "01";
-    buoni.meseNascita = "02";
-    buoni.annoNascita = "1970";
-    struct Caso {
-        std::function<void(TestiClienteDaControllare&)> cambia;
-        int numero;
-        const char* messaggio;
-    };
-    const Caso casi[] = {
-        {[](auto& t) { t.ragsoc = "   "; }, 3, "INDICARE LA RAGIONE SOCIALE"},
-        {[](auto& t) { t.codiceFiscale = "DNGMRA70A41A794"; }, 1, "CODICE FISCALE ERRATO O ESISTENTE"},
-        {[](auto& t) { t.codiceFiscale = "RSSMRA80A01F205X"; }, 1, "CODICE FISCALE ERRATO O ESISTENTE"},
-        {[](auto& t) { t.partitaIva = "11111111111"; }, 2, "PARTITA IVA ERRATA O ESISTENTE"},
-        {[](auto& t) { t.ragsoc = ""; t.partitaIva = "123"; }, 2, "PARTITA IVA ERRATA O ESISTENTE"},
-        {[](auto& t) { t.giornoNascita = "31"; }, 16, "ANNO DI NASCITA ERRATO"},
-    };
-    for (const Caso& c : casi) {
-        TestiClienteDaControllare t = buoni;
-        c.cambia(t);
-        int duplicati = 0;
-        risposte.poi(MbRisposta::Ok, c.messaggio);
-        EXPECT_EQ(ControlliSalvataggio(t, 0, [&](const QList<ClienteTrovato>& l) { duplicati += int(l.size()); }),
-                  c.numero)
-            << c.messaggio;
-        EXPECT_EQ(risposte.quanti(), 1) << "only the first failing check speaks";
-        if (t.codiceFiscale == "RSSMRA80A01F205X" || t.partitaIva == "11111111111") EXPECT_EQ(duplicati, 1);
-        risposte.azzera();
-    }
-    EXPECT_EQ(ControlliSalvataggio(buoni, 0), 0);
-    // The same fiscal code on the client itself is no duplicate.
-    TestiClienteDaControllare se = buoni;
-    se.codiceFiscale = "RSSMRA80A01F205X";
-    se.ragsoc = "ALTRO CLIENTE";
-    EXPECT_EQ(ControlliSalvataggio(se, 20), 0);
-    // A homonym refused is check 51.
-    TestiClienteDaControllare omonimo = buoni;
-    omonimo.ragsoc = "ALTRO CLIENTE";
-    risposte.poi(MbRisposta::No, "CLIENTE GIA' ESISTENTE!");
-    EXPECT_EQ(ControlliSalvataggio(omonimo, 0), 51);
 }
 
 TEST_F(SalvaClienteTest, TheCardTableHoldsOnlyTheStoredRowOfTheClient)
