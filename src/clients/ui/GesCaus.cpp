@@ -1,0 +1,606 @@
+#include "clients/ui/GesCaus.h"
+
+#include "app/Archivi.h"
+#include "app/Comune.h"
+#include "app/Utilita.h"
+#include "app/ui/Tasti.h"
+#include "clients/Causali.h"
+#include "clients/TabelleCodici.h"
+#include "platform/Messaggi.h"
+#include "platform/ui/RegistroSchermate.h"
+#include "platform/ui/Schermo.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+const QString kSeleziona = QStringLiteral("&X SELEZIONA");
+const QString kRicerca = QStringLiteral("&X RICERCA");
+const QString kGestisci = QStringLiteral("&GESTISCI");
+const QString kInserisci = QStringLiteral("&INSERISCI");
+
+QString senzaBlanchiFinali(const QString& t)
+{
+    int n = int(t.size());
+    while (n > 0 && t.at(n - 1) == QLatin1Char(' ')) --n;
+    return t.left(n);
+}
+
+void colora(QWidget* w, int r, int g, int b)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, QColor(r, g, b));
+    w->setPalette(p);
+}
+
+const bool registrata = RegistraSchermata(QStringLiteral("GesCaus"), [] {
+    gNomeTabella = QStringLiteral("TabCausali");
+    gCodScelto.clear();
+    gDesScelta.clear();
+    return new GesCaus;
+});
+} // namespace
+
+void CaricaTipiCausale(QComboBox* combo)
+{
+    combo->clear();
+    combo->addItems(TipiCausale());
+}
+
+void CaricaAzioniCausale(QComboBox* combo, const QString& tipo, QLabel* etichetta)
+{
+    etichetta->hide();
+    combo->hide();
+    combo->clear();
+    const QVector<VoceAzione> voci = AzioniCausale(tipo.isEmpty() ? QChar() : tipo.at(0));
+    for (const VoceAzione& v : voci) combo->addItem(v.testo, v.azione);
+    if (!voci.isEmpty()) {
+        etichetta->show();
+        combo->show();
+        combo->setCurrentIndex(0);
+    }
+    QCoreApplication::processEvents();
+}
+
+GesCaus::GesCaus(QWidget* parent) : Schermata(parent)
+{
+    setObjectName(QStringLiteral("GesCaus"));
+    setWindowTitle(QStringLiteral("GESTIONE CAUSALI"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    m_picture1 = new QWidget(this);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_lcod = new QLabel(QStringLiteral("Codice"), m_picture1);
+    m_lcod->setObjectName(QStringLiteral("Lcod"));
+    m_codTab = new QLineEdit(m_picture1);
+    m_codTab->setObjectName(QStringLiteral("CodTab"));
+    m_ldesc = new QLabel(QStringLiteral("Descrizione"), m_picture1);
+    m_ldesc->setObjectName(QStringLiteral("Ldesc"));
+    m_descTab = new QLineEdit(m_picture1);
+    m_descTab->setObjectName(QStringLiteral("DescTab"));
+    m_lista = new QTableWidget(0, 6, m_picture1);
+    m_lista->setObjectName(QStringLiteral("TDBGrid2"));
+    m_lista->setHorizontalHeaderLabels({QStringLiteral("COD"), QStringLiteral("DESCRIZIONE"), QStringLiteral("Segno"),
+                                        QStringLiteral("Liquidazione"), QStringLiteral("Tipo"), QStringLiteral("Az")});
+    m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lista->verticalHeader()->hide();
+    m_lista->horizontalHeader()->setSectionsClickable(false);
+    m_lista->setMinimumWidth(PixelDaTwips(9000));
+    m_lista->setColumnWidth(1, PixelDaTwips(4000));
+    const QString captions[3] = {QStringLiteral("&CONFERMA"), kSeleziona, QStringLiteral("&USCITA")};
+    auto* bottoni1 = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        m_cmdRt[i] = new QPushButton(captions[i], m_picture1);
+        Schermata::nomina(m_cmdRt[i], QStringLiteral("cmdRt"), i);
+        m_cmdRt[i]->setAutoDefault(false);
+        m_cmdRt[i]->installEventFilter(this);
+        bottoni1->addWidget(m_cmdRt[i]);
+        connect(m_cmdRt[i], &QPushButton::clicked, this, [this, i] { cliccaRicerca(i); });
+    }
+    auto* l1 = new QGridLayout(m_picture1);
+    l1->addWidget(m_lcod, 0, 0);
+    l1->addWidget(m_codTab, 0, 1, Qt::AlignLeft);
+    l1->addWidget(m_ldesc, 1, 0);
+    l1->addWidget(m_descTab, 1, 1, Qt::AlignLeft);
+    l1->addWidget(m_lista, 2, 0, 1, 2);
+    l1->addLayout(bottoni1, 3, 0, 1, 2);
+
+    m_picture2 = new QWidget(this);
+    m_picture2->setObjectName(QStringLiteral("Picture2"));
+    colora(m_picture2, 192, 255, 192);
+    auto* l2 = new QGridLayout(m_picture2);
+    auto etichetta = [this](const char* testo, const char* nome) {
+        auto* l = new QLabel(QLatin1String(testo), m_picture2);
+        l->setObjectName(QLatin1String(nome));
+        return l;
+    };
+    m_cod2 = new QLineEdit(m_picture2);
+    m_cod2->setObjectName(QStringLiteral("Cod2"));
+    m_cod2->setEnabled(false);
+    QFont grassetto = m_cod2->font();
+    grassetto.setBold(true);
+    m_cod2->setFont(grassetto);
+    l2->addWidget(etichetta("Codice", "Label1"), 0, 0);
+    l2->addWidget(m_cod2, 0, 1, Qt::AlignLeft);
+    for (int i = 1; i <= 3; ++i) {
+        m_txt[i] = new QLineEdit(m_picture2);
+        Schermata::nomina(m_txt[i], QStringLiteral("Txt"), i);
+        InstallaFiltro(m_txt[i], FiltraTastoMaiuscolo);
+        m_txt[i]->installEventFilter(this);
+    }
+    m_txt[2]->setMaxLength(1);
+    m_txt[3]->setMaxLength(1);
+    m_txt[2]->setFixedWidth(30);
+    m_txt[3]->setFixedWidth(30);
+    l2->addWidget(etichetta("Descrizione", "Label2"), 1, 0);
+    l2->addWidget(m_txt[1], 1, 1, 1, 2, Qt::AlignLeft);
+    l2->addWidget(etichetta("Segno", "Label3"), 2, 0);
+    l2->addWidget(m_txt[2], 2, 1, Qt::AlignLeft);
+    l2->addWidget(etichetta("(+/-)", "Label4"), 2, 2);
+    l2->addWidget(etichetta("Liquidazione", "Label6"), 3, 0);
+    l2->addWidget(m_txt[3], 3, 1, Qt::AlignLeft);
+    l2->addWidget(etichetta("(S/N)", "Label5"), 3, 2);
+    auto* label7 = new QLabel(QStringLiteral("Tipo"), m_picture2);
+    Schermata::nomina(label7, QStringLiteral("Label7"), 0);
+    m_combo1 = new QComboBox(m_picture2);
+    m_combo1->setObjectName(QStringLiteral("Combo1"));
+    m_combo1->installEventFilter(this);
+    l2->addWidget(label7, 4, 0);
+    l2->addWidget(m_combo1, 4, 1, 1, 2, Qt::AlignLeft);
+    m_lbAzione = etichetta("Azione", "lbAzione");
+    m_combo2 = new QComboBox(m_picture2);
+    m_combo2->setObjectName(QStringLiteral("Combo2"));
+    l2->addWidget(m_lbAzione, 5, 0);
+    l2->addWidget(m_combo2, 5, 1, 1, 2, Qt::AlignLeft);
+    const QString captions2[3] = {QStringLiteral("&CONFERMA"), QStringLiteral("&USCITA"), QStringLiteral("&ELIMINA")};
+    auto* bottoni2 = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        m_cmdT[i] = new QPushButton(captions2[i], m_picture2);
+        Schermata::nomina(m_cmdT[i], QStringLiteral("CmdT"), i);
+        m_cmdT[i]->setAutoDefault(false);
+        bottoni2->addWidget(m_cmdT[i]);
+        connect(m_cmdT[i], &QPushButton::clicked, this, [this, i] { cliccaModifica(i); });
+    }
+    l2->addLayout(bottoni2, 6, 0, 1, 3);
+    registraControllo(m_txt[2], [this] { return controllaSegno(); });
+    registraControllo(m_txt[3], [this] { return controllaLiquidazione(); });
+    connect(m_combo1, &QComboBox::activated, this, [this] {
+        CaricaAzioniCausale(m_combo2, m_combo1->currentText().left(1), m_lbAzione);
+    });
+
+    auto* l = new QGridLayout(this);
+    l->addWidget(m_picture1, 0, 0);
+    l->addWidget(m_picture2, 0, 0);
+
+    for (QLineEdit* b : {m_codTab, m_descTab}) {
+        InstallaFiltro(b, FiltraTastoMaiuscolo);
+        b->installEventFilter(this);
+    }
+    m_lista->installEventFilter(this);
+    m_lista->viewport()->installEventFilter(this);
+    m_lista->horizontalHeader()->viewport()->installEventFilter(this);
+    connect(m_codTab, &QLineEdit::textChanged, this, [this] {
+        if (!m_caricando && m_codTab->isVisibleTo(m_picture1)) riempiLista();
+    });
+    connect(m_descTab, &QLineEdit::textChanged, this, [this] {
+        if (!m_caricando && m_descTab->isVisibleTo(m_picture1)) riempiLista();
+    });
+    connect(m_lista, &QTableWidget::cellDoubleClicked, this, [this] { apriRiga(); });
+
+    // Load.
+    m_caricando = true;
+    gEstraiTutto = 0;
+    m_cmdRt[0]->hide();
+    m_cmdRt[1]->hide();
+    m_picture2->hide();
+    m_lbAzione->hide();
+    m_combo2->hide();
+    ApriTabellaCodici(1);
+    if (gStatoTabellaCodici == kTabellaChiusa) {
+        gStatoTabellaCodici = kCaricamentoFallito;
+        m_fallito = true;
+        m_caricando = false;
+        return;
+    }
+    CaricaTipiCausale(m_combo1);
+    LeggiLunghezzeCampi();
+    m_codTab->setFixedWidth(PixelDaTwips(120 * gLungCodice + 120));
+    m_codTab->setMaxLength(gLungCodice);
+    m_descTab->setFixedWidth(PixelDaTwips(120 * gLungDescrizione + 120));
+    m_descTab->setMaxLength(gLungDescrizione);
+    m_cod2->setFixedWidth(m_codTab->width());
+    m_txt[1]->setFixedWidth(m_descTab->width());
+    m_txt[1]->setMaxLength(gLungDescrizione);
+    // Opened from the main window alone: the empty code box.
+    const bool soloConPrincipale = !parent;
+    if (soloConPrincipale && gCodScelto.isEmpty() && gDesScelta.isEmpty())
+        mostraBox(true, QString());
+    else if (gDesScelta.isEmpty())
+        mostraBox(true, gCodScelto);
+    else
+        mostraBox(false, gDesScelta);
+    m_colonna = 0;
+    m_discendente = false;
+    gCodScelto.clear();
+    gDesScelta.clear();
+    m_caricando = false;
+    l->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+GesCaus::~GesCaus()
+{
+    if (gStatoTabellaCodici != kCaricamentoFallito) ChiudiTabellaCodici();
+}
+
+void GesCaus::showEvent(QShowEvent* e)
+{
+    Schermata::showEvent(e);
+    if (!m_posizionata) {
+        m_posizionata = true;
+        PosizionaSottoMenu(this);
+        if (!m_fallito) entraNelBox(boxVisibile());
+    }
+}
+
+void GesCaus::attivata()
+{
+    m_modoPannello = 0;
+}
+
+bool GesCaus::perCodice() const
+{
+    return !m_descTab->isVisibleTo(m_picture1);
+}
+
+QLineEdit* GesCaus::boxVisibile() const
+{
+    return perCodice() ? m_codTab : m_descTab;
+}
+
+void GesCaus::mostraBox(bool codice, const QString& testo)
+{
+    const bool prima = m_caricando;
+    m_caricando = true;
+    m_lcod->setVisible(codice);
+    m_codTab->setVisible(codice);
+    m_ldesc->setVisible(!codice);
+    m_descTab->setVisible(!codice);
+    (codice ? m_codTab : m_descTab)->setText(testo);
+    m_caricando = prima;
+}
+
+void GesCaus::entraNelBox(QLineEdit* box)
+{
+    box->setFocus(Qt::OtherFocusReason);
+    if (QApplication::focusWidget() != box) boxEntrato(box);
+}
+
+void GesCaus::boxEntrato(QLineEdit* box)
+{
+    m_listaAttiva = false;
+    box->selectAll();
+    riempiLista();
+}
+
+void GesCaus::boxLasciato(QLineEdit* box)
+{
+    if (m_listaAttiva || m_bottoneRicerca || !m_picture1->isVisible()) return;
+    const QString testo = box->text().trimmed();
+    if (box == m_codTab && !testo.isEmpty()) {
+        const QString nuovo = RiempiConZeri(testo, 3);
+        if (nuovo != m_codTab->text()) m_codTab->setText(nuovo);
+        return;
+    }
+    if (!testo.isEmpty()) return;
+    // A box left empty switches the search: code <-> description.
+    const bool versoCodice = box == m_descTab;
+    mostraBox(versoCodice, QString());
+    entraNelBox(versoCodice ? m_codTab : m_descTab);
+}
+
+void GesCaus::riempiLista()
+{
+    EsitoDb e;
+    const QVector<Causale> righe = ElencoCausali(boxVisibile()->text(), !perCodice(), m_colonna, m_discendente, &e);
+    if (!e) {
+        MsgBox(e.errore, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
+        return;
+    }
+    m_lista->setRowCount(int(righe.size()));
+    for (int i = 0; i < righe.size(); ++i) {
+        const Causale& c = righe[i];
+        const QString testi[6] = {c.codice, c.descrizione, c.segno, c.liquidazione, c.tipo, QString::number(c.azione)};
+        for (int k = 0; k < 6; ++k) m_lista->setItem(i, k, new QTableWidgetItem(testi[k]));
+    }
+    aggiornaBottoni();
+}
+
+void GesCaus::aggiornaBottoni()
+{
+    const int n = m_lista->rowCount();
+    const QString testo = senzaBlanchiFinali(boxVisibile()->text());
+    if (n == 0) {
+        m_cmdRt[0]->hide();
+        if (!testo.isEmpty() && perCodice()) {
+            m_cmdRt[1]->setText(kInserisci);
+            m_cmdRt[1]->show();
+            m_modoPannello = 2;
+        } else {
+            m_cmdRt[1]->hide();
+        }
+    } else if (n == 1 && !testo.isEmpty()) {
+        m_cmdRt[0]->show();
+        m_cmdRt[1]->setText(kGestisci);
+        m_cmdRt[1]->show();
+        m_modoPannello = 1;
+    } else {
+        m_cmdRt[0]->hide();
+        m_cmdRt[1]->setText(kSeleziona);
+        m_cmdRt[1]->show();
+    }
+}
+
+void GesCaus::apriRiga()
+{
+    const int r = m_lista->currentRow();
+    if (r < 0 || !m_lista->item(r, 0)) return;
+    const QString codice = m_lista->item(r, 0)->text();
+    mostraBox(true, QString());
+    m_codTab->setText(codice);  // filters on the codes beginning with it
+    riempiLista();
+    const int riga = [&] {
+        for (int i = 0; i < m_lista->rowCount(); ++i)
+            if (m_lista->item(i, 0)->text() == codice) return i;
+        return 0;
+    }();
+    m_lista->setCurrentCell(riga, 0);
+    m_cmdRt[1]->setText(kGestisci);
+    cliccaRicerca(1);
+}
+
+void GesCaus::cliccaRicerca(int indice)
+{
+    m_bottoneRicerca = true;
+    gCodScelto.clear();
+    gDesScelta.clear();
+    if (perCodice()) gCodScelto = senzaBlanchiFinali(m_codTab->text());
+    if (indice == 2) {
+        reject();
+        return;
+    }
+    const QString didascalia = m_cmdRt[1]->text();
+    if (indice == 1 && (didascalia == kSeleziona || didascalia == kRicerca)) {
+        m_lista->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const int r = m_lista->currentRow() >= 0 ? m_lista->currentRow() : (m_lista->rowCount() > 0 ? 0 : -1);
+    QString codice = r >= 0 ? m_lista->item(r, 0)->text().trimmed() : QString();
+    if (codice.isEmpty()) codice = m_codTab->text().trimmed();
+    gCodScelto = codice;
+    m_txt[2]->setText(QStringLiteral(" "));
+    m_txt[3]->setText(QStringLiteral("N"));
+    const auto c = LeggiCausale(codice);
+    m_esiste = c.has_value();
+    if (c) {
+        gCodScelto = c->codice;
+        gDesScelta = c->descrizione;
+        m_txt[2]->setText(c->segno);
+        m_txt[3]->setText(c->liquidazione);
+        const QString tipo = c->tipo.trimmed().left(1).toUpper();
+        int posto = -1;
+        for (int i = 0; i < m_combo1->count() && !tipo.isEmpty(); ++i)
+            if (m_combo1->itemText(i).startsWith(tipo)) {
+                posto = i;
+                break;
+            }
+        m_combo1->setCurrentIndex(posto);
+        CaricaAzioniCausale(m_combo2, tipo, m_lbAzione);
+        int azione = PostoAzione(c->azione);
+        if (tipo == QLatin1String("P")) {
+            if (InListaCausali(LeggiListaCausali(1), c->codice))
+                azione = 2;
+            else if (InListaCausali(LeggiListaCausali(0), c->codice))
+                azione = 1;
+        }
+        m_combo2->setCurrentIndex(azione < m_combo2->count() ? azione : -1);
+    }
+    ChiudiTabellaCodici();
+    if (indice == 0) {
+        accept();
+        return;
+    }
+    m_modoPannello = didascalia == kGestisci ? 1 : 2;
+    m_picture1->hide();
+    m_cod2->setText(gCodScelto);
+    m_txt[1]->setText(gDesScelta);
+    m_picture2->show();
+    m_cmdT[2]->setVisible(m_esiste);
+    m_txt[1]->setFocus(Qt::OtherFocusReason);
+    m_txt[1]->selectAll();
+}
+
+int GesCaus::azioneScelta() const
+{
+    if (!m_combo2->isVisibleTo(m_picture2) || m_combo2->currentIndex() < 0) return 0;
+    return m_combo2->currentData().toInt();
+}
+
+void GesCaus::cliccaModifica(int indice)
+{
+    m_bottoneRicerca = false;
+    if (indice == 1) {
+        tornaAllaRicerca();
+        return;
+    }
+    const QString codice = m_cod2->text().trimmed();
+    const auto esistente = LeggiCausale(codice);
+    EsitoDb e;
+    if (indice == 2) {
+        if (esistente) {
+            gRisposta = int(MsgBox(QStringLiteral("Elimino il codice ") + codice + QStringLiteral(" ?"), MbPulsanti::YesNo,
+                                   MbIcona::Esclamazione, QStringLiteral("ELIMINAZIONE RECORD"), 2));
+            if (MbRisposta(gRisposta) != MbRisposta::Yes) return;
+            e = EliminaCausale(codice);
+            // A deleted causal leaves both lists; an answer of No changes nothing.
+            if (e) TogliDalleListeCausali(codice);
+        }
+    } else {
+        Causale c;
+        c.codice = codice;
+        c.descrizione = m_txt[1]->text();
+        c.segno = m_txt[2]->text().isEmpty() ? QStringLiteral(" ") : m_txt[2]->text();
+        c.liquidazione = m_txt[3]->text();
+        c.tipo = m_combo1->currentText().left(1);
+        c.azione = azioneScelta();
+        e = SalvaCausale(c);
+        if (e) AggiornaListeCausali(codice, c.azione);
+    }
+    if (!e) {
+        // Nothing was written: say why and keep what was typed.
+        MsgBox(QString::number(e.numero) + QStringLiteral(": ") + e.errore, MbPulsanti::Ok, MbIcona::Critica,
+               TitoloMessaggio(QStringLiteral(" -ERRORE")));
+        return;
+    }
+    m_cod2->clear();
+    m_txt[1]->clear();
+    m_txt[2]->clear();
+    tornaAllaRicerca();
+}
+
+void GesCaus::tornaAllaRicerca()
+{
+    m_picture2->hide();
+    m_picture1->show();
+    m_bottoneRicerca = false;
+    entraNelBox(boxVisibile());
+    // The list shows the table as it is now even when the box had the focus already.
+    riempiLista();
+}
+
+bool GesCaus::controllaSegno()
+{
+    const QString t = m_txt[2]->text().trimmed();
+    if (t == QLatin1String("+") || t == QLatin1String("-") || t == QLatin1String("N")) return true;
+    gMessaggio = QStringLiteral("SEGNO ERRATO O ESISTENTE");
+    gRisposta = int(MsgBox(gMessaggio, MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(2)));
+    return false;
+}
+
+bool GesCaus::controllaLiquidazione()
+{
+    const QString t = m_txt[3]->text().trimmed();
+    if (t == QLatin1String("S") || t == QLatin1String("N")) return true;
+    gMessaggio = QStringLiteral("INDICAZIONE SE LIQUIDAZIONE ERRATA O NON INDICATA");
+    gRisposta = int(MsgBox(gMessaggio, MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(3)));
+    return false;
+}
+
+void GesCaus::tipoLasciato()
+{
+    const QString codice = m_cod2->text().trimmed();
+    if (m_combo1->currentText().startsWith(QLatin1Char('P')) && !codice.isEmpty() &&
+        InListaCausali(LeggiListaCausali(0), codice))
+        m_combo2->setCurrentIndex(1);
+}
+
+bool GesCaus::eventFilter(QObject* o, QEvent* e)
+{
+    const auto tipo = e->type();
+    if (tipo == QEvent::FocusIn) {
+        const auto r = static_cast<QFocusEvent*>(e)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
+            if (o == m_codTab || o == m_descTab) {
+                m_bottoneRicerca = false;
+                boxEntrato(static_cast<QLineEdit*>(o));
+            } else if (o == m_lista) {
+                if (m_lista->rowCount() == 0) {
+                    entraNelBox(boxVisibile());
+                } else {
+                    m_listaAttiva = true;
+                    m_cmdRt[1]->setText(kRicerca);
+                    if (m_lista->currentRow() < 0) m_lista->setCurrentCell(0, 0);
+                }
+            } else {
+                for (int i = 1; i <= 3; ++i)
+                    if (o == m_txt[i]) m_txt[i]->selectAll();
+            }
+        }
+    } else if (tipo == QEvent::FocusOut) {
+        const auto* fe = static_cast<QFocusEvent*>(e);
+        if (fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason) {
+            QWidget* nuovo = QApplication::focusWidget();
+            const bool mouse = fe->reason() == Qt::MouseFocusReason;
+            if (o == m_codTab || o == m_descTab) {
+                // A mouse press on a button or on the list comes before the box loses the focus.
+                const bool versoRicerca = mouse && (nuovo == m_lista || nuovo == m_cmdRt[0] || nuovo == m_cmdRt[1] ||
+                                                    nuovo == m_cmdRt[2]);
+                if (!versoRicerca) boxLasciato(static_cast<QLineEdit*>(o));
+            } else if (o == m_lista) {
+                m_listaAttiva = false;
+                if (m_cmdRt[1]->text() == kRicerca) m_cmdRt[1]->setText(kSeleziona);
+            } else if (o == m_combo1) {
+                tipoLasciato();
+            }
+        }
+    } else if (tipo == QEvent::MouseButtonPress) {
+        if (o == m_lista->viewport()) m_listaAttiva = true;
+        for (QPushButton* b : m_cmdRt)
+            if (o == b) m_bottoneRicerca = true;
+        if (o == m_lista->horizontalHeader()->viewport()) {
+            // A click on a heading sorts by its column: left button ascending, any other descending.
+            auto* me = static_cast<QMouseEvent*>(e);
+            const int c = m_lista->horizontalHeader()->logicalIndexAt(me->position().toPoint());
+            if (c >= 0) {
+                m_colonna = c;
+                m_discendente = me->button() != Qt::LeftButton;
+                riempiLista();
+            }
+            return true;
+        }
+    }
+    return Schermata::eventFilter(o, e);
+}
+
+bool GesCaus::keyPreview(QKeyEvent* e)
+{
+    const int k = e->key();
+    const bool invio = (k == Qt::Key_Return || k == Qt::Key_Enter) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    QWidget* f = QApplication::focusWidget();
+    if (invio && f == m_lista) {
+        apriRiga();
+        return true;
+    }
+    int n = 0;
+    for (int i = 1; i <= 3; ++i)
+        if (f == m_txt[i]) n = i;
+    if (invio) {
+        if (n == 1 || n == 2)
+            m_txt[n + 1]->setFocus(Qt::TabFocusReason);
+        else
+            focusNextChild();
+        return true;
+    }
+    if (n && (k == Qt::Key_Up || k == Qt::Key_Down)) {
+        int altro = n;
+        for (int passo = 0; passo < 3; ++passo) {
+            altro = k == Qt::Key_Up ? (altro == 1 ? 3 : altro - 1) : (altro == 3 ? 1 : altro + 1);
+            if (m_txt[altro]->isEnabled() && m_txt[altro]->isVisible()) break;
+        }
+        m_txt[altro]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return false;
+}
