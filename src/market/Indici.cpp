@@ -1,0 +1,352 @@
+#include "market/Indici.h"
+
+#include "app/Archivi.h"
+#include "app/Avvio.h"
+#include "app/Utilita.h"
+#include "market/Prodotti.h"
+#include "market/Valori.h"
+#include "platform/DataOle.h"
+
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// Products of one category type that take indices. A blank NoIndici counts as "takes indices".
+const QString kFiltroTipo = QStringLiteral(" c.Tipo = ? AND COALESCE(p.NoIndici, 0) <> 1");
+
+const QString kSqlCreaOrdine = QStringLiteral(
+    "INSERT INTO indici.Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
+    " SELECT p.Codice, ?, ?, CASE WHEN TRIM(COALESCE(p.Moneta, '')) = '' THEN ? ELSE TRIM(p.Moneta) END, 0"
+    " FROM dati.TabCategorie c JOIN dati.TabProdotti p ON c.Codice = p.Categoria"
+    " WHERE") + kFiltroTipo + QStringLiteral(
+    " AND NOT EXISTS (SELECT 1 FROM indici.Indici i WHERE i.IndProdotto = p.Codice AND i.IndData = ?)");
+
+const QString kSqlRighe = QStringLiteral(
+    "SELECT p.Codice, p.Descrizione, p.Moneta FROM dati.TabProdotti p"
+    " JOIN indici.Indici i ON i.IndProdotto = p.Codice JOIN dati.TabCategorie c ON c.Codice = p.Categoria"
+    " WHERE") + kFiltroTipo + QStringLiteral(" AND i.IndData = ? ORDER BY i.IndValore, p.Codice");
+
+const QString kSqlUltimaFino = QStringLiteral(
+    "SELECT IndData, IndMoneta, IndValoreMon FROM indici.Indici WHERE IndProdotto = ? AND IndData <= ?"
+    " ORDER BY IndData DESC LIMIT 1");
+const QString kSqlEsatta = QStringLiteral(
+    "SELECT IndData, IndMoneta, IndValoreMon FROM indici.Indici WHERE IndProdotto = ? AND IndData = ?");
+const QString kSqlPrimaDa = QStringLiteral(
+    "SELECT MIN(IndData) FROM indici.Indici WHERE IndProdotto = ? AND IndData >= ?");
+
+const QString kSqlScrivi = QStringLiteral(
+    "INSERT INTO indici.Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) VALUES (?, ?, ?, ?, ?)"
+    " ON CONFLICT (IndProdotto, IndData) DO UPDATE SET IndValore = excluded.IndValore,"
+    " IndMoneta = excluded.IndMoneta, IndValoreMon = excluded.IndValoreMon");
+const QString kSqlOrdine = QStringLiteral(
+    "UPDATE indici.Indici SET IndValore = ? WHERE IndProdotto = ? AND IndData = ?");
+
+QString tipoDelModo(ModoIndici modo) { return modo == ModoIndici::Datati ? QStringLiteral("N") : QStringLiteral("T"); }
+
+QString monetaOBase(const QVariant& moneta, const QString& valutaBase)
+{
+    const QString m = moneta.toString().trimmed();
+    return m.isEmpty() ? valutaBase : m;
+}
+
+void annota(EsitoDb& e, const QSqlQuery& q)
+{
+    e.ok = false;
+    e.errore = q.lastError().text();
+    e.numero = q.lastError().nativeErrorCode().toInt();
+}
+
+bool esegui(QSqlQuery& q, const QVariantList& valori, EsitoDb& e)
+{
+    LegaValori(q, valori);
+    if (q.exec()) return true;
+    annota(e, q);
+    q.finish();
+    return false;
+}
+
+struct Trovata {
+    bool trovata = false;
+    int data = 0;
+    QString moneta;
+    double valoreMon = 0;
+};
+
+Trovata cerca(const QString& sql, const QString& codice, int data, EsitoDb& e)
+{
+    Trovata t;
+    QSqlQuery& q = Workspace::predefinito().preparata(sql);
+    if (!esegui(q, {codice, data}, e)) return t;
+    if (q.next()) t = {true, q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toDouble()};
+    q.finish();
+    return t;
+}
+
+QString formattato(double v) { return FormattaNumero(v, gFormatoNumeri); }
+
+} // namespace
+
+int DataRigheOrdine(ModoIndici modo) { return modo == ModoIndici::Datati ? kDataRigaOrdine : kDataRigaOrdineTitoli; }
+
+EsitoDb CreaRigheOrdine(ModoIndici modo, const QString& valutaBase)
+{
+    // One statement: either every missing order row is added or none.
+    return gDbIndici.Execute(kSqlCreaOrdine, {DataRigheOrdine(modo), kValoreRigaOrdine, valutaBase, tipoDelModo(modo),
+                                              DataRigheOrdine(modo)});
+}
+
+QVector<RigaIndici> CaricaRigheIndici(ModoIndici modo, const QString& valutaBase, EsitoDb* esito)
+{
+    QVector<RigaIndici> righe;
+    EsitoDb e;
+    QSqlQuery q = gDbLavoro.Query(kSqlRighe, {tipoDelModo(modo), DataRigheOrdine(modo)}, &e);
+    if (esito) *esito = e;
+    if (!e) return righe;
+    while (q.next()) {
+        RigaIndici r;
+        r.codice = TestoDaCampo(q.value(0));
+        r.descrizione = q.value(1).toString();
+        r.monetaProdotto = monetaOBase(q.value(2), valutaBase);
+        r.moneta = r.monetaProdotto;
+        r.valore = formattato(0);
+        r.modificato = r.riportato = QStringLiteral(" ");
+        righe.append(r);
+    }
+    return righe;
+}
+
+int DataInizialeIndici(const QVector<RigaIndici>& righe, ModoIndici modo, int oggi, EsitoDb* esito)
+{
+    if (modo == ModoIndici::Titoli) return kDataPrezzoCorrente;
+    EsitoDb e;
+    int data = kDataRigaOrdine;
+    for (const RigaIndici& r : righe) {
+        const Trovata t = cerca(kSqlUltimaFino, r.codice, oggi, e);
+        if (!e) break;
+        if (t.trovata && t.data > kDataRigaOrdine && t.data > data) data = t.data;
+    }
+    if (esito) *esito = e;
+    return data;
+}
+
+EsitoCarico CaricaValoriIndici(QVector<RigaIndici>& righe, ModoIndici modo, int data, VarianteCarico variante, int oggi)
+{
+    EsitoCarico esito;
+    const int dataOrdine = DataRigheOrdine(modo);
+    const QString& sql = modo == ModoIndici::Datati ? kSqlUltimaFino : kSqlEsatta;
+    const bool salto = variante != VarianteCarico::Semplice;
+    int D = data;
+    esito.data = data;
+
+    // Jump up: to the first product's next index date, unless that lies 30 days or more ahead.
+    if (variante == VarianteCarico::SaltoSu && !righe.isEmpty()) {
+        QSqlQuery& q = Workspace::predefinito().preparata(kSqlPrimaDa);
+        if (!esegui(q, {righe[0].codice, D}, esito.db)) return esito;
+        if (q.next() && !q.value(0).isNull()) {
+            const int prossima = q.value(0).toInt();
+            if (prossima < oggi + 30) D = prossima;
+        }
+        q.finish();
+    }
+
+    for (int r = 0; r < righe.size(); ++r) {
+        RigaIndici& riga = righe[r];
+        riga.valore.clear();
+        riga.modificato = riga.riportato = QStringLiteral(" ");
+        const Trovata t = cerca(sql, riga.codice, D, esito.db);
+        if (!esito.db) return esito;
+        if (!t.trovata || t.data <= dataOrdine) continue;
+        if (salto && r == 0 && t.data < D) D = t.data;
+        if (t.data == D) {
+            riga.moneta = t.moneta;
+            riga.valore = formattato(t.valoreMon);
+        } else {
+            // Carried from an earlier date: only a value in the product's own currency means anything here.
+            riga.valore = formattato(t.moneta.compare(riga.monetaProdotto, Qt::CaseInsensitive) == 0 ? t.valoreMon : 0);
+            riga.moneta = riga.monetaProdotto;
+        }
+        if (r == 0) {
+            if (t.data != esito.data) {
+                if (salto) {
+                    esito.data = t.data;
+                    esito.scriviData = true;
+                } else {
+                    esito.dataLabel = t.data;
+                }
+            }
+        }
+        if (t.data < esito.data) riga.riportato = QStringLiteral("#");
+    }
+    return esito;
+}
+
+EsitoDb SalvaIndici(QVector<RigaIndici>& righe, ModoIndici modo, int data, int* scritte)
+{
+    int n = 0;
+    if (scritte) *scritte = 0;
+    EsitoDb e = gDbIndici.BeginTrans();
+    if (!e) return e;
+    for (const RigaIndici& r : righe) {
+        if (!r.marcata()) continue;
+        const double v = NumeroDaCampo(r.valore);
+        if (modo == ModoIndici::Datati && !(v > 0)) continue;
+        double valore = v;
+        const double cambio = CambioAllaData(r.moneta, data, &e);
+        if (!e) break;
+        if (cambio > 0) valore = v / cambio;
+        QSqlQuery& q = Workspace::predefinito().preparata(kSqlScrivi);
+        if (!esegui(q, {r.codice, data, valore, r.moneta, v}, e)) break;
+        q.finish();
+        ++n;
+    }
+    if (!e) {
+        gDbIndici.Rollback();
+        return e;
+    }
+    e = gDbIndici.CommitTrans();
+    if (!e) {
+        gDbIndici.Rollback();
+        return e;
+    }
+    for (RigaIndici& r : righe)
+        if (r.marcata()) r.modificato = r.riportato = QStringLiteral(" ");
+    if (scritte) *scritte = n;
+    return e;
+}
+
+EsitoDb SalvaOrdineIndici(const QStringList& codici, ModoIndici modo)
+{
+    EsitoDb e = gDbIndici.BeginTrans();
+    if (!e) return e;
+    for (int i = 0; i < codici.size(); ++i) {
+        QSqlQuery& q = Workspace::predefinito().preparata(kSqlOrdine);
+        if (!esegui(q, {double(i + 1), codici[i], DataRigheOrdine(modo)}, e)) break;
+        q.finish();
+    }
+    if (!e) {
+        gDbIndici.Rollback();
+        return e;
+    }
+    e = gDbIndici.CommitTrans();
+    if (!e) gDbIndici.Rollback();
+    return e;
+}
+
+void SpostaRigaIndici(QVector<RigaIndici>& righe, int da, int a)
+{
+    if (da < 0 || a < 0 || da >= righe.size() || a >= righe.size() || da == a) return;
+    righe.move(da, a);
+}
+
+// ---- Indices of one product ------------------------------------------------------------------
+
+QList<IndiceProdotto> IndiciDelProdotto(const QString& prodotto, EsitoDb* esito)
+{
+    QList<IndiceProdotto> r;
+    EsitoDb e;
+    QSqlQuery q = gDbIndici.Query(
+        QStringLiteral("SELECT IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon FROM indici.Indici"
+                       " WHERE IndProdotto = ? AND IndData > ? AND IndData < ? ORDER BY IndData"),
+        {prodotto, kDataRigaOrdine, kDataRigaOrdineTitoli}, &e);
+    if (esito) *esito = e;
+    if (!e) return r;
+    while (q.next())
+        r.append({q.value(0).toString(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toString(),
+                  q.value(4).toDouble()});
+    return r;
+}
+
+EsitoDb ScriviCampoIndice(const QString& prodotto, int data, CampoIndice campo, const QVariant& valore)
+{
+    static const char* const campi[] = {"IndValore", "IndMoneta", "IndValoreMon"};
+    const QString sql = QStringLiteral("UPDATE indici.Indici SET %1 = ? WHERE IndProdotto = ? AND IndData = ?")
+                            .arg(QLatin1String(campi[int(campo)]));
+    return gDbIndici.Execute(sql, {valore, prodotto, data});
+}
+
+EsitoDb ArrotondaTuttiGliIndici()
+{
+    return gDbIndici.Execute(QStringLiteral(
+        "UPDATE indici.Indici SET IndValore = ROUND(IndValore, 6), IndValoreMon = ROUND(IndValoreMon, 6)"));
+}
+
+// ---- Export ------------------------------------------------------------------------------------
+
+QString CampoEsportazione(const QString& campo)
+{
+    if (!campo.contains(QLatin1Char(';')) && !campo.contains(QLatin1Char('"')) && !campo.contains(QLatin1Char('\n')) &&
+        !campo.contains(QLatin1Char('\r')))
+        return campo;
+    QString t = campo;
+    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+EsitoEsportazione EsportaIndici(int dal, int al, const QString& prodotto, const QString& file)
+{
+    EsitoEsportazione esito;
+    QString sql = QStringLiteral(
+        "SELECT p.Codice, p.Descrizione, i.IndData, i.IndValore, i.IndMoneta, i.IndValoreMon"
+        " FROM indici.Indici i JOIN dati.TabProdotti p ON i.IndProdotto = p.Codice"
+        " WHERE i.IndData BETWEEN ? AND ?");
+    QVariantList valori{dal, al};
+    if (!prodotto.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND p.Codice = ?");
+        valori << prodotto;
+    }
+    sql += QStringLiteral(" ORDER BY p.Codice, i.IndData");
+    QSqlQuery q = gDbLavoro.Query(sql, valori, &esito.db);
+    if (!esito.db) return esito;
+
+    QString testo;
+    auto numero = [](const QVariant& v) { return v.isNull() ? QString() : TestoDelValore(v.toDouble()); };
+    while (q.next()) {
+        if (esito.righe == 0) testo += kIntestazioneEsportazione + QStringLiteral("\r\n");
+        const QStringList campi{CampoEsportazione(q.value(0).toString()), CampoEsportazione(q.value(1).toString()),
+                                DaDataOle(q.value(2).toInt()).toString(QStringLiteral("dd/MM/yyyy")),
+                                numero(q.value(3)), CampoEsportazione(q.value(4).toString()), numero(q.value(5))};
+        testo += campi.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+        ++esito.righe;
+    }
+    if (esito.righe == 0) return esito;
+
+    // The text goes to a temporary file beside the target, renamed over it only when complete.
+    QSaveFile f(file);
+    f.setDirectWriteFallback(false);
+    if (!f.open(QIODevice::WriteOnly)) {
+        esito.erroreFile = f.errorString();
+        esito.righe = 0;
+        return esito;
+    }
+    const QByteArray dati = testo.toUtf8();
+    if (f.write(dati) != dati.size() || !f.commit()) {
+        esito.erroreFile = f.errorString();
+        esito.righe = 0;
+        f.cancelWriting();
+    }
+    return esito;
+}
+
+FileEsportazione LeggiFileEsportazione()
+{
+    auto senzaSeparatore = [](QString c) {
+        c = c.trimmed();
+        c.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        while (c.size() > 1 && c.endsWith(QLatin1Char('/'))) c.chop(1);
+        return c;
+    };
+    FileEsportazione f;
+    f.cartella = senzaSeparatore(LeggiIni(gIniComune, QStringLiteral("PARAMETRI"), QStringLiteral("EXPINDICIPATH")));
+    if (f.cartella.isEmpty()) f.cartella = senzaSeparatore(gDirDati);
+    f.nome = LeggiIni(gIniComune, QStringLiteral("PARAMETRI"), QStringLiteral("EXPINDICIFILE")).trimmed();
+    if (f.nome.isEmpty()) f.nome = QStringLiteral("ExpIndici");
+    return f;
+}
+
+void ScriviFileEsportazione(const FileEsportazione& f)
+{
+    ScriviIni(gIniComune, QStringLiteral("PARAMETRI"), QStringLiteral("EXPINDICIPATH"), f.cartella);
+    ScriviIni(gIniComune, QStringLiteral("PARAMETRI"), QStringLiteral("EXPINDICIFILE"), f.nome);
+}
