@@ -203,7 +203,17 @@ EsitoDb Workspace::CommitTrans()
     QSqlQuery q(connessione());
     const QString sql = m_livello == 1 ? QStringLiteral("COMMIT")
                                        : QStringLiteral("RELEASE SAVEPOINT liv%1").arg(m_livello - 1);
-    if (!q.exec(sql)) return errore(q.lastError());
+    if (!q.exec(sql)) {
+        const EsitoDb r = errore(q.lastError());
+        // The engine keeps a refused COMMIT open: undo it here, so that its rows do not ride
+        // along with the next writes of the run.
+        if (m_livello == 1) {
+            for (auto& p : m_preparate) p->finish();
+            q.exec(QStringLiteral("ROLLBACK"));
+            m_livello = 0;
+        }
+        return r;
+    }
     --m_livello;
     return {};
 }

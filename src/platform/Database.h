@@ -39,7 +39,8 @@ public:
     QSqlDatabase connessione() const;
     bool connesso() const;
 
-    // Transactions (nested ones are savepoints, as the old engine nested them).
+    // Transactions (nested ones are savepoints, as the old engine nested them). A refused
+    // outermost commit rolls the transaction back and reports the failure.
     EsitoDb BeginTrans();
     EsitoDb CommitTrans();
     EsitoDb Rollback();

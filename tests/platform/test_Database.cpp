@@ -51,6 +51,28 @@ TEST_F(DatabaseTest, NestedTransactionRollsBackOnlyItsOwnWrites)
     EXPECT_EQ(conta("T1"), 1);
 }
 
+TEST_F(DatabaseTest, FailedCommitEndsTheTransactionAndLeavesNoRows)
+{
+    // A deferred key check makes the engine refuse the COMMIT itself.
+    ASSERT_TRUE(gDbOperativo.Execute("PRAGMA foreign_keys = ON").ok);
+    ASSERT_TRUE(gDbOperativo.Execute("CREATE TABLE dati.Padre (Codice TEXT PRIMARY KEY)").ok);
+    ASSERT_TRUE(gDbOperativo.Execute("CREATE TABLE dati.Figlio (Codice TEXT REFERENCES Padre(Codice)"
+                                     " DEFERRABLE INITIALLY DEFERRED)").ok);
+    ASSERT_TRUE(gDbOperativo.BeginTrans().ok);
+    ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO T1 VALUES ('A', 1)").ok);
+    ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO dati.Figlio VALUES ('senza padre')").ok);
+    EXPECT_FALSE(gDbOperativo.CommitTrans().ok);
+    gDbOperativo.Execute("PRAGMA foreign_keys = OFF");
+    // Nothing stays open: the rows are gone and the next write stands on its own.
+    EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0);
+    EXPECT_EQ(conta("T1"), 0);
+    EXPECT_EQ(conta("dati.Figlio"), 0);
+    ASSERT_TRUE(gDbOperativo.BeginTrans().ok);
+    ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO T1 VALUES ('B', 2)").ok);
+    ASSERT_TRUE(gDbOperativo.CommitTrans().ok);
+    EXPECT_EQ(conta("T1"), 1);
+}
+
 TEST_F(DatabaseTest, TextComparesWithoutCaseAndFieldSizeReadsBack)
 {
     gDbOperativo.Execute("INSERT INTO T1 VALUES (?, ?)", {"Rossi", 1});
