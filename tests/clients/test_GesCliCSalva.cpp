@@ -1,0 +1,335 @@
+// The client record screen's commands, driven with keys and clicks: a client typed and saved
+// reads back as typed, a save runs the record's checks, the deletion through CkDelCli keeps
+// shared mandates and rolls back whole, the visit months, and the groups through GesTeam.
+#include "ArchivioClientiProva.h"
+#include "app/Comune.h"
+#include "app/Principale.h"
+#include "clients/Clienti.h"
+#include "clients/ui/CkDelCli.h"
+#include "clients/ui/GesCliCSalva.h"
+#include "clients/ui/GesTeam.h"
+#include "platform/DataOle.h"
+#include "support/DatiDiProva.h"
+#include "support/ModaleScriptata.h"
+#include "support/RispostaScriptata.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace prova;
+
+namespace {
+struct GesCliCSalvaTest : ::testing::Test {
+    DatiDiProva dati;
+    RispostaScriptata risposte;
+
+    void SetUp() override
+    {
+        gLarghezzaSchermo = 20000;
+        gAltezzaSchermo = 15000;
+        PulisciCliente();
+        gDatiVariati = false;
+        esegui("INSERT INTO dati.TabProvincie (Codice, Descrizione) VALUES ('BG', 'BERGAMO')");
+        GesCliC::impostaMostraCondivisi([](QWidget*, const QList<ClienteTrovato>&) {});
+    }
+    void TearDown() override { PulisciCliente(); }
+
+    static void mostra(QDialog& s)
+    {
+        s.show();
+        s.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+        QCoreApplication::processEvents();
+    }
+    static void scrivi(GesCliC& s, int n, const QString& testo)
+    {
+        s.txt(n)->setFocus(Qt::TabFocusReason);
+        s.txt(n)->selectAll();
+        QTest::keyClicks(s.txt(n), testo);
+    }
+    static void attiva(QWidget* w)
+    {
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    static void clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    // A new client on a screen opened without one: the code box left at 0.
+    static void nuovoCliente(GesCliC& s)
+    {
+        s.txt(0)->setFocus(Qt::TabFocusReason);
+        s.txt(1)->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+};
+
+// The boxes typed for a whole client, and what each one shows when the client is read back.
+const QList<QPair<int, QString>> kTesti{
+    {1, "DNGMRA70A41A794K"}, {2, "01234567890"}, {3, "D'ANGELO MARIA"}, {5, "VIA DEI MILLE 12"},
+    {6, "F"}, {7, "24121"}, {8, "BERGAMO"}, {9, "BG"}, {10, "IT"}, {11, "IB"}, {12, "035 123456"},
+    {13, "LECCO"}, {14, "01"}, {15, "02"}, {16, "1970"}, {17, "AB123456"}, {18, "P"},
+    {19, "PREFETTURA"}, {20, "01/02/2010"}, {21, "CC998877"}, {25, "09:30"}, {26, "333 1111111"},
+    {27, "333 2222222"}, {28, "035 999999"}, {29, "A"}, {30, "30"}, {31, "06"}, {32, "2020"},
+};
+} // namespace
+
+TEST_F(GesCliCSalvaTest, AClientTypedAndSavedIsReopenedWithEveryFieldAsTyped)
+{
+    {
+        GesCliCSalva s;
+        mostra(s);
+        nuovoCliente(s);
+        ASSERT_EQ(s.stato(), GesCliC::Stato::Nuovo);
+        EXPECT_EQ(s.txt(0)->text(), "1");
+        for (const auto& [n, t] : kTesti) scrivi(s, n, t);
+        s.cmbEta()->setCurrentIndex(16);  // 65
+        clic(s.chkChiuso());
+        // March and October chosen: each month button says its screen is not available yet.
+        risposte.poi(MbRisposta::Ok, "NON ANCORA DISPONIBILE").poi(MbRisposta::Ok, "NON ANCORA DISPONIBILE");
+        clic(s.txt(33 + 3));
+        clic(s.txt(33 + 10));
+        EXPECT_EQ(s.mascheraMesi(), "  S      S  ");
+        clic(s.cmdI(0));
+        EXPECT_EQ(risposte.rimasti(), 0);
+        EXPECT_EQ(s.stato(), GesCliC::Stato::Inattivo) << "a screen opened without a client goes back to idle";
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM dati.Clienti"), 1);
+    }
+    EXPECT_EQ(gDbOperativo.Valore("SELECT CliVisite FROM dati.Clienti WHERE CliCodice = 1").toString(), "  S      S   ");
+    EXPECT_EQ(conta("SELECT CliNatoIl FROM dati.Clienti WHERE CliCodice = 1"), DataOle(1970, 2, 1));
+
+    gCodCliente = 1;
+    GesCliCSalva s;
+    mostra(s);
+    EXPECT_EQ(s.windowTitle(), "VARIAZIONE ANAGRAFICHE");
+    for (const auto& [n, t] : kTesti) EXPECT_EQ(s.txt(n)->text(), t) << "box " << n;
+    EXPECT_EQ(s.cmbEta()->currentIndex(), 16);
+    EXPECT_TRUE(s.chkChiuso()->isChecked());
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(s.meseScelto(m), m == 3 || m == 10) << m;
+}
+
+TEST_F(GesCliCSalvaTest, ASaveRunsTheChecksOfBoxesNeverVisitedAndWritesNothingOnFailure)
+{
+    cliente(5, "ALTRO");
+    esegui("UPDATE dati.Clienti SET CliPartitaIva = '11111111111' WHERE CliCodice = 5");
+    struct Caso {
+        int box;
+        QString testo;
+        const char* messaggio;
+        int focus;
+    };
+    const Caso casi[] = {
+        {3, "", "INDICARE LA RAGIONE SOCIALE", 3},
+        {1, "DNGMRA70A41A79", "CODICE FISCALE ERRATO O ESISTENTE", 1},
+        {2, "11111111111", "PARTITA IVA ERRATA O ESISTENTE", 2},
+        {9, "ZZ", "PROVINCIA ERRATA", 9},
+    };
+    for (const Caso& c : casi) {
+        GesCliCSalva s;
+        mostra(s);
+        nuovoCliente(s);
+        // Filled without the focus passing through the boxes.
+        s.txt(3)->setText("NUOVO CLIENTE");
+        s.txt(c.box)->setText(c.testo);
+        risposte.poi(MbRisposta::Ok, c.messaggio);
+        clic(s.cmdI(0));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(risposte.rimasti(), 0) << c.messaggio;
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM dati.Clienti"), 1) << c.messaggio;
+        EXPECT_EQ(QApplication::focusWidget(), s.txt(c.focus)) << c.messaggio;
+    }
+}
+
+TEST_F(GesCliCSalvaTest, DeletingAClientWhoSharesAMandateLeavesTheMandateAndTheOtherHolder)
+{
+    cliente(1, "ROSSI MARIO");
+    cliente(2, "BIANCHI ANNA");
+    mandato("COMUNE", {1, 2}, 12);
+    mandato("PROPRIO", {1}, 0);
+    gCodCliente = 1;
+    GesCliCSalva s;
+    mostra(s);
+    ASSERT_FALSE(s.cmdI(2)->isHidden());
+    ModaleScriptata modali;
+    QStringList voci;
+    modali.poi([&](QDialog* d) {
+        auto* lista = d->findChild<QListWidget*>("List1");
+        for (int i = 0; i < lista->count(); ++i) voci << lista->item(i)->text();
+        EXPECT_EQ(gNumErrore, 2);
+        clic(d->findChild<QPushButton*>("Command1(0)"));
+        return 1;
+    });
+    risposte.poi(MbRisposta::Yes, "CONFERMI LA CANCELLAZIONE DEL CLIENTE 1");
+    clic(s.cmdI(2));
+    EXPECT_EQ(voci, (QStringList{"COMUNE = 12", "PROPRIO = "}));
+    EXPECT_EQ(modali.mostrate(), QStringList{"CkDelCli"});
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM dati.Clienti WHERE CliCodice = 1"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM dati.Mandati WHERE ManMandato = 'COMUNE'"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM dati.Movimenti WHERE MovMandato = 'COMUNE'"), 12);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM dati.Cointestatari WHERE CoMandato = 'COMUNE' AND CoCliente = 2"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM dati.Mandati WHERE ManMandato = 'PROPRIO'"), 0);
+    EXPECT_TRUE(gDatiVariati);
+    EXPECT_FALSE(s.isVisible()) << "a screen opened with a client closes after the deletion";
+}
+
+TEST_F(GesCliCSalvaTest, RefusingOnCkDelCliOrAFailureInTheMiddleLeavesEveryTableUnchanged)
+{
+    cliente(1, "ROSSI MARIO");
+    cliente(2, "BIANCHI ANNA");
+    mandato("COMUNE", {1, 2}, 3);
+    mandato("PROPRIO", {1}, 2);
+    squadra(4, {1, 2});
+    const QStringList prima = fotografia();
+    struct Caso {
+        const char* bottone;
+        bool guasto;
+        QStringList messaggi;
+    };
+    const Caso casi[] = {
+        {"Command1(1)", false, {"Cancellazione non effettuata"}},
+        {"Command2", false, {"Cancellazione non effettuata"}},
+        {"Command1(0)", true, {"Errore in cancellazione dei Mandati", "Cancellazione non effettuata"}},
+    };
+    for (const Caso& c : casi) {
+        if (c.guasto)
+            esegui("CREATE TRIGGER dati.guasto BEFORE DELETE ON Mandati BEGIN SELECT RAISE(ABORT, 'guasto'); END");
+        gCodCliente = 1;
+        GesCliCSalva s;
+        mostra(s);
+        ModaleScriptata modali;
+        modali.poi([&](QDialog* d) {
+            clic(d->findChild<QPushButton*>(c.bottone));
+            return 0;
+        });
+        risposte.poi(MbRisposta::Yes);
+        for (const QString& m : c.messaggi) risposte.poi(MbRisposta::Ok, m);
+        clic(s.cmdI(2));
+        EXPECT_EQ(risposte.rimasti(), 0) << c.bottone;
+        EXPECT_EQ(fotografia(), prima) << c.bottone;
+        EXPECT_TRUE(s.isVisible());
+        EXPECT_EQ(gNumErrore, 0);
+    }
+}
+
+TEST_F(GesCliCSalvaTest, MonthsComeFromTheMaskAndTheTemplatesAndDroppingOneAsksFirst)
+{
+    cliente(1, "ROSSI MARIO");
+    esegui("UPDATE dati.Clienti SET CliVisite = '     S       ' WHERE CliCodice = 1");
+    for (const auto& [data, azione] : {std::pair{DataOle(1900, 3, 1), "VIS"}, {DataOle(2024, 3, 12), "TEL"}})
+        ASSERT_TRUE(gDbVisite
+                        .Execute("INSERT INTO visite.Appuntamenti (ApCliente, ApData, ApAzione, ApDelete) VALUES (1, ?, ?, ' ')",
+                                 {data, azione})
+                        .ok);
+    gCodCliente = 1;
+    GesCliCSalva s;
+    mostra(s);
+    EXPECT_TRUE(s.meseScelto(3)) << "a live template chooses its month";
+    EXPECT_EQ(s.cmdCau(3)->text(), "VIS");
+    EXPECT_TRUE(s.meseScelto(6));
+    EXPECT_TRUE(s.cmdCau(6)->isVisible());
+    EXPECT_EQ(s.cmdCau(6)->text(), "");
+
+    risposte.poi(MbRisposta::No, "CANCELLO LE VISITE PERIODICHE DEL MESE?");
+    clic(s.txt(33 + 3));
+    EXPECT_TRUE(s.meseScelto(3));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM visite.Appuntamenti WHERE ApDelete = 'S'"), 0);
+
+    risposte.poi(MbRisposta::Yes);
+    clic(s.txt(33 + 3));
+    EXPECT_FALSE(s.meseScelto(3));
+    EXPECT_FALSE(s.cmdCau(3)->isVisible());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM visite.Appuntamenti WHERE ApDelete = 'S'"), 2);
+
+    // A month without a template is dropped without a question; the save writes the mask.
+    clic(s.txt(33 + 6));
+    EXPECT_FALSE(s.meseScelto(6));
+    clic(s.cmdI(0));
+    EXPECT_EQ(gDbOperativo.Valore("SELECT CliVisite FROM dati.Clienti WHERE CliCodice = 1").toString(),
+              "            S");
+    EXPECT_EQ(risposte.rimasti(), 0);
+}
+
+TEST_F(GesCliCSalvaTest, GroupsOfTwoAndThreeAreFormedAndDissolvedThroughTheGroupButton)
+{
+    cliente(1, "ROSSI MARIO");
+    cliente(2, "BIANCHI ANNA");
+    cliente(3, "VERDI LUCA");
+    squadra(6, {});  // no rows: the first group is number 1
+    gCodCliente = 1;
+    GesCliCSalva s;
+    mostra(s);
+    const bool annullaPrima = s.cmdI(3)->isHidden();
+
+    auto scegli = [](GesTeam* g, qint32 codice) {
+        auto* combo = g->findChild<QComboBox*>("Combo1");
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemText(i).right(6).trimmed() == QString::number(codice)) combo->setCurrentIndex(i);
+        combo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(combo, Qt::Key_Return);
+    };
+    auto togli = [](GesTeam* g, qint32 codice) {
+        auto* lista = g->findChild<QListWidget*>("List1");
+        for (int i = 0; i < lista->count(); ++i)
+            if (lista->item(i)->text().mid(68, 6).trimmed() == QString::number(codice)) lista->setCurrentRow(i);
+        lista->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(lista, Qt::Key_Delete);
+    };
+    ModaleScriptata modali;
+    int membri = -1;
+    modali.poi([&](QDialog* d) {
+        auto* g = qobject_cast<GesTeam*>(d);
+        attiva(g);
+        EXPECT_EQ(g->findChild<QLabel*>("LbTitolo(2)")->text(), "1");
+        scegli(g, 2);
+        scegli(g, 3);
+        membri = g->findChild<QListWidget*>("List1")->count();
+        clic(g->findChild<QPushButton*>("CmdI(0)"));
+        return 1;
+    });
+    clic(s.laterale(GesCliC::kGruppo));
+    EXPECT_EQ(membri, 3);
+    EXPECT_EQ(s.txt(4)->text(), "1");
+    EXPECT_EQ(s.cmdI(3)->isHidden(), annullaPrima) << "the buttons get their visibility back";
+    for (qint32 c : {1, 2, 3}) EXPECT_EQ(gruppoScritto(c), "1") << c;
+
+    // Three to two: the group stays; two to one: it is dissolved.
+    risposte.poi(MbRisposta::Yes, "CONFERMI IL DISABBINAMENTO DEL CLIENTE 3?");
+    risposte.poi(MbRisposta::Yes, "CONFERMI IL DISABBINAMENTO DEL CLIENTE 2?");
+    QList<int> dopo;
+    modali.poi([&](QDialog* d) {
+        auto* g = qobject_cast<GesTeam*>(d);
+        attiva(g);
+        auto* lista = g->findChild<QListWidget*>("List1");
+        togli(g, 3);
+        dopo << lista->count();
+        togli(g, 2);
+        dopo << lista->count();
+        return 1;
+    });
+    clic(s.laterale(GesCliC::kGruppo));
+    EXPECT_EQ(dopo, (QList<int>{2, 0}));
+    EXPECT_EQ(s.txt(4)->text(), "");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM dati.Squadre"), 0);
+    for (qint32 c : {1, 2, 3}) EXPECT_EQ(gruppoScritto(c), " ") << c;
+    EXPECT_EQ(risposte.rimasti(), 0);
+}
+
+TEST_F(GesCliCSalvaTest, LinkedScreensOfTheAgendaSayTheyAreNotAvailableYet)
+{
+    cliente(1, "ROSSI MARIO");
+    gCodCliente = 1;
+    GesCliCSalva s;
+    mostra(s);
+    for (auto l : {GesCliC::kAbbinamento, GesCliC::kInterventi, GesCliC::kAppuntamenti, GesCliC::kVisite}) {
+        risposte.poi(MbRisposta::Ok, "FUNZIONE NON ANCORA DISPONIBILE");
+        clic(s.laterale(l));
+        EXPECT_EQ(risposte.rimasti(), 0) << int(l);
+    }
+    EXPECT_EQ(gCodCliente, 1);
+}
