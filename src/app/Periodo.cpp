@@ -5,7 +5,6 @@
 #include "mandates/PrimaData.h"
 #include "platform/DataOle.h"
 
-#include <QRegularExpression>
 
 namespace {
 QDate& oggiFisso()
@@ -43,18 +42,6 @@ void ImpostaOggi(const QDate& giorno)
 void ImpostaPrimaDataCliente(std::function<int(int)> f)
 {
     primaData() = std::move(f);
-}
-
-int DataDaTesto(const QString& testo)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{1,2})\s*/\s*(\d{1,2})\s*/\s*(\d{2}|\d{4})\s*$)"));
-    const auto m = re.match(testo);
-    if (!m.hasMatch()) return 0;
-    int anno = m.captured(3).toInt();
-    // Two-digit years as the system read them: 00-29 this century, 30-99 the last.
-    if (m.captured(3).size() == 2) anno += anno < 30 ? 2000 : 1900;
-    const QDate d(anno, m.captured(2).toInt(), m.captured(1).toInt());
-    return d.isValid() ? DataOle(d) : 0;
 }
 
 int DataDaTesti(const TestiData& t)

@@ -2,6 +2,8 @@
 // The period of the valuation screens: the calendar's hand-over state and the date arithmetic
 // of the seven period options (ImpostaDatePeriodo fills the screen's boxes with it).
 
+#include "app/Utilita.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -37,8 +39,6 @@ struct TestiData {
 // The day number the boxes write (trimmed texts joined by "/"), 0 when they are no date.
 int DataDaTesti(const TestiData& t);
 TestiData TestiDaData(int data); // "dd", "mm", "yyyy"
-// A date text "d/m/yy" or "dd/mm/yyyy" as a day number, 0 when it is no date.
-int DataDaTesto(const QString& testo);
 
 // The remembered dates of [PARAMETRI] Date: the pieces between "|" (one added at the end when
 // missing), trimmed.

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <charconv>
 #include <cmath>
@@ -173,25 +174,6 @@ bool segnaposto(QChar c)
     return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(',') || c == QLatin1Char('.');
 }
 
-// A date text d/m/y as a day number; 0 when it is not a valid date.
-int dataDaTesto(const QString& testo)
-{
-    const QStringList p = testo.split(QLatin1Char('/'));
-    if (p.size() != 3) return 0;
-    int n[3];
-    for (int i = 0; i < 3; ++i) {
-        const QString t = p[i].trimmed();
-        bool ok = false;
-        n[i] = t.toInt(&ok);
-        if (!ok || t.isEmpty() || t.size() > 4 || t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')))
-            return 0;
-    }
-    int anno = n[2];
-    if (p[2].trimmed().size() <= 2) anno += anno < 30 ? 2000 : 1900; // two-digit years as the old date rules
-    const QDate d(anno, n[1], n[0]);
-    return d.isValid() ? DataOle(d) : 0;
-}
-
 // A date as the calendar function that lets the month run past December or below January.
 int dataSeriale(int anno, int mese, int giorno)
 {
@@ -255,6 +237,18 @@ QString TestoDelValore(const QVariant& valore)
     if (valore.typeId() == QMetaType::QDate) return valore.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     if (valore.typeId() == QMetaType::QDateTime) return valore.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
     return valore.toString();
+}
+
+int DataDaTesto(const QString& testo)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{1,2})\s*/\s*(\d{1,2})\s*/\s*(\d{2}|\d{4})\s*$)"));
+    const auto m = re.match(testo);
+    if (!m.hasMatch()) return 0;
+    int anno = m.captured(3).toInt();
+    // Two-digit years as the system read them: 00-29 this century, 30-99 the last.
+    if (m.captured(3).size() == 2) anno += anno < 30 ? 2000 : 1900;
+    const QDate d(anno, m.captured(2).toInt(), m.captured(1).toInt());
+    return d.isValid() ? DataOle(d) : 0;
 }
 
 // ---- Rounding and formats --------------------------------------------------------------------
@@ -330,7 +324,7 @@ double ValoreNumerico(const QVariant& valore)
     const QString t = TestoDelValore(valore).trimmed();
     if (t.isEmpty()) return 0;
     const int barra = int(t.indexOf(QLatin1Char('/')));
-    if (barra >= 0 && t.indexOf(QLatin1Char('/'), barra + 1) > barra) return dataDaTesto(t);
+    if (barra >= 0 && t.indexOf(QLatin1Char('/'), barra + 1) > barra) return DataDaTesto(t);
     double v = 0;
     return TestoNumerico(t, &v) ? v : 0;
 }

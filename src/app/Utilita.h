@@ -23,6 +23,9 @@ bool TestoNumerico(const QString& testo, double* valore = nullptr);
 // as dd/mm/yyyy, Null as "".
 QString TestoDelValore(const QVariant& valore);
 
+// A date text "d/m/yy" or "dd/mm/yyyy" as a day number, 0 when it is no date.
+int DataDaTesto(const QString& testo);
+
 // ---- Rounding and formats ------------------------------------------------------------------
 
 // Rounded to the given decimals, half away from zero, on the value's shortest decimal form

@@ -69,6 +69,8 @@ TEST_F(UtilitaTest, ValoreNumericoReadsNumbersDatesAndGivesZeroForTheRest)
         {t("1/2/03"), DataOle(2003, 2, 1)},
         {t("1/2"), 0},
         {t("31/02/2003"), 0},
+        {t("1/2/024"), 0},  // a three-digit year is no year of a date box
+        {t("001/2/2003"), 0},
         {QVariant(7), 7},
         {QVariant(2.25), 2.25},
         {QVariant(QDate(1900, 1, 1)), 2},
