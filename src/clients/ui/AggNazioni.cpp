@@ -116,6 +116,11 @@ AggNazioni::AggNazioni(QWidget* parent) : Schermata(parent)
         m_statusBar->addWidget(m_pannello[i], i);
     }
 
+    // The code box leads to the details; the navigation buttons come last.
+    QWidget* ordine[] = {m_cod1, m_btxt[1], m_btxt[2], m_btxt[3], m_btxt[4], m_btxt[5], m_cmdv[1],
+                         m_cmdv[2], m_cmdv[3], m_cmdv[0], m_muoviti[1], m_muoviti[0]};
+    for (int i = 0; i + 1 < int(std::size(ordine)); ++i) setTabOrder(ordine[i], ordine[i + 1]);
+
     auto* l = new QVBoxLayout(this);
     l->addLayout(griglia);
     l->addLayout(bottoni);
