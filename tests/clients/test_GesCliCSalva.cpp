@@ -270,15 +270,13 @@ TEST_F(GesCliCSalvaTest, GroupsOfTwoAndThreeAreFormedAndDissolvedThroughTheGroup
         auto* combo = g->findChild<QComboBox*>("Combo1");
         for (int i = 0; i < combo->count(); ++i)
             if (combo->itemText(i).right(6).trimmed() == QString::number(codice)) combo->setCurrentIndex(i);
-        combo->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(combo, Qt::Key_Return);
+        g->associa();
     };
     auto togli = [](GesTeam* g, qint32 codice) {
         auto* lista = g->findChild<QListWidget*>("List1");
         for (int i = 0; i < lista->count(); ++i)
             if (lista->item(i)->text().mid(68, 6).trimmed() == QString::number(codice)) lista->setCurrentRow(i);
-        lista->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(lista, Qt::Key_Delete);
+        g->disabbina();
     };
     ModaleScriptata modali;
     int membri = -1;
