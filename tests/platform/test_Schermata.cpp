@@ -146,3 +146,18 @@ TEST_F(SchermataTest, ActivationFromInsideTheProgramOnlyNotAfterAMessageBox)
     EXPECT_EQ(s.attivazioni, prima + 1);
 }
 } // namespace
+
+TEST_F(SchermataTest, FocusGivenBackByAFailedCheckDoesNotCheckTheBoxItLeaves)
+{
+    int controlliNome = 0;
+    s.registraControllo(s.txtNome, [&] {
+        ++controlliNome;
+        return false;
+    });
+    s.esito = false;
+    QTest::keyClick(s.txtCodice, Qt::Key_Tab);
+    attendi();
+    EXPECT_EQ(s.controlli, 1);
+    EXPECT_EQ(controlliNome, 0);
+    EXPECT_EQ(QApplication::focusWidget(), s.txtCodice);
+}

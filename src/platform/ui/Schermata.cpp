@@ -118,12 +118,14 @@ bool Schermata::eseguiControllo(QWidget* box)
         m_inControllo = true;
         m_rimanda = nullptr;
         const bool ok = c.controllo();
-        m_inControllo = false;
         if (!ok) {
             QWidget* dove = m_rimanda ? m_rimanda : box;
             m_rimanda = nullptr;
+            // Still inside the check: the box the focus is taken from is not being left by
+            // the user, so its own check must not run (nor chain on to further boxes).
             if (dove->isVisible() && dove->isEnabled()) dove->setFocus(Qt::OtherFocusReason);
         }
+        m_inControllo = false;
         return ok;
     }
     return true;
