@@ -402,7 +402,10 @@ void GesCliC::boxEntrato(int n)
         return;
     }
     gNumErrore = 0;
-    SelezionaTesto(m_txt[n]);
+    // As SelezionaTesto, without letting events run: the check of the box just left is waiting
+    // in the queue and must run after this focus change, not inside it.
+    m_txt[n]->setSelection(0, 110);
+    gValorePrecedente = m_txt[n]->text().trimmed();
     m_entrata[n] = gValorePrecedente;
 }
 
