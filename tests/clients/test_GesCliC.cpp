@@ -7,14 +7,17 @@
 #include "app/ui/Tasti.h"
 #include "clients/Clienti.h"
 #include "clients/ControlliCliente.h"
+#include "clients/ListaClienti.h"
 #include "clients/ui/GesCliC.h"
 #include "support/DatiDiProva.h"
+#include "support/ModaleScriptata.h"
 #include "support/RispostaScriptata.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -39,7 +42,7 @@ struct GesCliCTest : ::testing::Test {
                                              "CliRagsocEstesa) VALUES (?, ?, ?, ?, ' ')",
                                              {cod, nome, piva, cf})
                             .ok);
-        prima = GesCliC::impostaMostraCondivisi([this](QWidget*, const QList<ClienteTrovato>& c) {
+        prima = GesCliC::impostaMostraCondivisi([this](QWidget*, const QString&, const QList<ClienteTrovato>& c) {
             QList<qint32> codici;
             for (const auto& t : c) codici << t.codice;
             condivisi << codici;
@@ -192,6 +195,32 @@ TEST_F(GesCliCTest, SharedVatNumberListsTheOtherClientAndPutsBackTheStoredValue)
     // Its own fiscal code is no duplicate for client 1.
     EXPECT_EQ(ControllaCodiceFiscale("RSSMRA80A01H501U", 1), 0);
     EXPECT_EQ(ControllaCodiceFiscale("", 2), 0);
+}
+
+TEST_F(GesCliCTest, SharedFiscalCodeShowsTheClientListScreenAndKeepsTheClientOnScreen)
+{
+    GesCliC::impostaMostraCondivisi({}); // the program's own list screen
+    gCodCliente = 2;
+    GesCliC s;
+    mostra(&s);
+    QStringList righe;
+    ModaleScriptata modali;
+    modali.poi([&](QDialog* d) {
+        auto* lista = d->findChild<QListWidget*>();
+        for (int i = 0; lista && i < lista->count(); ++i) righe << lista->item(i)->text();
+        // Choosing the other client there must not replace the one on the screen.
+        if (lista && lista->count() > 0) QTest::keyClick(lista, Qt::Key_Return);
+        return int(QDialog::Accepted);
+    });
+    risposte.poi(MbRisposta::Ok, "CODICE FISCALE");
+    scrivi(s.txt(1), "RSSMRA80A01H501U");
+    lascia(s.txt(1));
+    EXPECT_EQ(modali.mostrate(), QStringList{"EleCli"});
+    ASSERT_EQ(righe.size(), 1);
+    EXPECT_EQ(CodiceDaRigaEleCli(righe.first()), 1);
+    EXPECT_TRUE(righe.first().contains("ROSSI MARIO"));
+    EXPECT_EQ(gCodCliente, 2);
+    EXPECT_EQ(s.focusWidget(), s.txt(1));
 }
 
 TEST_F(GesCliCTest, HomonymAnsweredNoPutsBackTheNameYesAcceptsIt)

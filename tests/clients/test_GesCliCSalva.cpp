@@ -38,7 +38,7 @@ struct GesCliCSalvaTest : ::testing::Test {
         PulisciCliente();
         gDatiVariati = false;
         esegui("INSERT INTO dati.TabProvincie (Codice, Descrizione) VALUES ('BG', 'BERGAMO')");
-        GesCliC::impostaMostraCondivisi([](QWidget*, const QList<ClienteTrovato>&) {});
+        GesCliC::impostaMostraCondivisi([](QWidget*, const QString&, const QList<ClienteTrovato>&) {});
     }
     void TearDown() override { PulisciCliente(); }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the shipped report files (reports/*.rpt). Run from the repository root; the files are
-kept in git, this script only keeps their common parts consistent."""
+"""Writes the shipped report files (reports/*.rpt) that do not exist yet. Run from the repository
+root; the files are kept in git, and a file laid out by hand for its screen is never overwritten."""
 import os
 
 W = r"C:\KORVAN\WorkQZ.mdb"  # where the designer's copy of the work database was
@@ -24,21 +24,6 @@ SPECIALI = {
                      corpo=[("Cliente", "WkCliente", 10, "D", None), ("Nome", "WkNome", 34, "S", None),
                             ("Colore", "WkColore", 8, "C", None)],
                      piede=[]),
-    "Cliente1": dict(testa=[("Cliente", "TCampo1")], corpo_tabella="PrtClienti",
-                     corpo=[("Codice", "CliCodice", 8, "D", None), ("Nominativo", "CliRagsoc", 30, "S", None),
-                            ("Indirizzo", "CliIndirizzo", 28, "S", None), ("CAP", "CliCap", 7, "S", None),
-                            ("Località", "CliLocalita", 18, "S", None), ("Prov.", "CliProvincia", 5, "S", None),
-                            ("Telefono", "CliTelefono", 14, "S", None), ("Codice fiscale", "CliCodiceFiscale", 18, "S", None)],
-                     piede=[], orizzontale=True),
-    "CliTel": dict(testa=[("", "TCampo1")], corpo_tabella="PrtClienti",
-                   corpo=[("Codice", "CliCodice", 8, "D", None), ("Nominativo", "CliRagsoc", 34, "S", None),
-                          ("Località", "CliLocalita", 22, "S", None), ("Telefono", "CliTelefono", 18, "S", None)],
-                   piede=[]),
-    "CliEtic": dict(testa=[("", "TCampo1")], corpo_tabella="PrtClienti",
-                    corpo=[("Nominativo", "CliRagsoc", 34, "S", None), ("Indirizzo", "CliIndirizzo", 30, "S", None),
-                           ("CAP", "CliCap", 7, "S", None), ("Località", "CliLocalita", 22, "S", None),
-                           ("Prov.", "CliProvincia", 5, "S", None)],
-                    piede=[], orizzontale=True),
 }
 
 TITOLI = {}
@@ -72,6 +57,8 @@ def scrivi(chiave, titolo):
         righe.append(f"Colonna={e}|{c}|{w}|{a}" + (f"|{d}" if d is not None else ""))
     if piede:
         righe += ["", "[PIEDE]"] + [f"Campo={e}|PrtPiede.{c}|{d}" for e, c, d in piede]
+    if os.path.exists(f"reports/{chiave}.rpt"):
+        return
     with open(f"reports/{chiave}.rpt", "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(righe) + "\n")
 

@@ -10,6 +10,8 @@
 #include "clients/RicercaClienti.h"
 #include "clients/TabelleCodici.h"
 #include "clients/ui/ChkCliC.h"
+#include "clients/ui/EleCli.h"
+#include "clients/ui/GesCliCSalva.h"
 #include "clients/ui/GesLocalita.h"
 #include "clients/ui/GesTabel.h"
 #include "clients/ui/ListeCliente.h"
@@ -65,24 +67,12 @@ void sfondoMese(QLineEdit* b, bool scelto)
     b->setFont(f);
 }
 
-// Until the client list screen of the pickers is at hand: the clients sharing the code, for
-// information, closed by "&USCITA".
-void mostraCondivisiPredefinito(QWidget* parent, const QList<ClienteTrovato>& clienti)
+// The clients sharing the code, for information: whatever is chosen, the caller puts back the
+// client of the screen.
+void mostraCondivisiPredefinito(QWidget* parent, const QString& testo, const QList<ClienteTrovato>&)
 {
-    QDialog d(parent);
-    d.setObjectName(QStringLiteral("EleCli"));
-    d.setWindowTitle(QStringLiteral("CLIENTI"));
-    auto* l = new QVBoxLayout(&d);
-    auto* lista = new QListWidget(&d);
-    lista->setObjectName(QStringLiteral("Lista"));
-    for (const ClienteTrovato& c : clienti)
-        lista->addItem(QString::number(c.codice).rightJustified(7, QLatin1Char(' ')) + QStringLiteral("  ") + c.ragsoc);
-    l->addWidget(lista);
-    auto* esci = new QPushButton(QStringLiteral("&USCITA"), &d);
-    esci->setObjectName(QStringLiteral("cmdUscita"));
-    QObject::connect(esci, &QPushButton::clicked, &d, &QDialog::reject);
-    l->addWidget(esci);
-    MostraModale(&d);
+    EleCli d(parent);
+    if (CercaClientiPerCodice(testo, d) > 0) MostraModale(&d);
 }
 
 GesCliC::MostraCondivisi& mostraCondivisi()
@@ -91,9 +81,10 @@ GesCliC::MostraCondivisi& mostraCondivisi()
     return f;
 }
 
+// The screen with its commands (save, delete, print, months, linked screens).
 const bool registrata = RegistraSchermata(QStringLiteral("GesCliC"), [] {
     gCodCliente = 0;
-    return new GesCliC;
+    return NuovaGesCliC();
 });
 } // namespace
 
@@ -476,7 +467,7 @@ int GesCliC::controllo(int n)
         gSaltaControllo = true;
         const qint32 codice = gCodCliente;
         const RecordCliente record = gCliente;
-        mostraCondivisi()(this, clienti);
+        mostraCondivisi()(this, m_txt[n]->text(), clienti);
         gCodCliente = codice;
         gCliente = record;
         ripristinaPrecedente(n, n == 1 ? QString(gCliente.CliCodiceFiscale) : QString(gCliente.CliPartitaIva));

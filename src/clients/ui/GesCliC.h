@@ -67,8 +67,9 @@ public:
     // Every numbered check in order of number; false at the first that fails.
     bool controllaTutto();
 
-    // How the clients sharing a fiscal code or VAT number are shown (replaceable by tests).
-    using MostraCondivisi = std::function<void(QWidget*, const QList<ClienteTrovato>&)>;
+    // How the clients sharing a fiscal code or VAT number (the text) are shown: by default the
+    // list screen EleCli filled by CercaClientiPerCodice (replaceable by tests).
+    using MostraCondivisi = std::function<void(QWidget*, const QString&, const QList<ClienteTrovato>&)>;
     static MostraCondivisi impostaMostraCondivisi(MostraCondivisi f);
 
     void done(int r) override;
