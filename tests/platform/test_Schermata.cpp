@@ -161,3 +161,22 @@ TEST_F(SchermataTest, FocusGivenBackByAFailedCheckDoesNotCheckTheBoxItLeaves)
     EXPECT_EQ(controlliNome, 0);
     EXPECT_EQ(QApplication::focusWidget(), s.txtCodice);
 }
+
+TEST_F(SchermataTest, SkipOfALookUpEndsWhenTheLookUpClosesWithoutLeavingTheBox)
+{
+    s.saltaControllo();
+    {
+        Piccola ricerca; // the look-up, over the box that keeps its focus
+        ricerca.show();
+        ricerca.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ricerca));
+        ricerca.close();
+    }
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    s.txtCodice->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(s.txtCodice, Qt::Key_Tab);
+    attendi();
+    EXPECT_EQ(s.controlli, 1);
+}

@@ -197,7 +197,12 @@ bool Schermata::event(QEvent* e)
         const QWidget* lasciata = gUltimaLasciata;
         const bool daAvviso = lasciata && lasciata != this && (lasciata->inherits("QMessageBox") || lasciata->inherits("QMenu"));
         const bool r = QDialog::event(e);
-        if (!daFuori && !daAvviso) attivata();
+        if (!daFuori && !daAvviso) {
+            // Back from a look-up that left the box without a focus change: the skip it was
+            // opened with is spent, so the next leaving of the box is checked.
+            m_salta = false;
+            attivata();
+        }
         return r;
     }
     return QDialog::event(e);
