@@ -6,10 +6,9 @@
 
 #include "platform/ui/Schermata.h"
 
-class QLabel;
+class PannelloRicerca;
 class QLineEdit;
 class QListWidget;
-class QListWidgetItem;
 class QPushButton;
 class QWidget;
 
@@ -31,9 +30,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    bool perCodice() const;
-    QLineEdit* boxVisibile() const;
-    void mostraBox(bool codice, const QString& testo);
     void boxEntrato(QLineEdit* box);
     void boxLasciato(QLineEdit* box, bool versoBottone, bool versoLista);
     void riempiLista();
@@ -42,23 +38,16 @@ private:
     void cliccaRicerca(int indice);
     void cliccaModifica(int indice);
     void tornaAllaRicerca();
-    void entraNelBox(QLineEdit* box);
 
-    QWidget* m_picture1 = nullptr;
+    PannelloRicerca* m_picture1 = nullptr;
     QWidget* m_picture2 = nullptr;
-    QLabel* m_lcod = nullptr;
-    QLabel* m_ldesc = nullptr;
-    QLineEdit* m_codTab = nullptr;
-    QLineEdit* m_descTab = nullptr;
     QListWidget* m_lista = nullptr;
-    QPushButton* m_cmdRt[3] = {};
     QLineEdit* m_cod2 = nullptr;
     QLineEdit* m_des2 = nullptr;
     QPushButton* m_cmdT[3] = {};
 
     bool m_fallito = false;
     bool m_caricando = false;
-    bool m_listaAttiva = false;
     bool m_bottoneRicerca = false;
     int m_modoPannello = 0;  // 0 none, 1 manage an existing row, 2 insert a new code
     bool m_posizionata = false;
