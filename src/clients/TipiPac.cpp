@@ -54,6 +54,17 @@ EsitoDb EliminaPacDelTipo(int codice)
     return gDbOperativo.Execute(QStringLiteral("DELETE FROM dati.MandatiPac WHERE PacTipo = ?"), {codice});
 }
 
+EsitoDb EliminaTipoPacConPrelievi(qint64 rowid, int codice)
+{
+    EsitoDb r = gDbOperativo.BeginTrans();
+    if (!r) return r;
+    r = EliminaPacDelTipo(codice);
+    if (r) r = EliminaTipoPac(rowid);
+    if (r) r = gDbOperativo.CommitTrans();
+    if (!r) gDbOperativo.Rollback();
+    return r;
+}
+
 QString DomandaTipoUtilizzato(const QString& descrizione)
 {
     return QStringLiteral("TIPOLOGIA CON PRELIEVI PERIODICI  '") + descrizione +

@@ -30,6 +30,9 @@ EsitoDb EliminaTipoPac(qint64 rowid);
 int ContaPacDelTipo(int codice);
 // Deletes every PAC line of the type, in one statement.
 EsitoDb EliminaPacDelTipo(int codice);
+// Deletes the type's PAC lines and the type in one transaction: a refused deletion of the
+// type leaves its lines in place.
+EsitoDb EliminaTipoPacConPrelievi(qint64 rowid, int codice);
 
 // The question asked before a type in use is deleted.
 QString DomandaTipoUtilizzato(const QString& descrizione);

@@ -189,6 +189,28 @@ TEST_F(GesTipiPacTest, DeletingTypeChecksItsPacLines)
     }
 }
 
+TEST_F(GesTipiPacTest, TypeThatCannotBeDeletedKeepsItsPacLines)
+{
+    // The PAC lines go only together with their type: a refused deletion of the type leaves both.
+    ASSERT_TRUE(gDbOperativo.Execute("CREATE TRIGGER dati.guasto BEFORE DELETE ON TabTipiPac "
+                                     "BEGIN SELECT RAISE(ABORT, 'guasto'); END").ok);
+    risposte.poi(MbRisposta::Yes, "TIPOLOGIA CON PRELIEVI PERIODICI  'TRIMESTRALE'\nCANCELLO I PRELIEVI DEI CLIENTI PER IL TIPO?");
+    risposte.poi(MbRisposta::Ok);
+    GesTipiPac s;
+    mostra(s);
+    QTableWidget* g = griglia(&s);
+    g->setFocus();
+    g->setCurrentCell(1, 0);
+    QTest::keyClick(g, Qt::Key_Delete);
+    ASSERT_EQ(risposte.quanti(), 2);
+    EXPECT_TRUE(risposte.ultimo().testo.startsWith("ERRORE: ")) << risposte.ultimo().testo.toStdString();
+    EXPECT_TRUE(risposte.ultimo().testo.contains("guasto"));
+    EXPECT_EQ(conta("SELECT count(*) FROM TabTipiPac"), 3);
+    EXPECT_EQ(conta("SELECT count(*) FROM MandatiPac WHERE PacTipo = 2"), 3);
+    EXPECT_EQ(g->rowCount(), 4);
+    EXPECT_EQ(g->item(1, 1)->text(), "TRIMESTRALE");
+}
+
 TEST_F(GesTipiPacTest, TableThatCannotBeReadIsReportedAndScreenCloses)
 {
     ASSERT_TRUE(gDbOperativo.Execute("DROP TABLE dati.TabTipiPac").ok);

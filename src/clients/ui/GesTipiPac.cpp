@@ -170,20 +170,17 @@ void GesTipiPac::eliminaRigaCorrente()
     if (rowid == 0) return; // the new-row line holds nothing stored
     const QString testoCodice = c->text().trimmed();
     const int codice = testoCodice.toInt();
+    bool conPrelievi = false;
     if (!testoCodice.isEmpty() && codice != 0 && ContaPacDelTipo(codice) > 0) {
         const QString descrizione = m_griglia->item(r, kColDescrizione)->text();
         const MbRisposta risposta = MsgBox(DomandaTipoUtilizzato(descrizione), MbPulsanti::YesNo, MbIcona::Domanda,
                                            QStringLiteral("TIPO UTILIZZATO"));
         gRisposta = int(risposta);
         if (risposta != MbRisposta::Yes) return;
-        const EsitoDb e = EliminaPacDelTipo(codice);
-        QApplication::processEvents();
-        if (!e.ok) {
-            MsgBox(testoErrore(e), MbPulsanti::Ok, MbIcona::Nessuna, TitoloMessaggio());
-            return;
-        }
+        conPrelievi = true;
     }
-    const EsitoDb e = EliminaTipoPac(rowid);
+    const EsitoDb e = conPrelievi ? EliminaTipoPacConPrelievi(rowid, codice) : EliminaTipoPac(rowid);
+    QApplication::processEvents();
     if (!e.ok) {
         MsgBox(testoErrore(e), MbPulsanti::Ok, MbIcona::Nessuna, TitoloMessaggio());
         return;
