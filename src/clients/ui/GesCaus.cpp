@@ -3,6 +3,7 @@
 #include "app/Archivi.h"
 #include "app/Comune.h"
 #include "app/Utilita.h"
+#include "app/ui/PannelloRicerca.h"
 #include "app/ui/Tasti.h"
 #include "clients/Causali.h"
 #include "clients/TabelleCodici.h"
@@ -24,26 +25,6 @@
 #include <QTableWidget>
 
 namespace {
-const QString kSeleziona = QStringLiteral("&X SELEZIONA");
-const QString kRicerca = QStringLiteral("&X RICERCA");
-const QString kGestisci = QStringLiteral("&GESTISCI");
-const QString kInserisci = QStringLiteral("&INSERISCI");
-
-QString senzaBlanchiFinali(const QString& t)
-{
-    int n = int(t.size());
-    while (n > 0 && t.at(n - 1) == QLatin1Char(' ')) --n;
-    return t.left(n);
-}
-
-void colora(QWidget* w, int r, int g, int b)
-{
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, QColor(r, g, b));
-    w->setPalette(p);
-}
-
 const bool registrata = RegistraSchermata(QStringLiteral("GesCaus"), [] {
     gNomeTabella = QStringLiteral("TabCausali");
     gCodScelto.clear();
@@ -79,48 +60,33 @@ GesCaus::GesCaus(QWidget* parent) : Schermata(parent)
     setWindowTitle(QStringLiteral("GESTIONE CAUSALI"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    m_picture1 = new QWidget(this);
-    m_picture1->setObjectName(QStringLiteral("Picture1"));
-    m_lcod = new QLabel(QStringLiteral("Codice"), m_picture1);
-    m_lcod->setObjectName(QStringLiteral("Lcod"));
-    m_codTab = new QLineEdit(m_picture1);
-    m_codTab->setObjectName(QStringLiteral("CodTab"));
-    m_ldesc = new QLabel(QStringLiteral("Descrizione"), m_picture1);
-    m_ldesc->setObjectName(QStringLiteral("Ldesc"));
-    m_descTab = new QLineEdit(m_picture1);
-    m_descTab->setObjectName(QStringLiteral("DescTab"));
-    m_lista = new QTableWidget(0, 6, m_picture1);
-    m_lista->setObjectName(QStringLiteral("TDBGrid2"));
-    m_lista->setHorizontalHeaderLabels({QStringLiteral("COD"), QStringLiteral("DESCRIZIONE"), QStringLiteral("Segno"),
-                                        QStringLiteral("Liquidazione"), QStringLiteral("Tipo"), QStringLiteral("Az")});
-    m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lista->verticalHeader()->hide();
-    m_lista->horizontalHeader()->setSectionsClickable(false);
-    m_lista->setMinimumWidth(PixelDaTwips(9000));
-    m_lista->setColumnWidth(1, PixelDaTwips(4000));
-    const QString captions[3] = {QStringLiteral("&CONFERMA"), kSeleziona, QStringLiteral("&USCITA")};
-    auto* bottoni1 = new QHBoxLayout;
-    for (int i = 0; i < 3; ++i) {
-        m_cmdRt[i] = new QPushButton(captions[i], m_picture1);
-        Schermata::nomina(m_cmdRt[i], QStringLiteral("cmdRt"), i);
-        m_cmdRt[i]->setAutoDefault(false);
-        m_cmdRt[i]->installEventFilter(this);
-        bottoni1->addWidget(m_cmdRt[i]);
-        connect(m_cmdRt[i], &QPushButton::clicked, this, [this, i] { cliccaRicerca(i); });
-    }
-    auto* l1 = new QGridLayout(m_picture1);
-    l1->addWidget(m_lcod, 0, 0);
-    l1->addWidget(m_codTab, 0, 1, Qt::AlignLeft);
-    l1->addWidget(m_ldesc, 1, 0);
-    l1->addWidget(m_descTab, 1, 1, Qt::AlignLeft);
-    l1->addWidget(m_lista, 2, 0, 1, 2);
-    l1->addLayout(bottoni1, 3, 0, 1, 2);
+    m_picture1 = new PannelloRicerca(this);
+    m_picture1->costruisci(
+        [this] {
+            m_lista = new QTableWidget(0, 6, m_picture1);
+            m_lista->setObjectName(QStringLiteral("TDBGrid2"));
+            m_lista->setHorizontalHeaderLabels({QStringLiteral("COD"), QStringLiteral("DESCRIZIONE"), QStringLiteral("Segno"),
+                                                QStringLiteral("Liquidazione"), QStringLiteral("Tipo"), QStringLiteral("Az")});
+            m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            m_lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+            m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
+            m_lista->verticalHeader()->hide();
+            m_lista->horizontalHeader()->setSectionsClickable(false);
+            m_lista->setMinimumWidth(PixelDaTwips(9000));
+            m_lista->setColumnWidth(1, PixelDaTwips(4000));
+            return m_lista;
+        },
+        2);
+    m_picture1->alEntrare = [this](QLineEdit* box) { boxEntrato(box); };
+    m_picture1->alCambiare = [this](QLineEdit*) {
+        if (!m_caricando) riempiLista();
+    };
+    m_picture1->alComando = [this](int i) { cliccaRicerca(i); };
+    for (QPushButton* b : m_picture1->cmdRt) b->installEventFilter(this);
 
     m_picture2 = new QWidget(this);
     m_picture2->setObjectName(QStringLiteral("Picture2"));
-    colora(m_picture2, 192, 255, 192);
+    ColoraSfondo(m_picture2, 192, 255, 192);
     auto* l2 = new QGridLayout(m_picture2);
     auto etichetta = [this](const char* testo, const char* nome) {
         auto* l = new QLabel(QLatin1String(testo), m_picture2);
@@ -185,26 +151,17 @@ GesCaus::GesCaus(QWidget* parent) : Schermata(parent)
     l->addWidget(m_picture1, 0, 0);
     l->addWidget(m_picture2, 0, 0);
 
-    for (QLineEdit* b : {m_codTab, m_descTab}) {
-        InstallaFiltro(b, FiltraTastoMaiuscolo);
-        b->installEventFilter(this);
-    }
+    for (QLineEdit* b : {m_picture1->CodTab, m_picture1->DescTab}) b->installEventFilter(this);
     m_lista->installEventFilter(this);
     m_lista->viewport()->installEventFilter(this);
     m_lista->horizontalHeader()->viewport()->installEventFilter(this);
-    connect(m_codTab, &QLineEdit::textChanged, this, [this] {
-        if (!m_caricando && m_codTab->isVisibleTo(m_picture1)) riempiLista();
-    });
-    connect(m_descTab, &QLineEdit::textChanged, this, [this] {
-        if (!m_caricando && m_descTab->isVisibleTo(m_picture1)) riempiLista();
-    });
     connect(m_lista, &QTableWidget::cellDoubleClicked, this, [this] { apriRiga(); });
 
     // Load.
     m_caricando = true;
     gEstraiTutto = 0;
-    m_cmdRt[0]->hide();
-    m_cmdRt[1]->hide();
+    m_picture1->cmdRt[0]->hide();
+    m_picture1->cmdRt[1]->hide();
     m_picture2->hide();
     m_lbAzione->hide();
     m_combo2->hide();
@@ -217,21 +174,21 @@ GesCaus::GesCaus(QWidget* parent) : Schermata(parent)
     }
     CaricaTipiCausale(m_combo1);
     LeggiLunghezzeCampi();
-    m_codTab->setFixedWidth(PixelDaTwips(120 * gLungCodice + 120));
-    m_codTab->setMaxLength(gLungCodice);
-    m_descTab->setFixedWidth(PixelDaTwips(120 * gLungDescrizione + 120));
-    m_descTab->setMaxLength(gLungDescrizione);
-    m_cod2->setFixedWidth(m_codTab->width());
-    m_txt[1]->setFixedWidth(m_descTab->width());
+    m_picture1->CodTab->setFixedWidth(PixelDaTwips(120 * gLungCodice + 120));
+    m_picture1->CodTab->setMaxLength(gLungCodice);
+    m_picture1->DescTab->setFixedWidth(PixelDaTwips(120 * gLungDescrizione + 120));
+    m_picture1->DescTab->setMaxLength(gLungDescrizione);
+    m_cod2->setFixedWidth(m_picture1->CodTab->width());
+    m_txt[1]->setFixedWidth(m_picture1->DescTab->width());
     m_txt[1]->setMaxLength(gLungDescrizione);
     // Opened from the main window alone: the empty code box.
     const bool soloConPrincipale = !parent;
     if (soloConPrincipale && gCodScelto.isEmpty() && gDesScelta.isEmpty())
-        mostraBox(true, QString());
+        m_picture1->mostraBox(true, QString());
     else if (gDesScelta.isEmpty())
-        mostraBox(true, gCodScelto);
+        m_picture1->mostraBox(true, gCodScelto);
     else
-        mostraBox(false, gDesScelta);
+        m_picture1->mostraBox(false, gDesScelta);
     m_colonna = 0;
     m_discendente = false;
     gCodScelto.clear();
@@ -251,7 +208,7 @@ void GesCaus::showEvent(QShowEvent* e)
     if (!m_posizionata) {
         m_posizionata = true;
         PosizionaSottoMenu(this);
-        if (!m_fallito) entraNelBox(boxVisibile());
+        if (!m_fallito) m_picture1->entraNelBox(m_picture1->boxVisibile());
     }
 }
 
@@ -260,96 +217,54 @@ void GesCaus::attivata()
     m_modoPannello = 0;
 }
 
-bool GesCaus::perCodice() const
-{
-    return !m_descTab->isVisibleTo(m_picture1);
-}
-
-QLineEdit* GesCaus::boxVisibile() const
-{
-    return perCodice() ? m_codTab : m_descTab;
-}
-
-void GesCaus::mostraBox(bool codice, const QString& testo)
-{
-    const bool prima = m_caricando;
-    m_caricando = true;
-    m_lcod->setVisible(codice);
-    m_codTab->setVisible(codice);
-    m_ldesc->setVisible(!codice);
-    m_descTab->setVisible(!codice);
-    (codice ? m_codTab : m_descTab)->setText(testo);
-    m_caricando = prima;
-}
-
-void GesCaus::entraNelBox(QLineEdit* box)
-{
-    box->setFocus(Qt::OtherFocusReason);
-    if (QApplication::focusWidget() != box) boxEntrato(box);
-}
-
 void GesCaus::boxEntrato(QLineEdit* box)
 {
-    m_listaAttiva = false;
+    m_picture1->impostaListaAttiva(false);
     box->selectAll();
     riempiLista();
 }
 
 void GesCaus::boxLasciato(QLineEdit* box)
 {
-    if (m_listaAttiva || m_bottoneRicerca || !m_picture1->isVisible()) return;
+    if (m_picture1->listaAttiva() || m_bottoneRicerca || !m_picture1->isVisible()) return;
     const QString testo = box->text().trimmed();
-    if (box == m_codTab && !testo.isEmpty()) {
+    QLineEdit* codTab = m_picture1->CodTab;
+    if (box == codTab && !testo.isEmpty()) {
         const QString nuovo = RiempiConZeri(testo, 3);
-        if (nuovo != m_codTab->text()) m_codTab->setText(nuovo);
+        if (nuovo != codTab->text()) codTab->setText(nuovo);
         return;
     }
     if (!testo.isEmpty()) return;
-    // A box left empty switches the search: code <-> description.
-    const bool versoCodice = box == m_descTab;
-    mostraBox(versoCodice, QString());
-    entraNelBox(versoCodice ? m_codTab : m_descTab);
+    m_picture1->scambiaBox(box);
 }
 
 void GesCaus::riempiLista()
 {
     EsitoDb e;
-    const QVector<Causale> righe = ElencoCausali(boxVisibile()->text(), !perCodice(), m_colonna, m_discendente, &e);
+    const QVector<Causale> righe =
+        ElencoCausali(m_picture1->boxVisibile()->text(), !m_picture1->perCodice(), m_colonna, m_discendente, &e);
     if (!e) {
         MsgBox(e.errore, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
         return;
     }
-    m_lista->setRowCount(int(righe.size()));
-    for (int i = 0; i < righe.size(); ++i) {
-        const Causale& c = righe[i];
-        const QString testi[6] = {c.codice, c.descrizione, c.segno, c.liquidazione, c.tipo, QString::number(c.azione)};
-        for (int k = 0; k < 6; ++k) m_lista->setItem(i, k, new QTableWidgetItem(testi[k]));
-    }
+    QList<QStringList> testi;
+    for (const Causale& c : righe)
+        testi.append({c.codice, c.descrizione, c.segno, c.liquidazione, c.tipo, QString::number(c.azione)});
+    RiempiGriglia(m_lista, testi);
     aggiornaBottoni();
 }
 
 void GesCaus::aggiornaBottoni()
 {
-    const int n = m_lista->rowCount();
-    const QString testo = senzaBlanchiFinali(boxVisibile()->text());
-    if (n == 0) {
-        m_cmdRt[0]->hide();
-        if (!testo.isEmpty() && perCodice()) {
-            m_cmdRt[1]->setText(kInserisci);
-            m_cmdRt[1]->show();
-            m_modoPannello = 2;
-        } else {
-            m_cmdRt[1]->hide();
-        }
-    } else if (n == 1 && !testo.isEmpty()) {
-        m_cmdRt[0]->show();
-        m_cmdRt[1]->setText(kGestisci);
-        m_cmdRt[1]->show();
+    switch (m_picture1->aggiornaBottoni()) {
+    case PannelloRicerca::Bottoni::Inserisci:
+        m_modoPannello = 2;
+        break;
+    case PannelloRicerca::Bottoni::Gestisci:
         m_modoPannello = 1;
-    } else {
-        m_cmdRt[0]->hide();
-        m_cmdRt[1]->setText(kSeleziona);
-        m_cmdRt[1]->show();
+        break;
+    default:
+        break;
     }
 }
 
@@ -358,8 +273,8 @@ void GesCaus::apriRiga()
     const int r = m_lista->currentRow();
     if (r < 0 || !m_lista->item(r, 0)) return;
     const QString codice = m_lista->item(r, 0)->text();
-    mostraBox(true, QString());
-    m_codTab->setText(codice);  // filters on the codes beginning with it
+    m_picture1->mostraBox(true, QString());
+    m_picture1->CodTab->setText(codice);  // filters on the codes beginning with it
     riempiLista();
     const int riga = [&] {
         for (int i = 0; i < m_lista->rowCount(); ++i)
@@ -367,7 +282,7 @@ void GesCaus::apriRiga()
         return 0;
     }();
     m_lista->setCurrentCell(riga, 0);
-    m_cmdRt[1]->setText(kGestisci);
+    m_picture1->cmdRt[1]->setText(kCaptionGestisci);
     cliccaRicerca(1);
 }
 
@@ -376,19 +291,19 @@ void GesCaus::cliccaRicerca(int indice)
     m_bottoneRicerca = true;
     gCodScelto.clear();
     gDesScelta.clear();
-    if (perCodice()) gCodScelto = senzaBlanchiFinali(m_codTab->text());
+    gCodScelto = m_picture1->codiceScritto();
     if (indice == 2) {
         reject();
         return;
     }
-    const QString didascalia = m_cmdRt[1]->text();
-    if (indice == 1 && (didascalia == kSeleziona || didascalia == kRicerca)) {
+    const QString didascalia = m_picture1->cmdRt[1]->text();
+    if (indice == 1 && (didascalia == kCaptionSeleziona || didascalia == kCaptionRicerca)) {
         m_lista->setFocus(Qt::OtherFocusReason);
         return;
     }
     const int r = m_lista->currentRow() >= 0 ? m_lista->currentRow() : (m_lista->rowCount() > 0 ? 0 : -1);
     QString codice = r >= 0 ? m_lista->item(r, 0)->text().trimmed() : QString();
-    if (codice.isEmpty()) codice = m_codTab->text().trimmed();
+    if (codice.isEmpty()) codice = m_picture1->CodTab->text().trimmed();
     gCodScelto = codice;
     m_txt[2]->setText(QStringLiteral(" "));
     m_txt[3]->setText(QStringLiteral("N"));
@@ -422,7 +337,7 @@ void GesCaus::cliccaRicerca(int indice)
         accept();
         return;
     }
-    m_modoPannello = didascalia == kGestisci ? 1 : 2;
+    m_modoPannello = didascalia == kCaptionGestisci ? 1 : 2;
     m_picture1->hide();
     m_cod2->setText(gCodScelto);
     m_txt[1]->setText(gDesScelta);
@@ -485,7 +400,7 @@ void GesCaus::tornaAllaRicerca()
     m_picture2->hide();
     m_picture1->show();
     m_bottoneRicerca = false;
-    entraNelBox(boxVisibile());
+    m_picture1->entraNelBox(m_picture1->boxVisibile());
     // The list shows the table as it is now even when the box had the focus already.
     riempiLista();
 }
@@ -518,21 +433,16 @@ void GesCaus::tipoLasciato()
 
 bool GesCaus::eventFilter(QObject* o, QEvent* e)
 {
+    PannelloRicerca* p = m_picture1;
     const auto tipo = e->type();
     if (tipo == QEvent::FocusIn) {
         const auto r = static_cast<QFocusEvent*>(e)->reason();
         if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
-            if (o == m_codTab || o == m_descTab) {
+            if (o == p->CodTab || o == p->DescTab) {
                 m_bottoneRicerca = false;
                 boxEntrato(static_cast<QLineEdit*>(o));
             } else if (o == m_lista) {
-                if (m_lista->rowCount() == 0) {
-                    entraNelBox(boxVisibile());
-                } else {
-                    m_listaAttiva = true;
-                    m_cmdRt[1]->setText(kRicerca);
-                    if (m_lista->currentRow() < 0) m_lista->setCurrentCell(0, 0);
-                }
+                p->listaEntrata();
             } else {
                 for (int i = 1; i <= 3; ++i)
                     if (o == m_txt[i]) m_txt[i]->selectAll();
@@ -543,22 +453,18 @@ bool GesCaus::eventFilter(QObject* o, QEvent* e)
         if (fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason) {
             QWidget* nuovo = QApplication::focusWidget();
             const bool mouse = fe->reason() == Qt::MouseFocusReason;
-            if (o == m_codTab || o == m_descTab) {
-                // A mouse press on a button or on the list comes before the box loses the focus.
-                const bool versoRicerca = mouse && (nuovo == m_lista || nuovo == m_cmdRt[0] || nuovo == m_cmdRt[1] ||
-                                                    nuovo == m_cmdRt[2]);
-                if (!versoRicerca) boxLasciato(static_cast<QLineEdit*>(o));
+            if (o == p->CodTab || o == p->DescTab) {
+                if (!p->versoRicerca(nuovo, mouse)) boxLasciato(static_cast<QLineEdit*>(o));
             } else if (o == m_lista) {
-                m_listaAttiva = false;
-                if (m_cmdRt[1]->text() == kRicerca) m_cmdRt[1]->setText(kSeleziona);
+                p->impostaListaAttiva(false);
+                p->listaLasciata();
             } else if (o == m_combo1) {
                 tipoLasciato();
             }
         }
     } else if (tipo == QEvent::MouseButtonPress) {
-        if (o == m_lista->viewport()) m_listaAttiva = true;
-        for (QPushButton* b : m_cmdRt)
-            if (o == b) m_bottoneRicerca = true;
+        if (o == m_lista->viewport()) p->impostaListaAttiva(true);
+        if (p->eComando(o)) m_bottoneRicerca = true;
         if (o == m_lista->horizontalHeader()->viewport()) {
             // A click on a heading sorts by its column: left button ascending, any other descending.
             auto* me = static_cast<QMouseEvent*>(e);
@@ -577,7 +483,7 @@ bool GesCaus::eventFilter(QObject* o, QEvent* e)
 bool GesCaus::keyPreview(QKeyEvent* e)
 {
     const int k = e->key();
-    const bool invio = (k == Qt::Key_Return || k == Qt::Key_Enter) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool invio = TastoInvio(e);
     QWidget* f = QApplication::focusWidget();
     if (invio && f == m_lista) {
         apriRiga();

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class PannelloRicerca;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -39,10 +40,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    bool perCodice() const;
-    QLineEdit* boxVisibile() const;
-    void mostraBox(bool codice, const QString& testo);
-    void entraNelBox(QLineEdit* box);
     void boxEntrato(QLineEdit* box);
     void boxLasciato(QLineEdit* box);
     void riempiLista();
@@ -56,14 +53,9 @@ private:
     void tipoLasciato();
     int azioneScelta() const;
 
-    QWidget* m_picture1 = nullptr;
+    PannelloRicerca* m_picture1 = nullptr;
     QWidget* m_picture2 = nullptr;
-    QLabel* m_lcod = nullptr;
-    QLabel* m_ldesc = nullptr;
-    QLineEdit* m_codTab = nullptr;
-    QLineEdit* m_descTab = nullptr;
     QTableWidget* m_lista = nullptr;
-    QPushButton* m_cmdRt[3] = {};
     QLineEdit* m_cod2 = nullptr;
     QLineEdit* m_txt[4] = {};  // 1 description, 2 sign, 3 liquidation
     QComboBox* m_combo1 = nullptr;
@@ -73,7 +65,6 @@ private:
 
     bool m_fallito = false;
     bool m_caricando = false;
-    bool m_listaAttiva = false;
     bool m_bottoneRicerca = false;
     bool m_posizionata = false;
     int m_modoPannello = 0;  // 0 none, 1 manage, 2 insert
