@@ -6,6 +6,7 @@
 #include "app/Periodo.h"
 #include "app/Utilita.h"
 #include "app/ui/Datario.h"
+#include "app/ui/PannelloRicerca.h"
 #include "app/ui/Tasti.h"
 #include "clients/TabelleCodici.h"
 #include "market/Cambi.h"
@@ -33,27 +34,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSeleziona = QStringLiteral("&X SELEZIONA");
-const QString kRicerca = QStringLiteral("&X RICERCA");
-const QString kGestisci = QStringLiteral("&GESTISCI");
-const QString kInserisci = QStringLiteral("&INSERISCI");
-const QString kConferma = QStringLiteral("&CONFERMA");
-
-QString senzaBlanchiFinali(const QString& t)
-{
-    int n = int(t.size());
-    while (n > 0 && t.at(n - 1) == QLatin1Char(' ')) --n;
-    return t.left(n);
-}
-
-void colora(QWidget* w, int r, int g, int b)
-{
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, QColor(r, g, b));
-    w->setPalette(p);
-}
-
 // A colour number as the old program kept it: red in the low byte.
 QColor coloreDaNumero(qint64 n)
 {
@@ -126,7 +106,7 @@ GesProd::GesProd(QWidget* parent) : Schermata(parent)
     setObjectName(QStringLiteral("GesProd"));
     setWindowTitle(QStringLiteral("GESTIONE PRODOTTI"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    colora(this, 255, 224, 192);
+    ColoraSfondo(this, 255, 224, 192);
     costruisciElenco();
     costruisciProdotto();
     auto* l = new QGridLayout(this);
@@ -137,7 +117,7 @@ GesProd::GesProd(QWidget* parent) : Schermata(parent)
     // Load.
     m_caricando = true;
     Picture2->hide();
-    for (QPushButton* b : {cmdRt[0], cmdRt[1]}) b->hide();
+    for (QPushButton* b : {Picture1->cmdRt[0], Picture1->cmdRt[1]}) b->hide();
     if (!apriTabellaProdotti()) {
         m_fallito = true;
         m_caricando = false;
@@ -151,20 +131,22 @@ GesProd::GesProd(QWidget* parent) : Schermata(parent)
     m_lungDescrizione = std::min(30, gDbOperativo.DimensioneCampo(QStringLiteral("TabProdotti"), QStringLiteral("Descrizione")));
     if (m_lungCodice <= 0) m_lungCodice = 10;
     if (m_lungDescrizione <= 0) m_lungDescrizione = 30;
-    CodTab->setMaxLength(m_lungCodice);
-    CodTab->setFixedWidth(PixelDaTwips(120 * m_lungCodice + 120));
-    DescTab->setMaxLength(m_lungDescrizione);
-    DescTab->setFixedWidth(PixelDaTwips(120 * m_lungDescrizione + 480));
-    Cod2->setFixedWidth(CodTab->width());
-    TxtNC->setFixedWidth(CodTab->width());
+    QLineEdit* codTab = Picture1->CodTab;
+    QLineEdit* descTab = Picture1->DescTab;
+    codTab->setMaxLength(m_lungCodice);
+    codTab->setFixedWidth(PixelDaTwips(120 * m_lungCodice + 120));
+    descTab->setMaxLength(m_lungDescrizione);
+    descTab->setFixedWidth(PixelDaTwips(120 * m_lungDescrizione + 480));
+    Cod2->setFixedWidth(codTab->width());
+    TxtNC->setFixedWidth(codTab->width());
     TxtNC->setMaxLength(m_lungCodice);
     Des2->setMaxLength(m_lungDescrizione);
-    Des2->setFixedWidth(DescTab->width());
+    Des2->setFixedWidth(descTab->width());
 
     if (gDesScelta.isEmpty())
-        mostraBox(true, gCodScelto);
+        Picture1->mostraBox(true, gCodScelto);
     else
-        mostraBox(false, gDesScelta);
+        Picture1->mostraBox(false, gDesScelta);
     Reset();
     m_caricando = true;
 }
@@ -218,58 +200,35 @@ void GesProd::Azione(qint16 modo)
 
 void GesProd::costruisciElenco()
 {
-    Picture1 = new QWidget(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1 = new PannelloRicerca(this);
     Check1 = new QCheckBox(QStringLiteral("Gestione"), Picture1);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->installEventFilter(this);
-    Lcod = new QLabel(QStringLiteral("Codice"), Picture1);
-    Lcod->setObjectName(QStringLiteral("Lcod"));
-    Ldesc = new QLabel(QStringLiteral("Descrizione"), Picture1);
-    Ldesc->setObjectName(QStringLiteral("Ldesc"));
-    CodTab = new QLineEdit(Picture1);
-    CodTab->setObjectName(QStringLiteral("CodTab"));
-    DescTab = new QLineEdit(Picture1);
-    DescTab->setObjectName(QStringLiteral("DescTab"));
-    TDBGrid2 = new QTableWidget(0, 8, Picture1);
-    TDBGrid2->setObjectName(QStringLiteral("TDBGrid2"));
-    TDBGrid2->setHorizontalHeaderLabels({"CODICE", "DESCRIZIONE", "CATEGORIA", "Tipo", "Gruppo", "MON", "BC", "Colore"});
-    TDBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TDBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TDBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
-    TDBGrid2->verticalHeader()->hide();
-    TDBGrid2->setMinimumSize(PixelDaTwips(9000), PixelDaTwips(4000));
-    const QString captions[3] = {kConferma, kSeleziona, QStringLiteral("&USCITA")};
-    auto* bottoni = new QHBoxLayout;
-    for (int i = 0; i < 3; ++i) {
-        cmdRt[i] = new QPushButton(captions[i], Picture1);
-        Schermata::nomina(cmdRt[i], QStringLiteral("cmdRt"), i);
-        cmdRt[i]->setAutoDefault(false);
-        bottoni->addWidget(cmdRt[i]);
-        connect(cmdRt[i], &QPushButton::clicked, this, [this, i] { cliccaRicerca(i); });
-    }
-    auto* l = new QGridLayout(Picture1);
-    l->addWidget(Check1, 0, 2);
-    l->addWidget(Lcod, 0, 0);
-    l->addWidget(CodTab, 0, 1, Qt::AlignLeft);
-    l->addWidget(Ldesc, 1, 0);
-    l->addWidget(DescTab, 1, 1, Qt::AlignLeft);
-    l->addWidget(TDBGrid2, 2, 0, 1, 3);
-    l->addLayout(bottoni, 3, 0, 1, 3);
+    Picture1->costruisci(
+        [this] {
+            TDBGrid2 = new QTableWidget(0, 8, Picture1);
+            TDBGrid2->setObjectName(QStringLiteral("TDBGrid2"));
+            TDBGrid2->setHorizontalHeaderLabels(
+                {"CODICE", "DESCRIZIONE", "CATEGORIA", "Tipo", "Gruppo", "MON", "BC", "Colore"});
+            TDBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            TDBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
+            TDBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
+            TDBGrid2->verticalHeader()->hide();
+            TDBGrid2->setMinimumSize(PixelDaTwips(9000), PixelDaTwips(4000));
+            return TDBGrid2;
+        },
+        3);
+    Picture1->griglia()->addWidget(Check1, 0, 2);
+    Picture1->alEntrare = [this](QLineEdit* box) { boxEntrato(box); };
+    Picture1->alCambiare = [this](QLineEdit*) {
+        if (!m_caricando) riempiLista();
+    };
+    Picture1->alComando = [this](int i) { cliccaRicerca(i); };
 
-    for (QLineEdit* b : {CodTab, DescTab}) {
-        InstallaFiltro(b, FiltraTastoMaiuscolo);
-        b->installEventFilter(this);
-    }
+    for (QLineEdit* b : {Picture1->CodTab, Picture1->DescTab}) b->installEventFilter(this);
     TDBGrid2->installEventFilter(this);
     TDBGrid2->viewport()->installEventFilter(this);
     TDBGrid2->horizontalHeader()->viewport()->installEventFilter(this);
-    connect(CodTab, &QLineEdit::textChanged, this, [this] {
-        if (!m_caricando && perCodice()) riempiLista();
-    });
-    connect(DescTab, &QLineEdit::textChanged, this, [this] {
-        if (!m_caricando && !perCodice()) riempiLista();
-    });
     connect(TDBGrid2, &QTableWidget::cellDoubleClicked, this, [this] { prendiRiga(); });
     connect(Check1, &QCheckBox::toggled, this, [this](bool su) {
         if (m_caricando) return;
@@ -282,7 +241,7 @@ void GesProd::costruisciProdotto()
 {
     Picture2 = new QWidget(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    colora(Picture2, 192, 255, 192);
+    ColoraSfondo(Picture2, 192, 255, 192);
     for (int n = 1; n <= 20; ++n) {
         txt[n] = new QLineEdit(Picture2);
         Schermata::nomina(txt[n], QStringLiteral("txt"), n);
@@ -343,7 +302,7 @@ void GesProd::costruisciProdotto()
         cmdData[i]->setFixedWidth(PixelDaTwips(300));
         connect(cmdData[i], &QPushButton::clicked, this, [this, i] { apriCalendario(i); });
     }
-    const QString captions[4] = {kConferma, QStringLiteral("&USCITA"), QStringLiteral("&ELIMINA"), QStringLiteral("&DUPLICA")};
+    const QString captions[4] = {kCaptionConferma, QStringLiteral("&USCITA"), QStringLiteral("&ELIMINA"), QStringLiteral("&DUPLICA")};
     auto* bottoni = new QHBoxLayout;
     for (int i : {0, 3, 2, 1}) {
         CmdT[i] = new QPushButton(captions[i], Picture2);
@@ -439,7 +398,7 @@ void GesProd::showEvent(QShowEvent* e)
     m_posizionata = true;
     PosizionaSottoMenu(this);
     m_esistente = true;
-    entraNelBox(boxVisibile());
+    Picture1->entraNelBox(Picture1->boxVisibile());
 }
 
 void GesProd::attivata()
@@ -449,11 +408,9 @@ void GesProd::attivata()
 
 bool GesProd::keyPreview(QKeyEvent* e)
 {
-    const bool invio = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-                       !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (!invio) return false;
+    if (!TastoInvio(e)) return false;
     QWidget* f = QApplication::focusWidget();
-    if (m_grigliaAttiva && f == TDBGrid2) {
+    if (Picture1->listaAttiva() && f == TDBGrid2) {
         prendiRiga();
         return true;
     }
@@ -465,20 +422,15 @@ bool GesProd::keyPreview(QKeyEvent* e)
 
 bool GesProd::eventFilter(QObject* o, QEvent* e)
 {
+    PannelloRicerca* p = Picture1;
     const auto tipo = e->type();
     if (tipo == QEvent::FocusIn) {
         const auto r = static_cast<QFocusEvent*>(e)->reason();
         const bool ritorno = r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
-        if (o == CodTab || o == DescTab) {
+        if (o == p->CodTab || o == p->DescTab) {
             if (!(m_entrata && ritorno)) boxEntrato(static_cast<QLineEdit*>(o));
         } else if (o == TDBGrid2 && !ritorno) {
-            if (TDBGrid2->rowCount() == 0) {
-                entraNelBox(boxVisibile());
-            } else {
-                m_grigliaAttiva = true;
-                cmdRt[1]->setText(kRicerca);
-                if (TDBGrid2->currentRow() < 0) TDBGrid2->setCurrentCell(0, 0);
-            }
+            p->listaEntrata();
         } else if (o == TDBGrid1 && !ritorno) {
             m_rigaRifiutata = false;
         } else if (!ritorno && !controlloSaltato()) {
@@ -491,24 +443,24 @@ bool GesProd::eventFilter(QObject* o, QEvent* e)
     } else if (tipo == QEvent::FocusOut) {
         const auto* fe = static_cast<QFocusEvent*>(e);
         if (fe->reason() != Qt::ActiveWindowFocusReason && fe->reason() != Qt::PopupFocusReason) {
-            if (o == CodTab || o == DescTab) {
+            if (o == p->CodTab || o == p->DescTab) {
+                // Any command pressed, or the list by any means, keeps the search as it is.
                 QWidget* nuovo = QApplication::focusWidget();
                 const bool versoComando = fe->reason() == Qt::MouseFocusReason && qobject_cast<QAbstractButton*>(nuovo);
-                const bool versoGriglia = nuovo == TDBGrid2 || (fe->reason() == Qt::MouseFocusReason && nuovo == TDBGrid2);
-                if (!versoComando && !versoGriglia && !m_grigliaAttiva) boxLasciato(static_cast<QLineEdit*>(o));
+                if (!versoComando && nuovo != TDBGrid2 && !p->listaAttiva()) boxLasciato(static_cast<QLineEdit*>(o));
             } else if (o == TDBGrid2) {
-                m_grigliaAttiva = false;
-                if (cmdRt[1]->text() == kRicerca) cmdRt[1]->setText(kSeleziona);
+                p->impostaListaAttiva(false);
+                p->listaLasciata();
             } else if (o == TDBGrid1 && !m_rigaRifiutata) {
                 caricaRipartizione();
             }
         }
     } else if (tipo == QEvent::MouseButtonPress) {
-        if (o == TDBGrid2->viewport()) m_grigliaAttiva = true;
+        if (o == TDBGrid2->viewport()) p->impostaListaAttiva(true);
         if (o == TDBGrid2->horizontalHeader()->viewport()) {
             auto* me = static_cast<QMouseEvent*>(e);
             const int c = TDBGrid2->horizontalHeader()->logicalIndexAt(me->position().toPoint());
-            m_grigliaAttiva = true;
+            p->impostaListaAttiva(true);
             ordina(c < 0 ? 0 : c, me->button() != Qt::LeftButton);
             return true;
         }
@@ -524,45 +476,13 @@ bool GesProd::eventFilter(QObject* o, QEvent* e)
 
 // ---- List panel ------------------------------------------------------------------------------
 
-bool GesProd::perCodice() const
-{
-    return !DescTab->isVisibleTo(Picture1);
-}
-
-QLineEdit* GesProd::boxVisibile() const
-{
-    return perCodice() ? CodTab : DescTab;
-}
-
-void GesProd::mostraBox(bool codice, const QString& testo)
-{
-    const bool prima = m_caricando;
-    m_caricando = true;
-    Lcod->setVisible(codice);
-    CodTab->setVisible(codice);
-    Ldesc->setVisible(!codice);
-    DescTab->setVisible(!codice);
-    (codice ? CodTab : DescTab)->setText(testo);
-    m_caricando = prima;
-}
-
-void GesProd::entraNelBox(QLineEdit* box)
-{
-    box->setFocus(Qt::OtherFocusReason);
-    // Without an active window no focus event comes: do what it would have done.
-    if (QApplication::focusWidget() != box) boxEntrato(box);
-}
-
 void GesProd::boxEntrato(QLineEdit* box)
 {
     if (!Picture1->isVisible() && isVisible()) return;
     m_entrata = true;
-    m_grigliaAttiva = false;
-    const bool codice = box == CodTab;
-    Lcod->setVisible(codice);
-    CodTab->setVisible(codice);
-    Ldesc->setVisible(!codice);
-    DescTab->setVisible(!codice);
+    Picture1->impostaListaAttiva(false);
+    const bool codice = box == Picture1->CodTab;
+    Picture1->mostra(codice);
     m_caricando = false;
     SelezionaTesto(box);
     riempiLista();
@@ -571,76 +491,60 @@ void GesProd::boxEntrato(QLineEdit* box)
 
 void GesProd::boxLasciato(QLineEdit* box)
 {
-    if (controlloSaltato() || m_grigliaAttiva || !Picture1->isVisible()) return;
+    if (controlloSaltato() || Picture1->listaAttiva() || !Picture1->isVisible()) return;
     if (!box->text().trimmed().isEmpty()) return;
-    // A search box left blank switches the search: code <-> description.
-    QLineEdit* altro = box == CodTab ? DescTab : CodTab;
-    mostraBox(altro == CodTab, QString());
-    entraNelBox(altro);
+    Picture1->scambiaBox(box);
 }
 
 void GesProd::riempiLista()
 {
     EsitoDb e;
-    const QList<RigaElencoProdotti> righe = ElencoProdotti(boxVisibile()->text(), perCodice(), m_colonna, m_discendente, &e);
+    const QList<RigaElencoProdotti> righe = ElencoProdotti(Picture1->boxVisibile()->text(), Picture1->perCodice(), m_colonna, m_discendente, &e);
     if (!e) {
         erroreDb(e);
         return;
     }
+    QList<QStringList> testi;
+    for (const RigaElencoProdotti& p : righe)
+        testi.append({p.Codice, p.Descrizione, p.Categoria, p.Tipo, p.Gruppo, p.Moneta, p.BuoniCattivi, p.Colore.toString()});
     TDBGrid2->setRowCount(0);
-    TDBGrid2->setRowCount(int(righe.size()));
-    for (int r = 0; r < righe.size(); ++r) {
-        const RigaElencoProdotti& p = righe[r];
-        const QString celle[8] = {p.Codice, p.Descrizione, p.Categoria, p.Tipo, p.Gruppo, p.Moneta, p.BuoniCattivi,
-                                  p.Colore.toString()};
+    RiempiGriglia(TDBGrid2, testi);
+    // A row whose colour column holds a number is written in that colour.
+    for (int r = 0; r < testi.size(); ++r) {
         double colore = 0;
-        const bool colorata = TestoNumerico(celle[7], &colore);
-        for (int c = 0; c < 8; ++c) {
-            auto* it = new QTableWidgetItem(celle[c]);
-            if (colorata) it->setForeground(coloreDaNumero(qint64(colore)));
-            TDBGrid2->setItem(r, c, it);
-        }
+        if (!TestoNumerico(testi[r][7], &colore)) continue;
+        for (int c = 0; c < 8; ++c) TDBGrid2->item(r, c)->setForeground(coloreDaNumero(qint64(colore)));
     }
     aggiornaBottoni();
 }
 
 void GesProd::aggiornaBottoni()
 {
-    const int n = TDBGrid2->rowCount();
-    const QString t = senzaBlanchiFinali(boxVisibile()->text());
     Check1->hide();
     m_esistente = true;
-    if (n == 0) {
+    QPushButton* conferma = Picture1->cmdRt[0];
+    switch (Picture1->aggiornaBottoni()) {
+    case PannelloRicerca::Bottoni::Nessuno:
         m_chiudiDopo = false;
-        cmdRt[0]->hide();
-        if (!t.isEmpty() && perCodice()) {
-            cmdRt[1]->setText(kInserisci);
-            cmdRt[1]->show();
-            m_esistente = false;
-        } else {
-            cmdRt[1]->hide();
-        }
-    } else if (n == 1) {
-        if (!t.isEmpty()) {
-            cmdRt[0]->setText(kConferma);
-            cmdRt[1]->setText(kGestisci);
-            if (!Check1->isChecked()) {
-                cmdRt[0]->show();
-            } else {
-                cmdRt[0]->hide();
-                Check1->show();
-            }
-        } else {
-            cmdRt[0]->hide();
-            cmdRt[1]->setText(kSeleziona);
-        }
-        cmdRt[1]->show();
-    } else {
+        break;
+    case PannelloRicerca::Bottoni::Inserisci:
         m_chiudiDopo = false;
-        Check1->show();
-        cmdRt[0]->hide();
-        cmdRt[1]->setText(kSeleziona);
-        cmdRt[1]->show();
+        m_esistente = false;
+        break;
+    case PannelloRicerca::Bottoni::Gestisci:
+        // In management the one product found is opened, not handed back.
+        conferma->setText(kCaptionConferma);
+        if (Check1->isChecked()) {
+            conferma->hide();
+            Check1->show();
+        }
+        break;
+    case PannelloRicerca::Bottoni::Seleziona:
+        if (TDBGrid2->rowCount() > 1) {
+            m_chiudiDopo = false;
+            Check1->show();
+        }
+        break;
     }
 }
 
@@ -657,7 +561,7 @@ void GesProd::prendiRiga()
     if (r < 0 || !TDBGrid2->item(r, 0)) return;
     const QString codice = TDBGrid2->item(r, 0)->text().trimmed();
     m_caricando = true;
-    mostraBox(true, codice);
+    Picture1->mostraBox(true, codice);
     m_caricando = false;
     gCodScelto = codice;
     cliccaRicerca(m_modo);
@@ -667,19 +571,19 @@ void GesProd::cliccaRicerca(int indice)
 {
     gCodScelto.clear();
     gDesScelta.clear();
-    if (perCodice()) gCodScelto = senzaBlanchiFinali(CodTab->text());
+    gCodScelto = Picture1->codiceScritto();
     if (indice == 2) {
         reject();
         return;
     }
-    if (indice == 1 && cmdRt[1]->text() == kSeleziona) {
+    if (indice == 1 && Picture1->cmdRt[1]->text() == kCaptionSeleziona) {
         TDBGrid2->setFocus(Qt::OtherFocusReason);
         return;
     }
     QString k;
     const int r = TDBGrid2->rowCount() > 0 ? std::max(0, TDBGrid2->currentRow()) : -1;
     if (r >= 0 && TDBGrid2->item(r, 0)) k = TDBGrid2->item(r, 0)->text().trimmed();
-    if (k.isEmpty()) k = CodTab->text().trimmed();
+    if (k.isEmpty()) k = Picture1->CodTab->text().trimmed();
     gCodTrovato.clear();
     gDesTrovata.clear();
     const std::optional<Prodotto> p = LeggiProdotto(k);
@@ -1112,5 +1016,5 @@ void GesProd::fineAzione()
     Reset();
     Picture2->hide();
     Picture1->show();
-    entraNelBox(boxVisibile());
+    Picture1->entraNelBox(Picture1->boxVisibile());
 }

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class PannelloRicerca;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -46,10 +47,6 @@ private:
     void riempiListe();
 
     // List panel.
-    bool perCodice() const;
-    QLineEdit* boxVisibile() const;
-    void mostraBox(bool codice, const QString& testo);
-    void entraNelBox(QLineEdit* box);
     void boxEntrato(QLineEdit* box);
     void boxLasciato(QLineEdit* box);
     void riempiLista();
@@ -80,13 +77,8 @@ private:
     Prodotto prodottoDelPannello() const;
 
     // Controls of the list panel.
-    QWidget* Picture1 = nullptr;
+    PannelloRicerca* Picture1 = nullptr;  // CodTab, DescTab and cmdRt(0..2) are its own
     QCheckBox* Check1 = nullptr;
-    QLabel* Lcod = nullptr;
-    QLabel* Ldesc = nullptr;
-    QLineEdit* CodTab = nullptr;
-    QLineEdit* DescTab = nullptr;
-    QPushButton* cmdRt[3] = {};
     QTableWidget* TDBGrid2 = nullptr;
 
     // Controls of the product panel.
@@ -112,7 +104,6 @@ private:
     bool m_chiudiDopo = false;
     int m_colonna = 0;
     bool m_discendente = false;
-    bool m_grigliaAttiva = false;
     bool m_caricando = true;
     bool m_esistente = true;
     bool m_fallito = false;
