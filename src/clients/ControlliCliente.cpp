@@ -2,12 +2,11 @@
 
 #include "app/Archivi.h"
 #include "app/Comune.h"
+#include "app/Utilita.h"
 #include "clients/Clienti.h"
 #include "clients/TabelleCodici.h"
-#include "platform/DataOle.h"
 #include "platform/Messaggi.h"
 
-#include <QDate>
 #include <QSqlQuery>
 
 namespace {
@@ -190,20 +189,8 @@ int CifreIniziali(const QString& testo)
 
 int DataDaTesti(const QString& giorno, const QString& mese, const QString& anno)
 {
-    int valori[3] = {};
-    const QString testi[3] = {giorno.trimmed(), mese.trimmed(), anno.trimmed()};
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        if (testi[i].isEmpty() || testi[i].size() > 4) return 0;
-        for (const QChar c : testi[i])
-            if (!c.isDigit()) return 0;
-        valori[i] = testi[i].toInt(&ok);
-        if (!ok) return 0;
-    }
-    int a = valori[2];
-    if (testi[2].size() <= 2) a += a < 30 ? 2000 : 1900;
-    const QDate d(a, valori[1], valori[0]);
-    return d.isValid() ? DataOle(d) : 0;
+    // The program's one reading of a date text: a three-digit year or day is no date.
+    return DataDaTesto(giorno.trimmed() + QLatin1Char('/') + mese.trimmed() + QLatin1Char('/') + anno.trimmed());
 }
 
 bool DataTestoValida(const QString& giorno, const QString& mese, const QString& anno)

@@ -1,6 +1,7 @@
 #include "app/Archivi.h"
 #include "app/Comune.h"
 #include "clients/Clienti.h"
+#include "clients/ControlliCliente.h"
 #include "clients/ui/ListeCliente.h"
 #include "platform/DataOle.h"
 #include "support/DatiDiProva.h"
@@ -371,3 +372,29 @@ TEST(ListeCliente, FixedListsAreHiddenSizedAndFilled)
 }
 
 } // namespace
+
+// The record screen reads its day, month and year boxes as the program reads every date text:
+// a year of two or four digits, a day and a month of one or two.
+TEST_F(ClientiTest, DateBoxesReadAsEveryDateText)
+{
+    struct Caso {
+        const char* giorno;
+        const char* mese;
+        const char* anno;
+        QDate attesa; // null: no date
+    };
+    const Caso casi[] = {
+        {"5", "6", "1955", QDate(1955, 6, 5)}, {"05", "06", "55", QDate(1955, 6, 5)}, {"1", "1", "29", QDate(2029, 1, 1)},
+        {"12", "5", "195", QDate()},         {"012", "5", "1955", QDate()},       {"12", "0005", "1955", QDate()},
+        {"31", "2", "2001", QDate()},         {"", "5", "1955", QDate()},
+    };
+    for (const Caso& c : casi) {
+        const int data = DataDaTesti(c.giorno, c.mese, c.anno);
+        EXPECT_EQ(data, c.attesa.isNull() ? 0 : DataOle(c.attesa)) << c.giorno << "/" << c.mese << "/" << c.anno;
+    }
+    // A three-digit year fails the year check of the birth date.
+    RispostaScriptata risposte;
+    risposte.poi(MbRisposta::Ok, "ANNO DI NASCITA ERRATO");
+    EXPECT_EQ(ControllaAnnoNascita("12", "05", "195"), kCtrlAnnoNascita);
+    EXPECT_EQ(risposte.quanti(), 1);
+}
