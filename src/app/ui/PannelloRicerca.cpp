@@ -185,3 +185,8 @@ PannelloRicerca::Bottoni PannelloRicerca::aggiornaBottoni()
     cmdRt[1]->show();
     return Bottoni::Seleziona;
 }
+
+int ModoOfferto(PannelloRicerca::Bottoni b)
+{
+    return b == PannelloRicerca::Bottoni::Gestisci ? 1 : b == PannelloRicerca::Bottoni::Inserisci ? 2 : 0;
+}

@@ -104,3 +104,6 @@ private:
     bool m_scrivendo = false;
     bool m_listaAttiva = false;
 };
+
+// The editing the commands offer: 1 manage the row found, 2 insert the code typed, 0 neither.
+int ModoOfferto(PannelloRicerca::Bottoni b);

@@ -256,16 +256,7 @@ void GesCaus::riempiLista()
 
 void GesCaus::aggiornaBottoni()
 {
-    switch (m_picture1->aggiornaBottoni()) {
-    case PannelloRicerca::Bottoni::Inserisci:
-        m_modoPannello = 2;
-        break;
-    case PannelloRicerca::Bottoni::Gestisci:
-        m_modoPannello = 1;
-        break;
-    default:
-        break;
-    }
+    if (const int modo = ModoOfferto(m_picture1->aggiornaBottoni())) m_modoPannello = modo;
 }
 
 void GesCaus::apriRiga()

@@ -199,16 +199,7 @@ void GesTabel::riempiLista()
 
 void GesTabel::aggiornaBottoni()
 {
-    switch (m_picture1->aggiornaBottoni()) {
-    case PannelloRicerca::Bottoni::Inserisci:
-        m_modoPannello = 2;
-        break;
-    case PannelloRicerca::Bottoni::Gestisci:
-        m_modoPannello = 1;
-        break;
-    default:
-        break;
-    }
+    if (const int modo = ModoOfferto(m_picture1->aggiornaBottoni())) m_modoPannello = modo;
 }
 
 void GesTabel::prendiRiga()
