@@ -18,6 +18,7 @@
 #include "platform/DataOle.h"
 #include "platform/Messaggi.h"
 #include "platform/ui/Modale.h"
+#include "platform/ui/MuoviPannello.h"
 #include "platform/ui/RegistroSchermate.h"
 #include "platform/ui/Schermo.h"
 
@@ -39,6 +40,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 constexpr int kColMoneta = 2;
@@ -48,9 +51,12 @@ const QColor kRosso(255, 0, 0);
 int oggi() { return DataOle(QDate::currentDate()); }
 
 // The value cell's editor takes digits, "-" and the decimal separator, and starts selected.
+// What the user confirms goes straight to the screen: the cell is not written first and read
+// back from a change signal, so no redraw in progress and no order of events can drop it.
 class EditorIndice : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using Digitato = std::function<void(int riga, int colonna, const QString& testo)>;
+    EditorIndice(QObject* parent, Digitato digitato) : QStyledItemDelegate(parent), m_digitato(std::move(digitato)) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& i) const override
     {
         auto* e = new QLineEdit(parent);
@@ -66,6 +72,13 @@ public:
         e->setText(i.data(Qt::EditRole).toString().trimmed());
         e->selectAll();
     }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& i) const override
+    {
+        m_digitato(i.row(), i.column(), static_cast<QLineEdit*>(editor)->text());
+    }
+
+private:
+    Digitato m_digitato;
 };
 
 const bool registrata = RegistraSchermata(QStringLiteral("GesIndici"), [] {
@@ -135,12 +148,12 @@ GesIndici::GesIndici(QWidget* parent) : Schermata(parent)
     tdbgCambi->setSelectionMode(QAbstractItemView::SingleSelection);
     const int larghezze[6] = {900, 3200, 600, 1700, 300, 300};
     for (int c = 0; c < 6; ++c) tdbgCambi->setColumnWidth(c, PixelDaTwips(larghezze[c]));
-    tdbgCambi->setItemDelegate(new EditorIndice(tdbgCambi));
+    tdbgCambi->setItemDelegate(
+        new EditorIndice(tdbgCambi, [this](int r, int c, const QString& t) { valoreDigitato(r, c, t); }));
     tdbgCambi->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::SelectedClicked);
     tdbgCambi->installEventFilter(this);
     tdbgCambi->viewport()->installEventFilter(this);
-    connect(tdbgCambi, &QTableWidget::cellChanged, this, &GesIndici::cellaCambiata);
     connect(tdbgCambi, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
         if (c <= kColMoneta && !m_ordinamento) apriProdottoDellaRiga(r);
     });
@@ -213,6 +226,7 @@ GesIndici::GesIndici(QWidget* parent) : Schermata(parent)
     l->addLayout(colonna);
 
     costruisciExport();
+    AbilitaSpostamento(pctExport, lbStampe);
 
     // Load.
     ApriProdotti();
@@ -378,19 +392,15 @@ void GesIndici::caricaValori(VarianteCarico variante)
 
 void GesIndici::mostraRighe()
 {
-    m_mostrando = true;
     const int prima = tdbgCambi->verticalScrollBar()->value();
     // At least 100 rows, the blank ones after the products.
     tdbgCambi->setRowCount(qMax(100, int(m_righe.size())));
     for (int r = 0; r < tdbgCambi->rowCount(); ++r) mostraRiga(r);
     tdbgCambi->verticalScrollBar()->setValue(prima);
-    m_mostrando = false;
 }
 
 void GesIndici::mostraRiga(int r)
 {
-    const bool prima = m_mostrando;
-    m_mostrando = true;
     const bool prodotto = r < m_righe.size();
     QStringList testi(6);
     if (prodotto) {
@@ -406,7 +416,6 @@ void GesIndici::mostraRiga(int r)
         if (prodotto && m_righe[r].carried()) it->setForeground(kRosso);
         tdbgCambi->setItem(r, c, it);
     }
-    m_mostrando = prima;
 }
 
 void GesIndici::scriviData(int data, int primo)
@@ -545,18 +554,18 @@ void GesIndici::spin(int indice, bool su)
 
 // ---- Editing ---------------------------------------------------------------------------------
 
-void GesIndici::cellaCambiata(int riga, int colonna)
+void GesIndici::valoreDigitato(int riga, int colonna, const QString& testo)
 {
-    if (m_mostrando || riga < 0 || riga >= m_righe.size()) return;
-    QTableWidgetItem* it = tdbgCambi->item(riga, colonna);
+    if (riga < 0 || riga >= m_righe.size()) return;
     RigaIndici& r = m_righe[riga];
     if (colonna == kColMoneta) {
-        r.moneta = it->text().trimmed().toUpper();
+        r.moneta = testo.trimmed().toUpper();
+        mostraRiga(riga);
         return;
     }
     if (colonna != kColValore) return;
     double v = 0;
-    if (!TestoNumerico(it->text(), &v)) v = 0;
+    if (!TestoNumerico(testo, &v)) v = 0;
     const QString nuovo = FormattaNumero(ArrotondaFormato(v, gFormatoNumeri), gFormatoNumeri);
     const bool cambiato = nuovo != r.valore;
     r.valore = nuovo;
@@ -568,10 +577,7 @@ void GesIndici::cellaCambiata(int riga, int colonna)
         CmdApp[0]->setEnabled(false);
     }
     // The cell shows the value as it will be stored, and the row its mark.
-    m_mostrando = true;
-    it->setText(r.valore);
-    tdbgCambi->item(riga, 4)->setText(r.modificato);
-    m_mostrando = false;
+    mostraRiga(riga);
 }
 
 void GesIndici::chiudiEditor()
