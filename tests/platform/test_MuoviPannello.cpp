@@ -164,4 +164,38 @@ TEST_F(MuoviPannelloTest, OtherButtonsAndTheCheckOnLeavingABoxAreUnaffected)
     EXPECT_EQ(s.pctPannello->pos(), QPoint(80, 60));
 }
 
+// The price-index screen's export panel is dragged by its title bar and stays on the screen.
+TEST(MuoviPannelloGesIndici, TheExportPanelFollowsItsTitleBarInsideTheScreen)
+{
+    DatiDiProva dati;
+    RispostaScriptata risposte;
+    gLarghezzaSchermo = 20000;
+    gAltezzaSchermo = 15000;
+    gAltezzaMdi = 9000;
+    gOperatore = QStringLiteral("PROVA");
+    gIniComune = dati.iniComune();
+    gDirDati = dati.dirDati();
+    gCodFunzione = 10;
+    gNumErrore = 0;
+    GesIndici s;
+    s.show();
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    QTest::mouseClick(s.findChild<QPushButton*>("CmdExp"), Qt::LeftButton);
+    auto* pannello = s.findChild<QWidget*>("pctExport");
+    auto* titolo = s.findChild<QWidget*>("lbStampe");
+    ASSERT_TRUE(pannello && titolo && pannello->isVisible());
+    const QPoint prima = pannello->pos();
+    QWindow* f = s.windowHandle();
+    const QPoint presa = titolo->mapTo(&s, QPoint(5, 5));
+    QTest::mousePress(f, Qt::LeftButton, {}, presa);
+    QTest::mouseMove(f, presa + QPoint(15, 10));
+    EXPECT_EQ(pannello->pos(), prima + QPoint(15, 10));
+    const QPoint angolo = s.rect().bottomRight();
+    QTest::mouseMove(f, angolo);
+    EXPECT_EQ(pannello->geometry().bottomRight(), angolo);
+    QTest::mouseRelease(f, Qt::LeftButton, {}, angolo);
+    EXPECT_EQ(risposte.quanti(), 0);
+}
+
 } // namespace
