@@ -132,8 +132,12 @@ AggLocalita::AggLocalita(QWidget* parent) : Schermata(parent)
         m_stato->addWidget(m_pannello[i], i);
     }
     l->addWidget(m_stato, 6, 0, 1, 5);
+    // Fixed size that follows the buttons shown in each mode; sized here, because on X11 the
+    // window otherwise opens at the default 640x480 with the rows spread over it.
+    l->setSizeConstraint(QLayout::SetFixedSize);
     m_cod1->installEventFilter(this);
     m_combo1->installEventFilter(this);
+    adjustSize();
 
     // Load.
     if (!ApriTabellaLocalita(m_rs)) {
