@@ -21,6 +21,8 @@ EspMonB::EspMonB(QWidget* parent) : Schermata(parent)
     riquadro->setObjectName(QStringLiteral("Frame1"));
     riquadro->setStyleSheet(QStringLiteral("QGroupBox { color: white; background: #800000; }"));
     auto* lr = new QVBoxLayout(riquadro);
+    // The window is only 53 pixels high: the frame's usual margins would cut the currency in half.
+    lr->setContentsMargins(2, 0, 2, 2);
     m_moneta = new QLabel(gValutaBase, riquadro);
     m_moneta->setObjectName(QStringLiteral("LbMonBase"));
     m_moneta->setAlignment(Qt::AlignCenter);
