@@ -127,7 +127,15 @@ struct GesIndiciTest : ::testing::Test {
         ASSERT_EQ(ed->objectName(), "EditorIndice");
         QTest::keyClicks(ed, testo);
         QTest::keyClick(ed, Qt::Key_Return);
-        QApplication::processEvents();
+        // The grid confirms the cell on its own turn of the event loop: wait for the editor to go
+        // rather than count on one pass delivering it.
+        QTRY_VERIFY(!editorAperto(g));
+    }
+    static bool editorAperto(QTableWidget* g)
+    {
+        for (QLineEdit* e : g->findChildren<QLineEdit*>("EditorIndice"))
+            if (e->isVisible()) return true;
+        return false;
     }
     static void scriviData(GesIndici* s, int primo, int data)
     {

@@ -48,7 +48,8 @@ private:
     bool controllaBox(int box);
     void erroreBox(int numero, const QString& testo, int focus);
     void spin(int indice, bool su);
-    void cellaCambiata(int riga, int colonna);
+    // A value (or currency) the user confirmed in a cell: rounded, shown and marked "M" when changed.
+    void valoreDigitato(int riga, int colonna, const QString& testo);
     void statoNavigazione();
     void chiudiEditor();
     void conferma();
@@ -99,7 +100,6 @@ private:
     bool m_saltaRicarica = false;
     bool m_uscita = false;
     bool m_caricando = false;
-    bool m_mostrando = false;
     bool m_posizionata = false;
     QString m_entrata[11];
     FileEsportazione m_file;
