@@ -263,7 +263,14 @@ EsitoDb ScriviCampoIndice(const QString& prodotto, int data, CampoIndice campo, 
     static const char* const campi[] = {"IndValore", "IndMoneta", "IndValoreMon"};
     const QString sql = QStringLiteral("UPDATE indici.Indici SET %1 = ? WHERE IndProdotto = ? AND IndData = ?")
                             .arg(QLatin1String(campi[int(campo)]));
-    return gDbIndici.Execute(sql, {valore, prodotto, data});
+    EsitoDb e = gDbIndici.Execute(sql, {valore, prodotto, data});
+    if (e && e.righe == 0) {
+        // The row went meanwhile: the value typed was stored nowhere.
+        e.ok = false;
+        e.errore = QStringLiteral("INDICE DEL ") + DaDataOle(data).toString(QStringLiteral("dd/MM/yyyy")) +
+                   QStringLiteral(" NON PIU' PRESENTE: VALORE NON MEMORIZZATO");
+    }
+    return e;
 }
 
 EsitoDb ArrotondaTuttiGliIndici()

@@ -90,7 +90,8 @@ QList<IndiceProdotto> IndiciDelProdotto(const QString& prodotto, EsitoDb* esito 
 
 // The fields of one row that the grid edits.
 enum class CampoIndice { Valore, Moneta, ValoreMon };
-// Writes one field of the row (product, date); the other fields stay as they are.
+// Writes one field of the row (product, date); the other fields stay as they are. A row that no
+// longer exists is an error, not a write.
 EsitoDb ScriviCampoIndice(const QString& prodotto, int data, CampoIndice campo, const QVariant& valore);
 
 // IndValore and IndValoreMon of every row rounded to 6 decimals, in one statement.

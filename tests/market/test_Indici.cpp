@@ -248,6 +248,8 @@ TEST_F(IndiciTest, OneProductsRowsLieBetweenTheSentinelsAndFieldsAreWrittenApart
     EXPECT_DOUBLE_EQ(campo("IndValoreMon", "D0", d(2024, 5, 2)).toDouble(), 2.5);
     EXPECT_DOUBLE_EQ(campo("IndValore", "D0", d(2024, 5, 2)).toDouble(), 2) << "the other value is not recomputed";
     EXPECT_DOUBLE_EQ(campo("IndValoreMon", "A0", d(2024, 5, 2)).toDouble(), 7);
+    // A row gone meanwhile (a zero row deleted by a valuation, another operator) is no success.
+    EXPECT_FALSE(ScriviCampoIndice("D0", d(2024, 5, 3), CampoIndice::ValoreMon, 4.0).ok);
 }
 
 TEST_F(IndiciTest, RoundingTakesEveryIndexToSixDecimals)
