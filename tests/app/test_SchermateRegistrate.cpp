@@ -1,0 +1,317 @@
+// Every registered screen opens on a demo data folder read as the program reads it: shown,
+// active, with a caption, without an error box, and closed leaving the workspace usable for
+// the next screen (each database answers, no transaction left open).
+#include "app/Archivi.h"
+#include "app/Avvio.h"
+#include "app/CartellaDati.h"
+#include "app/Comune.h"
+#include "app/Principale.h"
+#include "clients/Clienti.h"
+#include "clients/ui/GesCliCSalva.h"
+#include "market/ProdottoCorrente.h"
+#include "platform/ui/Modale.h"
+#include "platform/ui/RegistroSchermate.h"
+#include "platform/ui/Schermo.h"
+#include "support/RispostaScriptata.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QHash>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Screens whose opener hands them a context: set it from the demo data as the opener would.
+qint32 clienteConMandati()
+{
+    return gDbOperativo.Valore(QStringLiteral("SELECT min(CoCliente) FROM dati.Cointestatari"), {}, 0).toInt();
+}
+
+void clienteCorrente()
+{
+    gCodCliente = clienteConMandati();
+    LeggiCliente(gCodCliente);
+}
+
+const QHash<QString, std::function<void()>>& preparazioni()
+{
+    static const QHash<QString, std::function<void()>> p{
+        // Opened from the client record, on its client.
+        {QStringLiteral("GesTeam"), clienteCorrente},
+        {QStringLiteral("CkDelCli"), clienteCorrente},
+        // Opened on the product in hand.
+        {QStringLiteral("EleCMProdotto"),
+         [] {
+             gCodProdotto = gDbOperativo.Valore(QStringLiteral("SELECT min(ManProdotto) FROM dati.Mandati"), {}, QString()).toString();
+         }},
+        // The opener passes which list the type is for.
+        {QStringLiteral("GesTipEC"), [] { gNumErrore = 1; }},
+    };
+    return p;
+}
+
+// More boxes than this on one opening are a fault of their own (a question asked in a loop).
+constexpr int kMassimoMessaggi = 5;
+
+// What one opening saw.
+struct Apertura {
+    bool creata = false;
+    bool visibile = false;
+    bool attiva = false;
+    bool senzaCornice = false;
+    QString titolo;
+    QList<MbRichiesta> messaggi;
+    QStringList avvisi;  // Qt's warnings meanwhile
+};
+
+bool messaggioDiErrore(const MbRichiesta& m)
+{
+    return m.icona == MbIcona::Critica || m.titolo.contains(QStringLiteral("ERRORE"), Qt::CaseInsensitive);
+}
+
+QString descrivi(const QList<MbRichiesta>& messaggi)
+{
+    QStringList r;
+    for (const auto& m : messaggi) r << QStringLiteral("[%1] %2").arg(m.titolo, m.testo);
+    return r.join(QStringLiteral("; "));
+}
+
+// Qt's warnings while a screen opens (a query read past its rows, a signal not found, a
+// negative size): the platform's own notes on what it cannot do offscreen are not faults.
+QStringList* gAvvisi = nullptr;
+QtMessageHandler gGestorePrima = nullptr;
+
+void raccogliAvviso(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo)
+{
+    if (gAvvisi && tipo != QtDebugMsg && tipo != QtInfoMsg && !testo.contains(QStringLiteral("This plugin does not support")))
+        *gAvvisi << testo;
+    if (gGestorePrima) gGestorePrima(tipo, contesto, testo);
+}
+
+// Opens the screen as the program does (MostraModale) and looks at it once its events have run;
+// then it is closed as its caller would close it.
+Apertura apri(const QString& nome, const std::function<QDialog*()>& fabbrica,
+             const std::function<void(QDialog*)>& ispeziona = {})
+{
+    Apertura a;
+    RispostaScriptata risposte;
+    risposte.rispondiDefault(true);
+    // A box asking again and again (Retry on a missing table) would never let the opening end:
+    // past a few boxes the way out is chosen.
+    int quanti = 0;
+    MbGestore registra;
+    registra = ImpostaGestoreMessaggi([&](const MbRichiesta& r) {
+        const MbRisposta data = registra(r);
+        if (++quanti <= kMassimoMessaggi) return data;
+        switch (r.pulsanti) {
+        case MbPulsanti::RetryCancel:
+        case MbPulsanti::OkCancel:
+        case MbPulsanti::YesNoCancel: return MbRisposta::Cancel;
+        case MbPulsanti::AbortRetryIgnore: return MbRisposta::Abort;
+        case MbPulsanti::YesNo: return MbRisposta::No;
+        case MbPulsanti::Ok: break;
+        }
+        return data;
+    });
+    QStringList avvisi;
+    gAvvisi = &avvisi;
+    gGestorePrima = qInstallMessageHandler(raccogliAvviso);
+    std::unique_ptr<QDialog> schermata(fabbrica());
+    a.creata = schermata != nullptr;
+    int livello = 0;
+    const InterceptoreModale prima = ImpostaInterceptoreModale([&](QDialog* d) {
+        // Screens opened from it while it opens are closed at once.
+        if (livello > 0) return int(QDialog::Rejected);
+        ++livello;
+        d->activateWindow();
+        a.attiva = QTest::qWaitForWindowActive(d, 2000);
+        QTest::qWait(20);  // queued work of the opening (deferred loads, a queued close)
+        a.visibile = d->isVisible();
+        a.titolo = d->windowTitle();
+        a.senzaCornice = d->windowFlags().testFlag(Qt::FramelessWindowHint);
+        if (ispeziona) ispeziona(d);
+        --livello;
+        return int(QDialog::Rejected);
+    });
+    if (schermata) MostraModale(schermata.get());
+    ImpostaInterceptoreModale(prima);
+    schermata.reset();
+    QApplication::processEvents();
+    ImpostaGestoreMessaggi(registra);
+    qInstallMessageHandler(gGestorePrima);
+    gAvvisi = nullptr;
+    a.avvisi = avvisi;
+    a.messaggi = risposte.mostrati();
+    return a;
+}
+
+Apertura apri(const QString& nome)
+{
+    return apri(nome, [&] {
+        if (const auto it = preparazioni().find(nome); it != preparazioni().end()) it.value()();
+        return CreaSchermata(nome);
+    });
+}
+
+// The workspace after a screen closed: every database answers and accepts a transaction.
+void controllaWorkspace(const QString& dopo)
+{
+    Workspace& ws = Workspace::predefinito();
+    EXPECT_EQ(ws.livelloTransazione(), 0) << "transazione lasciata aperta da " << dopo.toStdString();
+    const struct {
+        const Database* db;
+        const char* sql;
+    } prove[] = {
+        {&gDbLavoro, "SELECT count(*) FROM main.MSysCollegamenti"},
+        {&gDbOperativo, "SELECT count(*) FROM dati.Clienti"},
+        {&gDbVisite, "SELECT count(*) FROM visite.sqlite_master"},
+        {&gDbIndici, "SELECT count(*) FROM indici.Indici"},
+    };
+    for (const auto& p : prove) {
+        EsitoDb e;
+        QSqlQuery q = p.db->Query(QString::fromLatin1(p.sql), {}, &e);
+        EXPECT_TRUE(e.ok && q.next()) << p.sql << " dopo " << dopo.toStdString() << ": " << e.errore.toStdString();
+    }
+    // A write can still begin and end: no lock or half-open transaction left behind.
+    ASSERT_TRUE(ws.BeginTrans().ok) << dopo.toStdString();
+    EXPECT_TRUE(gDbLavoro.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ProvaScrittura (x INTEGER)")).ok);
+    EXPECT_TRUE(ws.Rollback().ok) << dopo.toStdString();
+    EXPECT_EQ(ws.livelloTransazione(), 0);
+}
+
+void controllaApertura(const QString& nome, const Apertura& a)
+{
+    ASSERT_TRUE(a.creata) << nome.toStdString();
+    EXPECT_TRUE(a.visibile) << nome.toStdString() << " non resta visibile dopo l'apertura";
+    EXPECT_TRUE(a.attiva) << nome.toStdString() << " non diventa la finestra attiva";
+    // A screen without a frame has no caption to show.
+    if (!a.senzaCornice) EXPECT_FALSE(a.titolo.trimmed().isEmpty()) << nome.toStdString() << " senza titolo";
+    QList<MbRichiesta> errori;
+    for (const auto& m : a.messaggi)
+        if (messaggioDiErrore(m)) errori << m;
+    EXPECT_TRUE(a.avvisi.isEmpty()) << nome.toStdString() << ": " << a.avvisi.join(QStringLiteral("; ")).toStdString();
+    EXPECT_LE(a.messaggi.size(), kMassimoMessaggi) << nome.toStdString() << ": " << descrivi(a.messaggi).toStdString();
+    EXPECT_TRUE(errori.isEmpty()) << nome.toStdString() << " apre con errori: " << descrivi(errori).toStdString();
+}
+
+class AperturaSchermate : public ::testing::TestWithParam<std::string> {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        ASSERT_TRUE(s_dir->isValid());
+        s_radice = s_dir->path() + QStringLiteral("/cartella");
+        OpzioniCartella o;
+        o.demo = true;
+        o.dirReport = QStringLiteral(TARSENDO_SOURCE_DIR "/reports");
+        const EsitoCartella e = CreaCartellaDati(s_radice, QStringLiteral("DEMO"), o);
+        ASSERT_TRUE(e.ok) << e.errore.toStdString();
+
+        // The start-up's reading of the configuration and opening of the databases.
+        RispostaScriptata avvio;
+        ASSERT_TRUE(TrovaFileIni(s_radice, QStringLiteral("tarsendo")));
+        gLarghezzaSchermo = LarghezzaSchermoTwips() + 120;
+        gAltezzaSchermo = AltezzaSchermoTwips() + 120;
+        LeggiCartelleBase();
+        gOperatore = gOperatore.toUpper();
+        LeggiParametri();
+        ASSERT_TRUE(ApriDatabase([](const QString&) {}));
+        ASSERT_EQ(avvio.quanti(), 0) << descrivi(avvio.mostrati()).toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        ChiudiDatabase();
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(gApertoDbOperativo && gApertoDbLavoro) << "databases non aperti";
+        gNumErrore = 0;
+        gCodCliente = 0;
+        gCodProdotto.clear();
+    }
+
+    static inline QTemporaryDir* s_dir = nullptr;
+    static inline QString s_radice;
+};
+
+TEST_P(AperturaSchermate, ApreSenzaErroriESiRiapre)
+{
+    const QString nome = QString::fromStdString(GetParam());
+    const Apertura prima = apri(nome);
+    controllaApertura(nome, prima);
+    controllaWorkspace(nome);
+    // The next screen opens as well: the same one again, with whatever the first left behind.
+    gNumErrore = 0;
+    const Apertura seconda = apri(nome);
+    controllaApertura(nome + QStringLiteral(" (seconda apertura)"), seconda);
+    controllaWorkspace(nome + QStringLiteral(" (seconda apertura)"));
+}
+
+class SequenzaSchermate : public AperturaSchermate {};
+
+// Every screen in turn on the one workspace: none spoils the opening of the next.
+TEST_F(SequenzaSchermate, TutteInSequenza)
+{
+    const QStringList nomi = SchermateRegistrate();
+    ASSERT_GT(nomi.size(), 20);
+    for (const QString& nome : nomi) {
+        SetUp();
+        const Apertura a = apri(nome);
+        controllaApertura(nome, a);
+        controllaWorkspace(nome);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// The client record opened on a client of the demo, as the search hands it over.
+TEST_F(SequenzaSchermate, SchedaClienteSuUnClienteDellaDemo)
+{
+    const qint32 codice = clienteConMandati();
+    ASSERT_GT(codice, 0);
+    QString codiceMostrato;
+    QString nomeMostrato;
+    const Apertura a = apri(
+        QStringLiteral("GesCliC"),
+        [&] {
+            gCodCliente = codice;
+            return NuovaGesCliC();
+        },
+        [&](QDialog* d) {
+            if (auto* b = d->findChild<QLineEdit*>(QStringLiteral("Txt(0)"))) codiceMostrato = b->text();
+            if (auto* b = d->findChild<QLineEdit*>(QStringLiteral("Txt(3)"))) nomeMostrato = b->text();
+        });
+    controllaApertura(QStringLiteral("GesCliC"), a);
+    EXPECT_EQ(a.titolo, QStringLiteral("VARIAZIONE ANAGRAFICHE"));
+    EXPECT_EQ(codiceMostrato, QString::number(codice));
+    const QString nome = gDbOperativo.Valore(QStringLiteral("SELECT CliRagsoc FROM dati.Clienti WHERE CliCodice = ?"), {codice}).toString();
+    EXPECT_FALSE(nome.trimmed().isEmpty());
+    EXPECT_EQ(nomeMostrato.trimmed(), nome.trimmed());
+    controllaWorkspace(QStringLiteral("GesCliC"));
+}
+
+std::vector<std::string> nomiSchermate()
+{
+    std::vector<std::string> nomi;
+    for (const QString& n : SchermateRegistrate()) nomi.push_back(n.toStdString());
+    return nomi;
+}
+
+std::string nomeCaso(const ::testing::TestParamInfo<std::string>& info)
+{
+    return info.param;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutte, AperturaSchermate, ::testing::ValuesIn(nomiSchermate()), nomeCaso);
+
+} // namespace
