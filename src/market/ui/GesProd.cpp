@@ -118,6 +118,8 @@ GesProd::GesProd(QWidget* parent) : Schermata(parent)
     m_caricando = true;
     Picture2->hide();
     for (QPushButton* b : {Picture1->cmdRt[0], Picture1->cmdRt[1]}) b->hide();
+    // Sized here: on X11 the window otherwise opens at the default 640x480.
+    adjustSize();
     if (!apriTabellaProdotti()) {
         m_fallito = true;
         m_caricando = false;
@@ -215,6 +217,10 @@ void GesProd::costruisciElenco()
             TDBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
             TDBGrid2->verticalHeader()->hide();
             TDBGrid2->setMinimumSize(PixelDaTwips(9000), PixelDaTwips(4000));
+            // One line per product, and the eight columns inside the list's width.
+            TDBGrid2->setWordWrap(false);
+            const int larghezze[8] = {900, 2850, 1200, 600, 825, 675, 525, 1050};
+            for (int c = 0; c < 8; ++c) TDBGrid2->setColumnWidth(c, PixelDaTwips(larghezze[c]));
             return TDBGrid2;
         },
         3);
