@@ -34,6 +34,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 struct DefBox {
     const char* etichetta;
@@ -232,7 +234,10 @@ GesCliC::GesCliC(QWidget* parent) : Schermata(parent)
     const bool note = LeggiIni(gIniComune, QStringLiteral("PARAMETRI"), QStringLiteral("BuoniCattivi")).trimmed().toUpper() == QStringLiteral("S");
     m_txt[33]->setVisible(note);
     m_etichette[33]->setVisible(note);
-    resize(PixelDaTwips(8445), PixelDaTwips(note ? 6800 : 6350));
+    // The old screen's size, or more when our fonts need it: boxes squeezed below their text
+    // cannot be read.
+    const QSize voluta = sizeHint();
+    resize(std::max(PixelDaTwips(8445), voluta.width()), std::max(PixelDaTwips(note ? 6800 : 6350), voluta.height()));
     pulisciSchermata();
     if (m_codiceApertura != 0) {
         LeggiCliente(m_codiceApertura);
