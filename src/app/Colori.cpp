@@ -1,0 +1,71 @@
+#include "app/Colori.h"
+
+#include "app/Archivi.h"
+
+bool LeggiColoriPersonali()
+{
+    gColoriPersonali.fill(0);
+    ApriColori();
+    if (!gApertoColori) return false;
+    gRsColori.impostaIndice(QStringLiteral("primaria"));
+    gRsColori.Seek(QStringLiteral("="), {0});
+    if (gRsColori.NoMatch()) return true;
+    for (; !gRsColori.eof(); gRsColori.MoveNext()) {
+        bool ok = false;
+        const int i = gRsColori.campo(QStringLiteral("ColInd")).toInt(&ok);
+        // A row beyond the 64 bytes (typed in by hand) has no place in the buffer.
+        if (!ok || i < 0 || i >= kByteColoriPersonali) continue;
+        gColoriPersonali[size_t(i)] = quint8(gRsColori.campo(QStringLiteral("ColRgb")).toInt() & 0xFF);
+    }
+    return true;
+}
+
+EsitoDb ScriviColoriPersonali()
+{
+    if (!gApertoColori || !gRsColori.aperto()) return {};
+    EsitoDb r = gDbOperativo.BeginTrans();
+    if (!r) return r;
+    gRsColori.impostaIndice(QStringLiteral("primaria"));
+    for (int i = 0; i < kByteColoriPersonali && r; ++i) {
+        gRsColori.Seek(QStringLiteral("="), {i});
+        r = gRsColori.NoMatch() ? gRsColori.AddNew() : gRsColori.Edit();
+        if (!r) break;
+        gRsColori.imposta(QStringLiteral("ColInd"), i);
+        gRsColori.imposta(QStringLiteral("ColRgb"), int(gColoriPersonali[size_t(i)]));
+        r = gRsColori.Update();
+        if (!r) gRsColori.CancelUpdate();
+    }
+    if (!r) {
+        gDbOperativo.Rollback();
+        return r;
+    }
+    return gDbOperativo.CommitTrans();
+}
+
+void ChiudiColori()
+{
+    if (gApertoColori) gRsColori.Close();
+    gApertoColori = false;
+}
+
+quint32 ColorePersonale(int k)
+{
+    if (k < 0 || k >= kColoriPersonali) return 0;
+    const size_t b = size_t(4 * k);
+    return quint32(gColoriPersonali[b]) | quint32(gColoriPersonali[b + 1]) << 8 | quint32(gColoriPersonali[b + 2]) << 16;
+}
+
+void ImpostaColorePersonale(int k, quint32 rgb)
+{
+    if (k < 0 || k >= kColoriPersonali) return;
+    const size_t b = size_t(4 * k);
+    gColoriPersonali[b] = quint8(rgb & 0xFF);
+    gColoriPersonali[b + 1] = quint8((rgb >> 8) & 0xFF);
+    gColoriPersonali[b + 2] = quint8((rgb >> 16) & 0xFF);
+    gColoriPersonali[b + 3] = 0;
+}
+
+QString TestoColore(quint32 rgb)
+{
+    return QLatin1Char(' ') + QString::number(rgb);
+}
