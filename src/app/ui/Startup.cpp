@@ -10,6 +10,7 @@
 #include "app/Utilita.h"
 #include "app/ui/Aggiornamento.h"
 #include "app/ui/Compagni.h"
+#include "app/ui/RicercaFile.h"
 #include "app/ui/Tasti.h"
 #include "clients/ClienteCorrente.h"
 #include "personalisation/ui/CkPersCl.h"
@@ -144,6 +145,7 @@ Startup::Startup(const OpzioniAvvio& opzioni, QWidget* parent) : QMainWindow(par
     qApp->installEventFilter(this);
     gChiudiProgramma = [] { ChiudiProgramma(); };
     gLanciaModuloOpzionale = LanciaModuloCompagno;
+    gApriRicercaFile = [](QWidget* form, const QString& cartella) { ApriRicercaFile(form, cartella); };
     Initialize();
 }
 
@@ -154,6 +156,7 @@ Startup::~Startup()
         gStartup = nullptr;
         gChiudiProgramma = nullptr;
         gLanciaModuloOpzionale = nullptr;
+        gApriRicercaFile = nullptr;
     }
 }
 
