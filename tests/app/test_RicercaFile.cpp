@@ -2,6 +2,7 @@
 #include "app/ui/RicercaFile.h"
 #include "app/ui/Startup.h"
 #include "app/ui/Tasti.h"
+#include "platform/Sistema.h"
 #include "platform/ui/Schermata.h"
 #include "support/DatiDiProva.h"
 #include "support/ModaleScriptata.h"
@@ -102,7 +103,7 @@ TEST(RicercaFileCtrlF, TheMainWindowInstallsTheSearchForCtrlFOnTheRootFolder)
         QTest::keyClick(s.txtCodice, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
         EXPECT_EQ(modali.mostrate(), QStringList({"ApriRicercaFile"}));
         EXPECT_EQ(padre, &s);
-        EXPECT_EQ(vista, QDir::rootPath());
+        EXPECT_EQ(vista, QDir(RadiceUnita()).path()) << "the root of the current drive is the home folder";
         EXPECT_TRUE(s.txtCodice->text().isEmpty());
     }
     EXPECT_FALSE(gApriRicercaFile);

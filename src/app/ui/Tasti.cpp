@@ -1,5 +1,7 @@
 #include "app/ui/Tasti.h"
 
+#include "platform/Sistema.h"
+
 #include "app/Avvio.h"
 #include "app/Comune.h"
 #include "app/Utilita.h"
@@ -127,7 +129,7 @@ bool GestisciTastiForm(QKeyEvent* e, QWidget* schermata)
     gTastoAlt = m & Qt::AltModifier;
     const int k = e->key();
     if (k == Qt::Key_F && gTastoCtrl) {
-        if (gApriRicercaFile) gApriRicercaFile(schermata, QDir::rootPath());
+        if (gApriRicercaFile) gApriRicercaFile(schermata, RadiceUnita());
         return true;
     }
     if (k == Qt::Key_F2 && gTastoCtrl && gTastoAlt) {
