@@ -10,6 +10,8 @@
 #include "platform/ui/RegistroSchermate.h"
 #include "platform/ui/Schermo.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -85,9 +88,15 @@ IndXprod::IndXprod(QWidget* parent) : Schermata(parent)
     TDBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     TDBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const int larghezze[8] = {900, 3000, 1000, 500, 600, 500, 400, 700};
-    for (int c = 0; c < 8; ++c) TDBGrid2->setColumnWidth(c, PixelDaTwips(larghezze[c]));
-    TDBGrid2->setMinimumWidth(PixelDaTwips(7900));
+    // Each column at least as wide as its caption; the colour holds a seven-digit number.
+    const int larghezze[8] = {900, 3000, 1000, 500, 600, 500, 400, 1000};
+    int totale = 0;
+    for (int c = 0; c < 8; ++c) {
+        TDBGrid2->setColumnWidth(c, std::max(PixelDaTwips(larghezze[c]), TDBGrid2->horizontalHeader()->sectionSizeHint(c)));
+        totale += TDBGrid2->columnWidth(c);
+    }
+    TDBGrid2->setMinimumWidth(totale + TDBGrid2->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                              2 * TDBGrid2->frameWidth() + 2);
     TDBGrid2->setMinimumHeight(PixelDaTwips(4000));
     TDBGrid2->installEventFilter(this);
     TDBGrid2->horizontalHeader()->viewport()->installEventFilter(this);
