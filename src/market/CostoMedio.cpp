@@ -46,10 +46,17 @@ double TotaliCostoMedio::costoMedio(bool lordo_, bool soloPositivi) const
     return a < 0 ? 0 : a;
 }
 
+bool Banda::contiene(double valore) const
+{
+    const double v = Arrotonda(valore, 3);
+    return v >= da && v <= a;
+}
+
 Banda BandaCostoMedio(double costo, double scostamento, bool percento)
 {
     const double d = percento ? costo * scostamento / 100 : scostamento;
-    return d >= 0 ? Banda{costo, costo + d} : Banda{costo + d, costo};
+    const double fine = Arrotonda(costo + d, 9);
+    return d >= 0 ? Banda{costo, fine} : Banda{fine, costo};
 }
 
 QList<RigaCostoMedio> CalcolaCostoMedio(const ParametriCostoMedio& p, EsitoDb* esito)

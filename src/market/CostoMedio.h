@@ -42,10 +42,12 @@ struct TotaliCostoMedio {
     double costoMedio(bool lordo, bool soloPositivi) const;
 };
 
-// The band [c, c + d] (or [c + d, c] for d below 0), d as a percent of c when asked.
+// The band [c, c + d] (or [c + d, c] for d below 0), d as a percent of c when asked. An
+// average is tested as the list shows it, to 3 decimals, and the ends without the binary noise
+// of their sum, so that a cost shown on an end is inside.
 struct Banda {
     double da = 0, a = 0;
-    bool contiene(double valore) const { return valore >= da && valore <= a; }
+    bool contiene(double valore) const;
 };
 Banda BandaCostoMedio(double costo, double scostamento, bool percento);
 

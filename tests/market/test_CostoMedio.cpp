@@ -87,6 +87,21 @@ struct CostoMedioTest : ::testing::Test {
         mov("M1", "PRE", 500, 0, 40);
     }
 
+    // The mandates listed for product 0084 in the band (gross, not cmmovpos).
+    static QStringList listati(double c, double d, bool percento)
+    {
+        ParametriCostoMedio p;
+        p.prodotto = "0084";
+        p.valoreAttuale = 12;
+        p.costo = c;
+        p.scostamento = d;
+        p.percento = percento;
+        p.lordo = true;
+        QStringList m;
+        for (const RigaCostoMedio& r : CalcolaCostoMedio(p)) m << r.mandato;
+        return m;
+    }
+
     static QLineEdit* box(QWidget* s, int n) { return s->findChild<QLineEdit*>(QStringLiteral("txt(%1)").arg(n)); }
     static QTableWidget* griglia(QWidget* s) { return s->findChild<QTableWidget*>("Grid1"); }
     static QPushButton* btn(QWidget* s, const char* n) { return s->findChild<QPushButton*>(n); }
@@ -172,18 +187,36 @@ TEST_F(CostoMedioTest, BandListsOnlyAveragesInsideIt)
         {10, true, {"B1"}},
         {20, true, {"B1", "B2"}},
     };
-    for (const Caso& c : casi) {
-        ParametriCostoMedio p;
-        p.prodotto = "0084";
-        p.valoreAttuale = 12;
-        p.costo = 10;
-        p.scostamento = c.d;
-        p.percento = c.percento;
-        p.lordo = true;
-        QStringList listati;
-        for (const RigaCostoMedio& r : CalcolaCostoMedio(p)) listati << r.mandato;
-        EXPECT_EQ(listati, c.mandati) << c.d << " " << c.percento;
-    }
+    for (const Caso& c : casi) EXPECT_EQ(listati(10, c.d, c.percento), c.mandati) << c.d << " " << c.percento;
+}
+
+// Averages that are exactly a band end in decimals but fall a hair outside it in binary
+// (3000,30 / 300,03 and (100,10 + 200,20) / 30,03 are both 10; 10,1 + 0,2 is not quite 10,3):
+// shown on the end, they are listed.
+TEST_F(CostoMedioTest, BandEndsHoldAveragesShownOnThem)
+{
+    mandato("E1", {1});
+    mov("E1", "VER", 3000.3, 0, 300.03);
+    mandato("E2", {1});
+    mov("E2", "VER", 100.1, 0, 10.01);
+    mov("E2", "VER", 200.2, 0, 20.02);
+    mandato("E3", {1});
+    mov("E3", "VER", 103, 0, 10);
+    struct Caso {
+        double c, d;
+        bool percento;
+        QStringList mandati;
+    };
+    const Caso casi[] = {
+        {10, 5, false, {"E1", "E2", "E3"}},   // from 10
+        {5, 5, false, {"E1", "E2"}},          // up to 10
+        {15, -5, false, {"E1", "E2", "E3"}},  // from 10 below 15
+        {10.1, 0.2, false, {"E3"}},           // up to 10,3
+        {5, 100, true, {"E1", "E2"}},         // 5 + 100% of 5
+        {10.001, 1, false, {"E3"}},           // just above 10: out
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(listati(c.c, c.d, c.percento), c.mandati) << c.c << " " << c.d << " " << c.percento;
 }
 
 TEST_F(CostoMedioTest, GroupsByMandateAndHolderAndMovementTypes)
