@@ -749,6 +749,23 @@ EsitoCartella demoClienti(Demo& d, int quanti)
     return {};
 }
 
+// A few list-type sets and column layouts, so that the screens that manage them open on something.
+EsitoCartella demoElenchi()
+{
+    PROVA(inserisci(gDbOperativo, "TabTipoEC", {"Codice", "Categoria"},
+                    {{"FONDI", "AZI"}, {"FONDI", "OBB"}, {"FONDI", "MON"}, {"FONDI", "BIL"},
+                     {"PREVIDENZA", "POL"}, {"PREVIDENZA", "FPE"},
+                     {"RISCHIO", "AZI"}, {"RISCHIO", "BIL"}, {"RISCHIO", "GPM"}, {"RISCHIO", "TIT"}}),
+          "TabTipoEC");
+    PROVA(inserisci(gDbOperativo, "Layout", {"LyElenco", "LyNome", "LyCampi", "Lycolfix"},
+                    {{"Sitxcli", "COMPLETO", "000102030405060708091011121314151617", 3},
+                     {"Sitxcli", "SINTETICO", "0001020809101415", 3},
+                     {"Pensioni", "SINTETICO", "0001020708091415", 3},
+                     {"MovxInd", "SALDI", "000102031112", 3}}),
+          "Layout");
+    return {};
+}
+
 EsitoCartella apriDatabase(const Percorsi& p)
 {
     Workspace& ws = Workspace::predefinito();
@@ -787,7 +804,9 @@ EsitoCartella riempi(const Percorsi& p, const OpzioniCartella& opzioni)
     Demo d(opzioni.seme, oggi);
     e = demoMercato(d);
     if (!e) return e;
-    return demoClienti(d, opzioni.numeroClienti);
+    e = demoClienti(d, opzioni.numeroClienti);
+    if (!e) return e;
+    return demoElenchi();
 }
 
 } // namespace
