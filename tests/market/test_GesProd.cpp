@@ -347,3 +347,28 @@ TEST_F(GesProdTest, PeriodRuleBlocksTheSave)
     EXPECT_EQ(risposte.rimasti(), 0);
     EXPECT_EQ(conta("SELECT count(*) FROM dati.TabProdotti WHERE Codice = 'F01'"), 1);
 }
+
+// A product whose category or group is missing from the lists shows none; saving another change
+// keeps what it had instead of blanking it, while a choice made on the panel is written.
+TEST_F(GesProdTest, SaveKeepsACategoryAndGroupMissingFromTheLists)
+{
+    ASSERT_TRUE(gDbOperativo.Execute("UPDATE dati.TabProdotti SET Categoria = 'GONE', Gruppo = 'X' WHERE Codice = 'G10'").ok);
+    auto s = apri(1);
+    pannello(s.get(), "G10", "&GESTISCI");
+    EXPECT_EQ(w<QComboBox>(s.get(), "Combo1")->currentText(), "");
+    digita(w(s.get(), "Des2"), "GESTIONE NUOVA");
+    clic(s.get(), "CmdT(0)");
+    auto p = LeggiProdotto("G10");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Descrizione, "GESTIONE NUOVA");
+    EXPECT_EQ(p->Categoria, "GONE");
+    EXPECT_EQ(p->Gruppo, "X");
+
+    pannello(s.get(), "G10", "&GESTISCI");
+    w<QComboBox>(s.get(), "Combo1")->setCurrentIndex(0);
+    w<QComboBox>(s.get(), "Combo2")->setCurrentIndex(0);
+    clic(s.get(), "CmdT(0)");
+    p = LeggiProdotto("G10");
+    EXPECT_EQ(p->Categoria, " ") << "the blank entry chosen";
+    EXPECT_EQ(p->Gruppo, " ");
+}

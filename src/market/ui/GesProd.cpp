@@ -680,8 +680,9 @@ void GesProd::apriProdotto(const QString& codice, bool esistente)
         Combo1->setCurrentIndex(0);
     else
         Combo1->setCurrentIndex(Combo1->findText(m_categoria.trimmed(), Qt::MatchFixedString));
-    int gruppo = 0;
-    if (!m_gruppo.trimmed().isEmpty())
+    // A group missing from the list shows none, like the category, and is kept on save.
+    int gruppo = m_gruppo.trimmed().isEmpty() ? 0 : -1;
+    if (gruppo < 0)
         for (int i = 1; i < Combo2->count(); ++i)
             if (Combo2->itemText(i).left(1).compare(m_gruppo.left(1), Qt::CaseInsensitive) == 0) {
                 gruppo = i;
@@ -916,8 +917,13 @@ Prodotto GesProd::prodottoDelPannello() const
     Prodotto p;
     p.Codice = Cod2->text().trimmed();
     p.Descrizione = Des2->text();
-    p.Categoria = Combo1->currentIndex() > 0 ? Combo1->currentText() : QStringLiteral(" ");
-    p.Gruppo = Combo2->currentIndex() >= 0 ? Combo2->currentText().left(1) : QStringLiteral(" ");
+    // A category or group the lists lack (none shown) stays as stored, not blanked by the save.
+    p.Categoria = Combo1->currentIndex() > 0    ? Combo1->currentText()
+                  : Combo1->currentIndex() < 0 ? m_categoria
+                                               : QStringLiteral(" ");
+    p.Gruppo = Combo2->currentIndex() > 0    ? Combo2->currentText().left(1)
+               : Combo2->currentIndex() < 0 ? m_gruppo.left(1)
+                                            : QStringLiteral(" ");
     p.Moneta = txt[1]->text().trimmed();
     p.ISIN = txt[2]->text();
     p.Periodo = cifreIniziali(txt[15]->text());
