@@ -6,6 +6,8 @@
 #include "platform/ui/RegistroSchermate.h"
 #include "platform/ui/Schermo.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -79,7 +82,15 @@ GesTipEC::GesTipEC(QWidget* parent) : Schermata(parent)
     m_griglia1->setHorizontalHeaderLabels({QStringLiteral("  S"), QStringLiteral(" CODICE"), QStringLiteral("Ind"),
                                            QStringLiteral("Tot"), QStringLiteral("B/C")});
     const int larghezze[5] = {300, 2500, 300, 300, 340};
-    for (int c = 0; c < 5; ++c) m_griglia1->setColumnWidth(c, PixelDaTwips(larghezze[c]) + 8);
+    // The whole grid in view: each column at least as wide as its caption, room for the scroll bar.
+    int totale = 0;
+    for (int c = 0; c < 5; ++c) {
+        m_griglia1->setColumnWidth(
+            c, std::max(PixelDaTwips(larghezze[c]) + 8, m_griglia1->horizontalHeader()->sectionSizeHint(c)));
+        totale += m_griglia1->columnWidth(c);
+    }
+    m_griglia1->setMinimumWidth(totale + m_griglia1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                2 * m_griglia1->frameWidth() + 2);
     m_griglia1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_griglia1->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_griglia1->setSelectionMode(QAbstractItemView::SingleSelection);
