@@ -5,6 +5,7 @@
 #include "app/Principale.h"
 #include "app/Utilita.h"
 #include "app/ui/Tasti.h"
+#include "app/ui/TrascinaRighe.h"
 #include "clients/TabelleCodici.h"
 #include "clients/ui/AggNazioni.h"
 #include "platform/DataOle.h"
@@ -137,10 +138,20 @@ GesCambi::GesCambi(QWidget* parent) : Schermata(parent)
         if (m_modo == 3) scegli();
     });
 
-    m_label2 = new QLabel(m_griglia);
+    m_label2 = new QLabel(m_griglia->viewport());
     m_label2->setObjectName(QStringLiteral("Label2"));
     m_label2->setFrameShape(QFrame::Box);
     m_label2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Ctrl held with the left button picks a row up; each drop stores the new order at once.
+    m_trascina = std::make_unique<TrascinaRighe>(
+        m_griglia, m_label2,
+        TrascinaRighe::Ganci{
+            .puoIniziare = [](int, const QMouseEvent& me) {
+                return (me.modifiers() & Qt::ControlModifier) && me.button() == Qt::LeftButton;
+            },
+            .testo = [this](int r) { return m_righe[r].codice + QStringLiteral("  ") + m_righe[r].descrizione; },
+            .sposta = [this](int da, int a) { spostaRiga(da, a); },
+        });
 
     const QString captions[3] = {QStringLiteral("&USCITA"), QStringLiteral("&CONFERMA"), QStringLiteral("&MONETE")};
     auto* bottoni = new QHBoxLayout;
@@ -388,43 +399,8 @@ void GesCambi::scegli()
     accept();
 }
 
-void GesCambi::iniziaTrascinamento(int riga, const QPoint& pos)
+void GesCambi::spostaRiga(int da, int a)
 {
-    m_trascinata = riga;
-    m_bersaglio = riga;
-    m_label2->setGeometry(0, pos.y() - m_griglia->rowHeight(riga) / 2, m_griglia->viewport()->width(),
-                          m_griglia->rowHeight(riga));
-    m_label2->setText(m_righe[riga].codice + QStringLiteral("  ") + m_righe[riga].descrizione);
-    m_label2->show();
-    m_label2->raise();
-}
-
-void GesCambi::muoviTrascinamento(const QPoint& globale)
-{
-    QWidget* vp = m_griglia->viewport();
-    const QPoint p = vp->mapFromGlobal(globale);
-    m_label2->move(0, p.y() - m_label2->height() / 2);
-    if (!vp->rect().contains(p)) {
-        m_bersaglio = -1;
-        vp->setCursor(Qt::ForbiddenCursor);
-        return;
-    }
-    vp->unsetCursor();
-    m_bersaglio = m_griglia->rowAt(p.y());
-}
-
-void GesCambi::finisciTrascinamento(const QPoint& globale)
-{
-    QWidget* vp = m_griglia->viewport();
-    vp->unsetCursor();
-    m_label2->hide();
-    const int da = m_trascinata;
-    m_trascinata = -1;
-    const QPoint p = vp->mapFromGlobal(globale);
-    if (da < 0 || !m_griglia->rect().contains(m_griglia->mapFromGlobal(globale))) return;
-    int a = vp->rect().contains(p) ? m_griglia->rowAt(p.y()) : -1;
-    if (a < 0) a = 0;  // no target counts as the first row
-    if (a == da) return;
     SpostaRiga(m_righe, da, a);
     mostraRighe();
     m_griglia->setCurrentCell(a, 0);
@@ -440,21 +416,7 @@ bool GesCambi::eventFilter(QObject* o, QEvent* e)
 {
     const auto tipo = e->type();
     if (o == m_griglia->viewport()) {
-        if (tipo == QEvent::MouseButtonPress) {
-            auto* me = static_cast<QMouseEvent*>(e);
-            const int riga = m_griglia->rowAt(me->position().toPoint().y());
-            if ((me->modifiers() & Qt::ControlModifier) && me->button() == Qt::LeftButton && riga >= 0) {
-                m_griglia->setCurrentCell(riga, 0);
-                iniziaTrascinamento(riga, me->position().toPoint());
-                return true;
-            }
-        } else if (tipo == QEvent::MouseMove && m_trascinata >= 0) {
-            muoviTrascinamento(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
-            return true;
-        } else if (tipo == QEvent::MouseButtonRelease && m_trascinata >= 0) {
-            finisciTrascinamento(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
-            return true;
-        }
+        if (m_trascina && m_trascina->gestisci(e)) return true;
     } else if (tipo == QEvent::FocusIn) {
         for (int i = 1; i <= 3; ++i)
             if (o == m_txt[i] && !m_uscita) {

@@ -7,11 +7,14 @@
 #include "market/Cambi.h"
 #include "platform/ui/Schermata.h"
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
+class TrascinaRighe;
 
 class GesCambi : public Schermata {
     Q_OBJECT
@@ -40,9 +43,7 @@ private:
     void conferma();
     void monete();
     void scegli();
-    void iniziaTrascinamento(int riga, const QPoint& pos);
-    void muoviTrascinamento(const QPoint& globale);
-    void finisciTrascinamento(const QPoint& globale);
+    void spostaRiga(int da, int a);
     void cellaCambiata(int riga, int colonna);
     void scriviData(int data);
 
@@ -53,6 +54,7 @@ private:
     QPushButton* m_cmdRp[3] = {};
     QTableWidget* m_griglia = nullptr;
     QLabel* m_label2 = nullptr;
+    std::unique_ptr<TrascinaRighe> m_trascina;
 
     QVector<RigaCambio> m_righe;
     int m_modo = 0;
@@ -65,7 +67,5 @@ private:
     bool m_posizionata = false;
     QString m_valoreEntrata[4];
     QWidget* m_boxErrore = nullptr;  // where the last failed date check sent the focus
-    int m_trascinata = -1;
-    int m_bersaglio = -1;
     int m_altezzaMassima = 0;  // pixels from the grid's top to the bottom of the window at load
 };

@@ -8,6 +8,7 @@
 #include "app/Utilita.h"
 #include "app/ui/Datario.h"
 #include "app/ui/Tasti.h"
+#include "app/ui/TrascinaRighe.h"
 #include "clients/TabelleCodici.h"
 #include "market/Cambi.h"
 #include "market/Prodotti.h"
@@ -168,6 +169,33 @@ GesIndici::GesIndici(QWidget* parent) : Schermata(parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(40);
     connect(Timer1, &QTimer::timeout, this, &GesIndici::scorri);
+    // In ordering mode the left button picks a product's row up; outside the viewport the grid
+    // scrolls on its own; a blank row below the products takes the last product's place, since
+    // only the product rows are saved.
+    m_trascina = std::make_unique<TrascinaRighe>(
+        tdbgCambi, Label2,
+        TrascinaRighe::Ganci{
+            .puoIniziare = [this](int riga, const QMouseEvent& me) {
+                return m_ordinamento && me.button() == Qt::LeftButton && riga < m_righe.size();
+            },
+            .testo = [this](int r) { return m_righe[r].codice + QStringLiteral("  ") + m_righe[r].descrizione; },
+            .limitaBersaglio = [this](int a) { return qMin(a, int(m_righe.size()) - 1); },
+            .sposta =
+                [this](int da, int a) {
+                    SpostaRigaIndici(m_righe, da, a);
+                    mostraRighe();
+                    tdbgCambi->setCurrentCell(a, 0);
+                },
+            .mosso =
+                [this](bool dentro) {
+                    if (dentro)
+                        Timer1->stop();
+                    else if (!Timer1->isActive())
+                        Timer1->start();
+                },
+            .finito = [this] { Timer1->stop(); },
+        });
+    m_trascina->impostaCursoreDentro(Qt::SizeVerCursor);
 
     // Buttons.
     auto* colonna = new QVBoxLayout;
@@ -263,7 +291,6 @@ void GesIndici::costruisciExport()
     lbStampe->setObjectName(QStringLiteral("lbStampe"));
     lbStampe->setAlignment(Qt::AlignCenter);
     lbStampe->setStyleSheet(QStringLiteral("background: rgb(0,0,128); color: white; font-weight: bold;"));
-    lbStampe->installEventFilter(this);
     l->addWidget(lbStampe);
     for (int periodo = 0; periodo < 2; ++periodo) {
         auto* riga = new QHBoxLayout;
@@ -823,63 +850,16 @@ void GesIndici::sceltaProdotto()
 
 // ---- Ordering by dragging ------------------------------------------------------------------------
 
-void GesIndici::iniziaTrascinamento(int riga, const QPoint& pos)
-{
-    m_trascinata = riga;
-    m_ultimaSotto = riga;
-    const QRect rr = tdbgCambi->visualItemRect(tdbgCambi->item(riga, 0));
-    Label2->setGeometry(0, pos.y() - rr.height() / 2, tdbgCambi->viewport()->width(), rr.height());
-    Label2->setText(m_righe[riga].codice + QStringLiteral("  ") + m_righe[riga].descrizione);
-    Label2->show();
-    Label2->raise();
-}
-
-void GesIndici::muoviTrascinamento(const QPoint& globale)
-{
-    QWidget* vp = tdbgCambi->viewport();
-    const QPoint p = vp->mapFromGlobal(globale);
-    m_ultimoPunto = globale;
-    Label2->move(0, p.y() - Label2->height() / 2);
-    if (!vp->rect().contains(p)) {
-        vp->setCursor(Qt::ForbiddenCursor);
-        if (!Timer1->isActive()) Timer1->start();
-        return;
-    }
-    Timer1->stop();
-    vp->setCursor(Qt::SizeVerCursor);
-    m_ultimaSotto = tdbgCambi->rowAt(p.y());
-}
-
 void GesIndici::scorri()
 {
     // Up when the last row under the pointer was the first visible one, down from the fourth.
     const int primaVisibile = tdbgCambi->rowAt(0);
+    const int ultimaSotto = m_trascina->ultimaSotto();
     QScrollBar* sb = tdbgCambi->verticalScrollBar();
-    if (m_ultimaSotto >= 0 && m_ultimaSotto <= primaVisibile)
+    if (ultimaSotto >= 0 && ultimaSotto <= primaVisibile)
         sb->setValue(sb->value() - 1);
-    else if (m_ultimaSotto >= primaVisibile + 3)
+    else if (ultimaSotto >= primaVisibile + 3)
         sb->setValue(sb->value() + 1);
-}
-
-void GesIndici::finisciTrascinamento(const QPoint& globale)
-{
-    Timer1->stop();
-    QWidget* vp = tdbgCambi->viewport();
-    vp->unsetCursor();
-    Label2->hide();
-    const int da = m_trascinata;
-    m_trascinata = -1;
-    if (da < 0) return;
-    const QPoint p = vp->mapFromGlobal(globale);
-    if (!tdbgCambi->rect().contains(tdbgCambi->mapFromGlobal(globale))) return;
-    int a = vp->rect().contains(p) ? tdbgCambi->rowAt(p.y()) : -1;
-    if (a < 0) a = 0;  // no row there counts as the first row
-    // A blank row below the products takes the last product's place: only rows 1 to n are saved.
-    if (a >= m_righe.size()) a = int(m_righe.size()) - 1;
-    if (a == da) return;
-    SpostaRigaIndici(m_righe, da, a);
-    mostraRighe();
-    tdbgCambi->setCurrentCell(a, 0);
 }
 
 // ---- Events --------------------------------------------------------------------------------------
@@ -888,34 +868,10 @@ bool GesIndici::eventFilter(QObject* o, QEvent* e)
 {
     const auto tipo = e->type();
     if (o == tdbgCambi->viewport()) {
-        if (tipo == QEvent::MouseButtonPress) {
-            nascondiExport();
-            auto* me = static_cast<QMouseEvent*>(e);
-            const int riga = tdbgCambi->rowAt(me->position().toPoint().y());
-            if (m_ordinamento && me->button() == Qt::LeftButton && riga >= 0 && riga < m_righe.size()) {
-                tdbgCambi->setCurrentCell(riga, 0);
-                iniziaTrascinamento(riga, me->position().toPoint());
-                return true;
-            }
-        } else if (tipo == QEvent::MouseMove && m_trascinata >= 0) {
-            muoviTrascinamento(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
-            return true;
-        } else if (tipo == QEvent::MouseButtonRelease && m_trascinata >= 0) {
-            finisciTrascinamento(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
-            return true;
-        }
+        if (tipo == QEvent::MouseButtonPress) nascondiExport();
+        if (m_trascina && m_trascina->gestisci(e)) return true;
     } else if (o == tdbgCambi && tipo == QEvent::FocusIn) {
         nascondiExport();
-    } else if (o == lbStampe) {
-        // The title bar moves the panel.
-        if (tipo == QEvent::MouseButtonPress) {
-            m_presaPannello = static_cast<QMouseEvent*>(e)->globalPosition().toPoint() - pctExport->pos();
-            return true;
-        }
-        if (tipo == QEvent::MouseMove && (static_cast<QMouseEvent*>(e)->buttons() & Qt::LeftButton)) {
-            pctExport->move(static_cast<QMouseEvent*>(e)->globalPosition().toPoint() - m_presaPannello);
-            return true;
-        }
     } else if (tipo == QEvent::FocusIn) {
         for (int i = 1; i <= 10; ++i)
             if (o == Txt[i]) {

@@ -8,6 +8,8 @@
 #include "market/Indici.h"
 #include "platform/ui/Schermata.h"
 
+#include <memory>
+
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -15,6 +17,7 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 class QToolButton;
+class TrascinaRighe;
 
 class GesIndici : public Schermata {
     Q_OBJECT
@@ -67,9 +70,6 @@ private:
     void scegliFile();
     void calendario(int indice);
     void sceltaProdotto();
-    void iniziaTrascinamento(int riga, const QPoint& pos);
-    void muoviTrascinamento(const QPoint& globale);
-    void finisciTrascinamento(const QPoint& globale);
     void scorri();
 
     QTableWidget* tdbgCambi = nullptr;
@@ -84,6 +84,7 @@ private:
     QLabel* LbOrdina = nullptr;
     QLabel* Label2 = nullptr;
     QTimer* Timer1 = nullptr;
+    std::unique_ptr<TrascinaRighe> m_trascina;
     // Export panel.
     QFrame* pctExport = nullptr;
     QLabel* lbStampe = nullptr;
@@ -103,8 +104,4 @@ private:
     bool m_posizionata = false;
     QString m_entrata[11];
     FileEsportazione m_file;
-    int m_trascinata = -1;
-    int m_ultimaSotto = -1;
-    QPoint m_ultimoPunto;
-    QPoint m_presaPannello;
 };
