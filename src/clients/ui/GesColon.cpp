@@ -45,6 +45,7 @@ GesColon::GesColon(QWidget* parent) : Schermata(parent)
     m_cmbLayout->setObjectName(QStringLiteral("CmbLayout"));
     m_cmbLayout->setEditable(true);
     m_cmbLayout->setInsertPolicy(QComboBox::NoInsert);
+    m_cmbLayout->setMinimumWidth(PixelDaTwips(2500)); // room for a layout name
     auto* label1 = new QLabel(QStringLiteral("Colonne fisse"), this);
     label1->setObjectName(QStringLiteral("Label1"));
     m_text1 = new QLineEdit(this);
