@@ -17,7 +17,8 @@ struct MandatoDelCliente {
     bool condiviso = false;  // other clients hold it too: it stays
 };
 
-// One entry per holder row of the client, sorted by the list entry's text.
+// One entry per holder row of the client, sorted by the list entry's text; empty on a read
+// error, which comes back in esito.
 QList<MandatoDelCliente> MandatiDelCliente(qint32 cliente, EsitoDb* esito = nullptr);
 // The entry of the list: the mandate code, " = " and the movements (nothing when 0).
 QString VoceMandatoCliente(const MandatoDelCliente& m);

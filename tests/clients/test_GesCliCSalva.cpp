@@ -217,6 +217,31 @@ TEST_F(GesCliCSalvaTest, RefusingOnCkDelCliOrAFailureInTheMiddleLeavesEveryTable
     }
 }
 
+TEST_F(GesCliCSalvaTest, AHolderListThatCannotBeReadIsReportedAndNothingIsDeleted)
+{
+    cliente(1, "ROSSI MARIO");
+    mandato("PROPRIO", {1}, 2);
+    esegui("ALTER TABLE dati.Cointestatari RENAME TO CointestatariAltrove");
+    gCodCliente = 1;
+    GesCliCSalva s;
+    mostra(s);
+    ModaleScriptata modali;
+    risposte.poi(MbRisposta::Yes, "CONFERMI LA CANCELLAZIONE DEL CLIENTE 1")
+        .poi(MbRisposta::Ok, "ERRORE IN LETTURA DEI MANDATI DEL CLIENTE")
+        .poi(MbRisposta::Ok, "Cancellazione non effettuata");
+    clic(s.cmdI(2));
+    EXPECT_EQ(risposte.rimasti(), 0);
+    ASSERT_GE(risposte.quanti(), 2);
+    EXPECT_EQ(risposte.mostrati()[1].icona, MbIcona::Critica);
+    EXPECT_EQ(risposte.mostrati()[1].titolo, TitoloMessaggio(" -ERRORE"));
+    EXPECT_TRUE(modali.mostrate().isEmpty()) << "no confirmation over a list that was not read";
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM dati.Clienti WHERE CliCodice = 1"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM dati.Mandati WHERE ManMandato = 'PROPRIO'"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM dati.CointestatariAltrove WHERE CoCliente = 1"), 1);
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_EQ(gNumErrore, 0);
+}
+
 TEST_F(GesCliCSalvaTest, MonthsComeFromTheMaskAndTheTemplatesAndDroppingOneAsksFirst)
 {
     cliente(1, "ROSSI MARIO");

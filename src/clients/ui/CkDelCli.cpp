@@ -5,6 +5,7 @@
 #include "app/ui/Tasti.h"
 #include "clients/ClienteCorrente.h"
 #include "clients/EliminaCliente.h"
+#include "platform/Messaggi.h"
 #include "platform/ui/RegistroSchermate.h"
 #include "platform/ui/Schermo.h"
 
@@ -94,9 +95,18 @@ CkDelCli::CkDelCli(const QString& codice, const QString& nome, QWidget* parent) 
     l->addLayout(bottoni);
 
     gNumErrore = 0;
-    for (const MandatoDelCliente& m : MandatiDelCliente(gCodCliente)) {
+    EsitoDb lettura;
+    for (const MandatoDelCliente& m : MandatiDelCliente(gCodCliente, &lettura)) {
         ++gNumErrore;
         m_lista->addItem(VoceMandatoCliente(m));
+    }
+    if (!lettura) {
+        // An unreadable list is not an empty one: the client may hold mandates.
+        m_letto = false;
+        gNumErrore = 1;
+        MsgBox(QStringLiteral("ERRORE IN LETTURA DEI MANDATI DEL CLIENTE\n") + QString::number(lettura.numero) +
+                   QStringLiteral(": ") + lettura.errore,
+               MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
     }
     // "&NON CANCELLARE" leaves gNumErrore at the number of holder rows.
     connect(m_cancella, &QPushButton::clicked, this, [this] {

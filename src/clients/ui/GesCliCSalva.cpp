@@ -211,7 +211,7 @@ void GesCliCSalva::elimina()
     {
         CkDelCli conferma(box(this, 0).trimmed(), box(this, 3).trimmed(), this);
         impostaSalto(true);
-        if (gNumErrore > 0) MostraModale(&conferma);
+        if (gNumErrore > 0 && conferma.letto()) MostraModale(&conferma);
         impostaSalto(false);
     }
     if (gNumErrore >= 1) {
