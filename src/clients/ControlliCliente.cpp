@@ -10,16 +10,27 @@
 #include <QSqlQuery>
 
 namespace {
-QList<ClienteTrovato> trovati(const QString& campo, const QString& valore, qint32 escludi)
+QList<ClienteTrovato> trovati(const QString& campo, const QString& valore, qint32 escludi, EsitoDb* esito)
 {
+    EsitoDb e;
     QList<ClienteTrovato> r;
     QSqlQuery q = gDbOperativo.Query(
         QStringLiteral("SELECT CliCodice, CliRagsoc, CliRagsocEstesa FROM dati.Clienti WHERE %1 = ? AND CliCodice <> ? "
                        "ORDER BY CliCodice")
             .arg(campo),
-        {valore, escludi});
-    while (q.next()) r.append({qint32(q.value(0).toLongLong()), q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
+        {valore, escludi}, &e);
+    while (e && q.next()) r.append({qint32(q.value(0).toLongLong()), q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
+    if (esito) *esito = e;
     return r;
+}
+
+// A look-up that could not be read fails its check: an unread list is no proof of "no other client".
+int letturaFallita(int numero, const EsitoDb& e)
+{
+    gNumErrore = numero;
+    gMessaggio = QStringLiteral("ERRORE IN LETTURA DEI CLIENTI\n") + QString::number(e.numero) + QStringLiteral(": ") + e.errore;
+    gRisposta = int(MsgBox(gMessaggio, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE"))));
+    return numero;
 }
 
 int fallisce(int numero)
@@ -43,27 +54,29 @@ int codiceDuplicato(int numero, const QString& testo, int lunghezza, qint32 clie
     const QString t = testo.trimmed();
     if (t.isEmpty()) return 0;
     if (t.size() < lunghezza) return fallisce(numero);
-    const QList<ClienteTrovato> altri = numero == kCtrlCodiceFiscale ? ClientiConCodiceFiscale(t, cliente)
-                                                                     : ClientiConPartitaIva(t, cliente);
+    EsitoDb e;
+    const QList<ClienteTrovato> altri = numero == kCtrlCodiceFiscale ? ClientiConCodiceFiscale(t, cliente, &e)
+                                                                     : ClientiConPartitaIva(t, cliente, &e);
+    if (!e) return letturaFallita(numero, e);
     if (altri.isEmpty()) return 0;
     if (mostra) mostra(altri);
     return fallisce(numero);
 }
 } // namespace
 
-QList<ClienteTrovato> ClientiConCodiceFiscale(const QString& codice, qint32 escludi)
+QList<ClienteTrovato> ClientiConCodiceFiscale(const QString& codice, qint32 escludi, EsitoDb* esito)
 {
-    return trovati(QStringLiteral("CliCodiceFiscale"), codice.trimmed(), escludi);
+    return trovati(QStringLiteral("CliCodiceFiscale"), codice.trimmed(), escludi, esito);
 }
 
-QList<ClienteTrovato> ClientiConPartitaIva(const QString& partitaIva, qint32 escludi)
+QList<ClienteTrovato> ClientiConPartitaIva(const QString& partitaIva, qint32 escludi, EsitoDb* esito)
 {
-    return trovati(QStringLiteral("CliPartitaIva"), partitaIva.trimmed(), escludi);
+    return trovati(QStringLiteral("CliPartitaIva"), partitaIva.trimmed(), escludi, esito);
 }
 
-QList<ClienteTrovato> ClientiOmonimi(const QString& nome, qint32 escludi)
+QList<ClienteTrovato> ClientiOmonimi(const QString& nome, qint32 escludi, EsitoDb* esito)
 {
-    return trovati(QStringLiteral("TRIM(CliRagsoc)"), nome.trimmed(), escludi);
+    return trovati(QStringLiteral("TRIM(CliRagsoc)"), nome.trimmed(), escludi, esito);
 }
 
 QString MessaggioControllo(int numero)
@@ -112,7 +125,9 @@ int ControllaRagioneSociale(const QString& testo, qint32 cliente)
 {
     const QString nome = testo.trimmed();
     if (nome.isEmpty()) return fallisce(kCtrlRagioneSociale);
-    const QList<ClienteTrovato> omonimi = ClientiOmonimi(nome, cliente);
+    EsitoDb e;
+    const QList<ClienteTrovato> omonimi = ClientiOmonimi(nome, cliente, &e);
+    if (!e) return letturaFallita(kCtrlRagioneSociale, e);  // 3: the typed name stays in its box
     if (omonimi.isEmpty()) return 0;
     gMessaggio = QStringLiteral("CLIENTE GIA' ESISTENTE!");
     for (const ClienteTrovato& c : omonimi)

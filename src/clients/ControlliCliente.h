@@ -4,6 +4,8 @@
 // its number and shows its message (critical icon, title "... -ERRORE N. n"); the caller puts
 // the focus back into the box of FocusControllo(n).
 
+#include "platform/Database.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -35,10 +37,11 @@ struct ClienteTrovato {
     QString ragsocEstesa;
 };
 
-// Clients other than escludi whose fiscal code / VAT number / trimmed name equals the text.
-QList<ClienteTrovato> ClientiConCodiceFiscale(const QString& codice, qint32 escludi);
-QList<ClienteTrovato> ClientiConPartitaIva(const QString& partitaIva, qint32 escludi);
-QList<ClienteTrovato> ClientiOmonimi(const QString& nome, qint32 escludi);
+// Clients other than escludi whose fiscal code / VAT number / trimmed name equals the text;
+// empty on a read error, which comes back in esito.
+QList<ClienteTrovato> ClientiConCodiceFiscale(const QString& codice, qint32 escludi, EsitoDb* esito = nullptr);
+QList<ClienteTrovato> ClientiConPartitaIva(const QString& partitaIva, qint32 escludi, EsitoDb* esito = nullptr);
+QList<ClienteTrovato> ClientiOmonimi(const QString& nome, qint32 escludi, EsitoDb* esito = nullptr);
 
 // The message of a check ("" for 51, which shows none).
 QString MessaggioControllo(int numero);
@@ -53,6 +56,8 @@ using MostraDuplicati = std::function<void(const QList<ClienteTrovato>&)>;
 // Each check returns 0 when it passes, else its number after showing its message.
 int ControllaCodiceFiscale(const QString& testo, qint32 cliente, const MostraDuplicati& mostra = {});
 int ControllaPartitaIva(const QString& testo, qint32 cliente, const MostraDuplicati& mostra = {});
+// A look-up that cannot be read fails the check after showing the engine's error (critical,
+// "... -ERRORE"), with no check message: 1, 2, and 3 for the homonyms.
 // Blank: 3. Homonyms: the question "CLIENTE GIA' ESISTENTE!..." (Yes accepts), No gives 51.
 int ControllaRagioneSociale(const QString& testo, qint32 cliente);
 int ControllaSesso(const QString& testo);
