@@ -179,6 +179,38 @@ TEST_F(LocalitaTest, ConfirmTakesTheCurrentPlaceRowOnly)
     }
 }
 
+TEST_F(LocalitaTest, ConfirmOnAPlaceDeletedMeanwhileSaysSoAndKeepsThePickerOpen)
+{
+    gLocLocalita = gLocCap = gLocProvincia = "prima";
+    GesLocalita s;
+    s.show();
+    attiva(&s);
+    gLocLocalita = "";
+    QTest::keyClicks(box(&s, "CodTab"), "ROMA");
+    QTableView* g = griglia(&s);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(2, 1)).center());
+    QApplication::processEvents();
+    ASSERT_EQ(cella(&s, 2, 1), "00118");
+    ASSERT_EQ(conta("SELECT COUNT(*) FROM Localita WHERE LocCAP = '00118'"), 1);
+    ASSERT_TRUE(gDbOperativo.Execute("DELETE FROM Localita WHERE LocLocalita = 'ROMA' AND LocCAP = '00118'").ok);
+    risposte.poi(MbRisposta::Ok, "LOCALITA' NON PIU' PRESENTE: ROMA 00118");
+    QTest::keyClick(g, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(risposte.rimasti(), 0);
+    ASSERT_GE(risposte.quanti(), 1);
+    EXPECT_EQ(risposte.ultimo().titolo, TitoloMessaggio(" -ERRORE"));
+    EXPECT_TRUE(s.isVisible()) << "the picker stays open for another choice";
+    EXPECT_EQ(gLocCap, "prima");
+    EXPECT_EQ(gLocProvincia, "prima");
+    // Another place row is still taken.
+    g->setCurrentIndex(g->model()->index(1, 0));
+    QTest::keyClick(g, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(gLocLocalita, "ROMA");
+    EXPECT_EQ(gLocCap, "00100");
+}
+
 TEST_F(LocalitaTest, PickerThatCannotOpenItsTableIsNotShown)
 {
     ASSERT_TRUE(gDbOperativo.Execute("DROP TABLE dati.Localita").ok);

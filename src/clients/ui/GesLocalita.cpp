@@ -1,10 +1,12 @@
 #include "clients/ui/GesLocalita.h"
 
 #include "app/Archivi.h"
+#include "app/Comune.h"
 #include "app/ui/Tasti.h"
 #include "app/Utilita.h"
 #include "clients/Localita.h"
 #include "clients/TabelleCodici.h"
+#include "platform/Messaggi.h"
 #include "platform/ui/Modale.h"
 #include "platform/ui/RegistroSchermate.h"
 #include "platform/ui/Schermo.h"
@@ -170,23 +172,31 @@ void GesLocalita::PopolaLocalita()
     m_cmdRt[1]->setVisible(localitaElencate() > 0);
 }
 
-void GesLocalita::prendiLocalita()
+bool GesLocalita::prendiLocalita()
 {
     const int r = m_griglia->currentIndex().row();
-    if (r < 1) return;
+    if (r < 1) return false;
     const QString localita = m_modello->item(r, 0)->text().trimmed();
     const QString cap = m_modello->item(r, 1)->text().trimmed();
-    if (!CercaLocalita(m_rs, QStringLiteral("="), localita, cap)) return;
+    if (!CercaLocalita(m_rs, QStringLiteral("="), localita, cap)) return false;
     const RigaLocalita riga = RigaCorrente(m_rs);
     gLocLocalita = riga.localita;
     gLocCap = riga.cap;
     gLocProvincia = riga.provincia;
+    return true;
 }
 
 void GesLocalita::conferma()
 {
-    if (m_griglia->currentIndex().row() < 1) return;
-    prendiLocalita();
+    const int r = m_griglia->currentIndex().row();
+    if (r < 1) return;
+    if (!prendiLocalita()) {
+        // The row was deleted after the grid was filled: closing would hand back the previous place.
+        MsgBox(QStringLiteral("LOCALITA' NON PIU' PRESENTE: ") + m_modello->item(r, 0)->text().trimmed() +
+                   QLatin1Char(' ') + m_modello->item(r, 1)->text().trimmed(),
+               MbPulsanti::Ok, MbIcona::Esclamazione, TitoloMessaggio(QStringLiteral(" -ERRORE")));
+        return;
+    }
     accept();
 }
 

@@ -32,7 +32,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void prendiLocalita();
+    // False when the current row is no place row or its place is no longer in the table.
+    bool prendiLocalita();
     void conferma();
 
     QLineEdit* m_codTab = nullptr;
