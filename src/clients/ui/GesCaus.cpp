@@ -11,6 +11,8 @@
 #include "platform/ui/RegistroSchermate.h"
 #include "platform/ui/Schermo.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 
 namespace {
@@ -72,8 +75,14 @@ GesCaus::GesCaus(QWidget* parent) : Schermata(parent)
             m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
             m_lista->verticalHeader()->hide();
             m_lista->horizontalHeader()->setSectionsClickable(false);
-            m_lista->setMinimumWidth(PixelDaTwips(9000));
-            m_lista->setColumnWidth(1, PixelDaTwips(4000));
+            // Every column in view, none narrower than its caption.
+            const int larghezze[6] = {600, 4000, 600, 0, 600, 400};
+            int totale = m_lista->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+            for (int c = 0; c < 6; ++c) {
+                m_lista->setColumnWidth(c, std::max(PixelDaTwips(larghezze[c]), m_lista->horizontalHeader()->sectionSizeHint(c)));
+                totale += m_lista->columnWidth(c);
+            }
+            m_lista->setMinimumWidth(std::max(PixelDaTwips(9000), totale));
             return m_lista;
         },
         2);
