@@ -301,3 +301,25 @@ TEST_F(ChkCliCTest, PhoneListPrintsTheFoundClientsToPdf)
     EXPECT_FALSE(t.contains("BIANCHI"));
     EXPECT_FALSE(t.contains("CHIUSO"));
 }
+
+TEST_F(ChkCliCTest, StoredColumnWidthsAreAppliedAtLoadAndTheExitStoresTheChangedOnes)
+{
+    QList<int> predefinite;
+    {
+        ChkCliC s;
+        for (int c = 0; c < ChkCliC::kColonne; ++c) predefinite << s.griglia()->columnWidth(c);
+    }
+    // Column 4 stored wide, column 2 with nothing stored, column 3 with the 1 twip of a hidden column.
+    ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO dati.LayOutCol (LcChiave, LcCol4, LcCol2, LcCol3) VALUES ('ChkCliC', 4500, 0, 1)").ok);
+    ChkCliC s;
+    QTableWidget* g = s.griglia();
+    EXPECT_EQ(g->columnWidth(3), 300);
+    EXPECT_EQ(g->columnWidth(1), predefinite.at(1));
+    EXPECT_EQ(g->columnWidth(2), predefinite.at(2)) << "a hidden column's 1 twip is no width to give";
+    mostra(&s);
+    g->setColumnWidth(5, 111);
+    QTest::mouseClick(s.findChild<QPushButton*>("CmdR(0)"), Qt::LeftButton);
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(gDbOperativo.Valore("SELECT LcCol6 FROM dati.LayOutCol WHERE LcChiave = 'ChkCliC'").toInt(), 111 * 15);
+    EXPECT_EQ(gDbOperativo.Valore("SELECT LcCol4 FROM dati.LayOutCol WHERE LcChiave = 'ChkCliC'").toInt(), 4500);
+}

@@ -6,6 +6,7 @@
 #include "app/Principale.h"
 #include "app/Stampe.h"
 #include "app/Utilita.h"
+#include "app/ui/Griglie.h"
 #include "app/ui/Gstampe.h"
 #include "app/ui/Tasti.h"
 #include "clients/Clienti.h"
@@ -217,25 +218,15 @@ ChkCliC::~ChkCliC() = default;
 void ChkCliC::intestazioni()
 {
     m_griglia->setRowCount(2);
-    const QList<int> memorizzate = LarghezzeColonne(kChiave, kColonne);
-    for (int c = 0; c < kColonne; ++c) {
-        if (c < 16) {
-            auto* it = new QTableWidgetItem(QString(kGriglia[c].blanchi, QLatin1Char(' ')) + QString::fromLatin1(kGriglia[c].intestazione));
-            QFont f = it->font();
-            f.setBold(true);
-            it->setFont(f);
-            m_griglia->setItem(0, c, it);
-            m_griglia->setColumnWidth(c, PixelDaTwips(kGriglia[c].larghezza));
-        }
-        if (c < memorizzate.size() && memorizzate.at(c) > 0) m_griglia->setColumnWidth(c, PixelDaTwips(memorizzate.at(c)));
+    for (int c = 0; c < 16; ++c) {  // the last column has no heading
+        auto* it = new QTableWidgetItem(QString(kGriglia[c].blanchi, QLatin1Char(' ')) + QString::fromLatin1(kGriglia[c].intestazione));
+        QFont f = it->font();
+        f.setBold(true);
+        it->setFont(f);
+        m_griglia->setItem(0, c, it);
+        m_griglia->setColumnWidth(c, PixelDaTwips(kGriglia[c].larghezza));
     }
-}
-
-QList<int> ChkCliC::larghezzeTwips() const
-{
-    QList<int> r;
-    for (int c = 0; c < kColonne; ++c) r << TwipsDaPixel(m_griglia->columnWidth(c));
-    return r;
+    RipristinaColonneGriglia(m_griglia, kChiave);
 }
 
 int ChkCliC::numeroBox(const QObject* o) const
@@ -464,7 +455,7 @@ void ChkCliC::comando(int i)
 
 void ChkCliC::esci()
 {
-    SalvaLarghezzeColonne(kChiave, larghezzeTwips());
+    SalvaColonneGriglia(m_griglia, kChiave);
     // Hidden or unloaded, the box losing the focus now must not search.
     m_inGriglia = true;
     done(0);

@@ -61,7 +61,6 @@ private:
     void stampa(bool etichette);
     void vaiA(int n);
     void intestazioni();
-    QList<int> larghezzeTwips() const;
 
     QLineEdit* m_btxt[21] = {};
     QComboBox* m_cmbAzioni = nullptr;
