@@ -95,6 +95,16 @@ struct GesProdTest : ::testing::Test {
         clic(s, "cmdRt(1)");
         ASSERT_TRUE(w<QWidget>(s, "Picture2")->isVisible());
     }
+    // F01 split 70 AZ / 30 OB, open on its panel with DUPLICA pressed.
+    std::unique_ptr<GesProd> duplicaF01()
+    {
+        EXPECT_TRUE(SalvaRigaRipartizione("F01", "AZ", 70).ok);
+        EXPECT_TRUE(SalvaRigaRipartizione("F01", "OB", 30).ok);
+        auto s = apri(1);
+        pannello(s.get(), "F01", "&GESTISCI");
+        clic(s.get(), "CmdT(3)");
+        return s;
+    }
     // Types a category into the split grid's new row.
     static void nuovaRiga(QWidget* s, const QString& categoria)
     {
@@ -167,11 +177,7 @@ TEST_F(GesProdTest, SplitNotTotallingHundredAsks)
 
 TEST_F(GesProdTest, DuplicateBringsTheSplitsAlong)
 {
-    ASSERT_TRUE(SalvaRigaRipartizione("F01", "AZ", 70).ok);
-    ASSERT_TRUE(SalvaRigaRipartizione("F01", "OB", 30).ok);
-    auto s = apri(1);
-    pannello(s.get(), "F01", "&GESTISCI");
-    clic(s.get(), "CmdT(3)");
+    auto s = duplicaF01();
     auto* nc = w(s.get(), "TxtNC");
     ASSERT_TRUE(nc->isVisible());
     risposte.poi(MbRisposta::Ok, "NUOVO CODICE GIA' ESISTENTE");
@@ -371,4 +377,39 @@ TEST_F(GesProdTest, SaveKeepsACategoryAndGroupMissingFromTheLists)
     p = LeggiProdotto("G10");
     EXPECT_EQ(p->Categoria, " ") << "the blank entry chosen";
     EXPECT_EQ(p->Gruppo, " ");
+}
+
+// While a duplicate's new code is being given, the split grid still lists the source's rows: a
+// percentage changed there is the source's, and the copy takes it; nothing is written under
+// the new code before the save, and leaving without saving leaves no row behind.
+TEST_F(GesProdTest, SplitEditedDuringADuplicateBelongsToTheRowsShown)
+{
+    auto s = duplicaF01();
+    digita(w(s.get(), "TxtNC"), "F09");
+    tab(s.get());
+    ASSERT_EQ(w(s.get(), "Cod2")->text(), "F09");
+    auto* g = w<QTableWidget>(s.get(), "TDBGrid1");
+    ASSERT_EQ(g->rowCount(), 3);
+    g->item(0, 2)->setText("60");
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.TabMultiPartner WHERE MpProdotto = 'F09'"), 0);
+    EXPECT_EQ(w<QLabel>(s.get(), "lbTot")->text(), "90,00");
+    risposte.poi(MbRisposta::Ok, "PERCENTUALE RIPARTIZIONE NON = 100%");
+    clic(s.get(), "CmdT(0)");
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_EQ(conta("SELECT MpPercentuale FROM dati.TabMultiPartner WHERE MpProdotto = 'F09' AND MpCategoria = 'AZ'"), 60);
+    EXPECT_EQ(conta("SELECT SUM(MpPercentuale) FROM dati.TabMultiPartner WHERE MpProdotto = 'F09'"), 90);
+
+    // Given up: no split row without its product.
+    pannello(s.get(), "F01", "&GESTISCI");
+    clic(s.get(), "CmdT(3)");
+    digita(w(s.get(), "TxtNC"), "F08");
+    tab(s.get());
+    g->item(1, 2)->setText("40");
+    QApplication::processEvents();
+    QApplication::processEvents();
+    clic(s.get(), "CmdT(1)");
+    EXPECT_FALSE(LeggiProdotto("F08"));
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.TabMultiPartner WHERE MpProdotto = 'F08'"), 0);
 }

@@ -702,11 +702,16 @@ void GesProd::apriProdotto(const QString& codice, bool esistente)
     Des2->setFocus(Qt::OtherFocusReason);
 }
 
+QString GesProd::codiceRipartizione() const
+{
+    return Cod2->text().trimmed().isEmpty() ? QString() : m_codAperto.trimmed();
+}
+
 void GesProd::caricaRipartizione()
 {
     const bool prima = m_caricando;
     m_caricando = true;
-    const QString codice = Cod2->text().trimmed();
+    const QString codice = codiceRipartizione();
     const QList<RigaRipartizione> righe = codice.isEmpty() ? QList<RigaRipartizione>{} : RigheRipartizione(codice);
     TDBGrid1->setRowCount(0);
     TDBGrid1->setRowCount(int(righe.size()) + (codice.isEmpty() ? 0 : 1));
@@ -728,7 +733,7 @@ void GesProd::caricaRipartizione()
 
 void GesProd::aggiornaTotale()
 {
-    m_totale = TotaleRipartizione(Cod2->text().trimmed());
+    m_totale = TotaleRipartizione(codiceRipartizione());
     lbTot->setText(m_totale ? FormattaNumero(*m_totale, QStringLiteral("#0.00")) : QString());
 }
 
@@ -741,7 +746,7 @@ void GesProd::aggiornaCompenso()
 void GesProd::rigaRipartizioneCambiata(int riga, int colonna)
 {
     if (m_caricando) return;
-    const QString codice = Cod2->text().trimmed();
+    const QString codice = codiceRipartizione();
     const bool nuova = riga == TDBGrid1->rowCount() - 1;
     QTableWidgetItem* cat = TDBGrid1->item(riga, 1);
     if (!cat) return;
@@ -776,7 +781,7 @@ void GesProd::eliminaRigaRipartizione()
 {
     const int riga = TDBGrid1->currentRow();
     if (riga < 0 || riga >= TDBGrid1->rowCount() - 1) return;
-    const EsitoDb r = EliminaRigaRipartizione(Cod2->text().trimmed(), TDBGrid1->item(riga, 1)->text().trimmed());
+    const EsitoDb r = EliminaRigaRipartizione(codiceRipartizione(), TDBGrid1->item(riga, 1)->text().trimmed());
     if (!r) erroreDb(r);
     caricaRipartizione();
 }

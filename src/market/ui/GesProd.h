@@ -58,6 +58,9 @@ private:
     // Product panel.
     void Reset();
     void apriProdotto(const QString& codice, bool esistente);
+    // The product whose split the grid lists: the one opened, also while a duplicate's new code
+    // is in Cod2 (its rows are copied only by the save); "" once the panel is emptied.
+    QString codiceRipartizione() const;
     void caricaRipartizione();
     void aggiornaTotale();
     void aggiornaCompenso();
