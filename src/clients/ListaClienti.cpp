@@ -114,6 +114,7 @@ ClientiPerCodice RigheClientiPerCodice(const QString& testo, qint32 escluso)
     sql += QStringLiteral(" ORDER BY ") + campo;
     EsitoDb e;
     QSqlQuery q = gDbOperativo.Query(sql, valori, &e);
+    r.esito = e;
     if (!e) return r;
     r.ok = true;
     bool chiesto = false;

@@ -53,6 +53,7 @@ struct ClientiPerCodice {
     bool ok = false;
     int conta = 0;
     QStringList righe;
+    EsitoDb esito;  // the query's error when ok is false
 };
 ClientiPerCodice RigheClientiPerCodice(const QString& testo, qint32 escluso);
 // The code held in a row of EleCli: the number before its first "-".

@@ -282,6 +282,23 @@ TEST_F(ListaCliTest, SharedFiscalCodeShowsEleCliAndConfirmsAnotherClient)
     EXPECT_FALSE(gSaltaControllo);
 }
 
+TEST_F(ListaCliTest, AFailedCodeSearchEmptiesTheListAndReportsTheError)
+{
+    gCodCliente = 0;
+    EleCli e;
+    ASSERT_EQ(CercaClientiPerCodice("RSS", e), 3);
+    ASSERT_EQ(e.Lista1()->count(), 3);
+    ASSERT_TRUE(gDbOperativo.Execute("ALTER TABLE dati.Clienti RENAME TO ClientiAltrove").ok);
+    risposte.poi(MbRisposta::Ok, "ERRORE IN LETTURA DEI CLIENTI");
+    EXPECT_EQ(CercaClientiPerCodice("0123", e), 0);
+    EXPECT_EQ(e.Lista1()->count(), 0) << "no rows of the search before";
+    EXPECT_EQ(risposte.rimasti(), 0);
+    ASSERT_EQ(risposte.quanti(), 1);
+    EXPECT_EQ(risposte.ultimo().icona, MbIcona::Critica);
+    EXPECT_EQ(risposte.ultimo().titolo, TitoloMessaggio(" -ERRORE"));
+    EXPECT_TRUE(risposte.ultimo().testo.contains("no such table"));
+}
+
 TEST_F(ListaCliTest, EleCliExitKeepsAndThirdButtonClearsTheCode)
 {
     for (bool terzo : {false, true}) {

@@ -4,6 +4,7 @@
 #include "app/ui/Tasti.h"
 #include "clients/Clienti.h"
 #include "clients/ListaClienti.h"
+#include "platform/Messaggi.h"
 #include "platform/ui/RegistroSchermate.h"
 #include "platform/ui/Schermo.h"
 
@@ -110,10 +111,13 @@ qint16 CercaClientiPerCodice(const QString& testo, EleCli& lista)
 {
     MostraClessidra();
     const ClientiPerCodice r = RigheClientiPerCodice(testo, gCodCliente);
-    if (r.ok) {
-        lista.Lista1()->clear();
-        lista.Lista1()->addItems(r.righe);
-    }
+    // A failed search must not leave the rows of the one before for the user to pick from.
+    lista.Lista1()->clear();
+    lista.Lista1()->addItems(r.righe);
     TogliClessidra();
+    if (!r.ok)
+        MsgBox(QStringLiteral("ERRORE IN LETTURA DEI CLIENTI\n") + QString::number(r.esito.numero) + QStringLiteral(": ") +
+                   r.esito.errore,
+               MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
     return qint16(r.conta);
 }

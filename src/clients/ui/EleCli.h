@@ -35,5 +35,6 @@ private:
 };
 
 // Fills the list with the clients whose VAT number or fiscal code matches the text; returns
-// how many other clients than gCodCliente it found (0, list untouched, when the query failed).
+// how many other clients than gCodCliente it found (0, list emptied and the error shown, when
+// the query failed).
 qint16 CercaClientiPerCodice(const QString& testo, EleCli& lista);
