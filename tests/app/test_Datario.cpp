@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 struct DatarioTest : ::testing::Test {
@@ -224,4 +225,25 @@ TEST_F(DatarioTest, ImpostaDatePeriodoFillsAndLocksTheScreensBoxes)
     ImpostaDatePeriodo(&g1, &m1, &a1, &g2, &m2, &a2, 1, 0);
     EXPECT_EQ(g2.text() + m2.text() + a2.text(), "07072004");
     EXPECT_TRUE(a2.isEnabled());
+}
+
+TEST_F(DatarioTest, MonthAndDayNamesAreItalianWhateverTheSystemLanguage)
+{
+    const QLocale prima;
+    QLocale::setDefault(QLocale::c());
+    QString mese, giorno;
+    apri([&](QDialog* d) {
+        auto* c = d->findChild<QCalendarWidget*>("Calendar1");
+        if (auto* b = c->findChild<QToolButton*>("qt_calendar_monthbutton")) mese = b->text();
+        // The first row of the calendar's table holds the day names, Monday first.
+        const auto* m = c->findChild<QTableView*>()->model();
+        for (int col = 0; col < m->columnCount() && giorno.isEmpty(); ++col) {
+            const QString t = m->data(m->index(0, col)).toString();
+            if (!t.isEmpty() && !t.at(0).isDigit()) giorno = t;
+        }
+        return int(QDialog::Rejected);
+    });
+    QLocale::setDefault(prima);
+    EXPECT_EQ(mese.toLower(), "marzo");
+    EXPECT_EQ(giorno.toLower().left(3), "lun");
 }

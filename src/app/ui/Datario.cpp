@@ -11,6 +11,7 @@
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
+#include <QLocale>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -62,6 +63,9 @@ Datario::Datario(QWidget* parent) : Schermata(parent)
     riga->addWidget(Orario);
     l->addLayout(riga);
     Calendar1 = new QCalendarWidget(this);
+    // The screens speak Italian whatever the system's language: month and day names too.
+    Calendar1->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    Calendar1->setFirstDayOfWeek(Qt::Monday);
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
     Calendar1->setGridVisible(true);
     l->addWidget(Calendar1);
