@@ -120,12 +120,14 @@ bool EsisteValuta(const QString& codice)
 
 // ---- Split -----------------------------------------------------------------------------------
 
-QList<RigaRipartizione> RigheRipartizione(const QString& prodotto)
+QList<RigaRipartizione> RigheRipartizione(const QString& prodotto, EsitoDb* esito)
 {
     QList<RigaRipartizione> r;
+    EsitoDb e;
     QSqlQuery q = gDbOperativo.Query(
         QStringLiteral("SELECT MpCategoria, MpPercentuale FROM dati.TabMultiPartner WHERE MpProdotto = ? ORDER BY MpCategoria"),
-        {prodotto});
+        {prodotto}, &e);
+    if (esito) *esito = e;
     while (q.next()) r.append({q.value(0).toString(), q.value(1).toDouble()});
     return r;
 }
@@ -242,7 +244,12 @@ EsitoSalvataggio SalvaProdotto(const Prodotto& p, const QString& valutaBase, con
         return esito;
     }
     if (duplicato) {
-        for (const RigaRipartizione& riga : RigheRipartizione(origine)) {
+        const QList<RigaRipartizione> ripartizione = RigheRipartizione(origine, &r);
+        if (!r) {
+            esito.db = annulla(r);
+            return esito;
+        }
+        for (const RigaRipartizione& riga : ripartizione) {
             r = SalvaRigaRipartizione(p.Codice, riga.categoria, riga.percentuale);
             if (!r) {
                 esito.db = annulla(r);

@@ -59,7 +59,7 @@ struct RigaRipartizione {
     QString categoria;
     double percentuale = 0;
 };
-QList<RigaRipartizione> RigheRipartizione(const QString& prodotto);
+QList<RigaRipartizione> RigheRipartizione(const QString& prodotto, EsitoDb* esito = nullptr);
 // The sum of the split's percentages; nothing when the product has no split row.
 std::optional<double> TotaleRipartizione(const QString& prodotto);
 // Adds or changes the row of (product, category).

@@ -158,32 +158,37 @@ TEST_F(ProdottiTest, ExportRowNumbers)
     }
 }
 
-TEST_F(ProdottiTest, DuplicateWithNoExportRowLeftStoresNothing)
+// A duplicate that cannot be completed stores nothing of the new code: no export row number
+// left (a refusal checked first), the export row refused by the database, the source's split
+// unreadable. Each obstacle is set up, tried and taken away again.
+TEST_F(ProdottiTest, DuplicateThatCannotCompleteStoresNothing)
 {
     prodotto("A", "ALFA", "AZ");
     ASSERT_TRUE(SalvaRigaRipartizione("A", "AZ", 100).ok);
-    ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO dati.TabProdExpo (Riga, Codice, Colonna) VALUES (255, 'Z', 0)").ok);
-    Prodotto p = *LeggiProdotto("A");
-    p.Codice = "B";
-    const EsitoSalvataggio e = SalvaProdotto(p, "EUR", "A");
-    EXPECT_FALSE(e.ok());
-    EXPECT_FALSE(e.rifiuto.isEmpty());
-    EXPECT_FALSE(LeggiProdotto("B"));
-    EXPECT_TRUE(RigheRipartizione("B").isEmpty());
-    EXPECT_EQ(gDbIndici.Valore("SELECT count(*) FROM indici.Indici WHERE IndProdotto = 'B'").toInt(), 0);
-}
-
-TEST_F(ProdottiTest, DuplicateFailingMidwayRollsBackTheProduct)
-{
-    prodotto("A", "ALFA", "AZ");
-    ASSERT_TRUE(SalvaRigaRipartizione("A", "AZ", 100).ok);
-    ASSERT_TRUE(gDbOperativo.Execute("CREATE TRIGGER dati.noexpo BEFORE INSERT ON TabProdExpo BEGIN SELECT RAISE(ABORT, 'bloccato'); END").ok);
-    Prodotto p = *LeggiProdotto("A");
-    p.Codice = "B";
-    const EsitoSalvataggio e = SalvaProdotto(p, "EUR", "A");
-    EXPECT_FALSE(e.db.ok);
-    EXPECT_FALSE(LeggiProdotto("B"));
-    EXPECT_TRUE(RigheRipartizione("B").isEmpty());
+    struct Caso {
+        const char* ostacolo;
+        const char* rimozione;
+        bool rifiuto;
+    };
+    const Caso casi[] = {
+        {"INSERT INTO dati.TabProdExpo (Riga, Codice, Colonna) VALUES (255, 'Z', 0)", "DELETE FROM dati.TabProdExpo", true},
+        {"CREATE TRIGGER dati.noexpo BEFORE INSERT ON TabProdExpo BEGIN SELECT RAISE(ABORT, 'bloccato'); END",
+         "DROP TRIGGER dati.noexpo", false},
+        {"ALTER TABLE dati.TabMultiPartner RENAME TO Altrove", "ALTER TABLE dati.Altrove RENAME TO TabMultiPartner", false},
+    };
+    for (const Caso& c : casi) {
+        ASSERT_TRUE(gDbOperativo.Execute(c.ostacolo).ok) << c.ostacolo;
+        Prodotto p = *LeggiProdotto("A");
+        p.Codice = "B";
+        const EsitoSalvataggio e = SalvaProdotto(p, "EUR", "A");
+        EXPECT_FALSE(e.ok()) << c.ostacolo;
+        EXPECT_EQ(e.rifiuto.isEmpty(), !c.rifiuto) << c.ostacolo;
+        EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0);
+        ASSERT_TRUE(gDbOperativo.Execute(c.rimozione).ok) << c.rimozione;
+        EXPECT_FALSE(LeggiProdotto("B")) << c.ostacolo;
+        EXPECT_TRUE(RigheRipartizione("B").isEmpty()) << c.ostacolo;
+        EXPECT_EQ(gDbIndici.Valore("SELECT count(*) FROM indici.Indici WHERE IndProdotto = 'B'").toInt(), 0) << c.ostacolo;
+    }
 }
 
 TEST_F(ProdottiTest, DeletionRemovesEverythingOfTheProductOnly)
