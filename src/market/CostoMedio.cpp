@@ -71,7 +71,7 @@ QList<RigaCostoMedio> CalcolaCostoMedio(const ParametriCostoMedio& p, EsitoDb* e
                        "JOIN dati.TabCausali c ON m.MovCausale = c.Codice "
                        "JOIN dati.Cointestatari h ON n.ManMandato = h.CoMandato "
                        "JOIN dati.Clienti k ON h.CoCliente = k.CliCodice "
-                       "WHERE n.ManProdotto = ? ORDER BY k.CliRagsoc, m.MovMandato"),
+                       "WHERE n.ManProdotto = ? ORDER BY k.CliRagsoc, k.CliCodice, m.MovMandato"),
         {p.prodotto}, &e);
     if (esito) *esito = e;
     if (!e.ok) return righe;
@@ -105,12 +105,14 @@ QList<RigaCostoMedio> CalcolaCostoMedio(const ParametriCostoMedio& p, EsitoDb* e
     while (q.next()) {
         const QString m = q.value(0).toString().trimmed();
         const QString n = q.value(5).toString().trimmed();
-        if (!aperto || m != mandato || n != ragsoc) {
+        const qint32 c = q.value(6).toInt();
+        // A holder is a client, not a name: two homonyms of one mandate are two holders.
+        if (!aperto || m != mandato || c != cliente) {
             chiudi();
             aperto = true;
             mandato = m;
             ragsoc = n;
-            cliente = q.value(6).toInt();
+            cliente = c;
             t = TotaliCostoMedio{};
         }
         t.aggiungi(q.value(8).toString(), q.value(7).toString(), ValoreNumerico(q.value(1)), ValoreNumerico(q.value(3)),

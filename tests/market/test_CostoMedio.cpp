@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -262,6 +264,30 @@ TEST_F(CostoMedioTest, GroupsByMandateAndHolderAndMovementTypes)
     // cmmovpos: paid in over units bought (the reinvestment's units count as bought).
     p.soloPositivi = true;
     EXPECT_DOUBLE_EQ(CalcolaCostoMedio(p)[2].costoMedio, 1000.0 / 120);
+}
+
+TEST_F(CostoMedioTest, HomonymHoldersOfOneMandateAreTwoHoldersNotOne)
+{
+    esegui("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (3, 'ROSSI MARIO')");
+    mandato("HO", {1, 3});
+    mov("HO", "VER", 1000, 0, 100);
+    mov("HO", "VER", 500, 0, 50);
+    ParametriCostoMedio p;
+    p.prodotto = "0084";
+    p.valoreAttuale = 10;
+    p.costo = 0;
+    p.scostamento = 100;
+    p.lordo = true;
+    const QList<RigaCostoMedio> r = CalcolaCostoMedio(p);
+    ASSERT_EQ(r.size(), 2);
+    QList<qint32> clienti;
+    for (const RigaCostoMedio& x : r) {
+        clienti << x.cliente;
+        EXPECT_DOUBLE_EQ(x.quote, 150) << "holder " << x.cliente;
+        EXPECT_DOUBLE_EQ(x.lordo, 1500) << "holder " << x.cliente;
+    }
+    std::sort(clienti.begin(), clienti.end());
+    EXPECT_EQ(clienti, (QList<qint32>{1, 3}));
 }
 
 TEST_F(CostoMedioTest, OpenedOnAProductFromTheOpener)
