@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -148,7 +149,15 @@ GesIndici::GesIndici(QWidget* parent) : Schermata(parent)
     tdbgCambi->verticalHeader()->hide();
     tdbgCambi->setSelectionMode(QAbstractItemView::SingleSelection);
     const int larghezze[6] = {900, 3200, 600, 1700, 300, 300};
-    for (int c = 0; c < 6; ++c) tdbgCambi->setColumnWidth(c, PixelDaTwips(larghezze[c]));
+    int totale = 0;
+    for (int c = 0; c < 6; ++c) {
+        tdbgCambi->setColumnWidth(c, PixelDaTwips(larghezze[c]));
+        totale += tdbgCambi->columnWidth(c);
+    }
+    // Every column in view, one line a row: the marks of the last two columns must be seen.
+    tdbgCambi->setWordWrap(false);
+    tdbgCambi->setMinimumWidth(totale + tdbgCambi->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                               2 * tdbgCambi->frameWidth() + 2);
     tdbgCambi->setItemDelegate(
         new EditorIndice(tdbgCambi, [this](int r, int c, const QString& t) { valoreDigitato(r, c, t); }));
     tdbgCambi->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
