@@ -7,6 +7,7 @@
 #include "clients/ui/AggNazioni.h"
 #include "support/DatiDiProva.h"
 #include "support/RispostaScriptata.h"
+#include "support/SchermataDiProva.h"
 
 #include <gtest/gtest.h>
 
@@ -39,35 +40,6 @@ struct AggNazioniTest : ::testing::Test {
     }
     static QLineEdit* box(QWidget* s, const QString& nome) { return s->findChild<QLineEdit*>(nome); }
     static QLineEdit* btxt(QWidget* s, int n) { return box(s, QStringLiteral("Btxt(%1)").arg(n)); }
-    static void attiva(QDialog* d)
-    {
-        d->show();
-        d->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-        QApplication::processEvents();
-    }
-    static void clic(QWidget* s, const char* nome)
-    {
-        auto* b = s->findChild<QPushButton*>(nome);
-        ASSERT_NE(b, nullptr) << nome;
-        ASSERT_TRUE(b->isVisible()) << nome << " hidden";
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
-    }
-    static void lascia(QLineEdit* b)
-    {
-        QTest::keyClick(b, Qt::Key_Tab);
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
-    static void digita(QLineEdit* b, const QString& testo)
-    {
-        b->setFocus();
-        b->selectAll();
-        QTest::keyClick(b, Qt::Key_Backspace);
-        QTest::keyClicks(b, testo);
-        QApplication::processEvents();
-    }
     static QVariant campo(const char* nome, const QString& codice)
     {
         return gDbOperativo.Valore(QStringLiteral("SELECT %1 FROM TabNazioni WHERE Codice = ?").arg(nome), {codice});
@@ -75,7 +47,7 @@ struct AggNazioniTest : ::testing::Test {
     // Types the code and leaves the box.
     static void codice(QWidget* s, const QString& testo)
     {
-        digita(box(s, "Cod1"), testo);
+        Scrivi(box(s, "Cod1"), testo);
         QTest::keyClick(box(s, "Cod1"), Qt::Key_Return);
         QApplication::processEvents();
         QApplication::processEvents();
@@ -86,7 +58,7 @@ struct AggNazioniTest : ::testing::Test {
 TEST_F(AggNazioniTest, ABadManagedFlagIsRefusedWithItsMessage)
 {
     AggNazioni s;
-    attiva(&s);
+    MostraEAttiva(&s);
     codice(&s, "IT");
     ASSERT_EQ(box(&s, "Cod1")->text(), "ITL");
     struct Caso {
@@ -97,13 +69,13 @@ TEST_F(AggNazioniTest, ABadManagedFlagIsRefusedWithItsMessage)
     for (const Caso& c : {Caso{5, "X", "INDICARE SE SOGGETTA A CAMBIO"}, Caso{4, "Y", "INDICARE SE ADERENTE ALL'EURO (S/N)"},
                           Caso{5, " ", "INDICARE SE SOGGETTA A CAMBIO"}}) {
         risposte.poi(MbRisposta::Ok, c.messaggio);
-        digita(btxt(&s, c.n), c.testo);  // a full box moves on
+        Scrivi(btxt(&s, c.n), c.testo);  // a full box moves on
         QApplication::processEvents();
         ASSERT_EQ(risposte.rimasti(), 0) << c.n;
         EXPECT_EQ(risposte.ultimo().titolo, TitoloErrore(c.n));
         EXPECT_EQ(risposte.ultimo().icona, MbIcona::Critica);
         EXPECT_EQ(QApplication::focusWidget(), btxt(&s, c.n)) << "the focus goes back into the box";
-        digita(btxt(&s, c.n), "s");
+        Scrivi(btxt(&s, c.n), "s");
         QApplication::processEvents();
         EXPECT_EQ(btxt(&s, c.n)->text(), "S");
         EXPECT_NE(QApplication::focusWidget(), btxt(&s, c.n)) << "accepted and moved on";
@@ -114,7 +86,7 @@ TEST_F(AggNazioniTest, ABadManagedFlagIsRefusedWithItsMessage)
 TEST_F(AggNazioniTest, ShowsTheFirstNationTheCodeBeginsWithAndMapsTheFlags)
 {
     AggNazioni s;
-    attiva(&s);
+    MostraEAttiva(&s);
     struct Caso {
         QString testo;
         QString codice, descrizione, euro, cambi;
@@ -128,7 +100,7 @@ TEST_F(AggNazioniTest, ShowsTheFirstNationTheCodeBeginsWithAndMapsTheFlags)
         EXPECT_EQ(btxt(&s, 5)->text(), c.cambi);
         EXPECT_EQ(s.windowTitle(), "VARIAZIONE NAZIONI");
         EXPECT_FALSE(box(&s, "Cod1")->isEnabled());
-        clic(&s, "Cmdv(3)");
+        Clicca(&s, "Cmdv(3)");
         EXPECT_EQ(s.windowTitle(), "GESTIONE DELLE NAZIONI");
     }
     EXPECT_EQ(risposte.quanti(), 0);
@@ -137,35 +109,35 @@ TEST_F(AggNazioniTest, ShowsTheFirstNationTheCodeBeginsWithAndMapsTheFlags)
 TEST_F(AggNazioniTest, SavedPlaceFollowsTheExchangeRateBox)
 {
     AggNazioni s;
-    attiva(&s);
+    MostraEAttiva(&s);
     // An existing nation with place 4 saved with S keeps 4; USD (empty TipoNaz) is saved with N.
     codice(&s, "CHF");
-    clic(&s, "Cmdv(1)");
+    Clicca(&s, "Cmdv(1)");
     EXPECT_EQ(campo("GesCmb", "CHF").toInt(), 4);
     codice(&s, "USD");
-    digita(btxt(&s, 5), "S");
-    clic(&s, "Cmdv(1)");
+    Scrivi(btxt(&s, 5), "S");
+    Clicca(&s, "Cmdv(1)");
     EXPECT_EQ(campo("GesCmb", "USD").toInt(), kPostoCambioNuovo);
     EXPECT_EQ(campo("TipoNaz", "USD").toString(), "N");
     // A new nation saved with S right after CHF (place 4) was shown gets 999, and one blank
     // in the euro-area box it never entered.
     codice(&s, "CHF");
-    clic(&s, "Cmdv(3)");
+    Clicca(&s, "Cmdv(3)");
     risposte.poi(MbRisposta::Yes, "NAZIONE INESISTENTE: INSERISCI");
     codice(&s, "GBP");
     EXPECT_EQ(risposte.ultimo().titolo, TitoloMessaggio(" -INSERIMENTO"));
     EXPECT_EQ(s.windowTitle(), "INSERIMENTO NAZIONI");
     EXPECT_FALSE(s.findChild<QPushButton*>("Cmdv(2)")->isVisible());
     QTest::keyClicks(btxt(&s, 1), "regno unito");
-    digita(btxt(&s, 5), "S");
-    clic(&s, "Cmdv(1)");
+    Scrivi(btxt(&s, 5), "S");
+    Clicca(&s, "Cmdv(1)");
     EXPECT_EQ(campo("GesCmb", "GBP").toInt(), kPostoCambioNuovo);
     EXPECT_EQ(campo("Descrizione", "GBP").toString(), "REGNO UNITO");
     EXPECT_EQ(campo("TipoNaz", "GBP").toString(), " ");
     // Any nation saved with N gets 0.
     codice(&s, "CHF");
-    digita(btxt(&s, 5), "N");
-    clic(&s, "Cmdv(1)");
+    Scrivi(btxt(&s, 5), "N");
+    Clicca(&s, "Cmdv(1)");
     EXPECT_EQ(campo("GesCmb", "CHF").toInt(), 0);
 
     struct Caso {
@@ -180,7 +152,7 @@ TEST_F(AggNazioniTest, SavedPlaceFollowsTheExchangeRateBox)
 TEST_F(AggNazioniTest, UnknownAndBlankCodes)
 {
     AggNazioni s;
-    attiva(&s);
+    MostraEAttiva(&s);
     risposte.poi(MbRisposta::No, "NAZIONE INESISTENTE: INSERISCI");
     codice(&s, "ZZ");
     EXPECT_EQ(risposte.ultimo().pulsanteDefault, 2);
@@ -195,26 +167,26 @@ TEST_F(AggNazioniTest, UnknownAndBlankCodes)
 TEST_F(AggNazioniTest, SteppingAndDeleting)
 {
     AggNazioni s;
-    attiva(&s);
+    MostraEAttiva(&s);
     codice(&s, "ITL");
-    clic(&s, "Cmdv(3)");
-    digita(box(&s, "Cod1"), "ITL");
-    clic(&s, "Muoviti(0)");
+    Clicca(&s, "Cmdv(3)");
+    Scrivi(box(&s, "Cod1"), "ITL");
+    Clicca(&s, "Muoviti(0)");
     EXPECT_EQ(box(&s, "Cod1")->text(), "USD");
-    clic(&s, "Muoviti(0)");
+    Clicca(&s, "Muoviti(0)");
     EXPECT_EQ(box(&s, "Cod1")->text(), "USD") << "nothing after the last";
-    clic(&s, "Muoviti(1)");
-    clic(&s, "Muoviti(1)");
+    Clicca(&s, "Muoviti(1)");
+    Clicca(&s, "Muoviti(1)");
     EXPECT_EQ(box(&s, "Cod1")->text(), "CHF");
-    clic(&s, "Muoviti(1)");
+    Clicca(&s, "Muoviti(1)");
     EXPECT_EQ(box(&s, "Cod1")->text(), "CHF") << "nothing before the first";
     EXPECT_EQ(btxt(&s, 1)->text(), "SVIZZERA");
 
     risposte.poi(MbRisposta::No, "CONFERMI LA CANCELLAZIONE DELLA NAZIONE");
-    clic(&s, "Cmdv(2)");
+    Clicca(&s, "Cmdv(2)");
     EXPECT_TRUE(campo("Codice", "CHF").isValid());
     risposte.poi(MbRisposta::Yes, "CONFERMI LA CANCELLAZIONE DELLA NAZIONE");
-    clic(&s, "Cmdv(2)");
+    Clicca(&s, "Cmdv(2)");
     EXPECT_EQ(risposte.ultimo().titolo, TitoloMessaggio(" -ELIMINAZIONE"));
     EXPECT_FALSE(campo("Codice", "CHF").isValid());
     EXPECT_EQ(box(&s, "Cod1")->text(), " ");

@@ -11,6 +11,7 @@
 #include "platform/Profilo.h"
 #include "support/DatiDiProva.h"
 #include "support/RispostaScriptata.h"
+#include "support/SchermataDiProva.h"
 
 #include <gtest/gtest.h>
 
@@ -57,35 +58,7 @@ struct GesCausTest : ::testing::Test {
     static QLineEdit* box(QWidget* s, const char* nome) { return s->findChild<QLineEdit*>(nome); }
     static QTableWidget* griglia(QWidget* s) { return s->findChild<QTableWidget*>("TDBGrid2"); }
     static QComboBox* combo(QWidget* s, const char* nome) { return s->findChild<QComboBox*>(nome); }
-    static QStringList colonna(QWidget* s, int c)
-    {
-        QStringList r;
-        for (int i = 0; i < griglia(s)->rowCount(); ++i) r << griglia(s)->item(i, c)->text();
-        return r;
-    }
-    static void attiva(QDialog* d)
-    {
-        d->show();
-        d->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-        QApplication::processEvents();
-    }
-    static void clic(QWidget* s, const char* nome)
-    {
-        auto* b = s->findChild<QPushButton*>(nome);
-        ASSERT_NE(b, nullptr) << nome;
-        ASSERT_TRUE(b->isVisible()) << nome << " hidden";
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
-    }
-    static void digita(QLineEdit* b, const QString& testo)
-    {
-        b->setFocus();
-        b->selectAll();
-        QTest::keyClick(b, Qt::Key_Backspace);
-        QTest::keyClicks(b, testo);
-        QApplication::processEvents();
-    }
+    static QStringList colonna(QWidget* s, int c) { return Colonna(griglia(s), c); }
     // Picks the item of the combo with the arrow keys, as the user does.
     static void scegli(QComboBox* c, int posto)
     {
@@ -97,10 +70,10 @@ struct GesCausTest : ::testing::Test {
     // Opens the editing panel on the code through the search by code.
     static void apri(QWidget* s, const QString& codice, const char* bottone)
     {
-        digita(box(s, "CodTab"), codice);
+        Scrivi(box(s, "CodTab"), codice);
         auto* b = s->findChild<QPushButton*>("cmdRt(1)");
         ASSERT_EQ(b->text(), bottone);
-        clic(s, "cmdRt(1)");
+        Clicca(s, "cmdRt(1)");
         ASSERT_TRUE(s->findChild<QWidget*>("Picture2")->isVisible());
     }
     static QVariant campo(const char* nome, const QString& codice)
@@ -171,7 +144,7 @@ TEST_F(GesCausTest, TotalLiquidationCausalEntersAndLeavesCausali0)
     dati.ini("PARAMETRI", "Causali0", "LT2|", true);
     dati.ini("PARAMETRI", "Causali1", "", true);
     GesCaus s;
-    attiva(&s);
+    MostraEAttiva(&s);
     apri(&s, "LT", "&INSERISCI");
     EXPECT_FALSE(s.findChild<QPushButton*>("CmdT(2)")->isVisible()) << "no delete for a new causal";
     EXPECT_EQ(box(&s, "Cod2")->text(), "LT");
@@ -179,7 +152,7 @@ TEST_F(GesCausTest, TotalLiquidationCausalEntersAndLeavesCausali0)
     scegli(combo(&s, "Combo1"), 2);
     ASSERT_TRUE(combo(&s, "Combo2")->isVisible());
     scegli(combo(&s, "Combo2"), 1);
-    clic(&s, "CmdT(0)");
+    Clicca(&s, "CmdT(0)");
     EXPECT_EQ(campo("Descrizione", "LT").toString(), "RISCATTO TOTALE");
     EXPECT_EQ(campo("Tipo", "LT").toString(), "P");
     EXPECT_EQ(campo("Azione", "LT").toInt(), 12);
@@ -191,17 +164,17 @@ TEST_F(GesCausTest, TotalLiquidationCausalEntersAndLeavesCausali0)
     // Saving it again with the same action does not list it twice; periodic withdrawal moves it.
     apri(&s, "LT", "&GESTISCI");
     EXPECT_EQ(combo(&s, "Combo2")->currentText(), "Liquidazione Totale");
-    clic(&s, "CmdT(0)");
+    Clicca(&s, "CmdT(0)");
     EXPECT_EQ(lista(0), "LT2|LT|");
     apri(&s, "LT", "&GESTISCI");
     scegli(combo(&s, "Combo2"), 2);
-    clic(&s, "CmdT(0)");
+    Clicca(&s, "CmdT(0)");
     EXPECT_EQ(lista(0), "LT2|");
     EXPECT_EQ(lista(1), "LT|");
     apri(&s, "LT", "&GESTISCI");
     EXPECT_EQ(combo(&s, "Combo2")->currentText(), "Prelievo periodico");
     scegli(combo(&s, "Combo2"), 1);
-    clic(&s, "CmdT(0)");
+    Clicca(&s, "CmdT(0)");
     EXPECT_EQ(lista(0), "LT2|LT|");
     EXPECT_EQ(lista(1), "");
 
@@ -209,12 +182,12 @@ TEST_F(GesCausTest, TotalLiquidationCausalEntersAndLeavesCausali0)
     apri(&s, "LT", "&GESTISCI");
     scegli(combo(&s, "Combo2"), 0);
     risposte.poi(MbRisposta::No, "Elimino il codice LT ?");
-    clic(&s, "CmdT(2)");
+    Clicca(&s, "CmdT(2)");
     EXPECT_EQ(risposte.ultimo().titolo, "ELIMINAZIONE RECORD");
     EXPECT_EQ(lista(0), "LT2|LT|");
     EXPECT_TRUE(campo("Codice", "LT").isValid());
     risposte.poi(MbRisposta::Yes, "Elimino il codice LT ?");
-    clic(&s, "CmdT(2)");
+    Clicca(&s, "CmdT(2)");
     EXPECT_FALSE(campo("Codice", "LT").isValid());
     EXPECT_EQ(lista(0), "LT2|");
     EXPECT_EQ(lista(1), "");
@@ -223,7 +196,7 @@ TEST_F(GesCausTest, TotalLiquidationCausalEntersAndLeavesCausali0)
 TEST_F(GesCausTest, SearchByCodeAndByDescriptionAndTheButtons)
 {
     GesCaus s;
-    attiva(&s);
+    MostraEAttiva(&s);
     EXPECT_EQ(colonna(&s, 0).size(), 6);
     struct Caso {
         QString testo;
@@ -238,27 +211,27 @@ TEST_F(GesCausTest, SearchByCodeAndByDescriptionAndTheButtons)
         {"Q", {}, false, "&INSERISCI"},
     };
     for (const Caso& c : casi) {
-        digita(box(&s, "CodTab"), c.testo);
+        Scrivi(box(&s, "CodTab"), c.testo);
         EXPECT_EQ(colonna(&s, 0), c.codici) << c.testo.toStdString();
         EXPECT_EQ(s.findChild<QPushButton*>("cmdRt(0)")->isVisible(), c.conferma) << c.testo.toStdString();
         EXPECT_EQ(s.findChild<QPushButton*>("cmdRt(1)")->text(), c.secondo) << c.testo.toStdString();
     }
     // A short numeric code left is padded with zeros; AB stays AB.
-    digita(box(&s, "CodTab"), "7");
+    Scrivi(box(&s, "CodTab"), "7");
     QTest::keyClick(box(&s, "CodTab"), Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_EQ(box(&s, "CodTab")->text(), "007");
     // Leaving the code box empty switches to the description search.
-    digita(box(&s, "CodTab"), "");
+    Scrivi(box(&s, "CodTab"), "");
     QTest::keyClick(box(&s, "CodTab"), Qt::Key_Tab);
     QApplication::processEvents();
     ASSERT_TRUE(box(&s, "DescTab")->isVisible());
     EXPECT_FALSE(box(&s, "CodTab")->isVisible());
-    digita(box(&s, "DescTab"), "contr");
+    Scrivi(box(&s, "DescTab"), "contr");
     EXPECT_EQ(colonna(&s, 1), (QStringList{"CONTRATTO", "CONTROVALORE", "CONTRO"})) << "ordered by code";
-    digita(box(&s, "DescTab"), "%");
+    Scrivi(box(&s, "DescTab"), "%");
     EXPECT_TRUE(colonna(&s, 0).isEmpty()) << "the typed text is a value, not a pattern";
-    digita(box(&s, "DescTab"), "");
+    Scrivi(box(&s, "DescTab"), "");
     QTest::keyClick(box(&s, "DescTab"), Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_TRUE(box(&s, "CodTab")->isVisible());
@@ -267,8 +240,8 @@ TEST_F(GesCausTest, SearchByCodeAndByDescriptionAndTheButtons)
 TEST_F(GesCausTest, HeadingClickSortsAscendingWithLeftAndDescendingWithOtherButtons)
 {
     GesCaus s;
-    attiva(&s);
-    digita(box(&s, "CodTab"), "0");
+    MostraEAttiva(&s);
+    Scrivi(box(&s, "CodTab"), "0");
     QHeaderView* h = griglia(&s)->horizontalHeader();
     auto centro = [&](int c) { return QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2); };
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centro(1));
@@ -286,10 +259,10 @@ TEST_F(GesCausTest, ConfirmAndExitHandTheCodeBack)
     gCodScelto = "00";
     {
         GesCaus s;
-        attiva(&s);
+        MostraEAttiva(&s);
         EXPECT_EQ(box(&s, "CodTab")->text(), "00");
-        digita(box(&s, "CodTab"), "002");
-        clic(&s, "cmdRt(0)");
+        Scrivi(box(&s, "CodTab"), "002");
+        Clicca(&s, "cmdRt(0)");
         EXPECT_EQ(s.result(), QDialog::Accepted);
     }
     EXPECT_EQ(gCodScelto, "002");
@@ -298,9 +271,9 @@ TEST_F(GesCausTest, ConfirmAndExitHandTheCodeBack)
     gDesScelta.clear();
     {
         GesCaus s;
-        attiva(&s);
-        digita(box(&s, "CodTab"), "QQ");
-        clic(&s, "cmdRt(2)");
+        MostraEAttiva(&s);
+        Scrivi(box(&s, "CodTab"), "QQ");
+        Clicca(&s, "cmdRt(2)");
     }
     EXPECT_EQ(gCodScelto, "QQ") << "the code box even when no causal has it";
     EXPECT_EQ(gDesScelta, "");
@@ -309,7 +282,7 @@ TEST_F(GesCausTest, ConfirmAndExitHandTheCodeBack)
 TEST_F(GesCausTest, SignAndLiquidationAreCheckedWhenLeft)
 {
     GesCaus s;
-    attiva(&s);
+    MostraEAttiva(&s);
     apri(&s, "001", "&GESTISCI");
     EXPECT_EQ(combo(&s, "Combo1")->currentText(), "V=VERSAMENTO");
     EXPECT_EQ(combo(&s, "Combo2")->currentText(), "Versamento Successivo");
@@ -322,13 +295,13 @@ TEST_F(GesCausTest, SignAndLiquidationAreCheckedWhenLeft)
     for (const Caso& c : {Caso{"Txt(2)", "X", 2, "SEGNO ERRATO O ESISTENTE"},
                           Caso{"Txt(3)", "K", 3, "INDICAZIONE SE LIQUIDAZIONE ERRATA O NON INDICATA"}}) {
         risposte.poi(MbRisposta::Ok, c.messaggio);
-        digita(box(&s, c.box), c.testo);
+        Scrivi(box(&s, c.box), c.testo);
         QTest::keyClick(box(&s, c.box), Qt::Key_Tab);
         QApplication::processEvents();
         QApplication::processEvents();
         EXPECT_EQ(risposte.ultimo().titolo, TitoloErrore(c.numero));
         EXPECT_EQ(QApplication::focusWidget(), box(&s, c.box));
-        digita(box(&s, c.box), "N");
+        Scrivi(box(&s, c.box), "N");
     }
     EXPECT_EQ(risposte.rimasti(), 0);
 }

@@ -8,6 +8,7 @@
 #include "support/DatiDiProva.h"
 #include "support/ModaleScriptata.h"
 #include "support/RispostaScriptata.h"
+#include "support/SchermataDiProva.h"
 
 #include <gtest/gtest.h>
 
@@ -45,20 +46,6 @@ struct GesTabelTest : ::testing::Test {
         QStringList r;
         for (int i = 0; i < lista(s)->count(); ++i) r << lista(s)->item(i)->text();
         return r;
-    }
-    static void attiva(QDialog* d)
-    {
-        d->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-        QApplication::processEvents();
-    }
-    static void clic(QWidget* s, const QString& nome)
-    {
-        QPushButton* b = bottone(s, nome);
-        ASSERT_NE(b, nullptr) << nome.toStdString();
-        ASSERT_TRUE(b->isVisible()) << nome.toStdString() << " hidden";
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
     }
     // Selects the whole text of the box and types the text in its place.
     static void digita(QLineEdit* b, const QString& testo)
@@ -159,7 +146,7 @@ TEST_F(GesTabelTest, OpensOnStartCodeAndConfirmHandsTheRowBack)
     ModaleScriptata modali;
     gCodScelto = "PV";
     modali.poi([](QDialog* d) {
-        attiva(d);
+        Attiva(d);
         EXPECT_EQ(d->windowTitle(), "GESTIONE Provincie");
         EXPECT_TRUE(box(d, "CodTab")->isVisible());
         EXPECT_FALSE(box(d, "DescTab")->isVisible());
@@ -168,7 +155,7 @@ TEST_F(GesTabelTest, OpensOnStartCodeAndConfirmHandsTheRowBack)
         EXPECT_EQ(righe(d), QStringList{"PV - PAVIA" + QString(25, ' ')});
         EXPECT_TRUE(bottone(d, "cmdRt(0)")->isVisible());
         EXPECT_EQ(bottone(d, "cmdRt(1)")->text(), "&GESTISCI");
-        clic(d, "cmdRt(0)");
+        Clicca(d, "cmdRt(0)");
         EXPECT_FALSE(d->isVisible());
         return d->result();
     });
@@ -193,8 +180,7 @@ TEST_F(GesTabelTest, ButtonsFollowTheMatchesOfTheCodeSearch)
         {"A", 1, true, "&GESTISCI"},
     };
     GesTabel s;
-    s.show();
-    attiva(&s);
+    MostraEAttiva(&s);
     EXPECT_EQ(lista(&s)->count(), 6) << "an empty code box lists every row";
     for (const Caso& c : casi) {
         digita(box(&s, "CodTab"), c.testo);
@@ -209,8 +195,7 @@ TEST_F(GesTabelTest, ButtonsFollowTheMatchesOfTheCodeSearch)
 TEST_F(GesTabelTest, EmptyBoxLeftSwitchesBetweenCodeAndDescription)
 {
     GesTabel s;
-    s.show();
-    attiva(&s);
+    MostraEAttiva(&s);
     QLineEdit* cod = box(&s, "CodTab");
     QLineEdit* des = box(&s, "DescTab");
     digita(cod, "");
@@ -235,10 +220,10 @@ TEST_F(GesTabelTest, DescriptionSearchWithApostropheAndTakingALine)
     ModaleScriptata modali;
     gDesScelta = "L'AQ";
     modali.poi([](QDialog* d) {
-        attiva(d);
+        Attiva(d);
         EXPECT_TRUE(box(d, "DescTab")->isVisible());
         EXPECT_EQ(righe(d).size(), 1);
-        clic(d, "cmdRt(0)");  // one line under a non-blank text: confirms
+        Clicca(d, "cmdRt(0)");  // one line under a non-blank text: confirms
         return d->result();
     });
     MostraGesTabel();
@@ -248,12 +233,11 @@ TEST_F(GesTabelTest, DescriptionSearchWithApostropheAndTakingALine)
     gDesScelta.clear();
     gCodScelto.clear();
     GesTabel s;
-    s.show();
-    attiva(&s);
+    MostraEAttiva(&s);
     digita(box(&s, "CodTab"), "P");
     ASSERT_EQ(lista(&s)->count(), 3);
     ASSERT_EQ(bottone(&s, "cmdRt(1)")->text(), "&X SELEZIONA");
-    clic(&s, "cmdRt(1)");  // into the list
+    Clicca(&s, "cmdRt(1)");  // into the list
     EXPECT_TRUE(lista(&s)->hasFocus());
     EXPECT_EQ(bottone(&s, "cmdRt(1)")->text(), "&X RICERCA");
     // Enter takes the chosen line into the box, which lists again from it.
@@ -289,11 +273,10 @@ TEST_F(GesTabelTest, SearchTextWithWildcardsFindsOnlyTheRowsHoldingIt)
 TEST_F(GesTabelTest, InsertEditAndDeleteThroughTheEditingPanel)
 {
     GesTabel s;
-    s.show();
-    attiva(&s);
+    MostraEAttiva(&s);
     // Insert a code that does not exist.
     digita(box(&s, "CodTab"), "XY");
-    clic(&s, "cmdRt(1)");
+    Clicca(&s, "cmdRt(1)");
     QWidget* p2 = s.findChild<QWidget*>("Picture2");
     ASSERT_TRUE(p2->isVisible());
     EXPECT_FALSE(s.findChild<QWidget*>("Picture1")->isVisible());
@@ -301,18 +284,18 @@ TEST_F(GesTabelTest, InsertEditAndDeleteThroughTheEditingPanel)
     EXPECT_EQ(box(&s, "Des2")->text(), "");
     EXPECT_FALSE(bottone(&s, "CmdT(2)")->isVisible());
     QTest::keyClicks(box(&s, "Des2"), "nuova");
-    clic(&s, "CmdT(0)");
+    Clicca(&s, "CmdT(0)");
     EXPECT_EQ(gDbOperativo.Valore("SELECT Descrizione FROM TabProvincie WHERE Codice = 'XY'").toString(), "NUOVA");
     EXPECT_FALSE(p2->isVisible());
     EXPECT_EQ(righe(&s), QStringList{"XY - NUOVA" + QString(25, ' ')});
     EXPECT_EQ(bottone(&s, "cmdRt(1)")->text(), "&GESTISCI");
 
     // Edit it.
-    clic(&s, "cmdRt(1)");
+    Clicca(&s, "cmdRt(1)");
     EXPECT_EQ(box(&s, "Des2")->text(), "NUOVA");
     EXPECT_TRUE(bottone(&s, "CmdT(2)")->isVisible());
     digita(box(&s, "Des2"), "CAMBIATA");
-    clic(&s, "CmdT(0)");
+    Clicca(&s, "CmdT(0)");
     EXPECT_EQ(gDbOperativo.Valore("SELECT Descrizione FROM TabProvincie WHERE Codice = 'XY'").toString(), "CAMBIATA");
     EXPECT_EQ(conta("SELECT count(*) FROM TabProvincie"), 7);
 
@@ -320,8 +303,8 @@ TEST_F(GesTabelTest, InsertEditAndDeleteThroughTheEditingPanel)
     for (MbRisposta r : {MbRisposta::No, MbRisposta::Yes}) {
         risposte.azzera();
         risposte.poi(r, "Elimino il codice XY ?");
-        clic(&s, "cmdRt(1)");
-        clic(&s, "CmdT(2)");
+        Clicca(&s, "cmdRt(1)");
+        Clicca(&s, "CmdT(2)");
         ASSERT_EQ(risposte.quanti(), 1);
         EXPECT_EQ(risposte.ultimo().titolo, "ELIMINAZIONE RECORD");
         EXPECT_EQ(risposte.ultimo().pulsanteDefault, 2);
@@ -347,12 +330,11 @@ TEST_F(GesTabelTest, RefusedWriteIsShownAndKeepsWhatWasTyped)
                                      "BEGIN SELECT RAISE(ABORT, 'scrittura rifiutata'); END").ok);
     risposte.poi(MbRisposta::Ok, "scrittura rifiutata");
     GesTabel s;
-    s.show();
-    attiva(&s);
+    MostraEAttiva(&s);
     digita(box(&s, "CodTab"), "PV");
-    clic(&s, "cmdRt(1)");
+    Clicca(&s, "cmdRt(1)");
     digita(box(&s, "Des2"), "ALTRO");
-    clic(&s, "CmdT(0)");
+    Clicca(&s, "CmdT(0)");
     ASSERT_EQ(risposte.quanti(), 1);
     EXPECT_EQ(risposte.ultimo().titolo, "TARSENDO -ERRORE");
     EXPECT_EQ(risposte.ultimo().icona, MbIcona::Critica);
@@ -375,8 +357,8 @@ TEST_F(GesTabelTest, ExitHandsBackTheTypedCodeOrNothing)
         gCodScelto = c.codiceIniziale;
         gDesScelta = c.descrizioneIniziale;
         modali.poi([](QDialog* d) {
-            attiva(d);
-            clic(d, "cmdRt(2)");
+            Attiva(d);
+            Clicca(d, "cmdRt(2)");
             return d->result();
         });
         MostraGesTabel();
@@ -406,8 +388,7 @@ TEST_F(GesTabelTest, LongListQuestionIsAskedOncePerLoad)
         risposte.azzera();
         if (c.risposta != MbRisposta::Ok) risposte.poi(c.risposta, "OLTRE 300 ELEMENTI: ESTRAGGO TUTTO?");
         GesTabel s;
-        s.show();
-        attiva(&s);
+        MostraEAttiva(&s);
         EXPECT_EQ(lista(&s)->count(), c.righeLista) << c.righeTabella;
         // Later fillings keep the answer without asking.
         digita(box(&s, "CodTab"), "0");

@@ -10,6 +10,7 @@
 #include "support/DatiDiProva.h"
 #include "support/ModaleScriptata.h"
 #include "support/RispostaScriptata.h"
+#include "support/SchermataDiProva.h"
 
 #include <gtest/gtest.h>
 
@@ -57,34 +58,6 @@ struct LocalitaTest : ::testing::Test {
         auto* m = griglia(s)->model();
         return m->data(m->index(r, c)).toString();
     }
-    static void attiva(QWidget* d)
-    {
-        d->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-        QApplication::processEvents();
-    }
-    static void clic(QWidget* s, const char* nome)
-    {
-        QPushButton* b = bottone(s, nome);
-        ASSERT_NE(b, nullptr) << nome;
-        ASSERT_TRUE(b->isVisible()) << nome << " hidden";
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
-    }
-    static void digita(QLineEdit* b, const QString& testo)
-    {
-        b->setFocus();
-        b->selectAll();
-        QTest::keyClick(b, Qt::Key_Backspace);
-        QTest::keyClicks(b, testo);
-        QApplication::processEvents();
-    }
-    static void tab(QWidget* w)
-    {
-        QTest::keyClick(w, Qt::Key_Tab);
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
     static int conta(const QString& sql, const QVariantList& v = {}) { return gDbOperativo.Valore(sql, v, -1).toInt(); }
 };
 } // namespace
@@ -115,8 +88,7 @@ TEST_F(LocalitaTest, PickerListsFromTwoCharactersAndAtMost99)
         gDbOperativo.Execute("INSERT INTO Localita VALUES (?, '10000', '', 'RM', ' ')", {QString("RX%1").arg(i, 3, 10, QChar('0'))});
     ASSERT_TRUE(gDbOperativo.CommitTrans().ok);
     GesLocalita s;
-    s.show();
-    attiva(&s);
+    MostraEAttiva(&s);
     QLineEdit* b = box(&s, "CodTab");
     QTest::keyClicks(b, "r");
     EXPECT_EQ(b->text(), "R");
@@ -141,10 +113,10 @@ TEST_F(LocalitaTest, PresetPlaceIsTakenWhenTheBoxLosesTheFocus)
     ModaleScriptata modali;
     gLocLocalita = "ROMA";
     modali.poi([](QDialog* d) {
-        attiva(d);
+        Attiva(d);
         EXPECT_TRUE(griglia(d)->hasFocus());
         EXPECT_EQ(bottone(d, "cmdRt(1)")->text(), "&X RICERCA");
-        clic(d, "cmdRt(2)");
+        Clicca(d, "cmdRt(2)");
         return 0;
     });
     MostraGesLocalita();
@@ -164,8 +136,7 @@ TEST_F(LocalitaTest, ConfirmTakesTheCurrentPlaceRowOnly)
         gLocCap = "prima";
         gLocLocalita = "";
         GesLocalita s;
-        s.show();
-        attiva(&s);
+        MostraEAttiva(&s);
         QTest::keyClicks(box(&s, "CodTab"), "ROMA");
         // A press on the grid comes before the box loses the focus: nothing is taken then.
         QTableView* g = griglia(&s);
@@ -183,8 +154,7 @@ TEST_F(LocalitaTest, ConfirmOnAPlaceDeletedMeanwhileSaysSoAndKeepsThePickerOpen)
 {
     gLocLocalita = gLocCap = gLocProvincia = "prima";
     GesLocalita s;
-    s.show();
-    attiva(&s);
+    MostraEAttiva(&s);
     gLocLocalita = "";
     QTest::keyClicks(box(&s, "CodTab"), "ROMA");
     QTableView* g = griglia(&s);
@@ -244,15 +214,14 @@ TEST_F(LocalitaTest, EditorChecksPostcodeAndProvince)
         if (!c.messaggio.isEmpty()) risposte.poi(MbRisposta::Ok, c.messaggio);
         gNumErrore = 0;
         AggLocalita s;
-        s.show();
-        attiva(&s);
-        digita(box(&s, "Cod1"), "ROM");
-        tab(box(&s, "Cod1"));
+        MostraEAttiva(&s);
+        Scrivi(box(&s, "Cod1"), "ROM");
+        Lascia(box(&s, "Cod1"));
         ASSERT_EQ(s.windowTitle(), "VARIAZIONE LOCALITA'");
         QLineEdit* b = box(&s, c.box == 1 ? "Btxt(1)" : "Btxt(2)");
-        digita(b, c.testo);
+        Scrivi(b, c.testo);
         // A box filled to its length moves on by itself.
-        if (b->text().size() < b->maxLength()) tab(b);
+        if (b->text().size() < b->maxLength()) Lascia(b);
         QApplication::processEvents();
         EXPECT_EQ(risposte.quanti(), c.messaggio.isEmpty() ? 0 : 1) << c.testo.toStdString();
         if (!c.messaggio.isEmpty()) {
@@ -268,12 +237,11 @@ TEST_F(LocalitaTest, EditorChecksPostcodeAndProvince)
 TEST_F(LocalitaTest, EditorShowsInsertsAndKeepsTheOldPostcodeRow)
 {
     AggLocalita s;
-    s.show();
-    attiva(&s);
+    MostraEAttiva(&s);
     EXPECT_EQ(s.findChild<QLabel*>("Panel(2)")->text(), " Record totali=8");
     // A beginning that a place has: the first such place is shown.
-    digita(box(&s, "Cod1"), "ROM");
-    tab(box(&s, "Cod1"));
+    Scrivi(box(&s, "Cod1"), "ROM");
+    Lascia(box(&s, "Cod1"));
     EXPECT_EQ(s.windowTitle(), "VARIAZIONE LOCALITA'");
     EXPECT_EQ(box(&s, "Cod1")->text(), "ROMA");
     EXPECT_FALSE(box(&s, "Cod1")->isEnabled());
@@ -282,8 +250,8 @@ TEST_F(LocalitaTest, EditorShowsInsertsAndKeepsTheOldPostcodeRow)
     EXPECT_EQ(s.findChild<QLabel*>("DesProv")->text(), "ROMA");
     EXPECT_TRUE(bottone(&s, "Cmdv(2)")->isVisible());
     // A new postcode for it adds a row; the old one stays.
-    digita(box(&s, "Btxt(1)"), "00199");
-    clic(&s, "Cmdv(1)");
+    Scrivi(box(&s, "Btxt(1)"), "00199");
+    Clicca(&s, "Cmdv(1)");
     EXPECT_EQ(conta("SELECT count(*) FROM Localita WHERE LocLocalita = 'ROMA'"), 3);
     EXPECT_EQ(gDbOperativo.Valore("SELECT LocRegione FROM Localita WHERE LocCAP = '00199'").toString(), "LAZ");
     EXPECT_EQ(s.windowTitle(), "GESTIONE DELLE LOCALITA' ITALIANE") << "not preset: stays open for the next place";
@@ -292,15 +260,15 @@ TEST_F(LocalitaTest, EditorShowsInsertsAndKeepsTheOldPostcodeRow)
 
     // A place that nothing begins with asks to insert it.
     risposte.poi(MbRisposta::Yes, "LOCALITA' INESISTENTE: INSERISCI");
-    digita(box(&s, "Cod1"), "zeta");
-    tab(box(&s, "Cod1"));
+    Scrivi(box(&s, "Cod1"), "zeta");
+    Lascia(box(&s, "Cod1"));
     ASSERT_EQ(risposte.quanti(), 1);
     EXPECT_EQ(risposte.ultimo().titolo, "TARSENDO -INSERIMENTO");
     EXPECT_EQ(risposte.ultimo().pulsanteDefault, 2);
     EXPECT_EQ(s.windowTitle(), "INSERIMENTO LOCALITA' ITALIANE");
     EXPECT_FALSE(bottone(&s, "Cmdv(2)")->isVisible());
-    digita(box(&s, "Btxt(2)"), "BS");
-    clic(&s, "Cmdv(1)");
+    Scrivi(box(&s, "Btxt(2)"), "BS");
+    Clicca(&s, "Cmdv(1)");
     EXPECT_EQ(conta("SELECT count(*) FROM Localita WHERE LocLocalita = 'ZETA' AND LocCAP = ' ' AND LocPrefisso = ' ' "
                     "AND LocRegione = '' AND LocProvincia = 'BS'"), 1);
 }
@@ -308,21 +276,20 @@ TEST_F(LocalitaTest, EditorShowsInsertsAndKeepsTheOldPostcodeRow)
 TEST_F(LocalitaTest, EditorStepsInKeyOrderAndDeletes)
 {
     AggLocalita s;
-    s.show();
-    attiva(&s);
-    digita(box(&s, "Cod1"), "ROMA");
+    MostraEAttiva(&s);
+    Scrivi(box(&s, "Cod1"), "ROMA");
     box(&s, "Btxt(1)")->setText("00100");
-    clic(&s, "Muoviti(0)");
+    Clicca(&s, "Muoviti(0)");
     EXPECT_EQ(box(&s, "Btxt(1)")->text(), "00118");
-    clic(&s, "Muoviti(0)");
+    Clicca(&s, "Muoviti(0)");
     EXPECT_EQ(box(&s, "Cod1")->text(), "ROMANO D'EZZELINO");
     EXPECT_EQ(s.findChild<QComboBox*>("Combo1")->currentText(), "VENETO");
-    clic(&s, "Muoviti(0)");
+    Clicca(&s, "Muoviti(0)");
     EXPECT_EQ(box(&s, "Cod1")->text(), "RONCADELLE");
     EXPECT_EQ(s.findChild<QComboBox*>("Combo1")->currentIndex(), 0) << "a region code not in the table shows no name";
     for (MbRisposta r : {MbRisposta::No, MbRisposta::Yes}) {
         risposte.poi(r, "CONFERMI LA CANCELLAZIONE DELLA LOCALITA'");
-        clic(&s, "Cmdv(2)");
+        Clicca(&s, "Cmdv(2)");
     }
     EXPECT_EQ(risposte.ultimo().titolo, "TARSENDO -ELIMINAZIONE");
     EXPECT_EQ(conta("SELECT count(*) FROM Localita WHERE LocLocalita = 'RONCADELLE'"), 0);
@@ -339,12 +306,11 @@ TEST_F(LocalitaTest, PresetEditorSavesClosesAndHandsThePlaceBack)
     AggLocalita s;
     EXPECT_EQ(box(&s, "Cod1")->text(), "NUOVO PAESE");
     EXPECT_EQ(box(&s, "Btxt(1)")->text(), "12345");
-    s.show();
-    attiva(&s);
-    tab(box(&s, "Cod1"));
-    digita(box(&s, "Btxt(1)"), "12345");
-    digita(box(&s, "Btxt(2)"), "RM");
-    clic(&s, "Cmdv(1)");
+    MostraEAttiva(&s);
+    Lascia(box(&s, "Cod1"));
+    Scrivi(box(&s, "Btxt(1)"), "12345");
+    Scrivi(box(&s, "Btxt(2)"), "RM");
+    Clicca(&s, "Cmdv(1)");
     EXPECT_FALSE(s.isVisible());
     EXPECT_EQ(gLocLocalita, "NUOVO PAESE");
     EXPECT_EQ(gLocCap, "12345");
@@ -352,9 +318,8 @@ TEST_F(LocalitaTest, PresetEditorSavesClosesAndHandsThePlaceBack)
     EXPECT_EQ(conta("SELECT count(*) FROM Localita WHERE LocLocalita = 'NUOVO PAESE' AND LocCAP = '12345'"), 1);
 
     AggLocalita t;
-    t.show();
-    attiva(&t);
-    clic(&t, "Cmdv(0)");
+    MostraEAttiva(&t);
+    Clicca(&t, "Cmdv(0)");
     EXPECT_EQ(gLocLocalita, "");
     EXPECT_EQ(gLocCap, "");
     EXPECT_EQ(gLocProvincia, "");
@@ -365,13 +330,12 @@ TEST_F(LocalitaTest, RefusedSaveIsShownAndKeepsTheBoxes)
     ASSERT_TRUE(gDbOperativo.Execute("CREATE TRIGGER dati.NoIns BEFORE INSERT ON Localita "
                                      "BEGIN SELECT RAISE(ABORT, 'inserimento rifiutato'); END").ok);
     AggLocalita s;
-    s.show();
-    attiva(&s);
-    digita(box(&s, "Cod1"), "ROMA");
-    tab(box(&s, "Cod1"));
-    digita(box(&s, "Btxt(1)"), "00777");
+    MostraEAttiva(&s);
+    Scrivi(box(&s, "Cod1"), "ROMA");
+    Lascia(box(&s, "Cod1"));
+    Scrivi(box(&s, "Btxt(1)"), "00777");
     risposte.poi(MbRisposta::Ok, "inserimento rifiutato");
-    clic(&s, "Cmdv(1)");
+    Clicca(&s, "Cmdv(1)");
     EXPECT_EQ(risposte.ultimo().titolo, "TARSENDO -ERRORE");
     EXPECT_EQ(box(&s, "Btxt(1)")->text(), "00777");
     EXPECT_EQ(s.windowTitle(), "VARIAZIONE LOCALITA'");
