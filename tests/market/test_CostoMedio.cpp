@@ -14,6 +14,7 @@
 #include "situation/Situazione.h"
 #include "support/DatiDiProva.h"
 #include "support/RispostaScriptata.h"
+#include "support/SchermataDiProva.h"
 #include "support/TestoPdf.h"
 
 #include <gtest/gtest.h>
@@ -107,19 +108,6 @@ struct CostoMedioTest : ::testing::Test {
     static QLineEdit* box(QWidget* s, int n) { return s->findChild<QLineEdit*>(QStringLiteral("txt(%1)").arg(n)); }
     static QTableWidget* griglia(QWidget* s) { return s->findChild<QTableWidget*>("Grid1"); }
     static QPushButton* btn(QWidget* s, const char* n) { return s->findChild<QPushButton*>(n); }
-    static void scrivi(QLineEdit* b, const QString& t)
-    {
-        b->setFocus();
-        b->selectAll();
-        QTest::keyClick(b, Qt::Key_Backspace);
-        QTest::keyClicks(b, t);
-    }
-    static void mostra(QDialog& s)
-    {
-        s.show();
-        s.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
-    }
 };
 } // namespace
 
@@ -142,9 +130,9 @@ TEST_F(CostoMedioTest, WorkedExampleGivesItsAverageCostUnderEachRule)
         gLordo = c.lordo;
         gCodProdotto = "0084";
         EleCMProdotto s;
-        mostra(s);
-        scrivi(box(&s, 3), "8");
-        scrivi(box(&s, 4), "5");
+        MostraEAttiva(&s, 0);
+        Scrivi(box(&s, 3), "8", 0);
+        Scrivi(box(&s, 4), "5", 0);
         QTest::mouseClick(btn(&s, "cmdElabora"), Qt::LeftButton);
         ASSERT_EQ(s.righe().size(), 1) << c.positivi << c.lordo;
         const RigaCostoMedio& r = s.righe()[0];
@@ -296,7 +284,7 @@ TEST_F(CostoMedioTest, OpenedOnAProductFromTheOpener)
     gCodCliente = 5;
     gCodMandato = "X";
     EleCMProdotto s;
-    mostra(s);
+    MostraEAttiva(&s, 0);
     EXPECT_EQ(box(&s, 1)->text(), "0084");
     EXPECT_FALSE(box(&s, 1)->isEnabled());
     EXPECT_EQ(s.findChild<QLabel*>("DesMer")->text(), "FONDO PROVA");
@@ -312,20 +300,20 @@ TEST_F(CostoMedioTest, BoxesArePaddedAndReadInTheRegionalNotation)
 {
     esempio();
     EleCMProdotto s;
-    mostra(s);
-    scrivi(box(&s, 1), "84");
+    MostraEAttiva(&s, 0);
+    Scrivi(box(&s, 1), "84", 0);
     box(&s, 2)->setFocus();
     QTest::qWaitFor([&] { return !s.controlloInSospeso(); });
     EXPECT_EQ(box(&s, 1)->text(), "0084");
     EXPECT_EQ(s.findChild<QLabel*>("DesMer")->text(), "FONDO PROVA");
-    scrivi(box(&s, 2), "12.5");
+    Scrivi(box(&s, 2), "12.5", 0);
     box(&s, 3)->setFocus();
     QTest::qWaitFor([&] { return !s.controlloInSospeso(); });
     EXPECT_EQ(box(&s, 2)->text(), "12,5");
     EXPECT_DOUBLE_EQ(s.valoreAttuale(), 12.5);
     // A cost of 0,75 is read as 0,75 now: the band [0,75; 10,75] holds 8,167.
-    scrivi(box(&s, 3), "0,75");
-    scrivi(box(&s, 4), "10");
+    Scrivi(box(&s, 3), "0,75", 0);
+    Scrivi(box(&s, 4), "10", 0);
     QTest::mouseClick(btn(&s, "cmdElabora"), Qt::LeftButton);
     EXPECT_EQ(risposte.quanti(), 0);
     ASSERT_EQ(s.righe().size(), 1);
@@ -384,9 +372,9 @@ TEST_F(CostoMedioTest, ListIsPrintedToPdfThroughCmxProd)
     gLordo = false;
     gCodProdotto = "0084";
     EleCMProdotto s;
-    mostra(s);
-    scrivi(box(&s, 3), "8");
-    scrivi(box(&s, 4), "2");
+    MostraEAttiva(&s, 0);
+    Scrivi(box(&s, 3), "8", 0);
+    Scrivi(box(&s, 4), "2", 0);
     QTest::mouseClick(btn(&s, "cmdElabora"), Qt::LeftButton);
     ASSERT_EQ(s.righe().size(), 2);
     QTest::mouseClick(btn(&s, "CmdRp(1)"), Qt::LeftButton);

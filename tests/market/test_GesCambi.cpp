@@ -10,6 +10,7 @@
 #include "support/DatiDiProva.h"
 #include "support/ModaleScriptata.h"
 #include "support/RispostaScriptata.h"
+#include "support/SchermataDiProva.h"
 
 #include <gtest/gtest.h>
 
@@ -69,19 +70,6 @@ struct GesCambiTest : ::testing::Test {
     static QTableWidget* griglia(QWidget* s) { return s->findChild<QTableWidget*>("tdbgCambi"); }
     static QLineEdit* box(QWidget* s, int i) { return s->findChild<QLineEdit*>(QStringLiteral("txt(%1)").arg(i)); }
     static QPushButton* bottone(QWidget* s, const char* nome) { return s->findChild<QPushButton*>(nome); }
-    static void attiva(QDialog* d)
-    {
-        d->show();
-        d->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-        QApplication::processEvents();
-    }
-    static void clic(QWidget* b)
-    {
-        ASSERT_TRUE(b->isVisible()) << b->objectName().toStdString();
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
-    }
     // Code, rate text and red or not of every row shown.
     static QStringList righe(QWidget* s)
     {
@@ -117,13 +105,13 @@ struct GesCambiTest : ::testing::Test {
 TEST_F(GesCambiTest, TypedRatesAreStoredAndCarriedRatesBecomeRatesOfTheDate)
 {
     GesCambi s;
-    attiva(&s);
+    MostraEAttiva(&s);
     EXPECT_EQ(s.windowTitle(), "Valute extraEURO: Gestione rapporti rispetto un EURO");
     EXPECT_EQ(box(&s, 1)->text() + "/" + box(&s, 2)->text() + "/" + box(&s, 3)->text(), "15/03/2004");
     EXPECT_EQ(righe(&s), (QStringList{"USD=1,250000 rosso", "GBP=0 rosso", "CHF=1,560000"}));
     digitaCambio(&s, 1, "0,7");
     EXPECT_EQ(s.righe()[1].rapporto, "0,7");
-    clic(bottone(&s, "CmdRp(1)"));
+    Clicca(bottone(&s, "CmdRp(1)"));
     EXPECT_EQ(risposte.quanti(), 0);
     EXPECT_DOUBLE_EQ(valore("USD", k15Marzo).toDouble(), 1.25) << "the carried rate is stored for the date";
     EXPECT_DOUBLE_EQ(valore("GBP", k15Marzo).toDouble(), 0.7);
@@ -131,31 +119,31 @@ TEST_F(GesCambiTest, TypedRatesAreStoredAndCarriedRatesBecomeRatesOfTheDate)
     EXPECT_DOUBLE_EQ(valore("USD", k10Marzo).toDouble(), 1.25) << "the earlier rate stays";
 
     GesCambi di_nuovo;
-    attiva(&di_nuovo);
+    MostraEAttiva(&di_nuovo);
     EXPECT_EQ(righe(&di_nuovo), (QStringList{"USD=1,250000", "GBP=0,700000", "CHF=1,560000"}));
 }
 
 TEST_F(GesCambiTest, ZeroDeletesTheRateOfTheDateAndAMissingRateIsNotStored)
 {
     GesCambi s;
-    attiva(&s);
+    MostraEAttiva(&s);
     digitaCambio(&s, 2, "0");
-    clic(bottone(&s, "CmdRp(1)"));
+    Clicca(bottone(&s, "CmdRp(1)"));
     EXPECT_FALSE(valore("CHF", k15Marzo).isValid());
     EXPECT_FALSE(valore("GBP", k15Marzo).isValid()) << "a rate of 0 is not stored";
     GesCambi di_nuovo;
-    attiva(&di_nuovo);
+    MostraEAttiva(&di_nuovo);
     EXPECT_EQ(righe(&di_nuovo)[2], "CHF=1,500000 rosso") << "the earlier rate shows again";
 }
 
 TEST_F(GesCambiTest, AStoreErrorIsShownAndTheTypedRatesStay)
 {
     GesCambi s;
-    attiva(&s);
+    MostraEAttiva(&s);
     digitaCambio(&s, 1, "2,5");
     digitaCambio(&s, 2, "1-2");
     risposte.poi(MbRisposta::Ok, "CAMBI NON MEMORIZZATI");
-    clic(bottone(&s, "CmdRp(1)"));
+    Clicca(bottone(&s, "CmdRp(1)"));
     ASSERT_EQ(risposte.quanti(), 1);
     EXPECT_TRUE(risposte.ultimo().testo.contains("CHF"));
     EXPECT_EQ(risposte.ultimo().icona, MbIcona::Critica);
@@ -169,7 +157,7 @@ TEST_F(GesCambiTest, AStoreErrorIsShownAndTheTypedRatesStay)
                     .ok);
     digitaCambio(&s, 2, "1,6");
     risposte.poi(MbRisposta::Ok, "rifiutato");
-    clic(bottone(&s, "CmdRp(1)"));
+    Clicca(bottone(&s, "CmdRp(1)"));
     EXPECT_EQ(risposte.quanti(), 2);
     EXPECT_FALSE(valore("USD", k15Marzo).isValid());
     EXPECT_DOUBLE_EQ(valore("CHF", k15Marzo).toDouble(), 1.56);
@@ -192,7 +180,7 @@ TEST_F(GesCambiTest, CurrenciesListedByMode)
     for (const Caso& c : casi) {
         gModoCambi = c.modo;
         GesCambi s;
-        attiva(&s);
+        MostraEAttiva(&s);
         QStringList codici;
         for (const RigaCambio& r : s.righe()) codici << r.codice;
         EXPECT_EQ(codici, c.codici) << c.modo;
@@ -214,7 +202,7 @@ TEST_F(GesCambiTest, PickerReturnsTheRowChosenAndExitReturnsNothing)
         gNumErrore = 1;
         gCodScelto.clear();
         GesCambi s;
-        attiva(&s);
+        MostraEAttiva(&s);
         EXPECT_FALSE(bottone(&s, "CmdRp(1)")->isVisible()) << "read only";
         EXPECT_EQ(gNumErrore, 0);
         QTableWidget* g = griglia(&s);
@@ -234,8 +222,8 @@ TEST_F(GesCambiTest, PickerReturnsTheRowChosenAndExitReturnsNothing)
     }
     gCodScelto.clear();
     GesCambi s;
-    attiva(&s);
-    clic(bottone(&s, "CmdRp(0)"));
+    MostraEAttiva(&s);
+    Clicca(bottone(&s, "CmdRp(0)"));
     EXPECT_EQ(gCodScelto, "");
     EXPECT_FALSE(s.isVisible());
 }
@@ -243,7 +231,7 @@ TEST_F(GesCambiTest, PickerReturnsTheRowChosenAndExitReturnsNothing)
 TEST_F(GesCambiTest, EnterAndDoubleClickOutsideThePickerDoNotPick)
 {
     GesCambi s;
-    attiva(&s);
+    MostraEAttiva(&s);
     QTableWidget* g = griglia(&s);
     g->setFocus();
     g->setCurrentCell(0, 0);
@@ -259,19 +247,19 @@ TEST_F(GesCambiTest, SpinButtonInThePickerEnablesTheDateWithTheDownArrow)
 {
     gModoCambi = 3;
     GesCambi s;
-    attiva(&s);
+    MostraEAttiva(&s);
     auto* su = s.findChild<QToolButton*>("SpinButton1Su");
     auto* giu = s.findChild<QToolButton*>("SpinButton1Giu");
-    clic(su);
+    Clicca(su);
     EXPECT_EQ(s.dataSchermo(), k15Marzo) << "the up arrow waits for the day box";
-    clic(giu);
+    Clicca(giu);
     EXPECT_TRUE(box(&s, 1)->isEnabled());
     EXPECT_EQ(s.dataSchermo(), k15Marzo - 1);
     EXPECT_EQ(box(&s, 1)->text(), "14");
     EXPECT_EQ(s.righe()[4].codice, "CHF");
     EXPECT_EQ(s.righe()[4].rapporto, "1,500000") << "rates filled again for the new day";
-    clic(su);
-    clic(su);
+    Clicca(su);
+    Clicca(su);
     EXPECT_EQ(s.dataSchermo(), k15Marzo + 1);
     EXPECT_EQ(s.righe()[4].stato, "N");
 }
@@ -291,7 +279,7 @@ TEST_F(GesCambiTest, WrongDatesGiveTheirErrorsAndANewDateReloads)
     for (const Caso& c : casi) {
         risposte.azzera();
         GesCambi s;
-        attiva(&s);
+        MostraEAttiva(&s);
         box(&s, c.boxCambiato)->setFocus();
         box(&s, c.boxCambiato)->selectAll();
         risposte.poi(MbRisposta::Ok, c.messaggio);
@@ -305,7 +293,7 @@ TEST_F(GesCambiTest, WrongDatesGiveTheirErrorsAndANewDateReloads)
     // 31/02: the year box finds no date and sends the focus to the day box.
     risposte.azzera();
     GesCambi s;
-    attiva(&s);
+    MostraEAttiva(&s);
     box(&s, 1)->setFocus();
     box(&s, 1)->selectAll();
     QTest::keyClicks(box(&s, 1), "31");
@@ -336,7 +324,7 @@ TEST_F(GesCambiTest, WrongDatesGiveTheirErrorsAndANewDateReloads)
 TEST_F(GesCambiTest, DraggingARowWithCtrlReordersAndStoresTheOrder)
 {
     GesCambi s;
-    attiva(&s);
+    MostraEAttiva(&s);
     QTableWidget* g = griglia(&s);
     QTest::mousePress(g->viewport(), Qt::LeftButton, Qt::ControlModifier, centroRiga(g, 2));
     EXPECT_TRUE(s.findChild<QWidget*>("Label2")->isVisible());

@@ -13,6 +13,7 @@
 #include "support/DatiDiProva.h"
 #include "support/ModaleScriptata.h"
 #include "support/RispostaScriptata.h"
+#include "support/SchermataDiProva.h"
 
 #include <gtest/gtest.h>
 
@@ -88,19 +89,12 @@ struct GesIndiciTest : ::testing::Test {
     static QTableWidget* griglia(QWidget* s) { return s->findChild<QTableWidget*>("tdbgCambi"); }
     static QLineEdit* box(QWidget* s, int i) { return s->findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(i)); }
     static QPushButton* bottone(QWidget* s, const QString& nome) { return s->findChild<QPushButton*>(nome); }
-    static void attiva(QDialog* d)
-    {
-        d->show();
-        d->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-        QApplication::processEvents();
-    }
+    // Only a button that can act is pressed here: a disabled one would swallow the click.
     static void clic(QWidget* b)
     {
         ASSERT_TRUE(b->isVisible()) << b->objectName().toStdString();
         ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
+        Clicca(b);
     }
     // Code, currency, value, marks and red of every product row shown.
     static QStringList righe(GesIndici* s)
@@ -154,7 +148,7 @@ struct GesIndiciTest : ::testing::Test {
 TEST_F(GesIndiciTest, OpensOnTheLatestDateWithCarriedValuesInRedAndTypedValuesStoredConverted)
 {
     GesIndici s;
-    attiva(&s);
+    MostraEAttiva(&s);
     EXPECT_EQ(s.windowTitle(), "(PROVA) GESTIONE INDICI IN VALUTA");
     EXPECT_EQ(box(&s, 1)->text() + "/" + box(&s, 2)->text() + "/" + box(&s, 3)->text(), gma(ieri));
     EXPECT_EQ(righe(&s), (QStringList{"A0|EUR|10,50||# rosso", "B0|USD|8,00||", "C0|EUR|||"}));
@@ -180,7 +174,7 @@ TEST_F(GesIndiciTest, OpensOnTheLatestDateWithCarriedValuesInRedAndTypedValuesSt
 TEST_F(GesIndiciTest, ModifyAllCopiesEveryShownValueToTheDate)
 {
     GesIndici s;
-    attiva(&s);
+    MostraEAttiva(&s);
     clic(bottone(&s, "Cmdc(4)"));
     EXPECT_EQ(righe(&s), (QStringList{"A0|EUR|10,50|M|# rosso", "B0|USD|8,00|M|", "C0|EUR|||"}));
     clic(bottone(&s, "Cmdc(1)"));
@@ -191,7 +185,7 @@ TEST_F(GesIndiciTest, ModifyAllCopiesEveryShownValueToTheDate)
 TEST_F(GesIndiciTest, DateBoxesCheckTheDateAndAskForOldOnes)
 {
     GesIndici s;
-    attiva(&s);
+    MostraEAttiva(&s);
     struct Caso {
         const char* nome;
         int data;
@@ -228,7 +222,7 @@ TEST_F(GesIndiciTest, SpinButtonsStepAndJumpBetweenTheFirstProductsDates)
 {
     indice("A0", kOggi - 20, 9);
     GesIndici s;
-    attiva(&s);
+    MostraEAttiva(&s);
     auto* passoSu = s.findChild<QToolButton*>("SpinButton1(0)Su");
     auto* saltoGiu = s.findChild<QToolButton*>("SpinButton1(1)Giu");
     auto* saltoSu = s.findChild<QToolButton*>("SpinButton1(1)Su");
@@ -249,7 +243,7 @@ TEST_F(GesIndiciTest, TheOrderSetByDraggingSurvivesClosingAndReopening)
 {
     {
         GesIndici s;
-        attiva(&s);
+        MostraEAttiva(&s);
         clic(bottone(&s, "Cmdc(3)"));
         EXPECT_TRUE(s.inOrdinamento());
         EXPECT_EQ(bottone(&s, "Cmdc(3)")->text(), "&SALVA ORDINE");
@@ -270,7 +264,7 @@ TEST_F(GesIndiciTest, TheOrderSetByDraggingSurvivesClosingAndReopening)
     }
     prodotto("A1", "NUOVO", "FON", "EUR");
     GesIndici s;
-    attiva(&s);
+    MostraEAttiva(&s);
     QStringList codici;
     for (const auto& r : s.righe()) codici << r.codice;
     EXPECT_EQ(codici, (QStringList{"C0", "A0", "B0", "A1"})) << "a product added later comes last";
@@ -283,7 +277,7 @@ TEST_F(GesIndiciTest, CurrentPriceModeWritesRowsAtTheEndOf2199AndCloses)
     indice("T1", kDataRigaOrdineTitoli, 0, "EUR", 1);
     indice("T1", ieri, 50);
     GesIndici s;
-    attiva(&s);
+    MostraEAttiva(&s);
     EXPECT_EQ(s.windowTitle(), "(PROVA) GESTIONE INDICI DEI TITOLI IN VALUTA");
     EXPECT_FALSE(s.findChild<QWidget*>("pctData")->isVisible());
     EXPECT_EQ(righe(&s), QStringList{"T1|EUR|||"}) << "a dated row is not a current price";
@@ -303,7 +297,7 @@ TEST_F(GesIndiciTest, ExportPanelWritesTheRangeWithADescriptionHoldingASemicolon
     dati.ini("PARAMETRI", "EXPINDICIPATH", cartella, true);
     dati.ini("PARAMETRI", "EXPINDICIFILE", "Ind", true);
     GesIndici s;
-    attiva(&s);
+    MostraEAttiva(&s);
     clic(bottone(&s, "CmdExp"));
     EXPECT_TRUE(s.findChild<QWidget*>("pctExport")->isVisible());
     EXPECT_FALSE(s.findChild<QWidget*>("pctData")->isVisible());
@@ -325,7 +319,7 @@ TEST_F(GesIndiciTest, ExportChecksItsBoxesAndTellsEmptyRangesAndUnwritableFiles)
 {
     dati.ini("PARAMETRI", "EXPINDICIPATH", dati.radice() + "manca", true);
     GesIndici s;
-    attiva(&s);
+    MostraEAttiva(&s);
     clic(bottone(&s, "CmdExp"));
     // Box checks, each a row: the box, its text, the message.
     struct Caso {

@@ -10,6 +10,7 @@
 #include "support/DatiDiProva.h"
 #include "support/ModaleScriptata.h"
 #include "support/RispostaScriptata.h"
+#include "support/SchermataDiProva.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +53,7 @@ struct GesProdTest : ::testing::Test {
         gDesScelta.clear();
         auto s = std::make_unique<GesProd>();
         s->Azione(qint16(modo));
-        s->show();
-        s->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(s.get()));
-        QApplication::processEvents();
+        MostraEAttiva(s.get());
         return s;
     }
     template <class T = QLineEdit>
@@ -65,34 +63,15 @@ struct GesProdTest : ::testing::Test {
         EXPECT_NE(x, nullptr) << nome.toStdString();
         return x;
     }
-    static void clic(QWidget* s, const QString& nome)
-    {
-        auto* b = w<QPushButton>(s, nome);
-        ASSERT_TRUE(b->isVisible()) << nome.toStdString() << " hidden";
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
-    }
-    static void digita(QLineEdit* b, const QString& testo)
-    {
-        b->setFocus();
-        b->selectAll();
-        QTest::keyClick(b, Qt::Key_Backspace);
-        QTest::keyClicks(b, testo);
-        QApplication::processEvents();
-    }
-    static void tab(QWidget* s)
-    {
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : s, Qt::Key_Tab);
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
+    // Leaves whatever box has the focus.
+    static void tab(QWidget* s) { Lascia(QApplication::focusWidget() ? QApplication::focusWidget() : s); }
     static int conta(const QString& sql, const QVariantList& v = {}) { return gDbOperativo.Valore(sql, v, -1).toInt(); }
     // Opens the product panel of a code typed in the code box (GESTISCI or INSERISCI).
     void pannello(QWidget* s, const QString& codice, const QString& bottone)
     {
-        digita(w(s, "CodTab"), codice);
+        Scrivi(w(s, "CodTab"), codice);
         ASSERT_EQ(w<QPushButton>(s, "cmdRt(1)")->text(), bottone);
-        clic(s, "cmdRt(1)");
+        Clicca(s, "cmdRt(1)");
         ASSERT_TRUE(w<QWidget>(s, "Picture2")->isVisible());
     }
     // F01 split 70 AZ / 30 OB, open on its panel with DUPLICA pressed.
@@ -102,7 +81,7 @@ struct GesProdTest : ::testing::Test {
         EXPECT_TRUE(SalvaRigaRipartizione("F01", "OB", 30).ok);
         auto s = apri(1);
         pannello(s.get(), "F01", "&GESTISCI");
-        clic(s.get(), "CmdT(3)");
+        Clicca(s.get(), "CmdT(3)");
         return s;
     }
     // Types a category into the split grid's new row.
@@ -123,16 +102,16 @@ TEST_F(GesProdTest, NewProductFromThePanelGetsItsRowAndOrderRow)
     EXPECT_FALSE(w<QPushButton>(s.get(), "CmdT(2)")->isVisible()) << "no ELIMINA for a new code";
     EXPECT_FALSE(w<QPushButton>(s.get(), "CmdT(3)")->isVisible()) << "no DUPLICA for a new code";
     EXPECT_EQ(w(s.get(), "Cod2")->text(), "N1");
-    digita(w(s.get(), "Des2"), "nuovo fondo");
+    Scrivi(w(s.get(), "Des2"), "nuovo fondo");
     w<QComboBox>(s.get(), "Combo1")->setCurrentText("OB");
-    digita(w(s.get(), "txt(18)"), "1,5");
-    digita(w(s.get(), "txt(19)"), "40");
+    Scrivi(w(s.get(), "txt(18)"), "1,5");
+    Scrivi(w(s.get(), "txt(19)"), "40");
     tab(s.get());
     EXPECT_EQ(w<QLabel>(s.get(), "lbFee")->text(), "0,600");
-    digita(w(s.get(), "txt(11)"), "31");
-    digita(w(s.get(), "txt(12)"), "12");
-    digita(w(s.get(), "txt(13)"), "2030");
-    clic(s.get(), "CmdT(0)");
+    Scrivi(w(s.get(), "txt(11)"), "31");
+    Scrivi(w(s.get(), "txt(12)"), "12");
+    Scrivi(w(s.get(), "txt(13)"), "2030");
+    Clicca(s.get(), "CmdT(0)");
     EXPECT_EQ(risposte.quanti(), 0);
     const auto p = LeggiProdotto("N1");
     ASSERT_TRUE(p);
@@ -164,14 +143,14 @@ TEST_F(GesProdTest, SplitNotTotallingHundredAsks)
     EXPECT_TRUE(risposte.mostrato("CATEGORIA INESISTENTE"));
     EXPECT_EQ(conta("SELECT count(*) FROM dati.TabMultiPartner WHERE MpProdotto = 'F01'"), 1);
 
-    digita(w(s.get(), "Des2"), "CAMBIATO");
+    Scrivi(w(s.get(), "Des2"), "CAMBIATO");
     risposte.poi(MbRisposta::Cancel, "PERCENTUALE RIPARTIZIONE NON = 100%");
-    clic(s.get(), "CmdT(0)");
+    Clicca(s.get(), "CmdT(0)");
     EXPECT_EQ(risposte.ultimo().titolo, "RIPARTUZIONE ERRATA");
     EXPECT_EQ(DescrizioneProdotto("F01"), "FONDO UNO") << "Cancel saves nothing";
     EXPECT_TRUE(w<QWidget>(s.get(), "Picture2")->isVisible());
     risposte.poi(MbRisposta::Ok, "PERCENTUALE RIPARTIZIONE NON = 100%");
-    clic(s.get(), "CmdT(0)");
+    Clicca(s.get(), "CmdT(0)");
     EXPECT_EQ(DescrizioneProdotto("F01"), "CAMBIATO");
 }
 
@@ -181,13 +160,13 @@ TEST_F(GesProdTest, DuplicateBringsTheSplitsAlong)
     auto* nc = w(s.get(), "TxtNC");
     ASSERT_TRUE(nc->isVisible());
     risposte.poi(MbRisposta::Ok, "NUOVO CODICE GIA' ESISTENTE");
-    digita(nc, "F02");
+    Scrivi(nc, "F02");
     tab(s.get());
     EXPECT_EQ(QApplication::focusWidget(), nc);
-    digita(nc, "F09");
+    Scrivi(nc, "F09");
     tab(s.get());
     EXPECT_EQ(w(s.get(), "Cod2")->text(), "F09");
-    clic(s.get(), "CmdT(0)");
+    Clicca(s.get(), "CmdT(0)");
     EXPECT_EQ(DescrizioneProdotto("F09"), "FONDO UNO");
     EXPECT_EQ(conta("SELECT count(*) FROM dati.TabMultiPartner WHERE MpProdotto = 'F09'"), 2);
     EXPECT_EQ(conta("SELECT SUM(MpPercentuale) FROM dati.TabMultiPartner WHERE MpProdotto = 'F09'"), 100);
@@ -216,7 +195,7 @@ TEST_F(GesProdTest, DeletionAsksTwiceThenTakesMandatesAndMovements)
         pannello(s.get(), "F02", "&GESTISCI");
         risposte.poi(c.prima, "ELIMINO IL CODICE F02 ?");
         if (c.prima == MbRisposta::Yes) risposte.poi(c.seconda, "CONFERMI LA CANCELLAZIONE DEI SUOI MANDATI  E DEI LORO MOVIMENTI?");
-        clic(s.get(), "CmdT(2)");
+        Clicca(s.get(), "CmdT(2)");
         EXPECT_EQ(risposte.rimasti(), 0);
         const int n = c.cancellato ? 0 : 1;
         EXPECT_EQ(conta("SELECT count(*) FROM dati.TabProdotti WHERE Codice = 'F02'"), n);
@@ -237,7 +216,7 @@ TEST_F(GesProdTest, DeletionFailingMidwayLeavesEverythingAndSaysSo)
     auto s = apri(1);
     pannello(s.get(), "F02", "&GESTISCI");
     risposte.poi(MbRisposta::Yes).poi(MbRisposta::Yes).poi(MbRisposta::Ok, "ERRORE IN CANCELLAZIONE: non cancello");
-    clic(s.get(), "CmdT(2)");
+    Clicca(s.get(), "CmdT(2)");
     EXPECT_EQ(risposte.rimasti(), 0);
     EXPECT_EQ(conta("SELECT count(*) FROM dati.Movimenti"), 1);
     EXPECT_EQ(conta("SELECT count(*) FROM dati.Mandati"), 1);
@@ -250,16 +229,16 @@ TEST_F(GesProdTest, PickerHandsBackCodeAndDescription)
     EXPECT_EQ(w<QTableWidget>(s.get(), "TDBGrid2")->rowCount(), 2);
     EXPECT_EQ(w<QPushButton>(s.get(), "cmdRt(1)")->text(), "&X SELEZIONA");
     EXPECT_FALSE(w<QPushButton>(s.get(), "cmdRt(0)")->isVisible());
-    digita(w(s.get(), "CodTab"), "F02");
+    Scrivi(w(s.get(), "CodTab"), "F02");
     EXPECT_TRUE(w<QPushButton>(s.get(), "cmdRt(0)")->isVisible());
-    clic(s.get(), "cmdRt(0)");
+    Clicca(s.get(), "cmdRt(0)");
     EXPECT_EQ(s->result(), QDialog::Accepted);
     EXPECT_EQ(gCodScelto, "F02");
     EXPECT_EQ(gDesScelta, "FONDO DUE");
 
     // Enter on a row of the list picks that row.
     auto t = apri(0, "F");
-    clic(t.get(), "cmdRt(1)");
+    Clicca(t.get(), "cmdRt(1)");
     auto* g = w<QTableWidget>(t.get(), "TDBGrid2");
     ASSERT_EQ(QApplication::focusWidget(), g);
     EXPECT_EQ(w<QPushButton>(t.get(), "cmdRt(1)")->text(), "&X RICERCA");
@@ -270,7 +249,7 @@ TEST_F(GesProdTest, PickerHandsBackCodeAndDescription)
 
     // USCITA hands back the typed code, known or not.
     auto u = apri(0, "12");
-    clic(u.get(), "cmdRt(2)");
+    Clicca(u.get(), "cmdRt(2)");
     EXPECT_EQ(gCodScelto, "12");
     EXPECT_EQ(gDesScelta, "");
 }
@@ -280,7 +259,7 @@ TEST_F(GesProdTest, ModeThreeOpensTheOneProductAndClosesAfterItsAction)
     auto s = apri(3, "G10");
     ASSERT_TRUE(w<QWidget>(s.get(), "Picture2")->isVisible());
     EXPECT_EQ(w(s.get(), "Cod2")->text(), "G10");
-    clic(s.get(), "CmdT(1)");
+    Clicca(s.get(), "CmdT(1)");
     EXPECT_FALSE(s->isVisible());
     EXPECT_EQ(gCodScelto, "G10");
     EXPECT_EQ(gDesScelta, "GESTIONE");
@@ -324,7 +303,7 @@ TEST_F(GesProdTest, LeaveChecksOfThePanel)
         pannello(s.get(), "F01", "&GESTISCI");
         if (c.errore) risposte.poi(MbRisposta::Ok);
         // Each text fills its box, which moves on by itself: the last box is left so.
-        for (const auto& [n, t] : c.boxes) digita(w(s.get(), QStringLiteral("txt(%1)").arg(n)), t);
+        for (const auto& [n, t] : c.boxes) Scrivi(w(s.get(), QStringLiteral("txt(%1)").arg(n)), t);
         QApplication::processEvents();
         QApplication::processEvents();
         if (c.errore == 0) {
@@ -341,15 +320,15 @@ TEST_F(GesProdTest, PeriodRuleBlocksTheSave)
 {
     auto s = apri(1);
     pannello(s.get(), "F01", "&GESTISCI");
-    digita(w(s.get(), "Des2"), "NON SALVATO");
-    digita(w(s.get(), "txt(15)"), "3");
+    Scrivi(w(s.get(), "Des2"), "NON SALVATO");
+    Scrivi(w(s.get(), "txt(15)"), "3");
     risposte.poi(MbRisposta::Ok, "Indicare il tipo periodo");
-    clic(s.get(), "CmdT(0)");
+    Clicca(s.get(), "CmdT(0)");
     EXPECT_EQ(DescrizioneProdotto("F01"), "FONDO UNO");
     w<QComboBox>(s.get(), "Combo3")->setCurrentIndex(2);
     w(s.get(), "txt(15)")->clear();
     risposte.poi(MbRisposta::Ok, "Indicare quanti mesi");
-    clic(s.get(), "CmdT(2)");
+    Clicca(s.get(), "CmdT(2)");
     EXPECT_EQ(risposte.rimasti(), 0);
     EXPECT_EQ(conta("SELECT count(*) FROM dati.TabProdotti WHERE Codice = 'F01'"), 1);
 }
@@ -362,8 +341,8 @@ TEST_F(GesProdTest, SaveKeepsACategoryAndGroupMissingFromTheLists)
     auto s = apri(1);
     pannello(s.get(), "G10", "&GESTISCI");
     EXPECT_EQ(w<QComboBox>(s.get(), "Combo1")->currentText(), "");
-    digita(w(s.get(), "Des2"), "GESTIONE NUOVA");
-    clic(s.get(), "CmdT(0)");
+    Scrivi(w(s.get(), "Des2"), "GESTIONE NUOVA");
+    Clicca(s.get(), "CmdT(0)");
     auto p = LeggiProdotto("G10");
     ASSERT_TRUE(p);
     EXPECT_EQ(p->Descrizione, "GESTIONE NUOVA");
@@ -373,7 +352,7 @@ TEST_F(GesProdTest, SaveKeepsACategoryAndGroupMissingFromTheLists)
     pannello(s.get(), "G10", "&GESTISCI");
     w<QComboBox>(s.get(), "Combo1")->setCurrentIndex(0);
     w<QComboBox>(s.get(), "Combo2")->setCurrentIndex(0);
-    clic(s.get(), "CmdT(0)");
+    Clicca(s.get(), "CmdT(0)");
     p = LeggiProdotto("G10");
     EXPECT_EQ(p->Categoria, " ") << "the blank entry chosen";
     EXPECT_EQ(p->Gruppo, " ");
@@ -385,7 +364,7 @@ TEST_F(GesProdTest, SaveKeepsACategoryAndGroupMissingFromTheLists)
 TEST_F(GesProdTest, SplitEditedDuringADuplicateBelongsToTheRowsShown)
 {
     auto s = duplicaF01();
-    digita(w(s.get(), "TxtNC"), "F09");
+    Scrivi(w(s.get(), "TxtNC"), "F09");
     tab(s.get());
     ASSERT_EQ(w(s.get(), "Cod2")->text(), "F09");
     auto* g = w<QTableWidget>(s.get(), "TDBGrid1");
@@ -396,20 +375,20 @@ TEST_F(GesProdTest, SplitEditedDuringADuplicateBelongsToTheRowsShown)
     EXPECT_EQ(conta("SELECT count(*) FROM dati.TabMultiPartner WHERE MpProdotto = 'F09'"), 0);
     EXPECT_EQ(w<QLabel>(s.get(), "lbTot")->text(), "90,00");
     risposte.poi(MbRisposta::Ok, "PERCENTUALE RIPARTIZIONE NON = 100%");
-    clic(s.get(), "CmdT(0)");
+    Clicca(s.get(), "CmdT(0)");
     EXPECT_EQ(risposte.rimasti(), 0);
     EXPECT_EQ(conta("SELECT MpPercentuale FROM dati.TabMultiPartner WHERE MpProdotto = 'F09' AND MpCategoria = 'AZ'"), 60);
     EXPECT_EQ(conta("SELECT SUM(MpPercentuale) FROM dati.TabMultiPartner WHERE MpProdotto = 'F09'"), 90);
 
     // Given up: no split row without its product.
     pannello(s.get(), "F01", "&GESTISCI");
-    clic(s.get(), "CmdT(3)");
-    digita(w(s.get(), "TxtNC"), "F08");
+    Clicca(s.get(), "CmdT(3)");
+    Scrivi(w(s.get(), "TxtNC"), "F08");
     tab(s.get());
     g->item(1, 2)->setText("40");
     QApplication::processEvents();
     QApplication::processEvents();
-    clic(s.get(), "CmdT(1)");
+    Clicca(s.get(), "CmdT(1)");
     EXPECT_FALSE(LeggiProdotto("F08"));
     EXPECT_EQ(conta("SELECT count(*) FROM dati.TabMultiPartner WHERE MpProdotto = 'F08'"), 0);
 }

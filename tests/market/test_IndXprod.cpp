@@ -10,6 +10,7 @@
 #include "platform/DataOle.h"
 #include "support/DatiDiProva.h"
 #include "support/RispostaScriptata.h"
+#include "support/SchermataDiProva.h"
 
 #include <gtest/gtest.h>
 
@@ -62,19 +63,6 @@ struct IndXprodTest : ::testing::Test {
     }
     static QPushButton* bottone(QWidget* s, const QString& nome) { return s->findChild<QPushButton*>(nome); }
     static QTableWidget* grid(QWidget* s, const char* nome) { return s->findChild<QTableWidget*>(nome); }
-    static void attiva(QDialog* dlg)
-    {
-        dlg->show();
-        dlg->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
-        QApplication::processEvents();
-    }
-    static QStringList colonna(QTableWidget* g, int c)
-    {
-        QStringList r;
-        for (int i = 0; i < g->rowCount(); ++i) r << g->item(i, c)->text();
-        return r;
-    }
     // The visible buttons of the list, as "name=caption".
     static QString bottoni(QWidget* s)
     {
@@ -90,7 +78,7 @@ struct IndXprodTest : ::testing::Test {
 TEST_F(IndXprodTest, SearchBoxesFilterTheListAndSetTheButtons)
 {
     IndXprod s;
-    attiva(&s);
+    MostraEAttiva(&s);
     auto* cod = s.findChild<QLineEdit*>("CodTab");
     auto* g = grid(&s, "TDBGrid2");
     EXPECT_EQ(g->item(0, 0)->foreground().color(), QColor(255, 0, 0)) << "the category's colour";
@@ -110,7 +98,7 @@ TEST_F(IndXprodTest, SearchBoxesFilterTheListAndSetTheButtons)
         cod->clear();
         QTest::keyClicks(cod, c.testo);
         QApplication::processEvents();
-        EXPECT_EQ(colonna(g, 0), c.codici) << c.testo;
+        EXPECT_EQ(Colonna(g, 0), c.codici) << c.testo;
         EXPECT_EQ(bottoni(&s), c.bottoni) << c.testo;
     }
     // Leaving the code box blank moves to the description search; an apostrophe is only text.
@@ -123,28 +111,28 @@ TEST_F(IndXprodTest, SearchBoxesFilterTheListAndSetTheButtons)
     EXPECT_FALSE(cod->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), des);
     QTest::keyClicks(des, "ROS");
-    EXPECT_EQ(colonna(g, 0), (QStringList{"001", "0010"})) << "ROSSI and ROSA'S, by code";
+    EXPECT_EQ(Colonna(g, 0), (QStringList{"001", "0010"})) << "ROSSI and ROSA'S, by code";
     des->clear();
     QTest::keyClicks(des, "ROSA''");
-    EXPECT_EQ(colonna(g, 0), QStringList{});
+    EXPECT_EQ(Colonna(g, 0), QStringList{});
     des->clear();
     // A right click on the description header sorts descending.
     QHeaderView* h = g->horizontalHeader();
     QTest::mouseClick(h->viewport(), Qt::RightButton, {}, QPoint(h->sectionViewportPosition(1) + 5, h->height() / 2));
-    EXPECT_EQ(colonna(g, 1), (QStringList{"VERDE", "ROSSI FONDO", "ROSA'S"}));
+    EXPECT_EQ(Colonna(g, 1), (QStringList{"VERDE", "ROSSI FONDO", "ROSA'S"}));
 }
 
 TEST_F(IndXprodTest, AnIndexOf2024IsEditedInPlaceWithoutTouchingTheOtherValue)
 {
     IndXprod s;
-    attiva(&s);
+    MostraEAttiva(&s);
     QTest::keyClicks(s.findChild<QLineEdit*>("CodTab"), "002");
     QTest::mouseClick(bottone(&s, "cmdRt(1)"), Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_TRUE(s.pannelloIndici());
     EXPECT_EQ(s.findChild<QLabel*>("Label1")->text(), " VERDE");
     QTableWidget* g = grid(&s, "TDBGrid1");
-    EXPECT_EQ(colonna(g, 1), (QStringList{"03/01/2005", "09/02/2024"})) << "no order rows and no current price";
+    EXPECT_EQ(Colonna(g, 1), (QStringList{"03/01/2005", "09/02/2024"})) << "no order rows and no current price";
     g->setFocus();
     g->setCurrentCell(1, 4);
     g->editItem(g->item(1, 4));
@@ -175,7 +163,7 @@ TEST_F(IndXprodTest, AnUnknownCodeOpensAnEmptyPanelAndConfirmHandsTheProductBack
 {
     {
         IndXprod s;
-        attiva(&s);
+        MostraEAttiva(&s);
         QTest::keyClicks(s.findChild<QLineEdit*>("CodTab"), "777");
         QTest::mouseClick(bottone(&s, "cmdRt(1)"), Qt::LeftButton);
         QApplication::processEvents();
@@ -184,7 +172,7 @@ TEST_F(IndXprodTest, AnUnknownCodeOpensAnEmptyPanelAndConfirmHandsTheProductBack
         EXPECT_EQ(grid(&s, "TDBGrid1")->rowCount(), 0);
     }
     IndXprod s;
-    attiva(&s);
+    MostraEAttiva(&s);
     QTest::keyClicks(s.findChild<QLineEdit*>("CodTab"), "0010");
     QTest::mouseClick(bottone(&s, "cmdRt(0)"), Qt::LeftButton);
     QApplication::processEvents();
@@ -196,7 +184,7 @@ TEST_F(IndXprodTest, CtrlF6RoundsEveryIndexToSixDecimalsOnlyWhenConfirmed)
 {
     indice("001", d(2024, 1, 5), 1.23456789);
     IndXprod s;
-    attiva(&s);
+    MostraEAttiva(&s);
     risposte.poi(MbRisposta::No, "FORMATTAZIONE INDICI A 6 DECIMALI");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(campo("IndValoreMon", "001", d(2024, 1, 5)).toDouble(), 1.23456789);
