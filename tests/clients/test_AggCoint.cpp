@@ -177,6 +177,16 @@ QPushButton* pulsante(QWidget* w, const char* nome)
 {
     return w->findChild<QPushButton*>(QString::fromLatin1(nome));
 }
+// Shows the screen with clients 1 and 2 typed in and their lists read.
+bool mostraConClienti(AggCoint& s)
+{
+    s.show();
+    s.activateWindow();
+    if (!QTest::qWaitForWindowActive(&s)) return false;
+    s.txt(1)->setText(QStringLiteral("1"));
+    s.txt(3)->setText(QStringLiteral("2"));
+    return true;
+}
 } // namespace
 
 TEST_F(AggCointTest, HandedOverClientsMoveAMandateAndConfirmCloses)
@@ -269,11 +279,7 @@ TEST_F(AggCointTest, NamesFindTheClientOrSayItIsNotCoded)
 TEST_F(AggCointTest, StripsSelectInvertAndClearAndConfirmWithoutHandOverClearsTheScreen)
 {
     AggCoint s;
-    s.show();
-    s.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
-    s.txt(1)->setText(QStringLiteral("1"));
-    s.txt(3)->setText(QStringLiteral("2"));
+    ASSERT_TRUE(mostraConClienti(s));
     s.CaricaMandatiClienti();
 
     auto selezionati = [&](int lato) { return int(s.lista(lato)->selectedItems().size()); };
@@ -297,4 +303,51 @@ TEST_F(AggCointTest, StripsSelectInvertAndClearAndConfirmWithoutHandOverClearsTh
     EXPECT_EQ(s.lista(1)->count(), 0);
     EXPECT_EQ(intestatari(), (QStringList{"M1:1:0:N", "M1:3:0:N", "M2:1:0:N", "M3:1:0: "}));
     EXPECT_EQ(categoria(2), QStringLiteral("ZZZZZ"));
+}
+
+TEST_F(AggCointTest, ConfirmWithACodeChangedSinceTheListsWereLoadedWritesNothing)
+{
+    // Lists loaded for clients 1 and 2; then the first code is changed to 3 and "&CONFERMA" is
+    // pressed with the mouse, which skips the check of the box being left.
+    AggCoint s;
+    ASSERT_TRUE(mostraConClienti(s));
+    s.CaricaMandatiClienti();
+    ASSERT_EQ(righe(s.lista(1)), (QStringList{"M1", "M2"}));
+    const QStringList prima = intestatari();
+
+    s.txt(1)->setFocus();
+    s.txt(1)->selectAll();
+    QTest::keyClicks(s.txt(1), QStringLiteral("3"));
+    QTest::mouseClick(pulsante(&s, "Command1(0)"), Qt::LeftButton);
+    QApplication::processEvents();
+    // Client 3 must not become holder of the mandates listed for client 1.
+    EXPECT_EQ(intestatari(), prima);
+    EXPECT_FALSE(gDatiVariati);
+    // The lists now show the clients in the boxes, ready for a confirmation that matches them.
+    EXPECT_EQ(s.txt(2)->text(), QStringLiteral("VERDI ANNA"));
+    EXPECT_EQ(righe(s.lista(1)), QStringList{"M1"});
+    EXPECT_EQ(righe(s.lista(2)), QStringList{"M3"});
+}
+
+TEST_F(AggCointTest, ListsThatCannotBeReadAreReportedAndNotConfirmed)
+{
+    AggCoint s;
+    ASSERT_TRUE(mostraConClienti(s));
+    esegui("ALTER TABLE dati.Mandati RENAME TO MandatiVia");
+    risposte.poi(MbRisposta::Ok);
+    s.CaricaMandatiClienti();
+    ASSERT_EQ(risposte.quanti(), 1);
+    EXPECT_TRUE(risposte.ultimo().testo.startsWith(QStringLiteral("ERRORI IN FASE DI LETTURA")));
+    EXPECT_EQ(s.lista(1)->count(), 0);
+
+    // Empty lists that were never read must not close the two clients.
+    esegui("ALTER TABLE dati.MandatiVia RENAME TO Mandati");
+    const QStringList prima = intestatari();
+    s.lista(1)->setFocus();
+    QTest::mouseClick(pulsante(&s, "Command1(0)"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(gDatiVariati);
+    EXPECT_EQ(intestatari(), prima);
+    EXPECT_EQ(categoria(1), QString());
+    EXPECT_EQ(righe(s.lista(1)), (QStringList{"M1", "M2"}));
 }

@@ -155,13 +155,24 @@ qint32 AggCoint::codice(int lato) const
     return qint32(ValoreNumerico(m_txt[lato == 1 ? 1 : 3]->text().trimmed()));
 }
 
-void AggCoint::CaricaMandatiClienti()
+bool AggCoint::CaricaMandatiClienti()
 {
     for (int lato = 1; lato <= 2; ++lato) {
         m_lista[lato]->clear();
-        for (const MandatoIntestato& m : MandatiIntestati(codice(lato)))
-            m_lista[lato]->addItem(RigaMandatoIntestato(m));
+        EsitoDb e;
+        const QList<MandatoIntestato> mandati = MandatiIntestati(codice(lato), &e);
+        if (!e.ok) {
+            // An empty list that was never read would close its client at the confirmation.
+            m_lista[1]->clear();
+            m_lista[2]->clear();
+            m_caricati[1] = m_caricati[2] = -1;
+            MsgBox(QStringLiteral("ERRORI IN FASE DI LETTURA") + QLatin1Char('\n') + e.errore);
+            return false;
+        }
+        for (const MandatoIntestato& m : mandati) m_lista[lato]->addItem(RigaMandatoIntestato(m));
+        m_caricati[lato] = codice(lato);
     }
+    return true;
 }
 
 bool AggCoint::errore(int numero, const QString& testo, int box)
@@ -286,6 +297,18 @@ void AggCoint::strisciaPremuta(int i)
 void AggCoint::conferma()
 {
     gDatiVariati = false;
+    if (m_caricati[1] != codice(1) || m_caricati[2] != codice(2)) {
+        // A code was changed after its list was read (a mouse press on this button skips the
+        // check of the box being left): check the codes now and show their lists instead of
+        // giving one client's mandates to another.
+        for (int box : {1, 3})
+            if (!controllaCodice(box)) {
+                m_txt[box]->setFocus();
+                return;
+            }
+        CaricaMandatiClienti();
+        return;
+    }
     QStringList mandati[3];
     for (int lato = 1; lato <= 2; ++lato)
         for (int r = 0; r < m_lista[lato]->count(); ++r) mandati[lato] << MandatoDaRiga(m_lista[lato]->item(r)->text());
@@ -311,6 +334,7 @@ void AggCoint::svuota()
     }
     m_lista[1]->clear();
     m_lista[2]->clear();
+    m_caricati[1] = m_caricati[2] = 0;
     m_pannello->setEnabled(true);
     coloraBox(false);
     saltaControllo();

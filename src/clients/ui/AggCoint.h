@@ -25,8 +25,8 @@ public:
     QFrame* striscia(int i) const { return m_striscia[i]; }   // 1 to 6
     QWidget* pannello() const { return m_pannello; }
 
-    // Reloads both lists from the database.
-    void CaricaMandatiClienti();
+    // Reloads both lists from the database; false (after its message) when they could not be read.
+    bool CaricaMandatiClienti();
 
 protected:
     void attivata() override;
@@ -55,4 +55,6 @@ private:
     QPushButton* m_comando[3] = {};
     QLabel* m_help = nullptr;
     QString m_allIngresso[5];
+    // The client code each list was read for; -1 when its reading failed.
+    qint32 m_caricati[3] = {};
 };
