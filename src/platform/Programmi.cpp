@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -57,6 +58,14 @@ QString canonico(const QString& percorso)
     return c.isEmpty() ? QDir::cleanPath(QFileInfo(percorso).absoluteFilePath()) : c;
 }
 
+// The file a start of the program runs: a bare name is looked for along PATH, as the start does.
+QString eseguibileAvviato(const QString& programma)
+{
+    if (programma.contains(QLatin1Char('/'))) return canonico(programma);
+    const QString trovato = QStandardPaths::findExecutable(programma);
+    return trovato.isEmpty() ? canonico(programma) : canonico(trovato);
+}
+
 } // namespace
 
 std::shared_ptr<SistemaProgrammi> ImpostaSistemaProgrammi(std::shared_ptr<SistemaProgrammi> s)
@@ -101,7 +110,7 @@ bool ProcessoDelProgramma(qint64 pid, const QString& programma)
     if (k > 0 && k + 2 < s.size() && (s[k + 2] == 'Z' || s[k + 2] == 'X')) return false;
 
     const QString eseguibile = senzaCancellato(QFile::symLinkTarget(cartella + QStringLiteral("/exe")));
-    if (!eseguibile.isEmpty()) return canonico(eseguibile) == canonico(programma);
+    if (!eseguibile.isEmpty()) return canonico(eseguibile) == eseguibileAvviato(programma);
 
     // The link is not readable for another user's task: compare the name it was started by.
     QFile riga(cartella + QStringLiteral("/cmdline"));

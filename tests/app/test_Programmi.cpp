@@ -47,6 +47,20 @@ TEST(ProgrammaAttivo, LinkedPathOfTheExecutableCountsAsTheSameProgram)
     EXPECT_TRUE(ProcessoDelProgramma(QCoreApplication::applicationPid(), link));
 }
 
+TEST(ProgrammaAttivo, BareNameIsTheProgramThePathFinds)
+{
+    // A path given as a bare name is started from PATH, so it is that file that runs.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::link(QCoreApplication::applicationFilePath(), dir.path() + QStringLiteral("/compagnoprova")));
+    const QByteArray prima = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit() + ':' + prima);
+    const bool trovato = ProcessoDelProgramma(QCoreApplication::applicationPid(), QStringLiteral("compagnoprova"));
+    const bool altro = ProcessoDelProgramma(QCoreApplication::applicationPid(), QStringLiteral("sh"));
+    qputenv("PATH", prima);
+    EXPECT_TRUE(trovato);
+    EXPECT_FALSE(altro);
+}
+
 TEST(RigaDiComando, ProgramQuotedArgumentsAfterBlanks)
 {
     EXPECT_EQ(RigaDiComando(QStringLiteral("/opt/x y/calc"), {}), QStringLiteral("\"/opt/x y/calc\""));
