@@ -13,6 +13,7 @@
 #include "support/DatiDiProva.h"
 #include "support/ModaleScriptata.h"
 #include "support/RispostaScriptata.h"
+#include "support/SchermataDiProva.h"
 #include "support/TestoPdf.h"
 
 #include <gtest/gtest.h>
@@ -88,13 +89,6 @@ struct ChkCliCTest : ::testing::Test {
         QList<int> r;
         for (int i = 2; i < s->griglia()->rowCount(); ++i) r << s->griglia()->item(i, 0)->text().trimmed().toInt();
         return r;
-    }
-    static void mostra(QDialog* d)
-    {
-        d->show();
-        d->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-        QApplication::processEvents();
     }
     static void digita(QLineEdit* b, const QString& t)
     {
@@ -197,7 +191,7 @@ TEST_F(ChkCliCTest, PrintTablesForPhoneListAndLabels)
 TEST_F(ChkCliCTest, ScreenSearchesByBoxMonthAndInterventionAndSortsByHeader)
 {
     ChkCliC s;
-    mostra(&s);
+    MostraEAttiva(&s);
     EXPECT_TRUE(s.windowTitle().contains("RICERCA ANAGRAFICHE"));
     EXPECT_EQ(griglia(&s), QList<int>{}) << "no search at load";
     digita(s.btxt(3), "rossi");
@@ -251,7 +245,7 @@ TEST_F(ChkCliCTest, ChoosingARowLoadsTheClientAndLeavingWithoutChoiceKeepsTheCod
     gCodCliente = 77;
     ChkCliC s;
     EXPECT_EQ(gCodCliente, 0) << "loading clears the code";
-    mostra(&s);
+    MostraEAttiva(&s);
     digita(s.btxt(4), "3010");
     QTest::keyClick(s.btxt(4), Qt::Key_Tab);
     ASSERT_EQ(griglia(&s), (QList<int>{4}));
@@ -286,7 +280,7 @@ TEST_F(ChkCliCTest, PhoneListPrintsTheFoundClientsToPdf)
     PEOpenEngine();
     {
         ChkCliC s;
-        mostra(&s);
+        MostraEAttiva(&s);
         s.cmdR(3)->click();
         EXPECT_FALSE(QFile::exists(pdf)) << "nothing listed, nothing printed";
         digita(s.btxt(3), "ROSSI");
@@ -316,7 +310,7 @@ TEST_F(ChkCliCTest, StoredColumnWidthsAreAppliedAtLoadAndTheExitStoresTheChanged
     EXPECT_EQ(g->columnWidth(3), 300);
     EXPECT_EQ(g->columnWidth(1), predefinite.at(1));
     EXPECT_EQ(g->columnWidth(2), predefinite.at(2)) << "a hidden column's 1 twip is no width to give";
-    mostra(&s);
+    MostraEAttiva(&s);
     g->setColumnWidth(5, 111);
     QTest::mouseClick(s.findChild<QPushButton*>("CmdR(0)"), Qt::LeftButton);
     EXPECT_FALSE(s.isVisible());

@@ -12,6 +12,7 @@
 #include "support/DatiDiProva.h"
 #include "support/ModaleScriptata.h"
 #include "support/RispostaScriptata.h"
+#include "support/SchermataDiProva.h"
 
 #include <gtest/gtest.h>
 
@@ -53,13 +54,6 @@ struct GesCliCTest : ::testing::Test {
         GesCliC::impostaMostraCondivisi(prima);
         ChiudiClienti();
     }
-    static void mostra(QDialog* d)
-    {
-        d->show();
-        d->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-        QApplication::processEvents();
-    }
     static void scrivi(QLineEdit* b, const QString& t)
     {
         b->setFocus();
@@ -84,7 +78,7 @@ TEST_F(GesCliCTest, CodeBoxLeftAtZeroGivesTheNextCode)
 {
     gCodCliente = 0;
     GesCliC s;
-    mostra(&s);
+    MostraEAttiva(&s);
     EXPECT_EQ(QApplication::focusWidget(), s.txt(0));
     EXPECT_TRUE(s.cmdI(3)->isVisible());
     lascia(s.txt(0));
@@ -104,7 +98,7 @@ TEST_F(GesCliCTest, UnknownTypedCodeAsksAndOpenedWithAClientShowsIt)
     gCodCliente = 0;
     {
         GesCliC s;
-        mostra(&s);
+        MostraEAttiva(&s);
         risposte.poi(MbRisposta::No, "CODICE  55  INESISTENTE: LO VUOI INSERIRE");
         scrivi(s.txt(0), "55");
         lascia(s.txt(0));
@@ -121,7 +115,7 @@ TEST_F(GesCliCTest, UnknownTypedCodeAsksAndOpenedWithAClientShowsIt)
     }
     gCodCliente = 1;
     GesCliC s;
-    mostra(&s);
+    MostraEAttiva(&s);
     EXPECT_EQ(s.windowTitle(), "VARIAZIONE ANAGRAFICHE");
     EXPECT_EQ(s.txt(3)->text(), "ROSSI MARIO");
     EXPECT_FALSE(s.txt(0)->isEnabled());
@@ -152,7 +146,7 @@ TEST_F(GesCliCTest, ChecksShowTheirNumberedMessageAndGiveTheFocusBack)
     };
     gCodCliente = 2;
     GesCliC s;
-    mostra(&s);
+    MostraEAttiva(&s);
     for (const Caso& c : casi) {
         risposte.azzera();
         risposte.poi(MbRisposta::Ok, c.messaggio);
@@ -183,7 +177,7 @@ TEST_F(GesCliCTest, SharedVatNumberListsTheOtherClientAndPutsBackTheStoredValue)
 {
     gCodCliente = 2;
     GesCliC s;
-    mostra(&s);
+    MostraEAttiva(&s);
     risposte.poi(MbRisposta::Ok, "PARTITA IVA ERRATA O ESISTENTE");
     // Eleven digits fill the box: the focus moves on by itself and the check runs.
     scrivi(s.txt(2), "01234567890");
@@ -202,7 +196,7 @@ TEST_F(GesCliCTest, SharedFiscalCodeShowsTheClientListScreenAndKeepsTheClientOnS
     GesCliC::impostaMostraCondivisi({}); // the program's own list screen
     gCodCliente = 2;
     GesCliC s;
-    mostra(&s);
+    MostraEAttiva(&s);
     QStringList righe;
     ModaleScriptata modali;
     modali.poi([&](QDialog* d) {
@@ -227,7 +221,7 @@ TEST_F(GesCliCTest, HomonymAnsweredNoPutsBackTheNameYesAcceptsIt)
 {
     gCodCliente = 2;
     GesCliC s;
-    mostra(&s);
+    MostraEAttiva(&s);
     risposte.poi(MbRisposta::No, "CLIENTE GIA' ESISTENTE!\ncodice = 1 - squadra = ");
     scrivi(s.txt(3), "ROSSI MARIO");
     lascia(s.txt(3));
@@ -256,7 +250,7 @@ TEST_F(GesCliCTest, CtrlRPutsBackThePreviousTextAndUpDownWrap)
 {
     gCodCliente = 1;
     GesCliC s;
-    mostra(&s);
+    MostraEAttiva(&s);
     ASSERT_EQ(QApplication::focusWidget(), s.txt(1));
     QTest::keyClicks(s.txt(1), "ABC");
     EXPECT_EQ(s.txt(1)->text(), "ABC");

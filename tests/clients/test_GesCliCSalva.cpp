@@ -12,6 +12,7 @@
 #include "support/DatiDiProva.h"
 #include "support/ModaleScriptata.h"
 #include "support/RispostaScriptata.h"
+#include "support/SchermataDiProva.h"
 
 #include <gtest/gtest.h>
 
@@ -42,23 +43,11 @@ struct GesCliCSalvaTest : ::testing::Test {
     }
     void TearDown() override { PulisciCliente(); }
 
-    static void mostra(QDialog& s)
-    {
-        s.show();
-        s.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
-        QCoreApplication::processEvents();
-    }
     static void scrivi(GesCliC& s, int n, const QString& testo)
     {
         s.txt(n)->setFocus(Qt::TabFocusReason);
         s.txt(n)->selectAll();
         QTest::keyClicks(s.txt(n), testo);
-    }
-    static void attiva(QWidget* w)
-    {
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
     }
     static void clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
     // A new client on a screen opened without one: the code box left at 0.
@@ -84,7 +73,7 @@ TEST_F(GesCliCSalvaTest, AClientTypedAndSavedIsReopenedWithEveryFieldAsTyped)
 {
     {
         GesCliCSalva s;
-        mostra(s);
+        MostraEAttiva(&s);
         nuovoCliente(s);
         ASSERT_EQ(s.stato(), GesCliC::Stato::Nuovo);
         EXPECT_EQ(s.txt(0)->text(), "1");
@@ -106,7 +95,7 @@ TEST_F(GesCliCSalvaTest, AClientTypedAndSavedIsReopenedWithEveryFieldAsTyped)
 
     gCodCliente = 1;
     GesCliCSalva s;
-    mostra(s);
+    MostraEAttiva(&s);
     EXPECT_EQ(s.windowTitle(), "VARIAZIONE ANAGRAFICHE");
     for (const auto& [n, t] : kTesti) EXPECT_EQ(s.txt(n)->text(), t) << "box " << n;
     EXPECT_EQ(s.cmbEta()->currentIndex(), 16);
@@ -132,7 +121,7 @@ TEST_F(GesCliCSalvaTest, ASaveRunsTheChecksOfBoxesNeverVisitedAndWritesNothingOn
     };
     for (const Caso& c : casi) {
         GesCliCSalva s;
-        mostra(s);
+        MostraEAttiva(&s);
         nuovoCliente(s);
         // Filled without the focus passing through the boxes.
         s.txt(3)->setText("NUOVO CLIENTE");
@@ -154,7 +143,7 @@ TEST_F(GesCliCSalvaTest, DeletingAClientWhoSharesAMandateLeavesTheMandateAndTheO
     mandato("PROPRIO", {1}, 0);
     gCodCliente = 1;
     GesCliCSalva s;
-    mostra(s);
+    MostraEAttiva(&s);
     ASSERT_FALSE(s.cmdI(2)->isHidden());
     ModaleScriptata modali;
     QStringList voci;
@@ -201,7 +190,7 @@ TEST_F(GesCliCSalvaTest, RefusingOnCkDelCliOrAFailureInTheMiddleLeavesEveryTable
             esegui("CREATE TRIGGER dati.guasto BEFORE DELETE ON Mandati BEGIN SELECT RAISE(ABORT, 'guasto'); END");
         gCodCliente = 1;
         GesCliCSalva s;
-        mostra(s);
+        MostraEAttiva(&s);
         ModaleScriptata modali;
         modali.poi([&](QDialog* d) {
             clic(d->findChild<QPushButton*>(c.bottone));
@@ -224,7 +213,7 @@ TEST_F(GesCliCSalvaTest, AHolderListThatCannotBeReadIsReportedAndNothingIsDelete
     esegui("ALTER TABLE dati.Cointestatari RENAME TO CointestatariAltrove");
     gCodCliente = 1;
     GesCliCSalva s;
-    mostra(s);
+    MostraEAttiva(&s);
     ModaleScriptata modali;
     risposte.poi(MbRisposta::Yes, "CONFERMI LA CANCELLAZIONE DEL CLIENTE 1")
         .poi(MbRisposta::Ok, "ERRORE IN LETTURA DEI MANDATI DEL CLIENTE")
@@ -253,7 +242,7 @@ TEST_F(GesCliCSalvaTest, MonthsComeFromTheMaskAndTheTemplatesAndDroppingOneAsksF
                         .ok);
     gCodCliente = 1;
     GesCliCSalva s;
-    mostra(s);
+    MostraEAttiva(&s);
     EXPECT_TRUE(s.meseScelto(3)) << "a live template chooses its month";
     EXPECT_EQ(s.cmdCau(3)->text(), "VIS");
     EXPECT_TRUE(s.meseScelto(6));
@@ -288,7 +277,7 @@ TEST_F(GesCliCSalvaTest, GroupsOfTwoAndThreeAreFormedAndDissolvedThroughTheGroup
     squadra(6, {});  // no rows: the first group is number 1
     gCodCliente = 1;
     GesCliCSalva s;
-    mostra(s);
+    MostraEAttiva(&s);
     const bool annullaPrima = s.cmdI(3)->isHidden();
 
     auto scegli = [](GesTeam* g, qint32 codice) {
@@ -307,7 +296,7 @@ TEST_F(GesCliCSalvaTest, GroupsOfTwoAndThreeAreFormedAndDissolvedThroughTheGroup
     int membri = -1;
     modali.poi([&](QDialog* d) {
         auto* g = qobject_cast<GesTeam*>(d);
-        attiva(g);
+        Attiva(g, 0);
         EXPECT_EQ(g->findChild<QLabel*>("LbTitolo(2)")->text(), "1");
         scegli(g, 2);
         scegli(g, 3);
@@ -327,7 +316,7 @@ TEST_F(GesCliCSalvaTest, GroupsOfTwoAndThreeAreFormedAndDissolvedThroughTheGroup
     QList<int> dopo;
     modali.poi([&](QDialog* d) {
         auto* g = qobject_cast<GesTeam*>(d);
-        attiva(g);
+        Attiva(g, 0);
         auto* lista = g->findChild<QListWidget*>("List1");
         togli(g, 3);
         dopo << lista->count();
@@ -348,7 +337,7 @@ TEST_F(GesCliCSalvaTest, LinkedScreensOfTheAgendaSayTheyAreNotAvailableYet)
     cliente(1, "ROSSI MARIO");
     gCodCliente = 1;
     GesCliCSalva s;
-    mostra(s);
+    MostraEAttiva(&s);
     for (auto l : {GesCliC::kAbbinamento, GesCliC::kInterventi, GesCliC::kAppuntamenti, GesCliC::kVisite}) {
         risposte.poi(MbRisposta::Ok, "FUNZIONE NON ANCORA DISPONIBILE");
         clic(s.laterale(l));

@@ -7,6 +7,7 @@
 #include "platform/Profilo.h"
 #include "support/DatiDiProva.h"
 #include "support/RispostaScriptata.h"
+#include "support/SchermataDiProva.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +35,6 @@ struct GesColonTest : ::testing::Test {
         ASSERT_TRUE(SalvaLayout("Pensioni", "ALTRO", "0506", 2).ok);
     }
 
-    static void mostra(QDialog& s)
-    {
-        s.show();
-        s.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
-    }
     static QTableWidget* griglia(QWidget* s) { return s->findChild<QTableWidget*>("tdbGrid2"); }
     static QPushButton* btn(QWidget* s, const char* n) { return s->findChild<QPushButton*>(n); }
     static QString avviso(QWidget* s) { return s->findChild<QLabel*>("Lavviso1")->text(); }
@@ -60,7 +55,7 @@ struct GesColonTest : ::testing::Test {
 TEST_F(GesColonTest, StoredLayoutIsShownWithItsFixedColumns)
 {
     GesColon s;
-    mostra(s);
+    MostraEAttiva(&s, 0);
     EXPECT_EQ(s.windowTitle(), " SITUAZIONE CLIENTE");
     auto* cmb = s.findChild<QComboBox*>("CmbLayout");
     EXPECT_EQ(cmb->count(), 2); // the blank item and BASE; the other list's layout is not offered
@@ -75,7 +70,7 @@ TEST_F(GesColonTest, UnknownNameSelectsBlankAndAllColumnsButtonSelectsEveryColum
 {
     gNomeLayout = "NESSUNO";
     GesColon s;
-    mostra(s);
+    MostraEAttiva(&s, 0);
     EXPECT_EQ(s.findChild<QComboBox*>("CmbLayout")->currentIndex(), 0);
     EXPECT_TRUE(s.colonneSelezionate().isEmpty());
     QTest::mouseClick(btn(&s, "cmdTutto"), Qt::LeftButton);
@@ -100,7 +95,7 @@ TEST_F(GesColonTest, DoubleClickAddsOnceAndConfirmStoresLayoutAndIniKey)
 {
     gNomeLayout = "";
     GesColon s;
-    mostra(s);
+    MostraEAttiva(&s, 0);
     auto* lista = s.findChild<QListWidget*>("List1");
     auto aggiungi = [&](const QString& nome) {
         QListWidgetItem* i = lista->findItems(nome, Qt::MatchExactly).value(0);
@@ -136,7 +131,7 @@ TEST_F(GesColonTest, BlankNameStoresNothingButWritesTheKeyAndBlankFixedIsZero)
     dati.ini("LAYOUT", "Sitxcli", "BASE");
     gNomeLayout = "";
     GesColon s;
-    mostra(s);
+    MostraEAttiva(&s, 0);
     s.findChild<QLineEdit*>("Text1")->clear();
     QTest::mouseClick(btn(&s, "CmdGrd(0)"), Qt::LeftButton);
     EXPECT_EQ(gDbOperativo.Valore("SELECT count(*) FROM Layout").toInt(), 2);
@@ -150,7 +145,7 @@ TEST_F(GesColonTest, DraggingReordersAndDroppingOnTheListRemoves)
     ASSERT_TRUE(SalvaLayout("Sitxcli", "QUATTRO", "00010210", 3).ok);
     gNomeLayout = "QUATTRO";
     GesColon s;
-    mostra(s);
+    MostraEAttiva(&s, 0);
     QTableWidget* g = griglia(&s);
     QWidget* vista = g->viewport();
     const QStringList inizio{"N.PROGRESSIVO", "MANDATO", "PRODOTTO", "SALDO"};
@@ -214,7 +209,7 @@ TEST_F(GesColonTest, DeletingTheChosenLayoutAsksAndMarksAChangeEvenOnExit)
         risposte.poi(c.risposta, "Cancello il layout BASE");
         gNomeLayout = "BASE";
         GesColon s;
-        mostra(s);
+        MostraEAttiva(&s, 0);
         QTest::mouseClick(btn(&s, "CmdGrd(1)"), Qt::LeftButton);
         ASSERT_EQ(risposte.quanti(), 1);
         EXPECT_EQ(risposte.ultimo().titolo, TitoloMessaggio(" -ELIMINA LAYOUT"));

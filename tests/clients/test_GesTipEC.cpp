@@ -12,6 +12,7 @@
 #include "support/DatiDiProva.h"
 #include "support/ModaleScriptata.h"
 #include "support/RispostaScriptata.h"
+#include "support/SchermataDiProva.h"
 
 #include <gtest/gtest.h>
 
@@ -53,12 +54,6 @@ struct GesTipECTest : ::testing::Test {
         QStringList r;
         for (int i = 0; i < g->rowCount(); ++i) r << (g->item(i, c) ? g->item(i, c)->text() : QString());
         return r;
-    }
-    static void mostra(QDialog& s)
-    {
-        s.show();
-        s.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
     }
     static void clickRiga(QTableWidget* g, int r)
     {
@@ -125,7 +120,7 @@ TEST_F(GesTipECTest, HeadingClicksSortAscendingWithLeftButtonAndDescendingOtherw
     };
     gNumErrore = 1;
     GesTipEC s;
-    mostra(s);
+    MostraEAttiva(&s, 0);
     scrivi(&s, "NUOVO");
     for (const Caso& c : casi) {
         g1(&s)->item(0, 0)->setText("S");
@@ -141,7 +136,7 @@ TEST_F(GesTipECTest, HeadingClicksSortAscendingWithLeftButtonAndDescendingOtherw
 TEST_F(GesTipECTest, SetNameIsUpperCaseAndCutToTenCharacters)
 {
     GesTipEC s;
-    mostra(s);
+    MostraEAttiva(&s, 0);
     scrivi(&s, "nuovoinsieme");
     EXPECT_EQ(cmb(&s)->currentText(), "NUOVOINSIE");
     EXPECT_EQ(s.nomeTipo(), "NUOVOINSIE");
@@ -151,7 +146,7 @@ TEST_F(GesTipECTest, SetNameIsUpperCaseAndCutToTenCharacters)
 TEST_F(GesTipECTest, MarkedCategoriesAreAddedToANewSet)
 {
     GesTipEC s;
-    mostra(s);
+    MostraEAttiva(&s, 0);
     scrivi(&s, "AGGRESSIVO");
     ASSERT_EQ(colonna(g1(&s), 1), (QStringList{"OB", "MM", "LQ", "AZ"}));
     clickRiga(g1(&s), 1); // MM
@@ -170,7 +165,7 @@ TEST_F(GesTipECTest, MarkedCategoriesAreAddedToANewSet)
 TEST_F(GesTipECTest, MarkKeysAndOptions)
 {
     GesTipEC s;
-    mostra(s);
+    MostraEAttiva(&s, 0);
     scrivi(&s, "NUOVO");
     QTableWidget* g = g1(&s);
     g->setFocus();
@@ -198,7 +193,7 @@ TEST_F(GesTipECTest, CategoryIsRemovedByDoubleClickOrDeleteKey)
 {
     dati.ini("PARAMETRI", "TIPOEC0", "PRUDENTE");
     GesTipEC s;
-    mostra(s);
+    MostraEAttiva(&s, 0);
     QTableWidget* g = g2(&s);
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(0, 0)).center());
     EXPECT_EQ(CategorieDelTipoEC("PRUDENTE"), QStringList{"LQ"});
@@ -222,7 +217,7 @@ TEST_F(GesTipECTest, DeletingASetAsksAndRemovesItsRows)
         risposte.azzera();
         risposte.poi(c.risposta, "Cancello il Tipo Elenco 'PRUDENTE' ");
         GesTipEC s;
-        mostra(s);
+        MostraEAttiva(&s, 0);
         QTest::mouseClick(btn(&s, "cmdDelete"), Qt::LeftButton);
         EXPECT_EQ(risposte.quanti(), 1);
         EXPECT_EQ(risposte.ultimo().titolo, "CANCELLAZIONE");
@@ -234,7 +229,7 @@ TEST_F(GesTipECTest, DeletingASetAsksAndRemovesItsRows)
     // A name that is not an item is only cleared.
     risposte.azzera();
     GesTipEC s;
-    mostra(s);
+    MostraEAttiva(&s, 0);
     scrivi(&s, "ALTRO");
     QTest::mouseClick(btn(&s, "cmdDelete"), Qt::LeftButton);
     EXPECT_EQ(risposte.quanti(), 0);
@@ -246,7 +241,7 @@ TEST_F(GesTipECTest, ChoosingASetWritesOnlyItsContextKey)
     dati.ini("PARAMETRI", "TIPOEC0", "ALTRO");
     gNumErrore = 4;
     GesTipEC s;
-    mostra(s);
+    MostraEAttiva(&s, 0);
     scrivi(&s, "PRUDENTE");
     QTest::mouseClick(btn(&s, "CmdGrd(0)"), Qt::LeftButton);
     EXPECT_EQ(s.result(), QDialog::Accepted);
@@ -261,7 +256,7 @@ TEST_F(GesTipECTest, ASetWithoutCategoriesCannotBeChosenAndExitChoosesNothing)
 {
     gNumErrore = 2;
     GesTipEC s;
-    mostra(s);
+    MostraEAttiva(&s, 0);
     scrivi(&s, "VUOTO");
     risposte.poi(MbRisposta::Ok, "TIPO ELENCO SENZA CATEGORIE");
     QTest::mouseClick(btn(&s, "CmdGrd(0)"), Qt::LeftButton);
@@ -315,7 +310,7 @@ TEST_F(GesTipECTest, ChosenSetRestrictsTheFirstMovementDate)
     for (const Caso& c : {Caso{"PRUDENTE", inizioOb}, {"TUTTI", inizioAz}}) {
         gNumErrore = 3;
         GesTipEC s;
-        mostra(s);
+        MostraEAttiva(&s, 0);
         scrivi(&s, c.insieme);
         QTest::mouseClick(btn(&s, "CmdGrd(0)"), Qt::LeftButton);
         ASSERT_EQ(gTipoEC[3], c.insieme);

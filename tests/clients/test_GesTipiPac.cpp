@@ -7,6 +7,7 @@
 #include "platform/ui/Schermo.h"
 #include "support/DatiDiProva.h"
 #include "support/RispostaScriptata.h"
+#include "support/SchermataDiProva.h"
 
 #include <gtest/gtest.h>
 
@@ -36,12 +37,6 @@ struct GesTipiPacTest : ::testing::Test {
 
     static QTableWidget* griglia(QWidget* w) { return w->findChild<QTableWidget*>("TDBGrid1"); }
 
-    static void mostra(GesTipiPac& s)
-    {
-        s.show();
-        s.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
-    }
 
     // Types every character at the widget that has the focus (the grid, then its cell editor).
     static void digita(QWidget* inizio, const QString& testo)
@@ -96,7 +91,7 @@ TEST_F(GesTipiPacTest, TypingInTheNewRowFiltersAndStores)
     };
     for (const Caso& c : casi) {
         GesTipiPac s;
-        mostra(s);
+        MostraEAttiva(&s, 0);
         QTableWidget* g = griglia(&s);
         g->setFocus();
         g->setCurrentCell(3, 0);
@@ -118,7 +113,7 @@ TEST_F(GesTipiPacTest, TypingInTheNewRowFiltersAndStores)
 TEST_F(GesTipiPacTest, NewRowWaitsForItsCodeAndADuplicateCodeIsReported)
 {
     GesTipiPac s;
-    mostra(s);
+    MostraEAttiva(&s, 0);
     QTableWidget* g = griglia(&s);
     g->setFocus();
     g->setCurrentCell(3, 1);
@@ -169,7 +164,7 @@ TEST_F(GesTipiPacTest, DeletingTypeChecksItsPacLines)
         if (c.domanda)
             risposte.poi(c.risposta, "TIPOLOGIA CON PRELIEVI PERIODICI  'TRIMESTRALE'\nCANCELLO I PRELIEVI DEI CLIENTI PER IL TIPO?");
         GesTipiPac s;
-        mostra(s);
+        MostraEAttiva(&s, 0);
         QTableWidget* g = griglia(&s);
         g->setFocus();
         g->setCurrentCell(c.riga, 0);
@@ -197,7 +192,7 @@ TEST_F(GesTipiPacTest, TypeThatCannotBeDeletedKeepsItsPacLines)
     risposte.poi(MbRisposta::Yes, "TIPOLOGIA CON PRELIEVI PERIODICI  'TRIMESTRALE'\nCANCELLO I PRELIEVI DEI CLIENTI PER IL TIPO?");
     risposte.poi(MbRisposta::Ok);
     GesTipiPac s;
-    mostra(s);
+    MostraEAttiva(&s, 0);
     QTableWidget* g = griglia(&s);
     g->setFocus();
     g->setCurrentCell(1, 0);

@@ -11,6 +11,7 @@
 #include "support/DatiDiProva.h"
 #include "support/ModaleScriptata.h"
 #include "support/RispostaScriptata.h"
+#include "support/SchermataDiProva.h"
 
 #include <gtest/gtest.h>
 
@@ -66,12 +67,6 @@ struct ListaCliTest : ::testing::Test {
         QList<int> r;
         for (int i = 1; i < l.righeGriglia(); ++i) r << l.testoGriglia(i, 0).trimmed().toInt();
         return r;
-    }
-    static void attiva(QWidget* d)
-    {
-        d->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-        QApplication::processEvents();
     }
     static void clicIntestazione(ListaCli& l, int colonna, Qt::MouseButton b)
     {
@@ -146,7 +141,7 @@ TEST_F(ListaCliTest, HeaderPressesResortAndTheOrderCarriesOver)
     ASSERT_EQ(l.CercaNomi(QString("ROSSI")), 3);
     ModaleScriptata modali;
     modali.poi([&](QDialog* d) {
-        attiva(d);
+        Attiva(d);
         clicIntestazione(l, 2, Qt::LeftButton);
         EXPECT_EQ(codici(l), (QList<int>{2, 1, 3})) << "address ascending";
         EXPECT_EQ(gCodCliente, 2) << "the first row of the new order is the current client";
@@ -185,7 +180,7 @@ TEST_F(ListaCliTest, ChoosingARowLoadsTheClientOrHandsOverTheCode)
         ModaleScriptata modali;
         bool aperta = true;
         modali.poi([&](QDialog* d) {
-            attiva(d);
+            Attiva(d);
             l.griglia()->setCurrentIndex(l.griglia()->model()->index(c.riga, 1));
             QApplication::processEvents();
             EXPECT_EQ(l.griglia()->currentIndex().column(), 0) << "the current column goes back to the code";
@@ -204,7 +199,7 @@ TEST_F(ListaCliTest, ChoosingARowLoadsTheClientOrHandsOverTheCode)
     l.CercaNomi(QString("ROSSI"));
     ModaleScriptata modali;
     modali.poi([&](QDialog* d) {
-        attiva(d);
+        Attiva(d);
         QTest::mouseClick(d->findChild<QPushButton*>("Command1"), Qt::LeftButton);
         return 0;
     });
@@ -266,7 +261,7 @@ TEST_F(ListaCliTest, SharedFiscalCodeShowsEleCliAndConfirmsAnotherClient)
     gSaltaControllo = true;
     ModaleScriptata modali;
     modali.poi([](QDialog* d) {
-        attiva(d);
+        Attiva(d);
         EXPECT_EQ(d->windowTitle(), "ELENCO CLIENTI");
         auto* lista = d->findChild<QListWidget*>("Lista1");
         EXPECT_EQ(lista->currentRow(), 0);
@@ -308,7 +303,7 @@ TEST_F(ListaCliTest, EleCliExitKeepsAndThirdButtonClearsTheCode)
         if (terzo) e.aggiungiBottone("&NUOVO");
         ModaleScriptata modali;
         modali.poi([terzo](QDialog* d) {
-            attiva(d);
+            Attiva(d);
             QTest::mouseClick(d->findChild<QPushButton*>(terzo ? "Cmde(2)" : "Cmde(1)"), Qt::LeftButton);
             return 0;
         });
