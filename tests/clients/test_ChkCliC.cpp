@@ -90,14 +90,6 @@ struct ChkCliCTest : ::testing::Test {
         for (int i = 2; i < s->griglia()->rowCount(); ++i) r << s->griglia()->item(i, 0)->text().trimmed().toInt();
         return r;
     }
-    static void digita(QLineEdit* b, const QString& t)
-    {
-        b->setFocus();
-        QApplication::processEvents();
-        b->selectAll();
-        QTest::keyClick(b, Qt::Key_Backspace);
-        QTest::keyClicks(b, t);
-    }
     static void clicCella(ChkCliC* s, int riga, int col, Qt::MouseButton tasto = Qt::LeftButton)
     {
         QTableWidget* g = s->griglia();
@@ -194,7 +186,7 @@ TEST_F(ChkCliCTest, ScreenSearchesByBoxMonthAndInterventionAndSortsByHeader)
     MostraEAttiva(&s);
     EXPECT_TRUE(s.windowTitle().contains("RICERCA ANAGRAFICHE"));
     EXPECT_EQ(griglia(&s), QList<int>{}) << "no search at load";
-    digita(s.btxt(3), "rossi");
+    ScriviDopoIlFuoco(s.btxt(3), "rossi", 0);
     EXPECT_EQ(s.btxt(3)->text(), "ROSSI");
     QTest::keyClick(s.btxt(3), Qt::Key_Tab);
     QApplication::processEvents();
@@ -216,7 +208,7 @@ TEST_F(ChkCliCTest, ScreenSearchesByBoxMonthAndInterventionAndSortsByHeader)
     EXPECT_EQ(griglia(&s), (QList<int>{1, 2, 3}));
 
     // Right button on the "INDIRIZZO" header: address descending.
-    digita(s.btxt(3), "");
+    ScriviDopoIlFuoco(s.btxt(3), "", 0);
     QTest::keyClick(s.btxt(3), Qt::Key_Tab);
     EXPECT_EQ(griglia(&s), (QList<int>{1, 2, 3, 4, 6}));
     clicCella(&s, 0, 4, Qt::RightButton);
@@ -246,7 +238,7 @@ TEST_F(ChkCliCTest, ChoosingARowLoadsTheClientAndLeavingWithoutChoiceKeepsTheCod
     ChkCliC s;
     EXPECT_EQ(gCodCliente, 0) << "loading clears the code";
     MostraEAttiva(&s);
-    digita(s.btxt(4), "3010");
+    ScriviDopoIlFuoco(s.btxt(4), "3010", 0);
     QTest::keyClick(s.btxt(4), Qt::Key_Tab);
     ASSERT_EQ(griglia(&s), (QList<int>{4}));
     QTableWidget* g = s.griglia();
@@ -283,7 +275,7 @@ TEST_F(ChkCliCTest, PhoneListPrintsTheFoundClientsToPdf)
         MostraEAttiva(&s);
         s.cmdR(3)->click();
         EXPECT_FALSE(QFile::exists(pdf)) << "nothing listed, nothing printed";
-        digita(s.btxt(3), "ROSSI");
+        ScriviDopoIlFuoco(s.btxt(3), "ROSSI", 0);
         QTest::keyClick(s.btxt(3), Qt::Key_Tab);
         s.cmdR(3)->click();
     }

@@ -54,15 +54,6 @@ struct GesCliCTest : ::testing::Test {
         GesCliC::impostaMostraCondivisi(prima);
         ChiudiClienti();
     }
-    static void scrivi(QLineEdit* b, const QString& t)
-    {
-        b->setFocus();
-        QApplication::processEvents();
-        b->selectAll();
-        QTest::keyClick(b, Qt::Key_Backspace);
-        QTest::keyClicks(b, t);
-        QApplication::processEvents();
-    }
     // Leaves the box with Tab, unless a full box already moved on by itself.
     void lascia(QLineEdit* b)
     {
@@ -100,7 +91,7 @@ TEST_F(GesCliCTest, UnknownTypedCodeAsksAndOpenedWithAClientShowsIt)
         GesCliC s;
         MostraEAttiva(&s);
         risposte.poi(MbRisposta::No, "CODICE  55  INESISTENTE: LO VUOI INSERIRE");
-        scrivi(s.txt(0), "55");
+        ScriviDopoIlFuoco(s.txt(0), "55");
         lascia(s.txt(0));
         EXPECT_EQ(s.stato(), GesCliC::Stato::Inattivo);
         EXPECT_EQ(QApplication::focusWidget(), s.txt(0));
@@ -150,7 +141,7 @@ TEST_F(GesCliCTest, ChecksShowTheirNumberedMessageAndGiveTheFocusBack)
     for (const Caso& c : casi) {
         risposte.azzera();
         risposte.poi(MbRisposta::Ok, c.messaggio);
-        scrivi(s.txt(c.box), c.testo);
+        ScriviDopoIlFuoco(s.txt(c.box), c.testo);
         lascia(s.txt(c.box));
         ASSERT_EQ(risposte.quanti(), 1) << c.messaggio.toStdString();
         EXPECT_EQ(risposte.ultimo().titolo, "TARSENDO -ERRORE N. " + QString::number(c.numero));
@@ -163,9 +154,9 @@ TEST_F(GesCliCTest, ChecksShowTheirNumberedMessageAndGiveTheFocusBack)
     // Birth date 31/02/2001: day and month pass, the year fails and the focus goes to the day.
     risposte.azzera();
     risposte.poi(MbRisposta::Ok, "ANNO DI NASCITA ERRATO");
-    scrivi(s.txt(14), "31");
-    scrivi(s.txt(15), "02");
-    scrivi(s.txt(16), "2001");
+    ScriviDopoIlFuoco(s.txt(14), "31");
+    ScriviDopoIlFuoco(s.txt(15), "02");
+    ScriviDopoIlFuoco(s.txt(16), "2001");
     lascia(s.txt(16));
     ASSERT_EQ(risposte.quanti(), 1);
     EXPECT_EQ(risposte.ultimo().titolo, "TARSENDO -ERRORE N. 16");
@@ -180,7 +171,7 @@ TEST_F(GesCliCTest, SharedVatNumberListsTheOtherClientAndPutsBackTheStoredValue)
     MostraEAttiva(&s);
     risposte.poi(MbRisposta::Ok, "PARTITA IVA ERRATA O ESISTENTE");
     // Eleven digits fill the box: the focus moves on by itself and the check runs.
-    scrivi(s.txt(2), "01234567890");
+    ScriviDopoIlFuoco(s.txt(2), "01234567890");
     ASSERT_EQ(condivisi.size(), 1);
     EXPECT_EQ(condivisi.first(), QList<qint32>{1});
     EXPECT_EQ(s.txt(2)->text(), "") << "state edit: the client's stored value";
@@ -207,7 +198,7 @@ TEST_F(GesCliCTest, SharedFiscalCodeShowsTheClientListScreenAndKeepsTheClientOnS
         return int(QDialog::Accepted);
     });
     risposte.poi(MbRisposta::Ok, "CODICE FISCALE");
-    scrivi(s.txt(1), "RSSMRA80A01H501U");
+    ScriviDopoIlFuoco(s.txt(1), "RSSMRA80A01H501U");
     lascia(s.txt(1));
     EXPECT_EQ(modali.mostrate(), QStringList{"EleCli"});
     ASSERT_EQ(righe.size(), 1);
@@ -223,14 +214,14 @@ TEST_F(GesCliCTest, HomonymAnsweredNoPutsBackTheNameYesAcceptsIt)
     GesCliC s;
     MostraEAttiva(&s);
     risposte.poi(MbRisposta::No, "CLIENTE GIA' ESISTENTE!\ncodice = 1 - squadra = ");
-    scrivi(s.txt(3), "ROSSI MARIO");
+    ScriviDopoIlFuoco(s.txt(3), "ROSSI MARIO");
     lascia(s.txt(3));
     ASSERT_EQ(risposte.quanti(), 1);
     EXPECT_EQ(risposte.ultimo().titolo, "Clienti omonimi");
     EXPECT_EQ(s.txt(3)->text(), "BIANCHI ANNA");
     EXPECT_EQ(QApplication::focusWidget(), s.txt(3));
     risposte.poi(MbRisposta::Yes);
-    scrivi(s.txt(3), "ROSSI MARIO");
+    ScriviDopoIlFuoco(s.txt(3), "ROSSI MARIO");
     lascia(s.txt(3));
     EXPECT_EQ(risposte.quanti(), 2);
     EXPECT_EQ(s.txt(3)->text(), "ROSSI MARIO");

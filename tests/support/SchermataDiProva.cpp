@@ -28,14 +28,27 @@ void Attiva(QWidget* w, int passi)
     Passi(passi);
 }
 
-void Scrivi(QLineEdit* b, const QString& testo, int passi)
+namespace {
+void Sostituisci(QLineEdit* b, const QString& testo, int passiFuoco, int passi)
 {
     ASSERT_NE(b, nullptr);
     b->setFocus();
+    Passi(passiFuoco);
     b->selectAll();
     QTest::keyClick(b, Qt::Key_Backspace);
     QTest::keyClicks(b, testo);
     Passi(passi);
+}
+} // namespace
+
+void Scrivi(QLineEdit* b, const QString& testo, int passi)
+{
+    Sostituisci(b, testo, 0, passi);
+}
+
+void ScriviDopoIlFuoco(QLineEdit* b, const QString& testo, int passi)
+{
+    Sostituisci(b, testo, 1, passi);
 }
 
 void Lascia(QWidget* w, int passi)

@@ -18,6 +18,9 @@ void MostraEAttiva(QWidget* w, int passi = 1);
 void Attiva(QWidget* w, int passi = 1);
 // Gives the box the focus, selects its text, deletes it and types the text in its place.
 void Scrivi(QLineEdit* b, const QString& testo, int passi = 1);
+// The same, with one turn of the event loop between the focus and the typing, for screens
+// that act when a box gets the focus (a check on the box left, a preset value shown).
+void ScriviDopoIlFuoco(QLineEdit* b, const QString& testo, int passi = 1);
 // Leaves the widget with Tab.
 void Lascia(QWidget* w, int passi = 2);
 // Clicks the widget with the left button; it must be visible.
