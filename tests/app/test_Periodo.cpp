@@ -116,3 +116,37 @@ TEST(DataDaTesto, ReadsShortAndLongYearsAndRefusesNonDates)
     EXPECT_EQ(DataDaTesti(T("1", "1", "04")), 0); // the year box takes four digits
     EXPECT_EQ(PezziDate(" 01/02/03 |x"), QStringList({"01/02/03", "x"}));
 }
+
+TEST_F(PeriodoTest, MinusNinetyNineIsARangeAndAnUnknownOptionIsThePersonalisationDate)
+{
+    struct Caso {
+        const char* nome;
+        int periodo;
+        int bottone;
+        int dataFissa;
+        QString personalizza;
+        TestiData attesoDa, attesoA;
+        bool abilitate;
+        int attesoCalendario;
+    } casi[] = {
+        // -99 (the dialog serving one date box) behaves as "Range di date".
+        {"-99 start button", -99, 0, 0, " ", T("02", "02", "2004"), T("15", "03", "2005"), true, DataOle(2004, 2, 2)},
+        {"-99 end button", -99, 1, 0, " ", T("01", "01", "2000"), T("02", "02", "2004"), true, DataOle(2004, 2, 2)},
+        // Any option beyond 6 falls back to the personalisation date.
+        {"7 a date", 7, 0, 0, "10/10/02", T("10", "10", "2002"), T("15", "03", "2005"), false, DataOle(2002, 10, 10)},
+        {"7 blank", 7, 0, 0, " ", T("", "", ""), T("15", "03", "2005"), false, 0},
+        // Option 2 takes the year of the end date from the end boxes when there is no fixed end.
+        {"2 from the end boxes", 2, 0, 0, " ", T("01", "01", "2005"), T("15", "03", "2005"), false, DataOle(2005, 1, 1)},
+        {"2 end button", 2, 1, 0, " ", T("01", "01", "2004"), T("02", "02", "2004"), false, DataOle(2004, 2, 2)},
+    };
+    for (const Caso& c : casi) {
+        gPeriodo = c.periodo;
+        gDataPersonalizza = c.personalizza;
+        gDataCalendario = DataOle(2004, 2, 2);
+        const EsitoPeriodo r = CalcolaDatePeriodo(T("01", "01", "2000"), T("15", "03", "2005"), c.bottone, c.dataFissa, 9, "", "", "");
+        EXPECT_EQ(r.da, c.attesoDa) << c.nome << ": " << r.da.giorno.toStdString() << "/" << r.da.mese.toStdString() << "/" << r.da.anno.toStdString();
+        EXPECT_EQ(r.a, c.attesoA) << c.nome << ": " << r.a.giorno.toStdString() << "/" << r.a.mese.toStdString() << "/" << r.a.anno.toStdString();
+        EXPECT_EQ(r.abilitate, c.abilitate) << c.nome;
+        EXPECT_EQ(r.dataCalendario, c.attesoCalendario) << c.nome;
+    }
+}
