@@ -345,3 +345,20 @@ TEST_F(GesCliCSalvaTest, LinkedScreensOfTheAgendaSayTheyAreNotAvailableYet)
     }
     EXPECT_EQ(gCodCliente, 1);
 }
+
+TEST_F(GesCliCSalvaTest, ANameOfBlanksOnlyIsRefusedLikeAnEmptyOne)
+{
+    // Blanks typed into the name box are no name: the save must stop, not store a nameless client.
+    for (const QString& nome : {QString(" "), QString("     ")}) {
+        GesCliCSalva s;
+        MostraEAttiva(&s);
+        nuovoCliente(s);
+        s.txt(3)->setText(nome);
+        risposte.poi(MbRisposta::Ok, "INDICARE LA RAGIONE SOCIALE");
+        clic(s.cmdI(0));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(risposte.rimasti(), 0) << "name of " << nome.size() << " blanks";
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM dati.Clienti"), 0);
+        EXPECT_EQ(QApplication::focusWidget(), s.txt(3));
+    }
+}
