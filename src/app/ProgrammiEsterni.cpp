@@ -8,7 +8,7 @@
 #include "platform/Programmi.h"
 #include "platform/Sistema.h"
 
-#include <QFile>
+#include <QSaveFile>
 
 namespace {
 
@@ -17,16 +17,25 @@ QString seiCifre(qint32 codice)
     return QString::number(codice).rightJustified(6, QLatin1Char('0'));
 }
 
-// Creates the file with one line of that text; false when it could not be written (ApriFile
-// has shown why).
+// Creates the file with one line of that text. It is written beside the target and renamed
+// only when complete, so a write that fails leaves no empty file that would later be taken
+// for the client's own; the failure is shown with the file and the reason.
 bool creaFile(const QString& percorso, const QString& riga)
 {
-    const int n = ApriFile(percorso, NumeroFileLibero(), kModoOutput);
-    if (n == 0) return false;
-    bool ok = false;
-    if (QFile* f = FileAperto(n)) ok = f->write((riga + QLatin1Char('\n')).toUtf8()) >= 0;
-    ChiudiFile(n);
-    return ok;
+    QSaveFile f(percorso);
+    const QByteArray dati = (riga + QLatin1Char('\n')).toUtf8();
+    bool ok = f.open(QIODevice::WriteOnly);
+    if (ok) ok = f.write(dati) == dati.size();
+    // The buffered bytes reach the disk here; commit alone would rename a file whose last
+    // write failed.
+    if (ok) ok = f.flush();
+    if (ok) ok = f.commit();
+    if (ok) return true;
+    const QString motivo = f.errorString();
+    f.cancelWriting();
+    MsgBox(QStringLiteral("ERRORE IN CREAZIONE DEL FILE\n") + percorso + QLatin1Char('\n') + motivo, MbPulsanti::Ok,
+           MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
+    return false;
 }
 
 // Asks whether to create the missing file; Yes creates it.

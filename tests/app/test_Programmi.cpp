@@ -14,6 +14,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <sys/resource.h>
 
 // ---- The task check (the real /proc, on the test's own process) ------------------------------
 
@@ -236,4 +240,84 @@ TEST_F(ProgrammiTest, CardRefusedOrWithoutClientStartsNothing)
     EXPECT_EQ(gNumErrore, 0);
     EXPECT_EQ(risposte.quanti(), 1);
     EXPECT_TRUE(programmi.avvii().isEmpty());
+}
+
+// ---- A client file that cannot be written ------------------------------------------------------
+
+namespace {
+
+// While alive, no file of the process may grow past zero bytes: a file opens but its write
+// fails, as on a full disk. The signal that limit raises is ignored so the write just fails.
+struct ScritturaImpossibile {
+    rlimit prima{};
+    void (*segnale)(int) = nullptr;
+    ScritturaImpossibile()
+    {
+        getrlimit(RLIMIT_FSIZE, &prima);
+        segnale = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit zero = prima;
+        zero.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &zero);
+    }
+    ~ScritturaImpossibile()
+    {
+        setrlimit(RLIMIT_FSIZE, &prima);
+        std::signal(SIGXFSZ, segnale);
+    }
+};
+
+} // namespace
+
+TEST_F(ProgrammiTest, ClientFileThatCannotBeWrittenIsReportedLeftOutAndOfferedAgain)
+{
+    dati.ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"), QStringLiteral("/usr/bin/calc"));
+    dati.ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Schede"), QStringLiteral("/usr/bin/gedit"));
+    const QString bloccoFile = dati.scrivi(QStringLiteral("blocco"), "non una cartella");
+    struct Caso {
+        const char* nome;
+        bool scheda;         // the card, else the workbook
+        bool cartellaFile;   // the folder is a file, else the write fails after the file opened
+    };
+    for (const Caso& c : {Caso{"foglio, scrittura", false, false}, Caso{"scheda, scrittura", true, false},
+                          Caso{"foglio, cartella", false, true}, Caso{"scheda, cartella", true, true}}) {
+        SCOPED_TRACE(c.nome);
+        risposte.azzera();
+        const QString cartella = c.cartellaFile ? bloccoFile + QLatin1Char('/') : (c.scheda ? testi : fogli);
+        (c.scheda ? gDirTesti : gDirFogli) = cartella;
+        const QString file = cartella + (c.scheda ? QStringLiteral("SK000042.txt") : QStringLiteral("XK000042.xls"));
+        const QString domanda = c.scheda ? QStringLiteral("LA VUOI CREARE?") : QStringLiteral("LO VUOI CREARE?");
+        const auto apri = [&] { c.scheda ? ApriSchedaCliente() : ApriFoglioCliente(); };
+
+        risposte.poi(MbRisposta::Yes, domanda).poi(MbRisposta::Ok, file);
+        const qsizetype avviati = programmi.avvii().size();
+        gNumErrore = 7;
+        if (c.cartellaFile) {
+            apri();
+        } else {
+            ScritturaImpossibile limite;
+            apri();
+        }
+        ASSERT_EQ(risposte.quanti(), 2);
+        const MbRichiesta& e = risposte.ultimo();
+        EXPECT_EQ(e.icona, MbIcona::Critica);
+        EXPECT_EQ(e.titolo, QStringLiteral("TARSENDO -ERRORE"));
+        // The path, then a reason on its own line.
+        const int dopo = int(e.testo.indexOf(file)) + int(file.size());
+        EXPECT_TRUE(e.testo.mid(dopo).startsWith(QLatin1Char('\n'))) << e.testo.toStdString();
+        EXPECT_FALSE(e.testo.mid(dopo + 1).trimmed().isEmpty()) << e.testo.toStdString();
+        EXPECT_EQ(programmi.avvii().size(), avviati);
+        EXPECT_EQ(gNumErrore, c.scheda ? 0 : 7);
+        EXPECT_EQ(CartellaCorrente(), CartellaEseguibile());
+        // Nothing is left behind: neither the file nor a half-written copy beside it.
+        EXPECT_FALSE(QFileInfo::exists(file));
+        if (!c.cartellaFile) {
+            EXPECT_TRUE(QDir(cartella).isEmpty()) << QDir(cartella).entryList().join(u' ').toStdString();
+            // Once the disk takes it, the next call offers the file again and opens it.
+            risposte.poi(MbRisposta::Yes, domanda);
+            apri();
+            EXPECT_EQ(risposte.quanti(), 3);
+            EXPECT_EQ(contenuto(file), c.scheda ? QByteArray(" \n") : QByteArray("\n"));
+            EXPECT_EQ(programmi.avvii().size(), avviati + 1);
+        }
+    }
 }
