@@ -328,7 +328,8 @@ EsitoEsportazione EsportaIndici(int dal, int al, const QString& prodotto, const 
         return esito;
     }
     const QByteArray dati = testo.toUtf8();
-    if (f.write(dati) != dati.size() || !f.commit()) {
+    // commit() alone can report success after a buffered write that never reached the disk.
+    if (f.write(dati) != dati.size() || !f.flush() || !f.commit()) {
         esito.erroreFile = f.errorString();
         esito.righe = 0;
         f.cancelWriting();

@@ -163,6 +163,12 @@ bool WritePrivateProfileString(const QString& sezione, const QString& chiave, co
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) return false;
     const QString testo = f.righe.join(f.finelinea) + f.finelinea;
-    out.write(CodificaTesto(testo, f.utf8));
+    const QByteArray byte = CodificaTesto(testo, f.utf8);
+    // commit() alone can report success after a buffered write that never reached the disk,
+    // and would then replace the file with a truncated one.
+    if (out.write(byte) != byte.size() || !out.flush()) {
+        out.cancelWriting();
+        return false;
+    }
     return out.commit();
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -83,4 +87,23 @@ TEST_F(ProfiloTest, Windows1252FileIsReadAndWrittenBackInItsEncoding)
     EXPECT_EQ(leggi("TESTI", "A"), QString::fromUtf8("perchè"));
     ASSERT_TRUE(WritePrivateProfileString("TESTI", "B", QString::fromUtf8("€"), ini));
     EXPECT_EQ(contenuto(), QByteArray("[TESTI]\nA=perch\xC3\xA8\nB=\xE2\x82\xAC\n"));
+}
+
+TEST_F(ProfiloTest, AWriteThatCannotReachTheDiskFailsAndKeepsTheFileWhole)
+{
+    scrivi("[A]\r\nuno=1\r\ndue=2\r\n");
+    const QByteArray prima = contenuto();
+    // No byte may be written to a file while the limit holds (the signal would end the test).
+    rlimit limite{};
+    getrlimit(RLIMIT_FSIZE, &limite);
+    const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit zero = limite;
+    zero.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &zero);
+    const bool scritto = WritePrivateProfileString("A", "tre", "3", ini);
+    setrlimit(RLIMIT_FSIZE, &limite);
+    std::signal(SIGXFSZ, segnale);
+    EXPECT_FALSE(scritto);
+    EXPECT_EQ(contenuto(), prima);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"p.ini"}) << "no temporary copy left";
 }
