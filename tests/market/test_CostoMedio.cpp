@@ -90,6 +90,18 @@ struct CostoMedioTest : ::testing::Test {
         mov("M1", "PRE", 500, 0, 40);
     }
 
+    // Product 0084 valued at 10, gross, with a band that lets every average through.
+    static ParametriCostoMedio senzaBanda()
+    {
+        ParametriCostoMedio p;
+        p.prodotto = "0084";
+        p.valoreAttuale = 10;
+        p.costo = 0;
+        p.scostamento = 100;
+        p.lordo = true;
+        return p;
+    }
+
     // The mandates listed for product 0084 in the band (gross, not cmmovpos).
     static QStringList listati(double c, double d, bool percento)
     {
@@ -228,12 +240,7 @@ TEST_F(CostoMedioTest, GroupsByMandateAndHolderAndMovementTypes)
     mandato("AL", {1}, "0099");
     mov("AL", "VER", 1000, 0, 100);
 
-    ParametriCostoMedio p;
-    p.prodotto = "0084";
-    p.valoreAttuale = 10;
-    p.costo = 0;
-    p.scostamento = 100;
-    p.lordo = true;
+    ParametriCostoMedio p = senzaBanda();
     const QList<RigaCostoMedio> r = CalcolaCostoMedio(p);
     ASSERT_EQ(r.size(), 3);
     EXPECT_EQ(r[0].ragioneSociale, "BIANCHI ANNA");
@@ -260,12 +267,7 @@ TEST_F(CostoMedioTest, HomonymHoldersOfOneMandateAreTwoHoldersNotOne)
     mandato("HO", {1, 3});
     mov("HO", "VER", 1000, 0, 100);
     mov("HO", "VER", 500, 0, 50);
-    ParametriCostoMedio p;
-    p.prodotto = "0084";
-    p.valoreAttuale = 10;
-    p.costo = 0;
-    p.scostamento = 100;
-    p.lordo = true;
+    ParametriCostoMedio p = senzaBanda();
     const QList<RigaCostoMedio> r = CalcolaCostoMedio(p);
     ASSERT_EQ(r.size(), 2);
     QList<qint32> clienti;
