@@ -17,6 +17,11 @@ QString nomeColonna(const QString& definizione)
 }
 } // namespace
 
+QString CampoTesto(const char* nome, int n)
+{
+    return QStringLiteral("%1 TEXT(%2) COLLATE NOCASE").arg(QLatin1String(nome)).arg(n);
+}
+
 bool RegistraTabelle(const QList<DefTabella>& tabelle, bool ordineCompleto)
 {
     auto& t = tutte();

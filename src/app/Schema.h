@@ -25,6 +25,9 @@ struct DefTabella {
     QStringList indici;   // "nome:col1,col2" or "nome:col1,col2:UNIQUE"; stored as Tabella_nome
 };
 
+// A text column of n characters compared without regard to case: "Nome TEXT(n) COLLATE NOCASE".
+QString CampoTesto(const char* nome, int n);
+
 // Adds tables to the program's schema; returns true (for a static registrar). With
 // ordineCompleto the registration gives the full column order of its tables: their columns
 // stand first, in its order, whichever registration of the table came first.

@@ -6,11 +6,6 @@
 namespace {
 const QString T = QStringLiteral(" COLLATE NOCASE");
 
-QString testo(const char* nome, int n)
-{
-    return QStringLiteral("%1 TEXT(%2)").arg(QLatin1String(nome)).arg(n) + T;
-}
-
 QStringList serie(const char* prefisso, int quanti, const QString& tipo)
 {
     QStringList r;
@@ -25,7 +20,7 @@ QList<DefTabella> tabelle()
 {
     QList<DefTabella> t{
         {DbSchema::Operativo, "Moduli",
-         {"MdPrg INTEGER", testo("MdKey", 15), testo("MdTitolo", 50), testo("MdFile", 15)},
+         {"MdPrg INTEGER", CampoTesto("MdKey", 15), CampoTesto("MdTitolo", 50), CampoTesto("MdFile", 15)},
          {"primaria:MdKey:UNIQUE"}},
         {DbSchema::Lavoro, "PrtTesta", serie("TCampo", 15, kTesto) + serie("TNumero", 10, kNumero), {}},
         {DbSchema::Lavoro, "PrtCorpo", serie("CCampo", 18, kTesto) + serie("CNumero", 18, kNumero), {}},
@@ -33,10 +28,10 @@ QList<DefTabella> tabelle()
     };
     for (const char* nome : {"DistBanche", "DistCausali", "Distinte", "Distinte04", "ModCodCli", "ParamImp", "Societa",
                              "Documenti"})
-        t.append({DbSchema::Operativo, QLatin1String(nome), {testo("Codice", 20), testo("Descrizione", 255)},
+        t.append({DbSchema::Operativo, QLatin1String(nome), {CampoTesto("Codice", 20), CampoTesto("Descrizione", 255)},
                   {"primaria:Codice:UNIQUE"}});
     t.append({DbSchema::Operativo, "DocumentiCli",
-              {"CliCodice INTEGER NOT NULL", testo("Codice", 20), testo("Descrizione", 255)},
+              {"CliCodice INTEGER NOT NULL", CampoTesto("Codice", 20), CampoTesto("Descrizione", 255)},
               {"primaria:CliCodice,Codice:UNIQUE"}});
     return t;
 }

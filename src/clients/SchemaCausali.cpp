@@ -2,20 +2,13 @@
 #include "app/Schema.h"
 
 namespace {
-const QString T = QStringLiteral(" COLLATE NOCASE");
-
-QString testo(const char* nome, int n)
-{
-    return QStringLiteral("%1 TEXT(%2)").arg(QLatin1String(nome)).arg(n) + T;
-}
-
 const bool registrate = RegistraTabelle({
     {DbSchema::Operativo, "TabCausali",
-     {testo("Codice", 3), testo("Descrizione", 40), testo("Segno", 1), testo("Liquidazione", 1), testo("Tipo", 1),
+     {CampoTesto("Codice", 3), CampoTesto("Descrizione", 40), CampoTesto("Segno", 1), CampoTesto("Liquidazione", 1), CampoTesto("Tipo", 1),
       QStringLiteral("Azione INTEGER DEFAULT 0")},
      {"primaria:Codice:UNIQUE"}},
     {DbSchema::Operativo, "TabNazioni",
-     {testo("Codice", 3), testo("Descrizione", 17), testo("CodiceISO", 2), testo("CodiceISTAT", 3), testo("TipoNaz", 1),
+     {CampoTesto("Codice", 3), CampoTesto("Descrizione", 17), CampoTesto("CodiceISO", 2), CampoTesto("CodiceISTAT", 3), CampoTesto("TipoNaz", 1),
       QStringLiteral("GesCmb INTEGER DEFAULT 0")},
      {"primaria:Codice:UNIQUE"}},
 });

@@ -4,28 +4,21 @@
 #include "app/Schema.h"
 
 namespace {
-const QString T = QStringLiteral(" COLLATE NOCASE");
-
-QString testo(const char* nome, int n)
-{
-    return QStringLiteral("%1 TEXT(%2)").arg(QLatin1String(nome)).arg(n) + T;
-}
-
 const bool registrate = RegistraTabelle({
-    {DbSchema::Operativo, "TabProvincie", {testo("Codice", 2), testo("Descrizione", 30)},
+    {DbSchema::Operativo, "TabProvincie", {CampoTesto("Codice", 2), CampoTesto("Descrizione", 30)},
      {"primaria:Codice:UNIQUE", "secondaria:Descrizione"}},
-    {DbSchema::Operativo, "TabModalita", {testo("Codice", 2), testo("Descrizione", 30)},
+    {DbSchema::Operativo, "TabModalita", {CampoTesto("Codice", 2), CampoTesto("Descrizione", 30)},
      {"primaria:Codice:UNIQUE", "secondaria:Descrizione"}},
-    {DbSchema::Operativo, "TabNazioni", {testo("Codice", 3), testo("Descrizione", 17)},
+    {DbSchema::Operativo, "TabNazioni", {CampoTesto("Codice", 3), CampoTesto("Descrizione", 17)},
      {"primaria:Codice:UNIQUE", "secondaria:Descrizione"}},
     {DbSchema::Operativo, "Localita",
-     {testo("LocLocalita", 50), testo("LocCAP", 5), testo("LocRegione", 3), testo("LocProvincia", 2),
-      testo("LocPrefisso", 5)},
+     {CampoTesto("LocLocalita", 50), CampoTesto("LocCAP", 5), CampoTesto("LocRegione", 3), CampoTesto("LocProvincia", 2),
+      CampoTesto("LocPrefisso", 5)},
      {"primaria:LocLocalita,LocCAP:UNIQUE"}},
     {DbSchema::Operativo, "Clienti",
-     {QStringLiteral("CliCodice INTEGER NOT NULL"), testo("CliRagsoc", 35), testo("CliRagsocEstesa", 35),
-      testo("CliIndirizzo", 35), testo("CliLocalita", 35), testo("CliProvincia", 3), testo("CliPartitaIva", 11),
-      testo("CliCodiceFiscale", 16), testo("CliCategoria", 5), QStringLiteral("CliAbbinamento INTEGER")},
+     {QStringLiteral("CliCodice INTEGER NOT NULL"), CampoTesto("CliRagsoc", 35), CampoTesto("CliRagsocEstesa", 35),
+      CampoTesto("CliIndirizzo", 35), CampoTesto("CliLocalita", 35), CampoTesto("CliProvincia", 3), CampoTesto("CliPartitaIva", 11),
+      CampoTesto("CliCodiceFiscale", 16), CampoTesto("CliCategoria", 5), QStringLiteral("CliAbbinamento INTEGER")},
      {"primaria:CliCodice:UNIQUE"}},
 });
 } // namespace
