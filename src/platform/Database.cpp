@@ -237,6 +237,43 @@ EsitoDb Workspace::Rollback()
     return r;
 }
 
+Transazione::Transazione()
+{
+    Workspace& ws = Workspace::predefinito();
+    m_esitoInizio = ws.BeginTrans();
+    m_attiva = m_esitoInizio.ok;
+    m_livello = ws.livelloTransazione();
+}
+
+Transazione::~Transazione()
+{
+    if (m_attiva) rollback();
+}
+
+EsitoDb Transazione::commit()
+{
+    if (!m_attiva) return errore(QStringLiteral("Commit senza transazione"), 3034);
+    Workspace& ws = Workspace::predefinito();
+    // A level a callee left open above this one is undone, not committed with it.
+    while (ws.livelloTransazione() > m_livello) ws.Rollback();
+    m_attiva = false;
+    if (ws.livelloTransazione() != m_livello) return errore(QStringLiteral("Transazione già chiusa"), 3034);
+    return ws.CommitTrans();
+}
+
+EsitoDb Transazione::rollback()
+{
+    if (!m_attiva) return {};
+    m_attiva = false;
+    Workspace& ws = Workspace::predefinito();
+    EsitoDb r;
+    while (ws.livelloTransazione() >= m_livello && ws.livelloTransazione() > 0) {
+        EsitoDb e = ws.Rollback();
+        if (!e.ok && r.ok) r = e;
+    }
+    return r;
+}
+
 QSqlQuery& Workspace::preparata(const QString& sql)
 {
     auto it = m_preparate.find(sql);

@@ -12,6 +12,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <utility>
 
 // The outcome of a statement: errors come back as values, with the engine's text.
 struct EsitoDb {
@@ -92,6 +93,45 @@ public:
 private:
     QString m_alias;
 };
+
+// One level of transaction of the workspace: begun on construction, rolled back by the
+// destructor unless committed. Levels nest as savepoints; each one ends only its own level
+// (and any level a callee left open above it), never the caller's.
+class Transazione {
+public:
+    Transazione();
+    ~Transazione();
+    Transazione(const Transazione&) = delete;
+    Transazione& operator=(const Transazione&) = delete;
+
+    // The outcome of the begin: a level that did not begin commits nothing.
+    bool ok() const { return m_esitoInizio.ok; }
+    const EsitoDb& esitoInizio() const { return m_esitoInizio; }
+
+    // Commits this level; a refused outermost commit has already been rolled back.
+    EsitoDb commit();
+    // Rolls this level back now (the destructor does it otherwise).
+    EsitoDb rollback();
+    bool attiva() const { return m_attiva; }
+
+private:
+    EsitoDb m_esitoInizio;
+    int m_livello = 0;  // the workspace's level once this one began
+    bool m_attiva = false;
+};
+
+// Runs f inside one level of transaction: f returns EsitoDb; a failed result rolls the level
+// back and is returned, a good one is committed and the commit's failure, if any, returned.
+template <class F>
+EsitoDb InTransazione(F&& f)
+{
+    Transazione t;
+    if (!t.ok()) return t.esitoInizio();
+    EsitoDb r = std::forward<F>(f)();
+    if (!r.ok) return r;  // the destructor rolls back
+    EsitoDb c = t.commit();
+    return c.ok ? r : c;
+}
 
 // True when the file exists and starts as a database file.
 bool FileDatabaseValido(const QString& file);
