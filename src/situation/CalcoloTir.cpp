@@ -1,0 +1,368 @@
+#include "situation/CalcoloTir.h"
+
+#include "app/Archivi.h"
+#include "app/Avvio.h"
+#include "app/Comune.h"
+#include "app/Utilita.h"
+#include "clients/ClienteCorrente.h"
+#include "clients/TipiElenco.h"
+#include "mandates/PrimaData.h"
+#include "market/Valori.h"
+#include "platform/DataOle.h"
+#include "platform/Database.h"
+#include "platform/Messaggi.h"
+#include "situation/Situazione.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <QVariantList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kTolleranza = 0.01;  // |present value| below this is a solution
+constexpr int kMaxGiri = 100;
+constexpr double kPrimoPasso = 0.09;
+
+// The latest price date of any product on or before the day: the end of a period can't be
+// valued later than the prices go.
+const QString kSqlUltimaDataPrezzi = QStringLiteral("SELECT MAX(IndData) FROM indici.Indici WHERE IndData <= ?");
+
+// The client's mandates, each once (a mandate reached through two holder rows would otherwise
+// count its movements twice): own holder rows, the ordinary ones only unless joint holdings
+// count, and the rows that record the client as the other holder.
+const QString kSqlMandatiPropri = QStringLiteral(
+    "SELECT CoMandato FROM dati.Cointestatari WHERE CoCliente = ? AND COALESCE(CoIntestato, 0) < 1");
+const QString kSqlMandatiMarriage = QStringLiteral("SELECT CoMandato FROM dati.Cointestatari WHERE CoCliente = ?");
+const QString kSqlMandatiIntestati = QStringLiteral("SELECT CoMandato FROM dati.Cointestatari WHERE CoIntestato = ?");
+
+// Every movement up to the end of the period (the earlier ones give the opening units) of the
+// client's mandates on products of a class above "0", mandate by mandate in date order.
+QString sqlMovimenti(bool marriage, const QString& condizioneTipo)
+{
+    return QStringLiteral(
+               "SELECT Movimenti.MovMandato, Movimenti.MovData, Movimenti.MovImporto, Movimenti.MovQuote,"
+               " Movimenti.MovSpese, Movimenti.MovCommissioni, TabCausali.Segno, TabCausali.Tipo, Mandati.ManProdotto"
+               " FROM (") +
+           (marriage ? kSqlMandatiMarriage : kSqlMandatiPropri) + QStringLiteral(" UNION ") + kSqlMandatiIntestati +
+           QStringLiteral(
+               ") AS Titolari"
+               " INNER JOIN dati.Movimenti AS Movimenti ON Movimenti.MovMandato = Titolari.CoMandato"
+               " INNER JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = Movimenti.MovMandato"
+               " INNER JOIN dati.TabCausali AS TabCausali ON TabCausali.Codice = Movimenti.MovCausale"
+               " INNER JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+               " WHERE Movimenti.MovData <= ? AND TabProdotti.BuoniCattivi > '0'") +
+           condizioneTipo +
+           QStringLiteral(" ORDER BY Movimenti.MovMandato, Movimenti.MovData, Movimenti.MovCodice");
+}
+
+int segnoDi(double v) { return (v > 0) - (v < 0); }
+
+// The discount factor of a flow at day t for the rate r; nothing on an arithmetic failure
+// (a fractional power of a base not above 0, an overflow, a zero divisor).
+bool fattore(double r, double t, double& d)
+{
+    if (t > 365) {
+        const double base = 1 + r;
+        const double esponente = t / 365;
+        if (base <= 0 && esponente != std::floor(esponente)) return false;
+        d = std::pow(base, esponente);
+    } else {
+        d = 1 + r * t / 365;
+    }
+    return std::isfinite(d) && d != 0;
+}
+
+EsitoTir fallito(const ParametriTir& p, StatoTir stato, const QString& coda, double tasso)
+{
+    if (p.etichetta == kTirSilenzioso) return {0, stato};
+    gMessaggio = QStringLiteral("MANDATO ") + p.etichetta + coda;
+    gRisposta = int(MsgBox(gMessaggio, MbPulsanti::Ok, MbIcona::Esclamazione, p.titolo));
+    return {tasso, stato};
+}
+
+} // namespace
+
+EsitoTir RisolviTir(std::span<const double> importi, std::span<double> giorni, const ParametriTir& p)
+{
+    const size_t n = std::min(importi.size(), giorni.size());
+    double r = p.segno * 0.1;
+    double accettato = r;
+    if (n > 0 && giorni[n - 1] < 365) giorni[0] = 0;
+
+    bool positivi = false, negativi = false;
+    for (size_t k = 0; k < n; ++k) (importi[k] >= 0 ? positivi : negativi) = true;
+
+    double passo = 0, valoreAccettato = 0;
+    int segnoAccettato = 0;
+    // Every round either accepts a move or shrinks the step, and the rounds are counted, so the
+    // walk ends; a rate that 100 rounds do not reach is told, not returned as found.
+    for (int giro = 1; giro <= kMaxGiri; ++giro) {
+        r -= passo;
+        double valore = 0;
+        for (size_t k = 0; k < n; ++k) {
+            double d;
+            if (!fattore(r, giorni[k], d))
+                return fallito(p, StatoTir::OltreIlCento, QStringLiteral(": OLTRE IL 100%"), 100);
+            valore += importi[k] / d;
+        }
+        if (!std::isfinite(valore))
+            return fallito(p, StatoTir::OltreIlCento, QStringLiteral(": OLTRE IL 100%"), 100);
+        if (!positivi || !negativi) return {0, StatoTir::SegniNonOpposti};
+        // The rate just tried is the answer, even when it crossed zero.
+        if (std::fabs(valore) < kTolleranza) return {r * 100, StatoTir::Calcolato};
+
+        if (giro == 1) {
+            segnoAccettato = segnoDi(valore);
+            passo = segnoAccettato * kPrimoPasso;
+            valoreAccettato = valore;
+        } else if (segnoDi(valore) != segnoAccettato || std::fabs(valore) > std::fabs(valoreAccettato)) {
+            // Overshoot: back to the last accepted rate with a smaller step in the same direction.
+            r = accettato;
+            passo /= 3;
+        } else {
+            accettato = r;
+            segnoAccettato = segnoDi(valore);
+            valoreAccettato = valore;
+        }
+    }
+    return fallito(p, StatoTir::NonRaggiunto, QStringLiteral(": RENDIMENTO NON CALCOLABILE"), 0);
+}
+
+void AggiungiFlusso()
+{
+    ++gTirNumFlussi;
+    if (gTirNumFlussi > gTirDimFlussi) {
+        gTirDimFlussi = gTirNumFlussi;
+        gTirImporti.resize(size_t(gTirDimFlussi) + 1, 0.0);
+        gTirGiorni.resize(size_t(gTirDimFlussi) + 1, 0.0);
+    }
+}
+
+double RisolviTir(const QString& etichetta)
+{
+    const size_t n = size_t(std::max(gTirNumFlussi, 0));
+    ParametriTir p;
+    p.etichetta = etichetta;
+    p.segno = gTirSegno;
+    p.titolo = TitoloMessaggio(QStringLiteral(" -ERRORE"));
+    return RisolviTir(std::span<const double>(gTirImporti.data() + 1, n), std::span<double>(gTirGiorni.data() + 1, n), p)
+        .tasso;
+}
+
+namespace {
+
+// Flow counts and totals of one mandate while its rows are read.
+struct MandatoTir {
+    QString codice;
+    QString prodotto;
+    double quote = 0;          // running units
+    double quoteIniziali = 0;  // units held before the start, until the opening flow is added
+    double saldoIniziale = 0;
+    int origine = 0;           // 0: none yet
+    // Period sums, net and gross.
+    double versatoN = 0, versatoL = 0;
+    double trasfPiuN = 0, trasfPiuL = 0;
+    double prelevatoN = 0, prelevatoL = 0;
+    double trasfMenoN = 0, trasfMenoL = 0;
+};
+
+void aggiungi(double importo, double giorno)
+{
+    AggiungiFlusso();
+    gTirImporti[size_t(gTirNumFlussi)] = importo;
+    gTirGiorni[size_t(gTirNumFlussi)] = giorno;
+}
+
+void azzeraTotali()
+{
+    gTirSaldoIniziale = gTirVersato = gTirPrelevato = gTirTrasferitoPiu = gTirTrasferitoMeno = 0;
+    gTirInvestitoEffettivo = gTirBaseVersato = gTirSaldoFinale = 0;
+}
+
+int ultimaDataPrezzi(int oggi)
+{
+    QSqlQuery& q = Workspace::predefinito().preparata(kSqlUltimaDataPrezzi);
+    q.bindValue(0, oggi);
+    int r = oggi;
+    if (q.exec() && q.next() && !q.value(0).isNull()) r = q.value(0).toInt();
+    q.finish();
+    return r;
+}
+
+// Reads the rows of the client's mandates and builds their flows; false when a read or a unit
+// value failed (the scan still went on to the end).
+class ScansioneTir {
+public:
+    ScansioneTir(int inizio, int fine, bool netto) : m_inizio(inizio), m_fine(fine), m_netto(netto) {}
+
+    void riga(const QString& mandato, int data, double importo, double quoteMov, double spese, double commissioni,
+              const QString& segno, const QString& tipo, const QString& prodotto)
+    {
+        if (m_aperto && mandato.compare(m_m.codice, Qt::CaseInsensitive) != 0) chiudi();
+        if (!m_aperto) {
+            m_m = MandatoTir{};
+            m_m.codice = mandato;
+            m_m.prodotto = prodotto;
+            m_aperto = true;
+        }
+        const bool piu = segno == QLatin1String("+");
+        const bool meno = segno == QLatin1String("-");
+        if (piu) m_m.quote += quoteMov;
+        else if (meno) m_m.quote -= quoteMov;
+        if (data < m_inizio) {
+            m_m.quoteIniziali = m_m.quote;
+            return;
+        }
+        apertura();
+        if (m_m.origine == 0) m_m.origine = data;
+        const double giorno = double(data - m_m.origine + 1);
+
+        const double lordo = importo;
+        const double netto = importo - spese - commissioni;
+        if (piu) {
+            if (tipo == QLatin1String("V")) {
+                m_m.versatoN += netto;
+                m_m.versatoL += lordo;
+            } else if (tipo == QLatin1String("T") || tipo == QLatin1String("S")) {
+                m_m.trasfPiuN += netto;
+                m_m.trasfPiuL += lordo;
+            }
+        } else if (meno) {
+            if (tipo == QLatin1String("P")) {
+                m_m.prelevatoN += netto;
+                m_m.prelevatoL += lordo;
+            } else if (tipo == QLatin1String("T") || tipo == QLatin1String("S")) {
+                m_m.trasfMenoN -= netto;
+                m_m.trasfMenoL -= lordo;
+            }
+        }
+        // Reinvestments and plus/minus adjustments move units, not money.
+        if ((piu || meno) && tipo != QLatin1String("R") && tipo != QLatin1String("X")) {
+            const double a = m_netto ? netto : lordo;
+            aggiungi(piu ? a : -a, giorno);
+        }
+    }
+
+    void fine()
+    {
+        if (m_aperto) chiudi();
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    double valore(int data)
+    {
+        EsitoDb e;
+        const double v = ValoreIndiceAllaData(m_m.prodotto, data, &e);
+        if (!e.ok) m_ok = false;
+        return v;
+    }
+
+    // The units held before the start enter once, valued the day before it, at day 1.
+    void apertura()
+    {
+        if (Arrotonda(m_m.quoteIniziali, 3) != 0) {
+            m_m.saldoIniziale = Arrotonda(m_m.quoteIniziali * valore(m_inizio - 1), 2);
+            gTirSegno = segnoDi(m_m.saldoIniziale);
+            aggiungi(m_m.saldoIniziale, 1);
+            m_m.origine = m_inizio;
+        }
+        m_m.quoteIniziali = 0;
+    }
+
+    void chiudi()
+    {
+        m_aperto = false;
+        apertura();  // a mandate without rows in the period
+        const double quoteFinali = Arrotonda(m_m.quote, 3);
+        if (quoteFinali <= 0 && !gAncheChiusi) {
+            // Dropped with every flow it added.
+            gTirNumFlussi = gTirDimFlussi = m_flussiTenuti;
+            gTirImporti.resize(size_t(m_flussiTenuti) + 1);
+            gTirGiorni.resize(size_t(m_flussiTenuti) + 1);
+            return;
+        }
+        const double versato = m_netto ? m_m.versatoN : m_m.versatoL;
+        const double prelevato = m_netto ? m_m.prelevatoN : m_m.prelevatoL;
+        const double trasfPiu = m_netto ? m_m.trasfPiuN : m_m.trasfPiuL;
+        const double trasfMeno = m_netto ? m_m.trasfMenoN : m_m.trasfMenoL;
+        // The invested amount takes the withdrawals of the other mode.
+        const double prelevatoAltro = m_netto ? m_m.prelevatoL : m_m.prelevatoN;
+        const double trasferito = trasfPiu + trasfMeno;
+        const double base = versato + (trasferito > 0 ? trasferito : 0);
+        const double investito = versato + trasfPiu + trasfMeno - prelevatoAltro;
+        const double saldoFinale = Arrotonda(quoteFinali * valore(m_fine), 2);
+
+        gTirVersato += versato;
+        gTirPrelevato += prelevato;
+        gTirTrasferitoPiu += trasfPiu;
+        gTirTrasferitoMeno += trasfMeno;
+        gTirSaldoFinale += saldoFinale;
+        gTirSaldoIniziale += m_m.saldoIniziale;
+        gTirInvestitoEffettivo += investito + m_m.saldoIniziale;
+        gTirBaseVersato += base + m_m.saldoIniziale;
+
+        if (quoteFinali > 0) {
+            gTirSegno = segnoDi(saldoFinale - investito);
+            aggiungi(-saldoFinale, double(m_fine - m_m.origine + 1));
+        }
+        m_flussiTenuti = gTirNumFlussi;
+    }
+
+    const int m_inizio;
+    const int m_fine;
+    const bool m_netto;
+    MandatoTir m_m;
+    bool m_aperto = false;
+    bool m_ok = true;
+    int m_flussiTenuti = 0;  // flows of the mandates taken so far
+};
+
+} // namespace
+
+double TirClientePeriodo(int da, int a, int contesto)
+{
+    azzeraTotali();
+    if (gCodCliente == 0) return 0;
+
+    gTirNumFlussi = 0;
+    gTirDimFlussi = 0;
+    gTirImporti.assign(1, 0.0);
+    gTirGiorni.assign(1, 0.0);
+
+    const int inizio = std::max(da, PrimaDataCliente(contesto));
+    const int oggi = DataOle(QDate::currentDate());
+    const int fine = std::min(a, ultimaDataPrezzi(oggi));
+
+    QVariantList valori{gCodCliente, gCodCliente, fine};
+    const QString insieme = contesto >= 0 && contesto < int(gTipoEC.size()) ? gTipoEC[size_t(contesto)] : QString();
+    const QString sql = sqlMovimenti(gMarriage, CondizioneTipoEC(insieme, QStringLiteral("TabProdotti.Categoria"), valori));
+    QSqlQuery& q = Workspace::predefinito().preparata(sql);
+    LegaValori(q, valori);
+    if (!q.exec()) {
+        MsgBox(q.lastError().text());
+        q.finish();
+        return 0;
+    }
+
+    ScansioneTir scansione(inizio, fine, gNettoLordo == QLatin1String("N"));
+    bool righe = false;
+    while (q.next()) {
+        righe = true;
+        scansione.riga(q.value(0).toString(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble(),
+                       q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toString(), q.value(7).toString(),
+                       q.value(8).toString());
+    }
+    const bool letto = !q.lastError().isValid();
+    q.finish();
+    if (!righe) return 0;
+    if (gTirNumMovimenti == 0) gTirNumMovimenti = 1;
+    scansione.fine();
+    if (!letto || !scansione.ok()) return 0;
+    return RisolviTir(kTirSilenzioso);
+}
