@@ -11,14 +11,12 @@
 #include <QVariantList>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
 // The earliest movement date of the mandates selected by the holder condition, optionally
-// restricted to the categories of a list type; nothing when there is none or the query fails.
-std::optional<int> primaData(const QString& condizioneTitolare, const QVariantList& valoriTitolare,
-                             const QString& insieme)
+// restricted to the categories of a list type; today when there is none or the query fails.
+int primaData(const QString& condizioneTitolare, const QVariantList& valoriTitolare, const QString& insieme, int oggi)
 {
     QString sql = QStringLiteral(
         "SELECT MIN(Movimenti.MovData) FROM dati.Movimenti AS Movimenti"
@@ -38,8 +36,15 @@ std::optional<int> primaData(const QString& condizioneTitolare, const QVariantLi
     }
     EsitoDb e;
     QSqlQuery q = gDbOperativo.Query(sql, valori, &e);
-    if (!e.ok || !q.next() || q.value(0).isNull()) return std::nullopt;
+    if (!e.ok || !q.next() || q.value(0).isNull()) return oggi;
     return q.value(0).toInt();
+}
+
+// The client's own holder rows: with gMarriage unset only ordinary ones (no CoIntestato).
+QString condizioneProprie()
+{
+    return gMarriage ? QStringLiteral("Cointestatari.CoCliente = ?")
+                     : QStringLiteral("Cointestatari.CoCliente = ? AND COALESCE(Cointestatari.CoIntestato, 0) < 1");
 }
 
 } // namespace
@@ -51,13 +56,15 @@ int PrimaDataCliente(int tipoElenco)
     if (tipoElenco >= 0 && tipoElenco < int(gTipoEC.size()) && !TipoECTutto(gTipoEC[size_t(tipoElenco)]))
         insieme = gTipoEC[size_t(tipoElenco)].trimmed();
     if (gCodCliente == 0) return oggi;
+    return std::min(primaData(condizioneProprie(), {gCodCliente}, insieme, oggi),
+                    primaData(QStringLiteral("Cointestatari.CoIntestato = ?"), {gCodCliente}, insieme, oggi));
+}
 
-    // A holder row with no CoIntestato is an ordinary one.
-    const QString titolare = gMarriage
-        ? QStringLiteral("Cointestatari.CoCliente = ?")
-        : QStringLiteral("Cointestatari.CoCliente = ? AND COALESCE(Cointestatari.CoIntestato, 0) < 1");
-    int r = primaData(titolare, {gCodCliente}, insieme).value_or(oggi);
-    if (const auto abbinato = primaData(QStringLiteral("Cointestatari.CoIntestato = ?"), {gCodCliente}, insieme))
-        r = std::min(r, *abbinato);
-    return r;
+int PrimaDataMandato(const QString& mandato)
+{
+    const int oggi = DataOle(QDate::currentDate());
+    if (gCodCliente == 0) return oggi;
+    const QString m = QStringLiteral("Movimenti.MovMandato = ? AND ");
+    return std::min(primaData(m + condizioneProprie(), {mandato, gCodCliente}, {}, oggi),
+                    primaData(m + QStringLiteral("Cointestatari.CoIntestato = ?"), {mandato, gCodCliente}, {}, oggi));
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The date of a client's first movement, the start of the period option "Apertura rapporto".
+// The date of a client's first movement (the start of the period option "Apertura rapporto")
+// and of its first movement on one mandate (the start of that mandate's flows).
 
 #include "clients/ClienteCorrente.h"
 
@@ -7,11 +8,15 @@
 // record another client in CoIntestato. Set by the situation and personalisation screens.
 inline bool gMarriage = false;
 
-// The earliest MovData of the current client's movements: those of the mandates it holds
-// (CoCliente = client; with gMarriage unset only ordinary holder rows, CoIntestato below 1)
-// and those of the mandates on which it is recorded in CoIntestato, the earlier of the two.
-// A list-type index 0 to 8 restricts the movements to products whose category is in the set
-// gTipoEC(index), unless that set means every category; 9 or more means all products. Today
-// when no client is current or no movement is found. Reads only and never fails: a failed
-// query counts as no movement.
+// The earlier of two dates, each today when its selection finds no movement: the earliest
+// MovData of the mandates the current client holds (CoCliente = client; with gMarriage unset
+// only ordinary holder rows, CoIntestato below 1) and that of the mandates on which it is
+// recorded in CoIntestato. A list-type index 0 to 8 restricts the movements to products whose
+// category is in the set gTipoEC(index), unless that set means every category; 9 or more (or
+// below 0) means all products. Today when no client is current. Reads only and never fails,
+// since the calendar asks it: a failed query counts as no movement.
 int PrimaDataCliente(int tipoElenco);
+
+// The same two selections restricted to the mandate, without list type; today when no client
+// is current. Never fails: a failed query counts as no movement.
+int PrimaDataMandato(const QString& mandato);

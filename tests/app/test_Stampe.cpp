@@ -224,7 +224,9 @@ TEST_F(StampeTest, TemplateThatFailsShowsItsErrorThenTheEnginePrints)
 
 TEST_F(StampeTest, SelectionFormulaOfTheControlScreenFiltersRowsAndAnUnknownOneStopsThePrint)
 {
-    ASSERT_TRUE(gDbLavoro.Execute("CREATE TABLE IF NOT EXISTS WkPersCli (WkCliente INTEGER, WkNome TEXT, WkColore TEXT)").ok);
+    // The columns that the report file reads, in place of the analysis table of the schema.
+    ASSERT_TRUE(gDbLavoro.Execute("DROP TABLE IF EXISTS WkPersCli").ok);
+    ASSERT_TRUE(gDbLavoro.Execute("CREATE TABLE WkPersCli (WkCliente INTEGER, WkNome TEXT, WkColore TEXT)").ok);
     for (auto [c, n, col] : {std::tuple{1, "Bianchi Anna", "NNN"}, {2, "Verdi Carlo", "RNN"}, {3, "Neri Luca", "GRR"}})
         gDbLavoro.Execute("INSERT INTO WkPersCli VALUES (?, ?, ?)", {c, n, col});
     riempi();

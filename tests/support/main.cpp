@@ -1,8 +1,11 @@
 // Test entry: one QApplication for the whole run (offscreen platform), then GoogleTest.
+#include "platform/SecretBox.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLocale>
+#include <QRandomGenerator>
 
 int main(int argc, char** argv)
 {
@@ -11,6 +14,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarsendo"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    // A key of the run: no test reaches the user's keyring or key file.
+    QByteArray chiave(SecretBox::kKeySize, Qt::Uninitialized);
+    QRandomGenerator::securelySeeded().fillRange(reinterpret_cast<quint32*>(chiave.data()), SecretBox::kKeySize / 4);
+    SecretBox::setKey(chiave);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

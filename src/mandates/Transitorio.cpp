@@ -1,0 +1,274 @@
+#include "mandates/Transitorio.h"
+
+#include "app/Archivi.h"
+#include "app/Avvio.h"
+#include "app/Comune.h"
+#include "app/Utilita.h"
+#include "clients/ClienteCorrente.h"
+#include "clients/TipiElenco.h"
+#include "mandates/Mandati.h"
+#include "mandates/Mandato.h"
+#include "market/Valori.h"
+#include "platform/Messaggi.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QVariantList>
+
+namespace {
+
+// The highest real code: the last key of the primary index up to the largest long but one.
+const QString kSqlUltimoCodice = QStringLiteral(
+    "SELECT MovCodice FROM dati.Movimenti WHERE MovCodice <= 2147483646 ORDER BY MovCodice DESC LIMIT 1");
+constexpr qint32 kCodiceMassimo = 2147483646;
+
+// The list-type set of index n, or "" when it means every category (or n is none).
+QString insiemeTipoElenco(int n)
+{
+    if (n < 0 || n >= int(gTipoEC.size())) return {};
+    const QString insieme = gTipoEC[size_t(n)].trimmed();
+    return TipoECTutto(insieme) ? QString() : insieme;
+}
+
+// The category condition on the joined product, with its value appended; "" without a set.
+QString condizioneInsieme(const QString& insieme, QVariantList& valori)
+{
+    if (insieme.isEmpty()) return {};
+    valori << insieme;
+    return QStringLiteral("trim(TabProdotti.Categoria) IN"
+                          " (SELECT trim(Categoria) FROM dati.TabTipoEC WHERE trim(Codice) = ?) AND ");
+}
+
+EsitoDb erroreTabella(const QString& nome)
+{
+    EsitoDb r;
+    r.ok = false;
+    r.numero = 3011;
+    r.errore = QStringLiteral("Impossibile trovare l'oggetto '%1'.").arg(nome);
+    return r;
+}
+
+// The working table named by gTabTransitorio, when it is one and exists in the work database.
+QString tabellaInUso(EsitoDb* esito)
+{
+    const QString t = TabellaTransitoria(gTabTransitorio);
+    if (t.isEmpty() || !gDbLavoro.EsisteTabella(t)) {
+        if (esito) *esito = erroreTabella(gTabTransitorio.trimmed());
+        return {};
+    }
+    return t;
+}
+
+// ---- The copy ----------------------------------------------------------------------------------
+
+// One insert-from-select of the copy: every field of the movements that the holder condition
+// selects. Rows whose code is already in the table are passed over (the unique primary index
+// drops the duplicates that the holder join yields), the rest of the statement goes on.
+EsitoDb copia(const QString& tabella, const QString& insieme, int da, int a, const QString& condizioneTitolare,
+              const QVariantList& valoriTitolare)
+{
+    QStringList campi, sorgente;
+    for (const QString& c : CampiMovimenti()) {
+        campi << c;
+        sorgente << QStringLiteral("Movimenti.") + c;
+    }
+    QVariantList valori;
+    QString sql = QStringLiteral("INSERT OR IGNORE INTO main.%1 (%2) SELECT %3 FROM dati.Movimenti AS Movimenti"
+                                 " INNER JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = Movimenti.MovMandato"
+                                 " INNER JOIN dati.Cointestatari AS Cointestatari"
+                                 " ON Cointestatari.CoMandato = Movimenti.MovMandato")
+                      .arg(tabella, campi.join(QStringLiteral(", ")), sorgente.join(QStringLiteral(", ")));
+    if (!insieme.isEmpty())
+        sql += QStringLiteral(" INNER JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto");
+    sql += QStringLiteral(" WHERE ") + condizioneInsieme(insieme, valori);
+    sql += QStringLiteral("Movimenti.MovData BETWEEN ? AND ? AND ") + condizioneTitolare;
+    valori << da << a;
+    valori += valoriTitolare;
+    return gDbLavoro.Execute(sql, valori);
+}
+
+// The two holder conditions of the copy, in order, with their values.
+struct CondizioniCopia {
+    QString prima, seconda;
+    QVariantList valoriPrima, valoriSeconda;
+};
+
+CondizioniCopia condizioniCopia(bool congiunto, qint32 cliente, qint32 membro)
+{
+    const QString proprio = QStringLiteral("COALESCE(Cointestatari.CoIntestato, 0) < 1");
+    const QString abbinato = QStringLiteral("Cointestatari.CoIntestato = ?");
+    CondizioniCopia c;
+    if (membro < 1) {
+        c.prima = QStringLiteral("Cointestatari.CoCliente = ?");
+        if (!congiunto) c.prima += QStringLiteral(" AND ") + proprio;
+        c.valoriPrima = {cliente};
+        c.seconda = abbinato;
+        c.valoriSeconda = {cliente};
+        return c;
+    }
+    // Mandates that the client and the group member both hold.
+    const QString comuni = QStringLiteral(
+        "Cointestatari.CoMandato IN (SELECT C2.CoMandato FROM dati.Cointestatari AS C2 WHERE C2.CoCliente = ?"
+        " AND C2.CoMandato IN (SELECT C3.CoMandato FROM dati.Cointestatari AS C3 WHERE C3.CoCliente = ?))");
+    c.prima = congiunto ? comuni : comuni + QStringLiteral(" AND ") + proprio;
+    c.valoriPrima = {cliente, membro};
+    c.seconda = comuni + QStringLiteral(" AND ") + abbinato;
+    c.valoriSeconda = {cliente, membro, cliente};
+    return c;
+}
+
+// ---- Opening balances ------------------------------------------------------------------------
+
+// The real movements before the start of the client's mandates, each once, by mandate and date.
+QString sqlMovimentiPrecedenti(bool congiunto, const QString& insieme, QVariantList& valori)
+{
+    const QString titolare = congiunto
+        ? QStringLiteral("(Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)")
+        : QStringLiteral("Cointestatari.CoCliente = ? AND COALESCE(Cointestatari.CoIntestato, 0) < 1");
+    QString sql = QStringLiteral(
+        "SELECT Movimenti.MovMandato, Movimenti.MovQuote, TabCausali.Segno, TabProdotti.Codice"
+        " FROM dati.Movimenti AS Movimenti"
+        " INNER JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = Movimenti.MovMandato"
+        " INNER JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+        " INNER JOIN dati.TabCausali AS TabCausali ON TabCausali.Codice = Movimenti.MovCausale"
+        " WHERE ");
+    sql += condizioneInsieme(insieme, valori);
+    sql += QStringLiteral("Movimenti.MovData < ? AND EXISTS (SELECT 1 FROM dati.Cointestatari AS Cointestatari"
+                          " WHERE Cointestatari.CoMandato = Movimenti.MovMandato AND ") +
+           titolare +
+           QStringLiteral(") ORDER BY Movimenti.MovMandato, Movimenti.MovData, Movimenti.MovCodice");
+    return sql;
+}
+
+struct SaldoMandato {
+    QString mandato;
+    QString prodotto;
+    double quote = 0;
+};
+
+// The opening row of one mandate.
+EsitoDb scriviSaldo(const QString& tabella, const SaldoMandato& s, int inizio, int dataCedole)
+{
+    const double indice = ValoreIndiceAllaData(s.prodotto, inizio - 1);
+    double quote = Arrotonda(s.quote, 3);
+    EsitoDb e;
+    const double rateo = RateoCedola(s.mandato, inizio, dataCedole, kRateoApertura, &e);
+    if (!e.ok) return e;
+    // A unit value of 0 cannot take the coupon into units.
+    if (rateo > 0 && indice != 0) quote = Arrotonda(quote + rateo / indice, 3);
+    const double importo = Arrotonda(quote * indice, 2);
+    QStringList segnaposti;
+    for (int i = 0; i < CampiMovimenti().size(); ++i) segnaposti << QStringLiteral("?");
+    return gDbLavoro.Execute(QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
+                                 .arg(tabella, CampiMovimenti().join(QStringLiteral(", ")),
+                                      segnaposti.join(QStringLiteral(", "))),
+                             {NuovoCodiceTransitorio(tabella), s.mandato, gCauSaldoIniPiu, inizio, quote, gValutaBase,
+                              importo, 0.0, 0.0, gValutaBase, indice, 1.0, importo, indice, kMovSaldoIniziale});
+}
+
+void erroreSaldi(const EsitoDb& e)
+{
+    MsgBox(QStringLiteral("ERRORE IN AGGIORNAMENTO SALDO CLIENTE\nErrore: ") + QString::number(e.numero) +
+               QLatin1Char('-') + e.errore,
+           MbPulsanti::Ok, MbIcona::Esclamazione, TitoloMessaggio(QStringLiteral(" -ERRORE")));
+}
+
+} // namespace
+
+const QStringList& TabelleTransitorie()
+{
+    static const QStringList t{"MovCkPersCli", "MovPersCli", "MovCliente", "MovCliSaldo", "MovCliBC", "MovPensione"};
+    return t;
+}
+
+QString TabellaTransitoria(const QString& nome)
+{
+    for (const QString& t : TabelleTransitorie())
+        if (t.compare(nome.trimmed(), Qt::CaseInsensitive) == 0) return t;
+    return {};
+}
+
+qint32 NuovoCodiceMovimento()
+{
+    EsitoDb e;
+    QSqlQuery q = gDbOperativo.Query(kSqlUltimoCodice, {}, &e);
+    const qint32 h = (e.ok && q.next()) ? qint32(q.value(0).toLongLong()) : 0;
+    return h + 1;
+}
+
+qint32 NuovoCodiceTransitorio(const QString& tabella)
+{
+    const QString t = TabellaTransitoria(tabella);
+    if (t.isEmpty()) return kPrimoCodiceTransitorio;
+    EsitoDb e;
+    QSqlQuery q = gDbLavoro.Query(QStringLiteral("SELECT MAX(MovCodice) FROM main.%1 WHERE MovCodice <= ?").arg(t),
+                                  {kCodiceMassimo}, &e);
+    qint32 h = (e.ok && q.next()) ? qint32(q.value(0).toLongLong()) : 0;
+    if (h < kLimiteCodiciReali) h += kLimiteCodiciReali;
+    return h + 1;
+}
+
+int GeneraTransitorio(bool svuotaPrima, bool congiunto, int da, int a, int tipoElenco)
+{
+    const QString tabella = TabellaTransitoria(gTabTransitorio);
+    const QString insieme = insiemeTipoElenco(tipoElenco);
+    const CondizioniCopia c = condizioniCopia(congiunto, gCodCliente, gCodClienteSquadra);
+    QCoreApplication::processEvents();
+    const EsitoDb r = tabella.isEmpty() ? erroreTabella(gTabTransitorio) : InTransazione([&]() -> EsitoDb {
+        if (svuotaPrima) {
+            EsitoDb e = gDbLavoro.Execute(QStringLiteral("DELETE FROM main.%1").arg(tabella));
+            if (!e) return e;
+        }
+        EsitoDb e = copia(tabella, insieme, da, a, c.prima, c.valoriPrima);
+        if (!e) return e;
+        return copia(tabella, insieme, da, a, c.seconda, c.valoriSeconda);
+    });
+    if (r.ok) return 0;
+    MsgBox(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + gTabTransitorio.trimmed());
+    return 1;
+}
+
+int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoElenco)
+{
+    QVariantList valori;
+    const QString sql = sqlMovimentiPrecedenti(congiunto, insiemeTipoElenco(tipoElenco), valori);
+    valori << inizio << gCodCliente;
+    if (congiunto) valori << gCodCliente;
+
+    // The balances are summed first: the opening rows are written after the read has ended.
+    EsitoDb e;
+    QSqlQuery q = gDbOperativo.Query(sql, valori, &e);
+    if (!e.ok) {
+        erroreSaldi(e);
+        return 1;
+    }
+    QList<SaldoMandato> saldi;
+    while (q.next()) {
+        const QString mandato = q.value(0).toString();
+        if (saldi.isEmpty() || saldi.last().mandato.compare(mandato, Qt::CaseInsensitive) != 0) saldi.append({mandato, q.value(3).toString(), 0});
+        const QString segno = q.value(2).toString().trimmed();
+        const double quote = ValoreNumerico(q.value(1));
+        if (segno == QLatin1String("+")) saldi.last().quote += quote;
+        else if (segno == QLatin1String("-")) saldi.last().quote -= quote;
+    }
+    q.finish();
+    if (saldi.isEmpty()) return 0;
+
+    const QString tabella = tabellaInUso(&e);
+    if (tabella.isEmpty()) {
+        MsgBox(QStringLiteral("ERRORE IN APERTURA MOVIMENTI TEMPORANEI\n") + QString::number(e.numero) +
+                   QStringLiteral(": ") + e.errore,
+               MbPulsanti::Ok, MbIcona::Esclamazione, QString());
+        return 1;
+    }
+    e = InTransazione([&]() -> EsitoDb {
+        for (const SaldoMandato& s : saldi) {
+            EsitoDb r = scriviSaldo(tabella, s, inizio, dataCedole);
+            if (!r) return r;
+        }
+        return {};
+    });
+    if (e.ok) return 0;
+    erroreSaldi(e);
+    return 1;
+}

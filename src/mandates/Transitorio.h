@@ -1,0 +1,56 @@
+#pragma once
+// Working movement tables: the per-client copies of movements with their opening balances from
+// which every valuation starts, and the codes of new movements.
+//
+// A valuation screen names its table in gTabTransitorio and the client in gCodCliente, then
+//   1. GeneraTransitorio(1, joint, from, to, list type)  — stop on 1;
+//   2. InserisciSaldiIniziali(joint, from, to, list type) — stop on 1 (no valuation);
+//   3. values the table.
+// A copy from date 0 needs no opening balances.
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// The working table of the screen in use; set by each valuation screen at load and activation.
+inline QString gTabTransitorio;
+// The group member chosen in the client situation's group list (0 = none). Only the client
+// situation sets it, while it works on a member; every other caller relies on it being 0.
+inline qint32 gCodClienteSquadra = 0;
+
+// No list-type restriction (the optional list-type index not given).
+inline constexpr int kNessunTipoElenco = -1;
+
+// The working movement tables of the work database.
+const QStringList& TabelleTransitorie();
+// The working table so named (its own spelling), or "" when the name is none of them.
+QString TabellaTransitoria(const QString& nome);
+
+// The next code for Movimenti: the highest code plus 1 (gaps are not reused); 1 for an empty
+// table or one that cannot be read.
+qint32 NuovoCodiceMovimento();
+// The next code for the working table: the highest code h of the table, raised by 9,000,000
+// when below it, plus 1; so an empty table (or one that cannot be read, or a name that is no
+// working table) gives 9,000,001 and one holding real movements up to 1,234 gives 9,001,235.
+qint32 NuovoCodiceTransitorio(const QString& tabella);
+
+// Copies into gTabTransitorio the movements of gCodCliente dated from da to a (both included):
+// first those of the mandates it holds (with the joint flag off, through holder rows not
+// paired to somebody else), then those of the mandates where a holder row is paired to it. With
+// gCodClienteSquadra set, only mandates held by both the client and that member. A list-type
+// index 0 to 8 keeps the products whose category is in the set gTipoEC(index), unless the set
+// means every category. A movement met twice is copied once. svuotaPrima empties the table
+// first; emptying and copying are one transaction: on any failure the table is left as it was,
+// "ERRORE NELLA GENERAZIONE DEL TRANSITORIO: " and the table's name are shown, and the result
+// is 1. 0 when the copy succeeded.
+int GeneraTransitorio(bool svuotaPrima, bool congiunto, int da, int a, int tipoElenco = kNessunTipoElenco);
+
+// Adds to gTabTransitorio one opening row ("S", causal gCauSaldoIniPiu, dated inizio) per mandate
+// of gCodCliente with movements before inizio: the signed units held the day before, plus the
+// coupon accrued at inizio (coupons up to dataCedole, RateoCedola in the opening mode) turned
+// into units, valued at the product's unit value of the day before. Holder rows: with the joint
+// flag, the client's own and those paired to it; without, the client's own not paired to
+// somebody else. A movement reached through two holder rows counts once. Every row of one call
+// is one transaction: on a failure none stays, the error is shown and the result is 1. 0 when
+// the rows were added (or there was nothing to add).
+int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoElenco = kNessunTipoElenco);
