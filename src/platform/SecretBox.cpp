@@ -92,9 +92,12 @@ std::optional<QByteArray> leggiFile(const QString& percorso)
 // Writes a new key file readable by the user only; false when it exists or cannot be written.
 bool scriviFile(const QString& percorso, const QByteArray& chiave)
 {
+    // A folder made here is the user's only; one that exists is left as it is.
     const QString cartella = QFileInfo(percorso).absolutePath();
-    if (!QDir().mkpath(cartella)) return false;
-    ::chmod(QFile::encodeName(cartella).constData(), S_IRWXU);
+    if (!QFileInfo::exists(cartella)) {
+        if (!QDir().mkpath(cartella)) return false;
+        ::chmod(QFile::encodeName(cartella).constData(), S_IRWXU);
+    }
     const QByteArray nome = QFile::encodeName(percorso);
     const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) return false;

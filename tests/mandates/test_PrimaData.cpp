@@ -119,6 +119,13 @@ TEST_F(PrimaDataTest, FutureMovementsDoNotPassToday)
     EXPECT_EQ(PrimaDataCliente(9), oggi) << "the first selection found nothing: today is the starting point";
     movimento("M9", oggi + 10);
     EXPECT_EQ(PrimaDataCliente(9), oggi + 10);
+
+    // Each selection that finds nothing gives today, so a client whose only movement lies ahead
+    // and who is paired on nobody's row starts today.
+    gDbOperativo.Execute("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M10', 72, 0)");
+    movimento("M10", oggi + 5);
+    gCodCliente = 72;
+    EXPECT_EQ(PrimaDataCliente(9), oggi);
 }
 
 } // namespace
