@@ -609,6 +609,10 @@ EsitoCartella demoClienti(Demo& d, int quanti)
                         "ManTassazione", "ManContraente", "ManAssicurato", "ManNote", "ManSito", "ManUId", "ManPassWd",
                         "ManFrazionamento", "ManPercorso", "ManDAS"});
     Inseritore cointestatari(gDbOperativo, "Cointestatari", {"CoMandato", "CoCliente", "CoIntestato", "CoChiuso"});
+    Inseritore cedole(gDbOperativo, "Cedole", {"CeMandato", "CeData", "CeImporto", "CeSpese", "CeCommissioni", "CeStato",
+                                               "CeMovPlus", "CeMovPrel"});
+    Inseritore pac(gDbOperativo, "MandatiPac",
+                   {"PacMandato", "PacIndice", "PacTipo", "PacRata", "PacPeriodo", "PacTipoPer", "PacData"});
     Inseritore squadre(gDbOperativo, "Squadre", {"Squadra", "Cliente"});
     Inseritore visite(gDbVisite, "VisiteN", {"VsCliente", "VsData", "VsSaldo", "VsVersato", "VsPrelevato",
                                              "VsTrasferitoP", "VsTrasferitoN", "VsPercAss", "VsPercTir", "VsDataSaldo",
@@ -680,15 +684,30 @@ EsitoCartella demoClienti(Demo& d, int quanti)
             Posizione pos{QStringLiteral("%1").arg(d.prossimoMandato++, 9, 10, QLatin1Char('0')), &p};
             const bool titolo = QLatin1String(p.categoria) == QLatin1String("TIT");
             const bool pensione = QLatin1String(p.categoria) == QLatin1String("FPE");
+            // Balanced funds pay out through periodic withdrawals.
+            const bool rendiPac = QLatin1String(p.categoria) == QLatin1String("BIL");
             const int apertura = d.settimane[std::size_t(d.caso.intero(0, nSettimane * 2 / 3))];
             const double importo = importoTondo(d.caso, 5000, 100000);
-            mandati({pos.mandato, p.codice, "00", titolo ? "1" : (pensione ? "2" : "0"), titolo ? DataOle(2030, 3, 1) : 0,
-                     titolo ? 100.0 : 0.0, 0, 0.0, titolo ? 6 : 0, titolo ? 2 : 0, 0, " ", 0, 0.0, apertura, importo,
-                     titolo ? 4.0 : 0.0, 0.0, titolo ? 12.5 : 0.0, " ", " ", " ", " ", " ", " ", " ",
-                     pensione ? "BILANCIATO" : " ", " "});
+            // The bond pays 4% a year in two coupons, on 1 March and 1 September.
+            QDate cedola(DaDataOle(apertura).year(), 3, 1);
+            while (DataOle(cedola) <= apertura) cedola = cedola.addMonths(6);
+            const double importoCedola = titolo ? arrotonda(importo * 0.04 / 2, 2) : 0.0;
+            mandati({pos.mandato, p.codice, "00", titolo ? "1" : (pensione ? "2" : (rendiPac ? "3" : "0")),
+                     titolo ? DataOle(2030, 3, 1) : 0, titolo ? 100.0 : 0.0, titolo ? DataOle(cedola) : 0, importoCedola,
+                     titolo ? 6 : 0, titolo ? 2 : 0, titolo ? 1 : 0, " ", 0, 0.0, apertura, importo, titolo ? 4.0 : 0.0,
+                     0.0, titolo ? 12.5 : 0.0, " ", " ", " ", " ", " ", " ", " ", pensione ? "BILANCIATO" : " ", " "});
             cointestatari({pos.mandato, codice, 0, " "});
-            // The spouse holds the first mandate jointly.
-            if (coniuge && m == 0) cointestatari({pos.mandato, codiceFamiglia, 0, " "});
+            // The spouse holds the first mandate jointly; in every second family the other holder's
+            // position on it is attributed to the spouse (a paired row).
+            if (coniuge && m == 0) cointestatari({pos.mandato, codiceFamiglia, codice % 8 == 0 ? codice : 0, " "});
+            // The schedule up to a year ahead: coupons past are cashed, the coming ones due.
+            for (QDate c = cedola; titolo && c <= QDate(2030, 3, 1) && DataOle(c) <= d.oggi + 365; c = c.addMonths(6))
+                cedole({pos.mandato, DataOle(c), importoCedola, arrotonda(importoCedola * 12.5 / 100, 2), 0.0,
+                        DataOle(c) <= d.oggi ? 2 : 1, 0, 0});
+            if (rendiPac) {
+                pac({pos.mandato, 0, 1, 200.0, 1, 2, apertura + 30});
+                if (codice % 2 == 0) pac({pos.mandato, 1, 3, 0.0, 1, 3, apertura + 365});
+            }
             mov.muovi(pos, "VIN", apertura, importo, true);
             posizioni.push_back(pos);
         }
@@ -739,6 +758,8 @@ EsitoCartella demoClienti(Demo& d, int quanti)
     PROVA(clienti.esito(), "Clienti");
     PROVA(mandati.esito(), "Mandati");
     PROVA(cointestatari.esito(), "Cointestatari");
+    PROVA(cedole.esito(), "Cedole");
+    PROVA(pac.esito(), "MandatiPac");
     PROVA(squadre.esito(), "Squadre");
     PROVA(mov.esito(), "Movimenti");
     PROVA(visite.esito(), "VisiteN");

@@ -2,6 +2,9 @@
 // when forced; the demo data the same on every run and coherent with itself.
 #include "app/Archivi.h"
 #include "app/CartellaDati.h"
+#include "clients/ClienteCorrente.h"
+#include "mandates/Mandato.h"
+#include "mandates/Transitorio.h"
 #include "platform/DataOle.h"
 #include "platform/Profilo.h"
 
@@ -156,6 +159,8 @@ const char* const kConfronti[] = {
     "SELECT * FROM dati.Movimenti ORDER BY MovCodice",
     "SELECT * FROM indici.Indici ORDER BY IndProdotto, IndData",
     "SELECT * FROM dati.TabCambi ORDER BY CmbMoneta, CmbData",
+    "SELECT * FROM dati.Cedole ORDER BY CeMandato, CeData",
+    "SELECT * FROM dati.MandatiPac ORDER BY PacMandato, PacIndice",
 };
 
 TEST_F(CartellaDatiTest, DemoDeterministica)
@@ -246,4 +251,53 @@ TEST_F(CartellaDatiTest, DemoCoerente)
     EXPECT_GE(conta("SELECT max(CmbData) FROM dati.TabCambi"), kOggi - 6);
     EXPECT_GT(conta("SELECT count(DISTINCT CmbMoneta) FROM dati.TabCambi WHERE CmbData > 40000"), 2);
 }
+
+TEST_F(CartellaDatiTest, DemoHasPairedHoldersCouponSchedulesAndPacLines)
+{
+    ASSERT_TRUE(CreaCartellaDati(dir.path() + "/demo", "DEMO", opzioni(true)).ok);
+    apri(dir.path() + "/demo", "DEMO");
+    // A paired row attributes its holder's position to another holder of the same mandate.
+    EXPECT_GT(conta("SELECT count(*) FROM dati.Cointestatari c WHERE c.CoIntestato > 0"), 0);
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.Cointestatari c WHERE c.CoIntestato > 0 AND NOT EXISTS (SELECT 1 FROM"
+                    " dati.Cointestatari o WHERE o.CoMandato = c.CoMandato AND o.CoCliente = c.CoIntestato)"),
+              0);
+    EXPECT_GT(conta("SELECT count(*) FROM dati.Cointestatari WHERE CoIntestato = 0 AND CoMandato IN"
+                    " (SELECT CoMandato FROM dati.Cointestatari GROUP BY CoMandato HAVING count(*) > 1)"),
+              1);
+
+    // Every security has its schedule, from its first coupon on; past coupons cashed, the coming ones due.
+    EXPECT_GT(conta("SELECT count(*) FROM dati.Cedole"), 0);
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.Mandati WHERE ManTipo = '1' AND (ManRataImp <= 0 OR NOT EXISTS"
+                    " (SELECT 1 FROM dati.Cedole WHERE CeMandato = ManMandato AND CeData = ManRata))"),
+              0);
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.Cedole JOIN dati.Mandati ON ManMandato = CeMandato WHERE ManTipo <> '1'"
+                    " OR CeImporto <> ManRataImp OR CeData < ManRata"),
+              0);
+    EXPECT_EQ(conta(QString("SELECT count(*) FROM dati.Cedole WHERE CeStato <> CASE WHEN CeData <= %1 THEN 2 ELSE 1 END")
+                        .arg(kOggi)),
+              0);
+    int maturati = 0;
+    QSqlQuery titoli = gDbLavoro.Query("SELECT ManMandato FROM dati.Mandati WHERE ManTipo = '1'");
+    while (titoli.next())
+        if (RateoCedola(titoli.value(0).toString(), kOggi - 400, kOggi, kRateoValutazione) > 0) ++maturati;
+    EXPECT_GT(maturati, 0) << "some security has a coupon accrued today";
+
+    // PAC lines of plans with periodic withdrawals, of types that exist.
+    EXPECT_GT(conta("SELECT count(*) FROM dati.MandatiPac"), 0);
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.MandatiPac WHERE PacTipo NOT IN (SELECT Codice FROM dati.TabTipiPac)"
+                    " OR PacMandato NOT IN (SELECT ManMandato FROM dati.Mandati WHERE ManTipo = '3')"),
+              0);
+
+    // A paired client's working copy and opening balances through the work database.
+    const qint32 clientePrima = gCodCliente;
+    const QString tabellaPrima = gTabTransitorio;
+    gCodCliente = conta("SELECT min(CoIntestato) FROM dati.Cointestatari WHERE CoIntestato > 0");
+    gTabTransitorio = "MovCliente";
+    EXPECT_EQ(GeneraTransitorio(true, true, kOggi - 365, kOggi), 0);
+    EXPECT_EQ(InserisciSaldiIniziali(true, kOggi - 365, kOggi), 0);
+    EXPECT_GT(conta("SELECT count(*) FROM main.MovCliente WHERE MovTipo = 'S'"), 0);
+    gCodCliente = clientePrima;
+    gTabTransitorio = tabellaPrima;
+}
+
 } // namespace
