@@ -326,7 +326,8 @@ void ApriCointestatari() { apriTenuto(gRsCointestatari, &gApertoCointestatari, g
 void ChiudiCointestatari() { chiudiTenuto(gRsCointestatari, gApertoCointestatari); }
 void ApriMovimenti() { apriTenuto(gRsMovimenti, &gApertoMovimenti, gDbOperativo, "Movimenti", {}, "ERRORE IN APERTURA ARCHIVIO 'MOVIMENTI'"); }
 void ChiudiMovimenti() { chiudiTenuto(gRsMovimenti, gApertoMovimenti); }
-void ApriProdotti() { apriTenuto(gRsProdotti, &gApertoProdotti, gDbOperativo, "TabProdotti", {}, "ERRORE IN APERTURA ARCHIVIO 'PRODOTTI'"); }
+// On its primary index (Codice): the product screens that set it again lose nothing.
+void ApriProdotti() { apriTenuto(gRsProdotti, &gApertoProdotti, gDbOperativo, "TabProdotti", "primaria", "ERRORE IN APERTURA ARCHIVIO 'PRODOTTI'"); }
 void ChiudiProdotti() { chiudiTenuto(gRsProdotti, gApertoProdotti); }
 void ApriSquadre() { apriTenuto(gRsSquadre, &gApertoSquadre, gDbOperativo, "Squadre", "primaria", "ERRORE IN APERTURA TABELLA 'SQUADRE'"); }
 void ChiudiSquadre() { chiudiTenuto(gRsSquadre, gApertoSquadre); }

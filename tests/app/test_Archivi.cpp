@@ -314,6 +314,26 @@ TEST_F(TenutiTest, RetryAfterTheTableAppearsOpensIt)
     EXPECT_EQ(gRsAzioni.indice(), "primaria");
 }
 
+TEST_F(TenutiTest, MandatesAndProductsOpenOnTheirCodesHoldersAndMovementsOnTheCallersIndex)
+{
+    ApriMandati();
+    ApriCointestatari();
+    ApriMovimenti();
+    ApriProdotti();
+    EXPECT_TRUE(gApertoMandati && gApertoCointestatari && gApertoMovimenti && gApertoProdotti);
+    EXPECT_EQ(gRsMandati.indice(), "primaria");
+    EXPECT_EQ(gRsProdotti.indice(), "primaria");
+    EXPECT_EQ(gRsCointestatari.indice(), "");
+    EXPECT_EQ(gRsMovimenti.indice(), "");
+    EXPECT_TRUE(gRsCointestatari.impostaIndice("CliMan").ok);
+    EXPECT_TRUE(gRsMovimenti.impostaIndice("PerMandato").ok);
+    ChiudiMandati();
+    ChiudiCointestatari();
+    ChiudiMovimenti();
+    ChiudiProdotti();
+    EXPECT_FALSE(gApertoMandati || gApertoCointestatari || gApertoMovimenti || gApertoProdotti);
+}
+
 TEST_F(TenutiTest, LayoutFailsSilentlyAndDistinteReportThroughNumErrore)
 {
     gDbOperativo.Execute("DROP TABLE IF EXISTS dati.Layout");
