@@ -55,8 +55,9 @@ struct TransitorioTest : ::testing::Test {
         gCodCliente = 10;
         gCodClienteSquadra = 0;
         gTabTransitorio = "MovCliente";
-        gValutaBase = "EUR";
-        gCauSaldoIniPiu = "SI+";
+        // Settings of the shared ini that the opening rows must take as configured.
+        gValutaBase = "CHF";
+        gCauSaldoIniPiu = "SA+";
         gFormatoNumeri = "#,###,###,##0.00";
         esegui(gDbOperativo, "INSERT INTO dati.TabTipoEC (Codice, Categoria) VALUES ('AZ', 'AZI'), ('TUTT', 'OBB')");
         esegui(gDbOperativo, "INSERT INTO dati.TabProdotti (Codice, Categoria) VALUES ('PA', 'AZI'), ('PB', 'OBB'),"
@@ -316,9 +317,9 @@ TEST_F(TransitorioTest, OpeningRowsOnePerMandateWithUnitsValueAndCoupon)
             EXPECT_DOUBLE_EQ(r[i].quote, attesi[i].quote);
             EXPECT_DOUBLE_EQ(r[i].importo, attesi[i].importo);
             EXPECT_DOUBLE_EQ(r[i].indice, attesi[i].indice);
-            EXPECT_EQ(r[i].causale, "SI+") << "negative balances too";
+            EXPECT_EQ(r[i].causale, "SA+") << "negative balances too";
             EXPECT_EQ(r[i].data, S);
-            EXPECT_EQ(r[i].moneta, "EUR");
+            EXPECT_EQ(r[i].moneta, "CHF");
             EXPECT_EQ(r[i].tipo, "S");
             EXPECT_EQ(r[i].cambio, 1.0);
         }
