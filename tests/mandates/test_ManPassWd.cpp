@@ -1,25 +1,19 @@
 #include "app/Archivi.h"
 #include "mandates/Mandati.h"
 #include "platform/SecretBox.h"
+#include "support/ChiaveDiProva.h"
 #include "support/DatiDiProva.h"
 
 #include <gtest/gtest.h>
 
-#include <QRandomGenerator>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
 
-QByteArray chiaveCasuale()
-{
-    QByteArray k(SecretBox::kKeySize, Qt::Uninitialized);
-    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(k.data()), SecretBox::kKeySize / 4);
-    return k;
-}
-
 struct ManPassWdTest : ::testing::Test {
     DatiDiProva dati;
-    QByteArray chiave = chiaveCasuale();
+    QByteArray chiave = ChiaveDiProva();
 
     void SetUp() override
     {
@@ -27,7 +21,7 @@ struct ManPassWdTest : ::testing::Test {
         ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO dati.Mandati (ManMandato, ManProdotto, ManPassWd) VALUES"
                                          " ('M1', 'P', NULL), ('M2', 'P', 'vecchia'), ('M3', 'P', ' ')").ok);
     }
-    void TearDown() override { SecretBox::setKey(chiaveCasuale()); }
+    void TearDown() override { SecretBox::setKey(ChiaveDiProva()); }
     static QString conservato(const char* mandato)
     {
         return gDbOperativo.Valore("SELECT ManPassWd FROM dati.Mandati WHERE ManMandato = ?", {mandato}).toString();
@@ -71,7 +65,7 @@ TEST_F(ManPassWdTest, WithoutAKeyNothingIsStoredAndAnotherUsersValueDoesNotOpen)
     ASSERT_TRUE(ScriviManPassWd("M1", "segreto").ok);
     const QString sigillato = conservato("M1");
 
-    SecretBox::setKey(chiaveCasuale());
+    SecretBox::setKey(ChiaveDiProva());
     bool ok = true;
     EXPECT_EQ(ManPassWdInChiaro(sigillato, &ok), "");
     EXPECT_FALSE(ok);

@@ -1,4 +1,5 @@
 #include "platform/SecretBox.h"
+#include "support/ChiaveDiProva.h"
 
 #include <gtest/gtest.h>
 
@@ -7,26 +8,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
 
 namespace {
 
-QByteArray chiaveCasuale()
-{
-    QByteArray k(SecretBox::kKeySize, Qt::Uninitialized);
-    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(k.data()), SecretBox::kKeySize / 4);
-    return k;
-}
-
 // Every test starts and ends on a key of its own: none reaches the user's keyring or key file.
 struct SecretBoxTest : ::testing::Test {
-    QByteArray chiave = chiaveCasuale();
+    QByteArray chiave = ChiaveDiProva();
     QTemporaryDir dir;
     void SetUp() override { SecretBox::setKey(chiave); }
-    void TearDown() override { SecretBox::setKey(chiaveCasuale()); }
+    void TearDown() override { SecretBox::setKey(ChiaveDiProva()); }
     QString fileChiave() const { return dir.path() + "/tarsendo/secretbox.key"; }
     static int permessi(const QString& percorso)
     {
@@ -64,7 +57,7 @@ TEST_F(SecretBoxTest, AnotherKeyOrADamagedTextDoesNotOpen)
     QString alterato = sigillato;
     alterato[alterato.size() - 3] = alterato[alterato.size() - 3] == 'A' ? 'B' : 'A';
     EXPECT_EQ(SecretBox::open(alterato), std::nullopt);
-    SecretBox::setKey(chiaveCasuale());
+    SecretBox::setKey(ChiaveDiProva());
     EXPECT_EQ(SecretBox::open(sigillato), std::nullopt);
     SecretBox::setKey(chiave);
     EXPECT_EQ(SecretBox::open(sigillato), QString("segreto"));

@@ -1,11 +1,11 @@
 // Test entry: one QApplication for the whole run (offscreen platform), then GoogleTest.
 #include "platform/SecretBox.h"
+#include "support/ChiaveDiProva.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLocale>
-#include <QRandomGenerator>
 
 int main(int argc, char** argv)
 {
@@ -15,9 +15,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("tarsendo"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     // A key of the run: no test reaches the user's keyring or key file.
-    QByteArray chiave(SecretBox::kKeySize, Qt::Uninitialized);
-    QRandomGenerator::securelySeeded().fillRange(reinterpret_cast<quint32*>(chiave.data()), SecretBox::kKeySize / 4);
-    SecretBox::setKey(chiave);
+    SecretBox::setKey(ChiaveDiProva());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
