@@ -90,6 +90,8 @@ std::optional<QByteArray> leggiFile(const QString& percorso)
 }
 
 // Writes a new key file readable by the user only; false when it exists or cannot be written.
+// The key is written to a private temporary file first and linked in place whole, so a run that
+// starts at the same moment reads either no file or the complete one.
 bool scriviFile(const QString& percorso, const QByteArray& chiave)
 {
     // A folder made here is the user's only; one that exists is left as it is.
@@ -99,13 +101,15 @@ bool scriviFile(const QString& percorso, const QByteArray& chiave)
         ::chmod(QFile::encodeName(cartella).constData(), S_IRWXU);
     }
     const QByteArray nome = QFile::encodeName(percorso);
-    const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    QByteArray temporaneo = nome + ".XXXXXX";
+    const int fd = ::mkostemp(temporaneo.data(), O_CLOEXEC);  // mode 0600
     if (fd < 0) return false;
     QByteArray testo = chiave.toBase64() + '\n';
-    const bool scritto = ::write(fd, testo.constData(), size_t(testo.size())) == testo.size() && ::fsync(fd) == 0;
+    bool scritto = ::write(fd, testo.constData(), size_t(testo.size())) == testo.size() && ::fsync(fd) == 0;
     sodium_memzero(testo.data(), size_t(testo.size()));
     ::close(fd);
-    if (!scritto) ::unlink(nome.constData());
+    scritto = scritto && ::link(temporaneo.constData(), nome.constData()) == 0;
+    ::unlink(temporaneo.constData());
     return scritto;
 }
 
