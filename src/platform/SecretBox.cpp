@@ -7,7 +7,8 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusReply>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -27,6 +28,7 @@ const QString kServizio = QStringLiteral("tarsendo");
 const QString kVoce = QStringLiteral("secretbox-key");
 // A keyring that answers on the bus may still ask the user to unlock it: wait that long at most.
 constexpr int kAttesaPortachiaviMs = 15000;
+constexpr int kAttesaBusMs = 2000;
 
 enum class Fonte { Utente, SoloFile, Iniettata };
 
@@ -136,14 +138,22 @@ bool portachiaviRaggiungibile()
         if (runtime.isEmpty() || !QFileInfo::exists(runtime + QStringLiteral("/bus"))) return false;
     }
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()) return false;
+    if (!bus.isConnected()) return false;
+    // The bus answers at once; a bus that does not is taken as no keyring.
+    QDBusInterface daemon(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                          QStringLiteral("org.freedesktop.DBus"), bus);
+    daemon.setTimeout(kAttesaBusMs);
     const QStringList servizi{QStringLiteral("org.freedesktop.secrets"), QStringLiteral("org.kde.kwalletd6"),
                               QStringLiteral("org.kde.kwalletd5"), QStringLiteral("org.kde.kwalletd")};
+    for (const QString& s : servizi) {
+        const QDBusReply<bool> c_e = daemon.call(QStringLiteral("NameHasOwner"), s);
+        if (!c_e.isValid()) return false;
+        if (c_e.value()) return true;
+    }
+    const QDBusReply<QStringList> attivabili = daemon.call(QStringLiteral("ListActivatableNames"));
+    if (!attivabili.isValid()) return false;
     for (const QString& s : servizi)
-        if (bus.interface()->isServiceRegistered(s)) return true;
-    const QStringList attivabili = bus.interface()->activatableServiceNames();
-    for (const QString& s : servizi)
-        if (attivabili.contains(s)) return true;
+        if (attivabili.value().contains(s)) return true;
     return false;
 }
 

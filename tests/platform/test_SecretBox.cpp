@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -124,6 +126,54 @@ TEST_F(SecretBoxTest, WithoutASessionBusTheDefaultKeyFileServesAtOnce)
     }
     ASSERT_TRUE(sigillato.has_value());
     EXPECT_EQ(permessi(fileChiave()), 0600);
+    SecretBox::useKeyFile(fileChiave());
+    EXPECT_EQ(SecretBox::open(*sigillato), QString("segreto"));
+}
+
+// A session bus of the test's own, with no service files, so nothing can be activated on it:
+// a bus without a keyring service sends the key to the file, without waiting.
+TEST_F(SecretBoxTest, ABusWithoutAKeyringServiceSendsTheKeyToTheFile)
+{
+    const QString dbus = QStandardPaths::findExecutable("dbus-daemon");
+    if (dbus.isEmpty()) GTEST_SKIP() << "no dbus-daemon on this machine";
+    const QString config = dir.path() + "/bus.conf";
+    {
+        QFile f(config);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString("<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
+                        "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                        "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
+                    .arg(dir.path())
+                    .toUtf8());
+    }
+    QProcess bus;
+    bus.start(dbus, {"--config-file=" + config, "--print-address", "--nofork"});
+    ASSERT_TRUE(bus.waitForStarted());
+    ASSERT_TRUE(bus.waitForReadyRead(5000));
+    const QByteArray indirizzo = bus.readLine().trimmed();
+    ASSERT_FALSE(indirizzo.isEmpty());
+
+    const QByteArray indirizzoPrima = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const bool c_era = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray configPrima = qgetenv("XDG_CONFIG_HOME");
+    const bool configC_era = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", indirizzo);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    SecretBox::reset();
+    QElapsedTimer tempo;
+    tempo.start();
+    const auto sigillato = SecretBox::seal("segreto");
+    const qint64 durata = tempo.elapsed();
+    if (c_era) qputenv("DBUS_SESSION_BUS_ADDRESS", indirizzoPrima);
+    else qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (configC_era) qputenv("XDG_CONFIG_HOME", configPrima);
+    else qunsetenv("XDG_CONFIG_HOME");
+    bus.kill();
+    bus.waitForFinished();
+
+    ASSERT_TRUE(sigillato.has_value());
+    EXPECT_LT(durata, 2000);
+    ASSERT_TRUE(QFileInfo::exists(fileChiave()));
     SecretBox::useKeyFile(fileChiave());
     EXPECT_EQ(SecretBox::open(*sigillato), QString("segreto"));
 }
