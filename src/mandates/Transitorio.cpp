@@ -245,7 +245,8 @@ int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoE
     QList<SaldoMandato> saldi;
     while (q.next()) {
         const QString mandato = q.value(0).toString();
-        if (saldi.isEmpty() || saldi.last().mandato.compare(mandato, Qt::CaseInsensitive) != 0) saldi.append({mandato, q.value(3).toString(), 0});
+        if (saldi.isEmpty() || saldi.last().mandato.compare(mandato, Qt::CaseInsensitive) != 0)
+            saldi.append({mandato, q.value(3).toString(), 0});
         const QString segno = q.value(2).toString().trimmed();
         const double quote = ValoreNumerico(q.value(1));
         if (segno == QLatin1String("+")) saldi.last().quote += quote;
