@@ -160,33 +160,24 @@ bool ConnettiTabelle(const EtichettaStato& etichetta)
     if (validi < 0) return true;
     if (validi == gNumTabelleCollegate) return false;
 
-    EsitoDb r = gDbLavoro.BeginTrans();
-    if (r) {
+    // All or nothing: a half-made list would only be rebuilt at the next start anyway.
+    const EsitoDb r = InTransazione([&]() -> EsitoDb {
         scrivi(etichetta, QStringLiteral("Connessione Tabelle Base"));
         for (const auto& t : TabelleCollegateBase()) {
             gMessaggio = QStringLiteral("ERRORE IN CONNESSIONE TABELLA BASE ") + t;
-            r = collega(t, gDbOperativo, gNomeDbOperativo);
-            if (!r) break;
+            if (EsitoDb e = collega(t, gDbOperativo, gNomeDbOperativo); !e) return e;
         }
-    }
-    if (r) {
         scrivi(etichetta, QStringLiteral("Connessione Tabelle delle Visite"));
         gMessaggio = QStringLiteral("ERRORE IN CONNESSIONE TABELLA DELLE VISITE");
         for (const auto& t : TabelleCollegateVisite()) {
             gMessaggio = QStringLiteral("ERRORE IN CONNESSIONE TABELLA ") + t;
-            r = collega(t, gDbVisite, gNomeDbVisite);
-            if (!r) break;
+            if (EsitoDb e = collega(t, gDbVisite, gNomeDbVisite); !e) return e;
         }
-    }
-    if (r) {
         scrivi(etichetta, QStringLiteral("Connessione Tabelle degli Indici"));
         gMessaggio = QStringLiteral("ERRORE IN CONNESSIONE TABELLA ") + QStringLiteral("Indici");
-        r = collega(QStringLiteral("Indici"), gDbIndici, gNomeDbIndici);
-    }
-    if (r) r = gDbLavoro.CommitTrans();
+        return collega(QStringLiteral("Indici"), gDbIndici, gNomeDbIndici);
+    });
     if (r) return false;
-    // All or nothing: a half-made list would only be rebuilt at the next start anyway.
-    if (Workspace::predefinito().livelloTransazione() > 0) gDbLavoro.Rollback();
     MsgBox(gMessaggio, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE CONNESIONE TABELLE")));
     return true;
 }

@@ -864,13 +864,10 @@ EsitoCartella CreaCartellaDati(const QString& radice, const QString& operatore, 
     e = apriDatabase(p);
     if (e) {
         // One transaction over the four databases: a failure leaves them with the schema only.
-        EsitoDb t = gDbOperativo.BeginTrans();
-        e = daDb(t, QStringLiteral("Inizio transazione"));
-        if (e) {
-            e = riempi(p, opzioni);
-            if (e) e = daDb(gDbOperativo.CommitTrans(), QStringLiteral("Conferma transazione"));
-            else gDbOperativo.Rollback();
-        }
+        Transazione t;
+        e = daDb(t.esitoInizio(), QStringLiteral("Inizio transazione"));
+        if (e) e = riempi(p, opzioni);
+        if (e) e = daDb(t.commit(), QStringLiteral("Conferma transazione"));
     }
     Workspace::predefinito().chiudiTutto();
     return e;

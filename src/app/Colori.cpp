@@ -23,23 +23,21 @@ bool LeggiColoriPersonali()
 EsitoDb ScriviColoriPersonali()
 {
     if (!gApertoColori || !gRsColori.aperto()) return {};
-    EsitoDb r = gDbOperativo.BeginTrans();
-    if (!r) return r;
-    gRsColori.impostaIndice(QStringLiteral("primaria"));
-    for (int i = 0; i < kByteColoriPersonali && r; ++i) {
-        gRsColori.Seek(QStringLiteral("="), {i});
-        r = gRsColori.NoMatch() ? gRsColori.AddNew() : gRsColori.Edit();
-        if (!r) break;
-        gRsColori.imposta(QStringLiteral("ColInd"), i);
-        gRsColori.imposta(QStringLiteral("ColRgb"), int(gColoriPersonali[size_t(i)]));
-        r = gRsColori.Update();
-        if (!r) gRsColori.CancelUpdate();
-    }
-    if (!r) {
-        gDbOperativo.Rollback();
-        return r;
-    }
-    return gDbOperativo.CommitTrans();
+    return InTransazione([]() -> EsitoDb {
+        gRsColori.impostaIndice(QStringLiteral("primaria"));
+        for (int i = 0; i < kByteColoriPersonali; ++i) {
+            gRsColori.Seek(QStringLiteral("="), {i});
+            EsitoDb r = gRsColori.NoMatch() ? gRsColori.AddNew() : gRsColori.Edit();
+            if (!r) return r;
+            gRsColori.imposta(QStringLiteral("ColInd"), i);
+            gRsColori.imposta(QStringLiteral("ColRgb"), int(gColoriPersonali[size_t(i)]));
+            if (!(r = gRsColori.Update())) {
+                gRsColori.CancelUpdate();
+                return r;
+            }
+        }
+        return {};
+    });
 }
 
 void ChiudiColori()

@@ -102,14 +102,9 @@ EsitoDb CreaTabella(const DefTabella& def, const Database& h)
 
 EsitoDb CreaSchema(DbSchema db, const Database& h)
 {
-    EsitoDb r = h.BeginTrans();
-    if (!r) return r;
-    for (const auto& t : TabelleSchema(db)) {
-        r = CreaTabella(t, h);
-        if (!r) {
-            h.Rollback();
-            return r;
-        }
-    }
-    return h.CommitTrans();
+    return InTransazione([&]() -> EsitoDb {
+        for (const auto& t : TabelleSchema(db))
+            if (EsitoDb r = CreaTabella(t, h); !r) return r;
+        return {};
+    });
 }

@@ -164,13 +164,13 @@ bool RiempiTabelleStampa(const RigaStampa& testa, const QList<RigaStampa>& corpo
         return false;
     }
     gNumErrore = 3;
-    bool ok = gDbLavoro.BeginTrans().ok;
-    ok = ok && Inserisci(kTabelleStampa.at(0), testa).ok;
-    for (const RigaStampa& r : corpo) ok = ok && Inserisci(kTabelleStampa.at(1), r).ok;
-    if (!piede.isEmpty()) ok = ok && Inserisci(kTabelleStampa.at(2), piede).ok;
-    ok = ok && gDbLavoro.CommitTrans().ok;
-    if (!ok) {
-        if (Workspace::predefinito().livelloTransazione() > 0) gDbLavoro.Rollback();
+    const EsitoDb esito = InTransazione([&]() -> EsitoDb {
+        EsitoDb r = Inserisci(kTabelleStampa.at(0), testa);
+        for (int i = 0; r && i < corpo.size(); ++i) r = Inserisci(kTabelleStampa.at(1), corpo.at(i));
+        if (r && !piede.isEmpty()) r = Inserisci(kTabelleStampa.at(2), piede);
+        return r;
+    });
+    if (!esito) {
         Avvisa(QStringLiteral("ERRORE 3: AGGIORNAMENTO TEMPORANEI DI STAMPA"));
         return false;
     }
@@ -189,11 +189,12 @@ bool RiempiTabelleStampaDaSelect(const QStringList& tabelle, const QStringList& 
         return false;
     }
     gNumErrore = 2;
-    ok = gDbLavoro.BeginTrans().ok;
-    for (int i = 0; i < istruzioni.size(); ++i) ok = ok && gDbLavoro.Execute(istruzioni.at(i), valori.value(i)).ok;
-    ok = ok && gDbLavoro.CommitTrans().ok;
-    if (!ok) {
-        if (Workspace::predefinito().livelloTransazione() > 0) gDbLavoro.Rollback();
+    const EsitoDb esito = InTransazione([&]() -> EsitoDb {
+        EsitoDb r;
+        for (int i = 0; r && i < istruzioni.size(); ++i) r = gDbLavoro.Execute(istruzioni.at(i), valori.value(i));
+        return r;
+    });
+    if (!esito) {
         Avvisa(QStringLiteral("ERRORE 2: AGGIORNAMENTO TEMPORANEI DI STAMPA"));
         return false;
     }

@@ -78,23 +78,18 @@ QSet<QString> chiavi(const QStringList& mandati)
 EsitoDb ScriviIntestatari(qint32 primo, const QStringList& mandatiPrimo, qint32 secondo,
                           const QStringList& mandatiSecondo)
 {
-    EsitoDb esito = gDbOperativo.BeginTrans();
-    if (!esito.ok) return esito;
-    if (primo > 0 && primo == secondo) {
-        // One client on both sides: it keeps what either list holds.
-        QStringList tutti = mandatiPrimo;
-        for (const QString& m : mandatiSecondo)
-            if (!tutti.contains(m, Qt::CaseInsensitive)) tutti.append(m);
-        scriviLato(primo, tutti, 0, {}, esito);
-    } else {
-        scriviLato(secondo, mandatiSecondo, primo, chiavi(mandatiPrimo), esito);
-        scriviLato(primo, mandatiPrimo, secondo, chiavi(mandatiSecondo), esito);
-    }
-    if (!esito.ok) {
-        gDbOperativo.Rollback();
+    return InTransazione([&]() {
+        EsitoDb esito;
+        if (primo > 0 && primo == secondo) {
+            // One client on both sides: it keeps what either list holds.
+            QStringList tutti = mandatiPrimo;
+            for (const QString& m : mandatiSecondo)
+                if (!tutti.contains(m, Qt::CaseInsensitive)) tutti.append(m);
+            scriviLato(primo, tutti, 0, {}, esito);
+        } else {
+            scriviLato(secondo, mandatiSecondo, primo, chiavi(mandatiPrimo), esito);
+            scriviLato(primo, mandatiPrimo, secondo, chiavi(mandatiSecondo), esito);
+        }
         return esito;
-    }
-    esito = gDbOperativo.CommitTrans();
-    if (!esito.ok) gDbOperativo.Rollback();
-    return esito;
+    });
 }

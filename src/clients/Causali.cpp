@@ -161,20 +161,18 @@ std::optional<Causale> LeggiCausale(const QString& codice, EsitoDb* esito)
 EsitoDb SalvaCausale(const Causale& c)
 {
     const QVariantList valori{c.descrizione, c.segno, c.liquidazione, c.tipo, c.azione, c.codice.trimmed()};
-    EsitoDb e = gDbOperativo.BeginTrans();
-    if (!e) return e;
-    e = gDbOperativo.Execute(
-        QStringLiteral("UPDATE %1 SET Descrizione = ?, Segno = ?, Liquidazione = ?, Tipo = ?, Azione = ? WHERE Codice = ?")
-            .arg(tabella()),
-        valori);
-    if (e && e.righe == 0)
-        e = gDbOperativo.Execute(
-            QStringLiteral("INSERT INTO %1 (Descrizione, Segno, Liquidazione, Tipo, Azione, Codice) VALUES (?, ?, ?, ?, ?, ?)")
+    return InTransazione([&]() {
+        EsitoDb e = gDbOperativo.Execute(
+            QStringLiteral("UPDATE %1 SET Descrizione = ?, Segno = ?, Liquidazione = ?, Tipo = ?, Azione = ? WHERE Codice = ?")
                 .arg(tabella()),
             valori);
-    if (e) e = gDbOperativo.CommitTrans();
-    if (!e) gDbOperativo.Rollback();
-    return e;
+        if (e && e.righe == 0)
+            e = gDbOperativo.Execute(
+                QStringLiteral("INSERT INTO %1 (Descrizione, Segno, Liquidazione, Tipo, Azione, Codice) VALUES (?, ?, ?, ?, ?, ?)")
+                    .arg(tabella()),
+                valori);
+        return e;
+    });
 }
 
 EsitoDb EliminaCausale(const QString& codice)

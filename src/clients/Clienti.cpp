@@ -227,26 +227,23 @@ qint32 CreaClientePotenziale(const QString& nomeDato)
     };
     if (!e) return fallito(e);
 
-    if (EsitoDb t = gDbOperativo.BeginTrans(); !t) return fallito(t);
-    e = gDbOperativo.Execute(
-        QStringLiteral("INSERT INTO dati.Clienti (CliCodice, CliRagsoc, CliRagsocEstesa, CliIndirizzo, CliLocalita, CliCap,"
-                       " CliProvincia, CliNazione, CliTelefono, CliTelefono1, CliTelefono2, CliTelefono3, CliPartitaIva,"
-                       " CliCodiceFiscale, CliAgevolazione, CliSesso, CliNatoA, CliNatoIl, CliDocumTipo, CliDocumento,"
-                       " CliDocRilascA, CliDocRilascIl, CliContoCo, CliVisite, CliOraVisita, CliCategoria, CliNote, CliEta,"
-                       " CliRischio, CliRischioData)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {nuovo, nome, c.CliRagsocEstesa.trimmed(), c.CliIndirizzo.trimmed(), c.CliLocalita.trimmed(),
-         c.CliCap.testo(), c.CliProvincia.testo(), c.CliNazione.testo(), c.CliTelefono.testo(), c.CliTelefono1.testo(),
-         c.CliTelefono2.testo(), c.CliTelefono3.testo(), c.CliPartitaIva.testo(), c.CliCodiceFiscale.testo(),
-         c.CliAgevolazione.testo(), c.CliSesso.testo(), c.CliNatoA.testo(), c.CliNatoIl, c.CliDocumTipo.testo(),
-         c.CliDocumento.testo(), c.CliDocRilascA.testo(), c.CliDocRilascIl.testo(), c.CliContoCo.testo(),
-         c.CliVisite.testo(), c.CliOraVisita.testo(), c.CliCategoria.testo(), c.CliNote, int(c.CliEta),
-         c.CliRischio.testo(), c.CliRischioData});
-    if (e) e = gDbOperativo.CommitTrans();
-    if (!e) {
-        gDbOperativo.Rollback();
-        return fallito(e);
-    }
+    e = InTransazione([&]() {
+        return gDbOperativo.Execute(
+            QStringLiteral("INSERT INTO dati.Clienti (CliCodice, CliRagsoc, CliRagsocEstesa, CliIndirizzo, CliLocalita, CliCap,"
+                           " CliProvincia, CliNazione, CliTelefono, CliTelefono1, CliTelefono2, CliTelefono3, CliPartitaIva,"
+                           " CliCodiceFiscale, CliAgevolazione, CliSesso, CliNatoA, CliNatoIl, CliDocumTipo, CliDocumento,"
+                           " CliDocRilascA, CliDocRilascIl, CliContoCo, CliVisite, CliOraVisita, CliCategoria, CliNote, CliEta,"
+                           " CliRischio, CliRischioData)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {nuovo, nome, c.CliRagsocEstesa.trimmed(), c.CliIndirizzo.trimmed(), c.CliLocalita.trimmed(),
+             c.CliCap.testo(), c.CliProvincia.testo(), c.CliNazione.testo(), c.CliTelefono.testo(), c.CliTelefono1.testo(),
+             c.CliTelefono2.testo(), c.CliTelefono3.testo(), c.CliPartitaIva.testo(), c.CliCodiceFiscale.testo(),
+             c.CliAgevolazione.testo(), c.CliSesso.testo(), c.CliNatoA.testo(), c.CliNatoIl, c.CliDocumTipo.testo(),
+             c.CliDocumento.testo(), c.CliDocRilascA.testo(), c.CliDocRilascIl.testo(), c.CliContoCo.testo(),
+             c.CliVisite.testo(), c.CliOraVisita.testo(), c.CliCategoria.testo(), c.CliNote, int(c.CliEta),
+             c.CliRischio.testo(), c.CliRischioData});
+    });
+    if (!e) return fallito(e);
     return nuovo;
 }
 

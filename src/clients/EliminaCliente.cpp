@@ -45,7 +45,8 @@ QString VoceMandatoCliente(const MandatoDelCliente& m)
 EsitoEliminazione EliminaCliente(qint32 cliente)
 {
     EsitoEliminazione r;
-    r.db = gDbOperativo.BeginTrans();
+    Transazione t;
+    r.db = t.esitoInizio();
     if (!r.db) {
         r.passo = PassoEliminazione::Movimenti;
         return r;
@@ -83,10 +84,9 @@ EsitoEliminazione EliminaCliente(qint32 cliente)
         if (!r.db) r.passo = PassoEliminazione::Gruppo;
     }
     if (r.db) {
-        r.db = gDbOperativo.CommitTrans();
+        r.db = t.commit();
         if (!r.db) r.passo = PassoEliminazione::Cliente;
     }
-    if (!r.db) gDbOperativo.Rollback();
     return r;
 }
 

@@ -7,8 +7,6 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <functional>
-
 namespace {
 
 QString campo(const QString& t, int n) { return t.trimmed().left(n).leftJustified(n, QLatin1Char(' ')); }
@@ -20,21 +18,6 @@ void mostraErrore(const EsitoDb& e)
     MsgBox(QStringLiteral("ERRORE IN AGGIORNAMENTO DEI GRUPPI\n") + QString::number(e.numero) + QStringLiteral(": ") +
                e.errore,
            MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
-}
-
-// Runs the steps in one transaction (a savepoint when one is open already).
-EsitoDb inTransazione(const std::function<EsitoDb()>& passi)
-{
-    EsitoDb e = gDbOperativo.BeginTrans();
-    if (!e) return e;
-    e = passi();
-    if (e) {
-        const EsitoDb c = gDbOperativo.CommitTrans();
-        if (c) return e;
-        e = c;
-    }
-    gDbOperativo.Rollback();
-    return e;
 }
 
 QList<VoceGruppo> righe(const QString& sql, const QVariantList& valori, bool membri, EsitoDb* esito)
@@ -113,7 +96,7 @@ EsitoDb ScriviGruppoCliente(qint32 cliente, int gruppo)
 
 EsitoDb SciogliGruppo(int gruppo)
 {
-    return inTransazione([&]() -> EsitoDb {
+    return InTransazione([&]() -> EsitoDb {
         EsitoDb e;
         QSqlQuery q = gDbOperativo.Query(QStringLiteral("SELECT Cliente FROM dati.Squadre WHERE Squadra = ?"), {gruppo}, &e);
         if (!e) return e;
@@ -129,7 +112,7 @@ EsitoDb SciogliGruppo(int gruppo)
 
 EsitoDb TogliDalGruppo(qint32 cliente)
 {
-    return inTransazione([&]() -> EsitoDb {
+    return InTransazione([&]() -> EsitoDb {
         EsitoDb e;
         const int gruppo = GruppoDelCliente(cliente, &e);
         if (!e || gruppo < 0) return e;
@@ -164,7 +147,7 @@ EsitoGruppo AssociaAlGruppo(qint32 scelto, qint32 clienteSchermata, int gruppo)
         if (r) r = ScriviGruppoCliente(cliente, gruppo);
         return r;
     };
-    e = inTransazione([&]() -> EsitoDb {
+    e = InTransazione([&]() -> EsitoDb {
         EsitoDb r;
         if (scelto != clienteSchermata) r = metti(scelto);
         if (r) r = metti(clienteSchermata);

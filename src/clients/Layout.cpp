@@ -109,25 +109,19 @@ QStringList NomiLayout(const QString& chiave)
 
 EsitoDb SalvaLayout(const QString& chiave, const QString& nome, const QString& campi, int colonneFisse)
 {
-    EsitoDb r = gDbOperativo.BeginTrans();
-    if (!r) return r;
-    const bool esiste =
-        gDbOperativo.Valore(QStringLiteral("SELECT count(*) FROM dati.Layout WHERE LyElenco = ? AND LyNome = ?"),
-                            {chiave, nome}, 0)
-            .toInt() > 0;
-    if (esiste)
-        r = gDbOperativo.Execute(
-            QStringLiteral("UPDATE dati.Layout SET LyCampi = ?, Lycolfix = ? WHERE LyElenco = ? AND LyNome = ?"),
-            {campi, colonneFisse, chiave, nome});
-    else
-        r = gDbOperativo.Execute(
+    return InTransazione([&]() {
+        const bool esiste =
+            gDbOperativo.Valore(QStringLiteral("SELECT count(*) FROM dati.Layout WHERE LyElenco = ? AND LyNome = ?"),
+                                {chiave, nome}, 0)
+                .toInt() > 0;
+        if (esiste)
+            return gDbOperativo.Execute(
+                QStringLiteral("UPDATE dati.Layout SET LyCampi = ?, Lycolfix = ? WHERE LyElenco = ? AND LyNome = ?"),
+                {campi, colonneFisse, chiave, nome});
+        return gDbOperativo.Execute(
             QStringLiteral("INSERT INTO dati.Layout (LyElenco, LyNome, LyCampi, Lycolfix) VALUES (?, ?, ?, ?)"),
             {chiave, nome, campi, colonneFisse});
-    if (!r) {
-        gDbOperativo.Rollback();
-        return r;
-    }
-    return gDbOperativo.CommitTrans();
+    });
 }
 
 EsitoDb EliminaLayout(const QString& chiave, const QString& nome)

@@ -12,12 +12,6 @@ QString unBlank(const QString& t)
 {
     return t.trimmed().isEmpty() ? QStringLiteral(" ") : t;
 }
-
-EsitoDb fallito(const EsitoDb& e)
-{
-    gDbOperativo.Rollback();
-    return e;
-}
 } // namespace
 
 const QList<Regione>& Regioni()
@@ -127,22 +121,19 @@ EsitoDb SalvaLocalita(const RigaLocalita& riga)
     EsitoDb r = rs.apriTabella(gDbOperativo, kTabella);
     if (r) r = rs.impostaIndice(QStringLiteral("primaria"));
     if (!r) return r;
-    if (!(r = gDbOperativo.BeginTrans())) return r;
-    const bool trovata = CercaLocalita(rs, QStringLiteral("="), riga.localita, riga.cap);
-    r = trovata ? rs.Edit() : rs.AddNew();
-    if (!r) return fallito(r);
-    if (!trovata) rs.imposta(QStringLiteral("LocLocalita"), riga.localita);
-    rs.imposta(QStringLiteral("LocCAP"), unBlank(riga.cap));
-    rs.imposta(QStringLiteral("LocProvincia"), unBlank(riga.provincia));
-    rs.imposta(QStringLiteral("LocPrefisso"), unBlank(riga.prefisso));
-    // No region is the empty text, not NULL.
-    rs.imposta(QStringLiteral("LocRegione"), riga.regione.isNull() ? QStringLiteral("") : riga.regione);
-    if (!(r = rs.Update())) {
-        rs.CancelUpdate();
-        return fallito(r);
-    }
-    if (!(r = gDbOperativo.CommitTrans())) return fallito(r);
-    return r;
+    return InTransazione([&]() -> EsitoDb {
+        const bool trovata = CercaLocalita(rs, QStringLiteral("="), riga.localita, riga.cap);
+        EsitoDb e = trovata ? rs.Edit() : rs.AddNew();
+        if (!e) return e;
+        if (!trovata) rs.imposta(QStringLiteral("LocLocalita"), riga.localita);
+        rs.imposta(QStringLiteral("LocCAP"), unBlank(riga.cap));
+        rs.imposta(QStringLiteral("LocProvincia"), unBlank(riga.provincia));
+        rs.imposta(QStringLiteral("LocPrefisso"), unBlank(riga.prefisso));
+        // No region is the empty text, not NULL.
+        rs.imposta(QStringLiteral("LocRegione"), riga.regione.isNull() ? QStringLiteral("") : riga.regione);
+        if (!(e = rs.Update())) rs.CancelUpdate();
+        return e;
+    });
 }
 
 EsitoDb EliminaLocalita(const QString& localita, const QString& cap)
@@ -152,9 +143,7 @@ EsitoDb EliminaLocalita(const QString& localita, const QString& cap)
     if (r) r = rs.impostaIndice(QStringLiteral("primaria"));
     if (!r) return r;
     if (!CercaLocalita(rs, QStringLiteral("="), localita, cap)) return r;
-    if (!(r = gDbOperativo.BeginTrans())) return r;
-    if (!(r = rs.Delete())) return fallito(r);
-    if (!(r = gDbOperativo.CommitTrans())) return fallito(r);
+    if (!(r = InTransazione([&]() { return rs.Delete(); }))) return r;
     r.righe = 1;
     return r;
 }

@@ -72,22 +72,20 @@ int PostoCambioDaSalvare(const QString& boxCambi, const QString& codice, const Q
 EsitoDb SalvaNazione(const Nazione& n)
 {
     const QString codice = n.codice.trimmed();
-    EsitoDb e = gDbOperativo.BeginTrans();
-    if (!e) return e;
     const QVariantList valori{unBlank(n.descrizione), unBlank(n.codiceIso), unBlank(n.codiceIstat), unBlank(n.tipoNaz),
                               n.gesCmb, codice};
-    e = gDbOperativo.Execute(QStringLiteral("UPDATE %1 SET Descrizione = ?, CodiceISO = ?, CodiceISTAT = ?, TipoNaz = ?, "
-                                            "GesCmb = ? WHERE Codice = ?")
-                                 .arg(tabella()),
-                             valori);
-    if (e && e.righe == 0)
-        e = gDbOperativo.Execute(QStringLiteral("INSERT INTO %1 (Descrizione, CodiceISO, CodiceISTAT, TipoNaz, GesCmb, Codice) "
-                                                "VALUES (?, ?, ?, ?, ?, ?)")
-                                     .arg(tabella()),
-                                 valori);
-    if (e) e = gDbOperativo.CommitTrans();
-    if (!e) gDbOperativo.Rollback();
-    return e;
+    return InTransazione([&]() {
+        EsitoDb e = gDbOperativo.Execute(
+            QStringLiteral("UPDATE %1 SET Descrizione = ?, CodiceISO = ?, CodiceISTAT = ?, TipoNaz = ?, GesCmb = ? WHERE Codice = ?")
+                .arg(tabella()),
+            valori);
+        if (e && e.righe == 0)
+            e = gDbOperativo.Execute(
+                QStringLiteral("INSERT INTO %1 (Descrizione, CodiceISO, CodiceISTAT, TipoNaz, GesCmb, Codice) VALUES (?, ?, ?, ?, ?, ?)")
+                    .arg(tabella()),
+                valori);
+        return e;
+    });
 }
 
 EsitoDb EliminaNazione(const QString& codice)

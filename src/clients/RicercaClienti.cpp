@@ -139,61 +139,53 @@ EsitoDb RiempiStampaClienti(const IstruzioneRicerca& istruzione, bool etichette,
 {
     const QStringList colonne = colonneStampa();
     const QString elenco = colonne.join(QStringLiteral(", "));
-    EsitoDb r = gDbLavoro.BeginTrans();
-    if (!r) return r;
-    auto annulla = [](EsitoDb e) {
-        gDbLavoro.Rollback();
-        return e;
-    };
-    for (const char* t : {"PrtTesta", "PrtClienti"}) {
-        r = gDbLavoro.Execute(QStringLiteral("DELETE FROM main.%1").arg(QLatin1String(t)));
-        if (!r) return annulla(r);
-    }
-    if (!etichette) {
-        r = gDbLavoro.Execute(QStringLiteral("INSERT INTO main.PrtClienti (%1) SELECT %1 FROM (%2)").arg(elenco, istruzione.sql),
-                              istruzione.valori);
-        if (!r) return annulla(r);
-    } else {
-        EsitoDb e;
-        QSqlQuery q = gDbOperativo.Query(istruzione.sql, istruzione.valori, &e);
-        if (!e) return annulla(e);
-        QStringList segni;
-        for (int i = 0; i < colonne.size(); ++i) segni << QStringLiteral("?");
-        const QString inserisci =
-            QStringLiteral("INSERT INTO main.PrtClienti (%1) VALUES (%2)").arg(elenco, segni.join(QStringLiteral(", ")));
-        const QString cerca = QStringLiteral("SELECT COUNT(*) FROM main.PrtClienti WHERE CliRagsoc LIKE ? ESCAPE '\\' "
-                                             "AND COALESCE(TRIM(CliIndirizzo), '') = ?");
-        while (q.next()) {
-            const QString nome = NomeEtichetta(q.value(QStringLiteral("CliRagsoc")).toString());
-            const QString indirizzo = q.value(QStringLiteral("CliIndirizzo")).toString().trimmed();
-            EsitoDb c;
-            QSqlQuery doppi = gDbLavoro.Query(cerca, {PrefissoLike(nome), indirizzo}, &c);
-            if (!c) return annulla(c);
-            if (doppi.next() && doppi.value(0).toInt() > 0) continue;
-            QVariantList valori;
-            for (const QString& col : colonne)
-                valori << (col.compare(QStringLiteral("CliRagsoc"), Qt::CaseInsensitive) == 0 ? QVariant(nome)
-                                                                                               : q.value(col));
-            r = gDbLavoro.Execute(inserisci, valori);
-            if (!r) return annulla(r);
+    return InTransazione([&]() -> EsitoDb {
+        EsitoDb r;
+        for (const char* t : {"PrtTesta", "PrtClienti"})
+            if (!(r = gDbLavoro.Execute(QStringLiteral("DELETE FROM main.%1").arg(QLatin1String(t))))) return r;
+        if (!etichette) {
+            r = gDbLavoro.Execute(
+                QStringLiteral("INSERT INTO main.PrtClienti (%1) SELECT %1 FROM (%2)").arg(elenco, istruzione.sql),
+                istruzione.valori);
+            if (!r) return r;
+        } else {
+            EsitoDb e;
+            QSqlQuery q = gDbOperativo.Query(istruzione.sql, istruzione.valori, &e);
+            if (!e) return e;
+            QStringList segni;
+            for (int i = 0; i < colonne.size(); ++i) segni << QStringLiteral("?");
+            const QString inserisci =
+                QStringLiteral("INSERT INTO main.PrtClienti (%1) VALUES (%2)").arg(elenco, segni.join(QStringLiteral(", ")));
+            const QString cerca = QStringLiteral("SELECT COUNT(*) FROM main.PrtClienti WHERE CliRagsoc LIKE ? ESCAPE '\\' "
+                                                 "AND COALESCE(TRIM(CliIndirizzo), '') = ?");
+            while (q.next()) {
+                const QString nome = NomeEtichetta(q.value(QStringLiteral("CliRagsoc")).toString());
+                const QString indirizzo = q.value(QStringLiteral("CliIndirizzo")).toString().trimmed();
+                EsitoDb c;
+                QSqlQuery doppi = gDbLavoro.Query(cerca, {PrefissoLike(nome), indirizzo}, &c);
+                if (!c) return c;
+                if (doppi.next() && doppi.value(0).toInt() > 0) continue;
+                QVariantList valori;
+                for (const QString& col : colonne)
+                    valori << (col.compare(QStringLiteral("CliRagsoc"), Qt::CaseInsensitive) == 0 ? QVariant(nome)
+                                                                                                   : q.value(col));
+                r = gDbLavoro.Execute(inserisci, valori);
+                if (!r) return r;
+            }
         }
-    }
-    QStringList campi;
-    QStringList segni;
-    QVariantList valori;
-    for (int i = 0; i < 15; ++i) {
-        campi << QStringLiteral("TCampo%1").arg(i + 1);
-        segni << QStringLiteral("?");
-        const QString v = i < testa.size() ? testa.at(i) : QString();
-        valori << (v.isEmpty() ? QStringLiteral(" ") : v);
-    }
-    r = gDbLavoro.Execute(QStringLiteral("INSERT INTO main.PrtTesta (%1) VALUES (%2)")
-                              .arg(campi.join(QStringLiteral(", ")), segni.join(QStringLiteral(", "))),
-                          valori);
-    if (!r) return annulla(r);
-    r = gDbLavoro.CommitTrans();
-    if (!r) return annulla(r);
-    return r;
+        QStringList campi;
+        QStringList segni;
+        QVariantList valori;
+        for (int i = 0; i < 15; ++i) {
+            campi << QStringLiteral("TCampo%1").arg(i + 1);
+            segni << QStringLiteral("?");
+            const QString v = i < testa.size() ? testa.at(i) : QString();
+            valori << (v.isEmpty() ? QStringLiteral(" ") : v);
+        }
+        return gDbLavoro.Execute(QStringLiteral("INSERT INTO main.PrtTesta (%1) VALUES (%2)")
+                                     .arg(campi.join(QStringLiteral(", ")), segni.join(QStringLiteral(", "))),
+                                 valori);
+    });
 }
 
 QStringList InterventiCliente(qint32 cliente)

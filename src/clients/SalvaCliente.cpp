@@ -75,8 +75,10 @@ EsitoSalvataggio SalvaCliente(qint32 codice, const RecordCliente& c, bool nuovo,
 {
     EsitoSalvataggio r;
     r.codice = codice;
+    Transazione t;
+    // The level ends before the message, so that no lock is held while the box is open.
     auto errore = [&](const EsitoDb& e) {
-        if (Workspace::predefinito().livelloTransazione() > 0) gDbOperativo.Rollback();
+        t.rollback();
         r.stato = StatoSalvataggio::Errore;
         r.db = e;
         gRisposta = int(MsgBox(QStringLiteral("Errore in scrittura: operazione impossibile\n") + e.errore, MbPulsanti::Ok,
@@ -84,8 +86,8 @@ EsitoSalvataggio SalvaCliente(qint32 codice, const RecordCliente& c, bool nuovo,
         return r;
     };
 
-    EsitoDb e = gDbOperativo.BeginTrans();
-    if (!e) return errore(e);
+    if (!t.ok()) return errore(t.esitoInizio());
+    EsitoDb e;
     const bool esiste = esisteCliente(codice, &e);
     if (!e) return errore(e);
 
@@ -96,7 +98,7 @@ EsitoSalvataggio SalvaCliente(qint32 codice, const RecordCliente& c, bool nuovo,
         const bool libero = prossimo > 0 && !esisteCliente(prossimo, &e);
         if (!e) return errore(e);
         if (!libero) {
-            gDbOperativo.Rollback();
+            t.rollback();
             r.stato = StatoSalvataggio::CodiceOccupato;
             gRisposta = int(MsgBox(QStringLiteral("IL CODICE ") + QString::number(codice) +
                                        QStringLiteral(" E' GIA' UTILIZZATO DA UN ALTRO CLIENTE\nCLIENTE NON INSERITO"),
@@ -107,7 +109,7 @@ EsitoSalvataggio SalvaCliente(qint32 codice, const RecordCliente& c, bool nuovo,
         r.codice = prossimo;
     }
     e = scrivi(r.codice, c, !esiste || r.stato == StatoSalvataggio::CodiceCambiato);
-    if (e) e = gDbOperativo.CommitTrans();
+    if (e) e = t.commit();
     if (!e) return errore(e);
     if (r.stato == StatoSalvataggio::CodiceCambiato)
         gRisposta = int(MsgBox(QStringLiteral("IL CODICE ") + QString::number(codice) +

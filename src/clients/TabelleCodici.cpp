@@ -44,12 +44,6 @@ QString adattato(const QString& t, int n)
 {
     return t.left(n).leftJustified(n, QLatin1Char(' '));
 }
-
-EsitoDb fallito(EsitoDb e)
-{
-    if (Workspace::predefinito().livelloTransazione() > 0) Workspace::predefinito().Rollback();
-    return e;
-}
 } // namespace
 
 bool TabellaCodiciNota(const QString& nome)
@@ -174,20 +168,17 @@ EsitoDb SalvaCodiceTabella(const QString& codice, const QString& descrizione)
 {
     ApriTabellaCodici(1);
     if (gStatoTabellaCodici == kTabellaChiusa) return tabellaSconosciuta();
-    EsitoDb r = gDbOperativo.BeginTrans();
-    if (!r) return r;
-    if (!(r = gRsTabellaCodici.impostaIndice(QStringLiteral("primaria")))) return fallito(r);
-    if (!(r = gRsTabellaCodici.Seek(QStringLiteral("="), {codice}))) return fallito(r);
-    r = gRsTabellaCodici.NoMatch() ? gRsTabellaCodici.AddNew() : gRsTabellaCodici.Edit();
-    if (!r) return fallito(r);
-    gRsTabellaCodici.imposta(0, codice);
-    gRsTabellaCodici.imposta(1, descrizione);
-    if (!(r = gRsTabellaCodici.Update())) {
-        gRsTabellaCodici.CancelUpdate();
-        return fallito(r);
-    }
-    if (!(r = gDbOperativo.CommitTrans())) return fallito(r);
-    return r;
+    return InTransazione([&]() -> EsitoDb {
+        EsitoDb r;
+        if (!(r = gRsTabellaCodici.impostaIndice(QStringLiteral("primaria")))) return r;
+        if (!(r = gRsTabellaCodici.Seek(QStringLiteral("="), {codice}))) return r;
+        r = gRsTabellaCodici.NoMatch() ? gRsTabellaCodici.AddNew() : gRsTabellaCodici.Edit();
+        if (!r) return r;
+        gRsTabellaCodici.imposta(0, codice);
+        gRsTabellaCodici.imposta(1, descrizione);
+        if (!(r = gRsTabellaCodici.Update())) gRsTabellaCodici.CancelUpdate();
+        return r;
+    });
 }
 
 EsitoDb EliminaCodiceTabella(const QString& codice)
@@ -200,8 +191,5 @@ EsitoDb EliminaCodiceTabella(const QString& codice)
     gRisposta = int(MsgBox(QStringLiteral("Elimino il codice ") + codice + QStringLiteral(" ?"), MbPulsanti::YesNo,
                            MbIcona::Esclamazione, QStringLiteral("ELIMINAZIONE RECORD"), 2));
     if (MbRisposta(gRisposta) != MbRisposta::Yes) return r;
-    if (!(r = gDbOperativo.BeginTrans())) return r;
-    if (!(r = gRsTabellaCodici.Delete())) return fallito(r);
-    if (!(r = gDbOperativo.CommitTrans())) return fallito(r);
-    return r;
+    return InTransazione([]() { return gRsTabellaCodici.Delete(); });
 }

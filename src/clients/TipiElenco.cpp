@@ -109,17 +109,14 @@ EsitoDb AggiungiCategorieTipoEC(const QString& insieme, const QStringList& categ
 {
     const QString nome = insieme.trimmed();
     if (nome.isEmpty() || categorie.isEmpty()) return {};
-    EsitoDb r = gDbOperativo.BeginTrans();
-    if (!r) return r;
-    for (const QString& c : categorie) {
-        r = gDbOperativo.Execute(QStringLiteral("INSERT INTO dati.TabTipoEC (Codice, Categoria) VALUES (?, ?)"),
-                                 {nome, c});
-        if (!r) {
-            gDbOperativo.Rollback();
-            return r;
+    return InTransazione([&]() -> EsitoDb {
+        for (const QString& c : categorie) {
+            EsitoDb r = gDbOperativo.Execute(QStringLiteral("INSERT INTO dati.TabTipoEC (Codice, Categoria) VALUES (?, ?)"),
+                                             {nome, c});
+            if (!r) return r;
         }
-    }
-    return gDbOperativo.CommitTrans();
+        return {};
+    });
 }
 
 EsitoDb RimuoviCategoriaTipoEC(const QString& insieme, const QString& categoria)

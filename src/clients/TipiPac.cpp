@@ -56,13 +56,11 @@ EsitoDb EliminaPacDelTipo(int codice)
 
 EsitoDb EliminaTipoPacConPrelievi(qint64 rowid, int codice)
 {
-    EsitoDb r = gDbOperativo.BeginTrans();
-    if (!r) return r;
-    r = EliminaPacDelTipo(codice);
-    if (r) r = EliminaTipoPac(rowid);
-    if (r) r = gDbOperativo.CommitTrans();
-    if (!r) gDbOperativo.Rollback();
-    return r;
+    return InTransazione([&]() {
+        EsitoDb r = EliminaPacDelTipo(codice);
+        if (r) r = EliminaTipoPac(rowid);
+        return r;
+    });
 }
 
 QString DomandaTipoUtilizzato(const QString& descrizione)

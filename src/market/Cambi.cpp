@@ -7,19 +7,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace {
-EsitoDb chiudi(EsitoDb e)
-{
-    if (!e) {
-        gDbOperativo.Rollback();
-        return e;
-    }
-    e = gDbOperativo.CommitTrans();
-    if (!e) gDbOperativo.Rollback();
-    return e;
-}
-} // namespace
-
 int DataCambiEuro()
 {
     return DataOle(1999, 1, 1);
@@ -84,23 +71,25 @@ EsitoDb SalvaCambi(const QVector<RigaCambio>& righe, int data)
         valori.append(v);
     }
     const QString t = gDbOperativo.t("TabCambi");
-    EsitoDb e = gDbOperativo.BeginTrans();
-    if (!e) return e;
-    for (int i = 0; i < righe.size() && e; ++i) {
-        const QString& codice = righe[i].codice;
-        if (valori[i] > 0) {
-            e = gDbOperativo.Execute(QStringLiteral("UPDATE %1 SET CmbValore = ? WHERE CmbMoneta = ? AND CmbData = ?").arg(t),
-                                     {valori[i], codice, data});
-            if (e && e.righe == 0)
+    return InTransazione([&]() {
+        EsitoDb e;
+        for (int i = 0; i < righe.size() && e; ++i) {
+            const QString& codice = righe[i].codice;
+            if (valori[i] > 0) {
                 e = gDbOperativo.Execute(
-                    QStringLiteral("INSERT INTO %1 (CmbMoneta, CmbData, CmbValore) VALUES (?, ?, ?)").arg(t),
-                    {codice, data, valori[i]});
-        } else {
-            e = gDbOperativo.Execute(QStringLiteral("DELETE FROM %1 WHERE CmbMoneta = ? AND CmbData = ?").arg(t),
-                                     {codice, data});
+                    QStringLiteral("UPDATE %1 SET CmbValore = ? WHERE CmbMoneta = ? AND CmbData = ?").arg(t),
+                    {valori[i], codice, data});
+                if (e && e.righe == 0)
+                    e = gDbOperativo.Execute(
+                        QStringLiteral("INSERT INTO %1 (CmbMoneta, CmbData, CmbValore) VALUES (?, ?, ?)").arg(t),
+                        {codice, data, valori[i]});
+            } else {
+                e = gDbOperativo.Execute(QStringLiteral("DELETE FROM %1 WHERE CmbMoneta = ? AND CmbData = ?").arg(t),
+                                         {codice, data});
+            }
         }
-    }
-    return chiudi(e);
+        return e;
+    });
 }
 
 void SpostaRiga(QVector<RigaCambio>& righe, int da, int a)
@@ -112,9 +101,10 @@ void SpostaRiga(QVector<RigaCambio>& righe, int da, int a)
 EsitoDb SalvaOrdineValute(const QStringList& codici)
 {
     const QString t = gDbOperativo.t("TabNazioni");
-    EsitoDb e = gDbOperativo.BeginTrans();
-    if (!e) return e;
-    for (int i = 0; i < codici.size() && e; ++i)
-        e = gDbOperativo.Execute(QStringLiteral("UPDATE %1 SET GesCmb = ? WHERE Codice = ?").arg(t), {i + 1, codici[i]});
-    return chiudi(e);
+    return InTransazione([&]() {
+        EsitoDb e;
+        for (int i = 0; i < codici.size() && e; ++i)
+            e = gDbOperativo.Execute(QStringLiteral("UPDATE %1 SET GesCmb = ? WHERE Codice = ?").arg(t), {i + 1, codici[i]});
+        return e;
+    });
 }

@@ -186,30 +186,24 @@ EsitoDb SalvaIndici(QVector<RigaIndici>& righe, ModoIndici modo, int data, int* 
 {
     int n = 0;
     if (scritte) *scritte = 0;
-    EsitoDb e = gDbIndici.BeginTrans();
+    const EsitoDb e = InTransazione([&]() {
+        EsitoDb e;
+        for (const RigaIndici& r : righe) {
+            if (!r.marcata()) continue;
+            const double v = NumeroDaCampo(r.valore);
+            if (modo == ModoIndici::Datati && !(v > 0)) continue;
+            double valore = v;
+            const double cambio = CambioAllaData(r.moneta, data, &e);
+            if (!e) break;
+            if (cambio > 0) valore = v / cambio;
+            QSqlQuery& q = Workspace::predefinito().preparata(kSqlScrivi);
+            if (!esegui(q, {r.codice, data, valore, r.moneta, v}, e)) break;
+            q.finish();
+            ++n;
+        }
+        return e;
+    });
     if (!e) return e;
-    for (const RigaIndici& r : righe) {
-        if (!r.marcata()) continue;
-        const double v = NumeroDaCampo(r.valore);
-        if (modo == ModoIndici::Datati && !(v > 0)) continue;
-        double valore = v;
-        const double cambio = CambioAllaData(r.moneta, data, &e);
-        if (!e) break;
-        if (cambio > 0) valore = v / cambio;
-        QSqlQuery& q = Workspace::predefinito().preparata(kSqlScrivi);
-        if (!esegui(q, {r.codice, data, valore, r.moneta, v}, e)) break;
-        q.finish();
-        ++n;
-    }
-    if (!e) {
-        gDbIndici.Rollback();
-        return e;
-    }
-    e = gDbIndici.CommitTrans();
-    if (!e) {
-        gDbIndici.Rollback();
-        return e;
-    }
     for (RigaIndici& r : righe)
         if (r.marcata()) r.modificato = r.riportato = QStringLiteral(" ");
     if (scritte) *scritte = n;
@@ -218,20 +212,15 @@ EsitoDb SalvaIndici(QVector<RigaIndici>& righe, ModoIndici modo, int data, int* 
 
 EsitoDb SalvaOrdineIndici(const QStringList& codici, ModoIndici modo)
 {
-    EsitoDb e = gDbIndici.BeginTrans();
-    if (!e) return e;
-    for (int i = 0; i < codici.size(); ++i) {
-        QSqlQuery& q = Workspace::predefinito().preparata(kSqlOrdine);
-        if (!esegui(q, {double(i + 1), codici[i], DataRigheOrdine(modo)}, e)) break;
-        q.finish();
-    }
-    if (!e) {
-        gDbIndici.Rollback();
+    return InTransazione([&]() {
+        EsitoDb e;
+        for (int i = 0; i < codici.size(); ++i) {
+            QSqlQuery& q = Workspace::predefinito().preparata(kSqlOrdine);
+            if (!esegui(q, {double(i + 1), codici[i], DataRigheOrdine(modo)}, e)) break;
+            q.finish();
+        }
         return e;
-    }
-    e = gDbIndici.CommitTrans();
-    if (!e) gDbIndici.Rollback();
-    return e;
+    });
 }
 
 void SpostaRigaIndici(QVector<RigaIndici>& righe, int da, int a)

@@ -16,12 +16,6 @@ QString testoCampo(const QSqlQuery& q, const char* nome)
 }
 
 // Rolls back and hands back the failure that caused it.
-EsitoDb annulla(EsitoDb errore)
-{
-    gDbOperativo.Rollback();
-    return errore;
-}
-
 QStringList colonna(const QString& sql, EsitoDb* esito)
 {
     QStringList r;
@@ -221,63 +215,42 @@ EsitoSalvataggio SalvaProdotto(const Prodotto& p, const QString& valutaBase, con
                               p.BuoniCattivi, p.NoIndici, p.EmissioneDat, p.EmissioneImp, p.AcquistoDat, p.AcquistoImp,
                               p.ScadenzaDat, p.ScadenzaImp, p.Tasso, p.Tassazione, p.Perc1, p.Perc2, p.PercSpese, p.Codice};
 
-    EsitoDb r = gDbOperativo.BeginTrans();
-    if (!r) {
-        esito.db = r;
-        return esito;
-    }
-    r = gDbOperativo.Execute(
-        QStringLiteral("UPDATE dati.TabProdotti SET Descrizione = ?, Categoria = ?, Gruppo = ?, Moneta = ?, ISIN = ?,"
-                       " Periodo = ?, TipoPeriodo = ?, AcqInvEff = ?, BuoniCattivi = ?, NoIndici = ?, EmissioneDat = ?,"
-                       " EmissioneImp = ?, AcquistoDat = ?, AcquistoImp = ?, ScadenzaDat = ?, ScadenzaImp = ?, Tasso = ?,"
-                       " Tassazione = ?, Perc1 = ?, Perc2 = ?, PercSpese = ? WHERE Codice = ?"),
-        valori);
-    if (r && r.righe == 0)
-        r = gDbOperativo.Execute(
-            QStringLiteral("INSERT INTO dati.TabProdotti (Descrizione, Categoria, Gruppo, Moneta, ISIN, Periodo, TipoPeriodo,"
-                           " AcqInvEff, BuoniCattivi, NoIndici, EmissioneDat, EmissioneImp, AcquistoDat, AcquistoImp,"
-                           " ScadenzaDat, ScadenzaImp, Tasso, Tassazione, Perc1, Perc2, PercSpese, Codice)"
-                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    esito.db = InTransazione([&]() -> EsitoDb {
+        EsitoDb r = gDbOperativo.Execute(
+            QStringLiteral("UPDATE dati.TabProdotti SET Descrizione = ?, Categoria = ?, Gruppo = ?, Moneta = ?, ISIN = ?,"
+                           " Periodo = ?, TipoPeriodo = ?, AcqInvEff = ?, BuoniCattivi = ?, NoIndici = ?, EmissioneDat = ?,"
+                           " EmissioneImp = ?, AcquistoDat = ?, AcquistoImp = ?, ScadenzaDat = ?, ScadenzaImp = ?, Tasso = ?,"
+                           " Tassazione = ?, Perc1 = ?, Perc2 = ?, PercSpese = ? WHERE Codice = ?"),
             valori);
-    if (!r) {
-        esito.db = annulla(r);
-        return esito;
-    }
-    if (duplicato) {
-        const QList<RigaRipartizione> ripartizione = RigheRipartizione(origine, &r);
-        if (!r) {
-            esito.db = annulla(r);
-            return esito;
-        }
-        for (const RigaRipartizione& riga : ripartizione) {
-            r = SalvaRigaRipartizione(p.Codice, riga.categoria, riga.percentuale);
-            if (!r) {
-                esito.db = annulla(r);
-                return esito;
-            }
-        }
-        if (rigaExpo > 0) {
+        if (r && r.righe == 0)
             r = gDbOperativo.Execute(
-                QStringLiteral("INSERT INTO dati.TabProdExpo (Riga, Codice, Colonna) SELECT ?, ?, 0"
-                               " WHERE NOT EXISTS (SELECT 1 FROM dati.TabProdExpo WHERE Riga = ?)"),
-                {rigaExpo, p.Codice, rigaExpo});
-            if (!r) {
-                esito.db = annulla(r);
-                return esito;
+                QStringLiteral("INSERT INTO dati.TabProdotti (Descrizione, Categoria, Gruppo, Moneta, ISIN, Periodo, TipoPeriodo,"
+                               " AcqInvEff, BuoniCattivi, NoIndici, EmissioneDat, EmissioneImp, AcquistoDat, AcquistoImp,"
+                               " ScadenzaDat, ScadenzaImp, Tasso, Tassazione, Perc1, Perc2, PercSpese, Codice)"
+                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                valori);
+        if (!r) return r;
+        if (duplicato) {
+            const QList<RigaRipartizione> ripartizione = RigheRipartizione(origine, &r);
+            if (!r) return r;
+            for (const RigaRipartizione& riga : ripartizione) {
+                r = SalvaRigaRipartizione(p.Codice, riga.categoria, riga.percentuale);
+                if (!r) return r;
+            }
+            if (rigaExpo > 0) {
+                r = gDbOperativo.Execute(
+                    QStringLiteral("INSERT INTO dati.TabProdExpo (Riga, Codice, Colonna) SELECT ?, ?, 0"
+                                   " WHERE NOT EXISTS (SELECT 1 FROM dati.TabProdExpo WHERE Riga = ?)"),
+                    {rigaExpo, p.Codice, rigaExpo});
+                if (!r) return r;
             }
         }
-    }
-    // The order row: an existing one keeps the display position the price-index screen gave it.
-    r = gDbIndici.Execute(
-        QStringLiteral("INSERT INTO indici.Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) SELECT ?, ?, ?, ?, 0"
-                       " WHERE NOT EXISTS (SELECT 1 FROM indici.Indici WHERE IndProdotto = ? AND IndData = ?)"),
-        {p.Codice, kDataRigaOrdine, kValoreRigaOrdine, valutaBase, p.Codice, kDataRigaOrdine});
-    if (!r) {
-        esito.db = annulla(r);
-        return esito;
-    }
-    esito.db = gDbOperativo.CommitTrans();
-    if (!esito.db) gDbOperativo.Rollback();
+        // The order row: an existing one keeps the display position the price-index screen gave it.
+        return gDbIndici.Execute(
+            QStringLiteral("INSERT INTO indici.Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) SELECT ?, ?, ?, ?, 0"
+                           " WHERE NOT EXISTS (SELECT 1 FROM indici.Indici WHERE IndProdotto = ? AND IndData = ?)"),
+            {p.Codice, kDataRigaOrdine, kValoreRigaOrdine, valutaBase, p.Codice, kDataRigaOrdine});
+    });
     return esito;
 }
 
@@ -295,18 +268,12 @@ EsitoDb EliminaProdotto(const QString& codice)
         QStringLiteral("DELETE FROM dati.TabMultiPartner WHERE MpProdotto = ?"),
         QStringLiteral("DELETE FROM dati.TabProdotti WHERE Codice = ?"),
     };
-    EsitoDb r = gDbOperativo.BeginTrans();
-    if (!r) return r;
-    for (const QString& sql : passi) {
-        r = gDbOperativo.Execute(sql, {codice});
-        if (!r) return annulla(r);
-    }
-    r = gDbIndici.Execute(QStringLiteral("DELETE FROM indici.Indici WHERE IndProdotto = ? AND IndData = ?"),
-                          {codice, kDataRigaOrdine});
-    if (!r) return annulla(r);
-    r = gDbOperativo.CommitTrans();
-    if (!r) gDbOperativo.Rollback();
-    return r;
+    return InTransazione([&]() {
+        for (const QString& sql : passi)
+            if (EsitoDb r = gDbOperativo.Execute(sql, {codice}); !r) return r;
+        return gDbIndici.Execute(QStringLiteral("DELETE FROM indici.Indici WHERE IndProdotto = ? AND IndData = ?"),
+                                 {codice, kDataRigaOrdine});
+    });
 }
 
 // ---- List ------------------------------------------------------------------------------------

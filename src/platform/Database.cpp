@@ -258,7 +258,10 @@ EsitoDb Transazione::commit()
     while (ws.livelloTransazione() > m_livello) ws.Rollback();
     m_attiva = false;
     if (ws.livelloTransazione() != m_livello) return errore(QStringLiteral("Transazione già chiusa"), 3034);
-    return ws.CommitTrans();
+    const EsitoDb r = ws.CommitTrans();
+    // A refused savepoint release leaves the level open: end it here, not with the caller's.
+    while (!r.ok && ws.livelloTransazione() >= m_livello && ws.livelloTransazione() > 0) ws.Rollback();
+    return r;
 }
 
 EsitoDb Transazione::rollback()

@@ -41,7 +41,8 @@ public:
     bool connesso() const;
 
     // Transactions (nested ones are savepoints, as the old engine nested them). A refused
-    // outermost commit rolls the transaction back and reports the failure.
+    // outermost commit rolls the transaction back and reports the failure. Code outside this
+    // layer writes through Transazione / InTransazione below.
     EsitoDb BeginTrans();
     EsitoDb CommitTrans();
     EsitoDb Rollback();
@@ -84,11 +85,6 @@ public:
     bool EsisteCampo(const QString& tabella, const QString& campo) const;
     // Declared size of a text column (TEXT(n)), 0 when it has none or is not text.
     int DimensioneCampo(const QString& tabella, const QString& campo) const;
-
-    // Transactions of the one workspace.
-    EsitoDb BeginTrans() const { return Workspace::predefinito().BeginTrans(); }
-    EsitoDb CommitTrans() const { return Workspace::predefinito().CommitTrans(); }
-    EsitoDb Rollback() const { return Workspace::predefinito().Rollback(); }
 
 private:
     QString m_alias;

@@ -182,9 +182,10 @@ void controllaWorkspace(const QString& dopo)
         EXPECT_TRUE(e.ok && q.next()) << p.sql << " dopo " << dopo.toStdString() << ": " << e.errore.toStdString();
     }
     // A write can still begin and end: no lock or half-open transaction left behind.
-    ASSERT_TRUE(ws.BeginTrans().ok) << dopo.toStdString();
+    Transazione t;
+    ASSERT_TRUE(t.ok()) << dopo.toStdString();
     EXPECT_TRUE(gDbLavoro.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ProvaScrittura (x INTEGER)")).ok);
-    EXPECT_TRUE(ws.Rollback().ok) << dopo.toStdString();
+    EXPECT_TRUE(t.rollback().ok) << dopo.toStdString();
     EXPECT_EQ(ws.livelloTransazione(), 0);
 }
 

@@ -380,11 +380,13 @@ TEST_F(GesTabelTest, LongListQuestionIsAskedOncePerLoad)
     int inserite = 0;
     gNomeTabella = "TabModalita";
     for (const Caso& c : casi) {
-        ASSERT_TRUE(gDbOperativo.BeginTrans().ok);
-        for (; inserite < c.righeTabella; ++inserite)
-            gDbOperativo.Execute("INSERT INTO TabModalita (Codice, Descrizione) VALUES (?, 'M')",
-                                 {QString(cifre[inserite / 36]) + cifre[inserite % 36]});
-        ASSERT_TRUE(gDbOperativo.CommitTrans().ok);
+        ASSERT_TRUE(InTransazione([&]() {
+                        EsitoDb e;
+                        for (; e && inserite < c.righeTabella; ++inserite)
+                            e = gDbOperativo.Execute("INSERT INTO TabModalita (Codice, Descrizione) VALUES (?, 'M')",
+                                                     {QString(cifre[inserite / 36]) + cifre[inserite % 36]});
+                        return e;
+                    }).ok);
         risposte.azzera();
         if (c.risposta != MbRisposta::Ok) risposte.poi(c.risposta, "OLTRE 300 ELEMENTI: ESTRAGGO TUTTO?");
         GesTabel s;

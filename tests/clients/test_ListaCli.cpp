@@ -314,11 +314,13 @@ TEST_F(ListaCliTest, EleCliExitKeepsAndThirdButtonClearsTheCode)
 
 TEST_F(ListaCliTest, MoreThan200OtherClientsAskBeforeListingThe201st)
 {
-    ASSERT_TRUE(gDbOperativo.BeginTrans().ok);
-    for (int i = 0; i < 250; ++i)
-        gDbOperativo.Execute("INSERT INTO Clienti (CliCodice, CliRagsoc, CliCodiceFiscale) VALUES (?, 'OMONIMO', "
-                             "'VRDGPP50C10H501Y')", {1000 + i});
-    ASSERT_TRUE(gDbOperativo.CommitTrans().ok);
+    ASSERT_TRUE(InTransazione([]() {
+                    EsitoDb e;
+                    for (int i = 0; e && i < 250; ++i)
+                        e = gDbOperativo.Execute("INSERT INTO Clienti (CliCodice, CliRagsoc, CliCodiceFiscale) VALUES (?, 'OMONIMO', "
+                                                 "'VRDGPP50C10H501Y')", {1000 + i});
+                    return e;
+                }).ok);
     for (MbRisposta r : {MbRisposta::No, MbRisposta::Yes}) {
         risposte.azzera();
         risposte.poi(r, "OLTRE 200 CLIENTI: ESTRAGGO TUTTO?");

@@ -83,10 +83,13 @@ TEST_F(LocalitaTest, PrefixSearchTakesTypedCharactersLiterally)
 
 TEST_F(LocalitaTest, PickerListsFromTwoCharactersAndAtMost99)
 {
-    ASSERT_TRUE(gDbOperativo.BeginTrans().ok);
-    for (int i = 0; i < 120; ++i)
-        gDbOperativo.Execute("INSERT INTO Localita VALUES (?, '10000', '', 'RM', ' ')", {QString("RX%1").arg(i, 3, 10, QChar('0'))});
-    ASSERT_TRUE(gDbOperativo.CommitTrans().ok);
+    ASSERT_TRUE(InTransazione([]() {
+                    EsitoDb e;
+                    for (int i = 0; e && i < 120; ++i)
+                        e = gDbOperativo.Execute("INSERT INTO Localita VALUES (?, '10000', '', 'RM', ' ')",
+                                                 {QString("RX%1").arg(i, 3, 10, QChar('0'))});
+                    return e;
+                }).ok);
     GesLocalita s;
     MostraEAttiva(&s);
     QLineEdit* b = box(&s, "CodTab");

@@ -172,10 +172,11 @@ TEST_F(ValoriTest, DeletedZeroRowsBelongToTheCallersTransaction)
 {
     indice("P1", d(2020, 1, 1), 10);
     indice("P1", d(2020, 2, 1), 0);
-    ASSERT_TRUE(gDbIndici.BeginTrans().ok);
+    Transazione t;
+    ASSERT_TRUE(t.ok());
     EXPECT_DOUBLE_EQ(ValoreIndiceAllaData("P1", d(2020, 3, 1)), 10);
     EXPECT_EQ(date("P1").size(), 1);
-    ASSERT_TRUE(gDbIndici.Rollback().ok);
+    ASSERT_TRUE(t.rollback().ok);
     EXPECT_EQ(date("P1").size(), 2);
 }
 

@@ -5,6 +5,9 @@
 
 #include <QSqlQuery>
 
+#include <functional>
+#include <stdexcept>
+
 namespace {
 struct DatabaseTest : ::testing::Test {
     DatiDiProva dati;
@@ -15,39 +18,174 @@ struct DatabaseTest : ::testing::Test {
         ASSERT_TRUE(gDbLavoro.Execute("CREATE TABLE W1 (Codice TEXT(10))").ok);
     }
     int conta(const QString& t) { return gDbLavoro.Valore("SELECT count(*) FROM " + t).toInt(); }
+    static EsitoDb scrivi(const char* codice) { return gDbOperativo.Execute("INSERT INTO T1 VALUES (?, 0)", {codice}); }
+    static EsitoDb guasto() { return gDbOperativo.Execute("INSERT INTO Manca VALUES (1)"); }
+    static QStringList righe()
+    {
+        QStringList r;
+        QSqlQuery q = gDbOperativo.Query("SELECT Codice FROM T1 ORDER BY Codice");
+        while (q.next()) r << q.value(0).toString();
+        return r;
+    }
 };
 } // namespace
 
+TEST_F(DatabaseTest, ScopedTransactionEndsEveryPathAsExpected)
+{
+    // A deferred key check makes the engine refuse the outermost COMMIT itself.
+    ASSERT_TRUE(gDbOperativo.Execute("CREATE TABLE dati.Padre (Codice TEXT PRIMARY KEY)").ok);
+    ASSERT_TRUE(gDbOperativo.Execute("CREATE TABLE dati.Figlio (Codice TEXT REFERENCES Padre(Codice)"
+                                     " DEFERRABLE INITIALLY DEFERRED)").ok);
+    struct Caso {
+        const char* nome;
+        std::function<EsitoDb()> esegui;
+        bool ok;
+        QStringList righe;
+    };
+    const Caso casi[] = {
+        {"commit", [] { return InTransazione([] {
+                            EsitoDb e = scrivi("A");
+                            if (e) e = scrivi("B");
+                            return e;
+                        }); },
+         true, {"A", "B"}},
+        {"ritorno anticipato",
+         [] {
+             Transazione t;
+             scrivi("A");
+             if (EsitoDb e = guasto(); !e) return e;
+             return t.commit();
+         },
+         false, {}},
+        {"eccezione",
+         [] {
+             try {
+                 Transazione t;
+                 scrivi("A");
+                 throw std::runtime_error("interrotto");
+             } catch (const std::runtime_error&) {
+             }
+             return EsitoDb{false, "eccezione"};
+         },
+         false, {}},
+        {"commit rifiutato",
+         [] {
+             Transazione t;
+             scrivi("A");
+             gDbOperativo.Execute("INSERT INTO dati.Figlio VALUES ('senza padre')");
+             return t.commit();
+         },
+         false, {}},
+        {"interno fallito, esterno confermato",
+         [] {
+             return InTransazione([] {
+                 scrivi("A");
+                 const EsitoDb interno = InTransazione([] {
+                     scrivi("B");
+                     return guasto();
+                 });
+                 EXPECT_FALSE(interno.ok);
+                 // The outer level is still open: its writes before and after stay together.
+                 EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 1);
+                 return scrivi("C");
+             });
+         },
+         true, {"A", "C"}},
+        {"interno lasciato da un'eccezione, esterno confermato",
+         [] {
+             Transazione t;
+             scrivi("A");
+             try {
+                 Transazione interno;
+                 scrivi("B");
+                 throw std::runtime_error("interrotto");
+             } catch (const std::runtime_error&) {
+             }
+             scrivi("C");
+             return t.commit();
+         },
+         true, {"A", "C"}},
+        {"interno confermato, esterno annullato",
+         [] {
+             Transazione t;
+             scrivi("A");
+             EXPECT_TRUE(InTransazione([] { return scrivi("B"); }).ok);
+             return guasto();
+         },
+         false, {}},
+        {"livello lasciato aperto da un chiamato",
+         [] {
+             Transazione t;
+             scrivi("A");
+             Workspace::predefinito().BeginTrans();
+             scrivi("B");
+             return t.commit();
+         },
+         true, {"A"}},
+        {"rollback esplicito, poi il distruttore",
+         [] {
+             Transazione t;
+             scrivi("A");
+             EXPECT_TRUE(t.rollback().ok);
+             EXPECT_TRUE(t.rollback().ok);
+             EXPECT_FALSE(t.commit().ok);
+             return scrivi("B");
+         },
+         true, {"B"}},
+    };
+    ASSERT_TRUE(gDbOperativo.Execute("PRAGMA foreign_keys = ON").ok);
+    for (const Caso& c : casi) {
+        gDbOperativo.Execute("DELETE FROM T1");
+        EXPECT_EQ(c.esegui().ok, c.ok) << c.nome;
+        EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0) << c.nome;
+        EXPECT_EQ(righe(), c.righe) << c.nome;
+        EXPECT_EQ(conta("dati.Figlio"), 0) << c.nome;
+    }
+    gDbOperativo.Execute("PRAGMA foreign_keys = OFF");
+}
+
+TEST_F(DatabaseTest, ScopedTransactionWithoutDatabaseCommitsNothing)
+{
+    Workspace::predefinito().chiudiTutto();
+    Transazione t;
+    EXPECT_FALSE(t.ok());
+    EXPECT_FALSE(t.attiva());
+    EXPECT_EQ(t.esitoInizio().numero, 3420);
+    EXPECT_FALSE(t.commit().ok);
+    EXPECT_EQ(InTransazione([] { return EsitoDb{}; }).numero, 3420);
+    EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0);
+}
+
 TEST_F(DatabaseTest, TransactionRolledBackOverTwoDatabasesLeavesBothUnchanged)
 {
-    ASSERT_TRUE(gDbOperativo.BeginTrans().ok);
+    ASSERT_TRUE(Workspace::predefinito().BeginTrans().ok);
     EXPECT_TRUE(gDbOperativo.Execute("INSERT INTO T1 VALUES (?, ?)", {"A", 1.5}).ok);
     EXPECT_TRUE(gDbIndici.Execute("INSERT INTO T2 VALUES (?, ?)", {"B", 2.5}).ok);
     // A failing write in the middle: the caller rolls everything back.
     EXPECT_FALSE(gDbIndici.Execute("INSERT INTO Manca VALUES (1)").ok);
-    ASSERT_TRUE(gDbLavoro.Rollback().ok);
+    ASSERT_TRUE(Workspace::predefinito().Rollback().ok);
     EXPECT_EQ(conta("T1"), 0);
     EXPECT_EQ(conta("T2"), 0);
 }
 
 TEST_F(DatabaseTest, CommittedTransactionReachesEveryDatabase)
 {
-    ASSERT_TRUE(gDbLavoro.BeginTrans().ok);
+    ASSERT_TRUE(Workspace::predefinito().BeginTrans().ok);
     EXPECT_TRUE(gDbOperativo.Execute("INSERT INTO T1 VALUES (?, ?)", {"A", 1.5}).ok);
     EXPECT_TRUE(gDbLavoro.Execute("INSERT INTO W1 VALUES (?)", {"w"}).ok);
-    ASSERT_TRUE(gDbLavoro.CommitTrans().ok);
+    ASSERT_TRUE(Workspace::predefinito().CommitTrans().ok);
     EXPECT_EQ(conta("T1"), 1);
     EXPECT_EQ(conta("W1"), 1);
 }
 
 TEST_F(DatabaseTest, NestedTransactionRollsBackOnlyItsOwnWrites)
 {
-    ASSERT_TRUE(gDbLavoro.BeginTrans().ok);
+    ASSERT_TRUE(Workspace::predefinito().BeginTrans().ok);
     gDbOperativo.Execute("INSERT INTO T1 VALUES ('A', 1)");
-    ASSERT_TRUE(gDbLavoro.BeginTrans().ok);
+    ASSERT_TRUE(Workspace::predefinito().BeginTrans().ok);
     gDbOperativo.Execute("INSERT INTO T1 VALUES ('B', 2)");
-    ASSERT_TRUE(gDbLavoro.Rollback().ok);
-    ASSERT_TRUE(gDbLavoro.CommitTrans().ok);
+    ASSERT_TRUE(Workspace::predefinito().Rollback().ok);
+    ASSERT_TRUE(Workspace::predefinito().CommitTrans().ok);
     EXPECT_EQ(conta("T1"), 1);
 }
 
@@ -58,18 +196,18 @@ TEST_F(DatabaseTest, FailedCommitEndsTheTransactionAndLeavesNoRows)
     ASSERT_TRUE(gDbOperativo.Execute("CREATE TABLE dati.Padre (Codice TEXT PRIMARY KEY)").ok);
     ASSERT_TRUE(gDbOperativo.Execute("CREATE TABLE dati.Figlio (Codice TEXT REFERENCES Padre(Codice)"
                                      " DEFERRABLE INITIALLY DEFERRED)").ok);
-    ASSERT_TRUE(gDbOperativo.BeginTrans().ok);
+    ASSERT_TRUE(Workspace::predefinito().BeginTrans().ok);
     ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO T1 VALUES ('A', 1)").ok);
     ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO dati.Figlio VALUES ('senza padre')").ok);
-    EXPECT_FALSE(gDbOperativo.CommitTrans().ok);
+    EXPECT_FALSE(Workspace::predefinito().CommitTrans().ok);
     gDbOperativo.Execute("PRAGMA foreign_keys = OFF");
     // Nothing stays open: the rows are gone and the next write stands on its own.
     EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0);
     EXPECT_EQ(conta("T1"), 0);
     EXPECT_EQ(conta("dati.Figlio"), 0);
-    ASSERT_TRUE(gDbOperativo.BeginTrans().ok);
+    ASSERT_TRUE(Workspace::predefinito().BeginTrans().ok);
     ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO T1 VALUES ('B', 2)").ok);
-    ASSERT_TRUE(gDbOperativo.CommitTrans().ok);
+    ASSERT_TRUE(Workspace::predefinito().CommitTrans().ok);
     EXPECT_EQ(conta("T1"), 1);
 }
 

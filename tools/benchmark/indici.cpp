@@ -23,12 +23,11 @@ void prodottiDemo()
     if (fatti) return;
     fatti = true;
     gDbOperativo.Execute(QStringLiteral("INSERT INTO dati.TabCategorie (Codice, Tipo) VALUES ('FON', 'N')"));
-    gDbOperativo.BeginTrans();
-    QSqlQuery q(Workspace::predefinito().connessione());
-    q.prepare(QStringLiteral("INSERT INTO dati.TabProdotti (Codice, Descrizione, Categoria, Moneta, NoIndici)"
-                             " SELECT DISTINCT IndProdotto, 'FONDO ' || IndProdotto, 'FON', 'EUR', 0 FROM indici.Indici"));
-    q.exec();
-    gDbOperativo.CommitTrans();
+    InTransazione([]() {
+        return gDbOperativo.Execute(QStringLiteral("INSERT INTO dati.TabProdotti (Codice, Descrizione, Categoria, Moneta, NoIndici)"
+                                                   " SELECT DISTINCT IndProdotto, 'FONDO ' || IndProdotto, 'FON', 'EUR', 0"
+                                                   " FROM indici.Indici"));
+    });
 }
 
 void BM_SalvaIndiciDiUnaData(benchmark::State& state)

@@ -50,7 +50,8 @@ struct Demo {
             return false;
         ultimo = primo + kAnni * 52 * 7;
 
-        if (!gDbIndici.BeginTrans()) return false;
+        Transazione t;
+        if (!t.ok()) return false;
         QSqlQuery q(Workspace::predefinito().connessione());
         q.prepare(QStringLiteral("INSERT INTO indici.Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
                                  " VALUES (?, ?, ?, 'EUR', ?)"));
@@ -82,7 +83,7 @@ struct Demo {
             c.bindValue(1, 1.1 + (data % 100) / 1000.0);
             if (!c.exec()) return false;
         }
-        if (!gDbIndici.CommitTrans()) return false;
+        if (!t.commit()) return false;
 
         // Dates from a year before the first value (forward search) to after the last.
         std::uniform_int_distribution<int> prodotto(0, kProdotti - 1);
@@ -113,9 +114,9 @@ void BM_ValoreIndiceAllaDataInTransazione(benchmark::State& state)
 {
     double somma = 0;
     for (auto _ : state) {
-        gDbIndici.BeginTrans();
+        Transazione t;
         for (const auto& [p, data] : gDemo->coppie) somma += ValoreIndiceAllaData(p, data);
-        gDbIndici.CommitTrans();
+        t.commit();
         benchmark::DoNotOptimize(somma);
     }
     state.SetItemsProcessed(state.iterations() * kCoppie);
