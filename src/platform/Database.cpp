@@ -190,7 +190,10 @@ EsitoDb Workspace::BeginTrans()
 {
     if (!connesso()) return errore(QStringLiteral("Database non aperto"), 3420);
     QSqlQuery q(connessione());
-    const QString sql = m_livello == 0 ? QStringLiteral("BEGIN")
+    // The outermost level takes the write lock at once: a transaction that reads before it
+    // writes could not wait for another copy's lock (the engine fails it at once to avoid a
+    // deadlock), while a begin that waits for the lock is what the busy timeout covers.
+    const QString sql = m_livello == 0 ? QStringLiteral("BEGIN IMMEDIATE")
                                        : QStringLiteral("SAVEPOINT liv%1").arg(m_livello);
     if (!q.exec(sql)) return errore(q.lastError());
     ++m_livello;

@@ -40,9 +40,10 @@ public:
     QSqlDatabase connessione() const;
     bool connesso() const;
 
-    // Transactions (nested ones are savepoints, as the old engine nested them). A refused
-    // outermost commit rolls the transaction back and reports the failure. Code outside this
-    // layer writes through Transazione / InTransazione below.
+    // Transactions (nested ones are savepoints, as the old engine nested them). The outermost
+    // takes the write lock as it begins, so a second copy of the program waits for it within
+    // the busy timeout. A refused outermost commit rolls the transaction back and reports the
+    // failure. Code outside this layer writes through Transazione / InTransazione below.
     EsitoDb BeginTrans();
     EsitoDb CommitTrans();
     EsitoDb Rollback();

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlError>
 #include <QSqlQuery>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 struct DatabaseTest : ::testing::Test {
@@ -154,6 +158,57 @@ TEST_F(DatabaseTest, ScopedTransactionWithoutDatabaseCommitsNothing)
     EXPECT_FALSE(t.commit().ok);
     EXPECT_EQ(InTransazione([] { return EsitoDb{}; }).numero, 3420);
     EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0);
+}
+
+TEST_F(DatabaseTest, TwoCopiesWritingTogetherWaitTheirTurnAndLoseNoRow)
+{
+    // The other copy of the program: its own connection to the same file, in a thread.
+    const QString file = Workspace::predefinito().file("dati");
+    constexpr int kGiri = 100;
+    std::atomic<bool> via{false};
+    QStringList erroriAltra;
+    std::thread altra([&] {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "altraCopia");
+            db.setDatabaseName(file);
+            db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+            if (!db.open()) erroriAltra << db.lastError().text();
+            QSqlQuery q(db);
+            while (db.isOpen() && !via) std::this_thread::yield();
+            for (int i = 0; db.isOpen() && i < kGiri; ++i) {
+                // Read, then write what was read: the program's way of taking the next number.
+                bool ok = q.exec("BEGIN IMMEDIATE") && q.exec("SELECT COALESCE(max(Valore), 0) FROM T1") && q.next();
+                const double v = ok ? q.value(0).toDouble() : 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                ok = ok && q.exec(QString("INSERT INTO T1 VALUES ('altra', %1)").arg(v + 1)) && q.exec("COMMIT");
+                if (!ok) {
+                    erroriAltra << q.lastError().text();
+                    q.exec("ROLLBACK");
+                }
+            }
+            q = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("altraCopia");
+    });
+    QStringList errori;
+    via = true;
+    for (int i = 0; i < kGiri; ++i) {
+        const EsitoDb e = InTransazione([] {
+            const double v = gDbOperativo.Valore("SELECT COALESCE(max(Valore), 0) FROM dati.T1").toDouble();
+            // Some work between the read and the write, as a save does.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return gDbOperativo.Execute("INSERT INTO dati.T1 VALUES ('questa', ?)", {v + 1});
+        });
+        if (!e) errori << e.errore;
+    }
+    altra.join();
+    EXPECT_TRUE(errori.isEmpty()) << errori.size() << ": " << errori.value(0).toStdString();
+    EXPECT_TRUE(erroriAltra.isEmpty()) << erroriAltra.size() << ": " << erroriAltra.value(0).toStdString();
+    // No number taken twice, none lost.
+    EXPECT_EQ(conta("dati.T1"), 2 * kGiri);
+    EXPECT_EQ(gDbOperativo.Valore("SELECT count(DISTINCT Valore) FROM dati.T1").toInt(), 2 * kGiri);
+    EXPECT_EQ(gDbOperativo.Valore("SELECT max(Valore) FROM dati.T1").toInt(), 2 * kGiri);
 }
 
 TEST_F(DatabaseTest, TransactionRolledBackOverTwoDatabasesLeavesBothUnchanged)
