@@ -1,6 +1,8 @@
 #include "app/Archivi.h"
 #include "support/DatiDiProva.h"
+#include "support/TransazioniAperte.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QSqlError>
@@ -316,4 +318,33 @@ TEST(Schema, RegistrationsOfOneTableMergeAndCreateAddsMissingColumns)
     ASSERT_TRUE(CreaSchema(DbSchema::Operativo, gDbOperativo).ok);
     EXPECT_TRUE(gDbOperativo.EsisteCampo("ProvaSchema", "Valore"));
     EXPECT_EQ(gDbOperativo.Valore("SELECT count(*) FROM dati.sqlite_master WHERE name = 'ProvaSchema_primaria'").toInt(), 1);
+}
+
+// The tests' own guard: a transaction left open fails the test that left it, by name.
+TEST(TransazioniAperte, AnOpenLevelFailsTheTestByNameAndIsRolledBack)
+{
+    DatiDiProva dati;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            Workspace::predefinito().BeginTrans();
+            Workspace::predefinito().BeginTrans();
+            ControllaTransazioniChiuse("alla fine del test");
+        },
+        "TransazioniAperte.AnOpenLevelFailsTheTestByNameAndIsRolledBack lascia aperta una transazione (livello 2) alla "
+        "fine del test");
+    EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0);
+    // Closed levels pass unnoticed.
+    ASSERT_TRUE(InTransazione([] { return EsitoDb{}; }).ok);
+    ControllaTransazioniChiuse("alla fine del test");
+}
+
+TEST(TransazioniAperte, TheTestFolderChecksBeforeItClosesTheDatabases)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DatiDiProva dati;
+            Workspace::predefinito().BeginTrans();
+        },
+        "lascia aperta una transazione (livello 1) alla chiusura dei database");
+    EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "app/Archivi.h"
 #include "platform/Profilo.h"
+#include "support/TransazioniAperte.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,8 @@ void DatiDiProva::apriDatabase()
 
 void DatiDiProva::chiudiDatabase()
 {
+    // Closing would end it silently: a test that forgot one must say so.
+    ControllaTransazioniChiuse("alla chiusura dei database");
     Workspace::predefinito().chiudiTutto();
     gApertoDbOperativo = gApertoDbLavoro = false;
 }
