@@ -102,35 +102,43 @@ QString NomeFileReport(const QString& chiave)
     return risultato;
 }
 
-void CaricaTabellaModuli()
+EsitoDb CaricaTabellaModuli()
 {
-    gDbOperativo.Execute(QStringLiteral("DELETE FROM dati.Moduli"));
-    const QStringList& righe = RigheStandardModuli();
-    for (int i = 1; i <= righe.size(); ++i) {
-        const QString& testo = righe.at(i - 1);
-        const QString chiave = testo.left(10).trimmed();
-        if (chiave.isEmpty()) continue;
-        QString file = GetPrivateProfileString(QStringLiteral("REPORT"), chiave, QString(), gIniProgramma);
-        if (file.isEmpty()) file = chiave + QStringLiteral(".rpt");
-        const QVariantList valori{i * 10, testo.mid(10), file.trimmed(), chiave};
-        // Errors are ignored row by row: the next row is still written.
-        const EsitoDb r = gDbOperativo.Execute(
-            QStringLiteral("UPDATE dati.Moduli SET MdPrg = ?, MdTitolo = ?, MdFile = ? WHERE MdKey = ?"), valori);
-        if (r.ok && r.righe == 0)
-            gDbOperativo.Execute(QStringLiteral("INSERT INTO dati.Moduli (MdPrg, MdTitolo, MdFile, MdKey) VALUES (?, ?, ?, ?)"),
-                                 valori);
-    }
+    // All rows or none: a run cut short keeps the table as it was.
+    return InTransazione([]() -> EsitoDb {
+        gDbOperativo.Execute(QStringLiteral("DELETE FROM dati.Moduli"));
+        const QStringList& righe = RigheStandardModuli();
+        for (int i = 1; i <= righe.size(); ++i) {
+            const QString& testo = righe.at(i - 1);
+            const QString chiave = testo.left(10).trimmed();
+            if (chiave.isEmpty()) continue;
+            QString file = GetPrivateProfileString(QStringLiteral("REPORT"), chiave, QString(), gIniProgramma);
+            if (file.isEmpty()) file = chiave + QStringLiteral(".rpt");
+            const QVariantList valori{i * 10, testo.mid(10), file.trimmed(), chiave};
+            // Errors are ignored row by row: the next row is still written.
+            const EsitoDb r = gDbOperativo.Execute(
+                QStringLiteral("UPDATE dati.Moduli SET MdPrg = ?, MdTitolo = ?, MdFile = ? WHERE MdKey = ?"), valori);
+            if (r.ok && r.righe == 0)
+                gDbOperativo.Execute(
+                    QStringLiteral("INSERT INTO dati.Moduli (MdPrg, MdTitolo, MdFile, MdKey) VALUES (?, ?, ?, ?)"), valori);
+        }
+        return {};
+    });
 }
 
 void CreaTabellaModuli()
 {
-    EsitoDb r = gDbOperativo.Execute(QStringLiteral("DROP TABLE IF EXISTS dati.Moduli"));
-    if (r.ok) r = CreaTabella(DefinizioneTabella(QStringLiteral("Moduli"), DbSchema::Operativo), gDbOperativo);
+    // Dropped, created and filled in one transaction: the old table stays until the new one is whole.
+    const EsitoDb r = InTransazione([]() -> EsitoDb {
+        EsitoDb e = gDbOperativo.Execute(QStringLiteral("DROP TABLE IF EXISTS dati.Moduli"));
+        if (e) e = CreaTabella(DefinizioneTabella(QStringLiteral("Moduli"), DbSchema::Operativo), gDbOperativo);
+        if (e) e = CaricaTabellaModuli();
+        return e;
+    });
     if (!r.ok) {
         Avvisa(QStringLiteral("ERRORE CREAZIONE TABELLA MODULI\n") + QString::number(r.numero) + QLatin1Char('-') + r.errore);
         return;
     }
-    CaricaTabellaModuli();
     Avvisa(QStringLiteral("CREAZIONE TABELLA MODULI EFFETTUATA"));
 }
 

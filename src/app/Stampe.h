@@ -3,6 +3,8 @@
 // into a report file, the look-up of report files, and the filling protocol of the printing
 // screens with its stage messages. The print itself is done by Gstampe (app/ui/Gstampe.h).
 
+#include "platform/Database.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -30,8 +32,9 @@ QString NomeFileReport(const QString& chiave);
 
 // Rebuilds Moduli from scratch and fills it; says how it went in a message box.
 void CreaTabellaModuli();
-// Writes the 26 standard rows into Moduli ([REPORT] of the program ini may name the file).
-void CaricaTabellaModuli();
+// Writes the 26 standard rows into Moduli ([REPORT] of the program ini may name the file), in
+// one transaction; a failed row is skipped, the failure returned is the commit's.
+EsitoDb CaricaTabellaModuli();
 
 // The report file: in the operator's report folder, else in the common one. trovato tells
 // whether the returned path (the common one when neither has it) exists.

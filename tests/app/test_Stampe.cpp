@@ -6,6 +6,7 @@
 #include "app/ui/Gstampe.h"
 #include "app/ui/StampaReport.h"
 #include "platform/ui/MotoreStampa.h"
+#include "support/CommitRifiutati.h"
 #include "support/DatiDiProva.h"
 #include "support/ModaleScriptata.h"
 #include "support/RispostaScriptata.h"
@@ -428,6 +429,32 @@ TEST_F(StampeTest, InsertFromSelectFormHasTwoStages)
                                                             "INSERT INTO Manca VALUES (1)"}));
     EXPECT_EQ(gNumErrore, 2);
     EXPECT_EQ(gDbLavoro.Valore("SELECT count(*) FROM PrtCorpo").toInt(), 0);
+}
+
+TEST_F(StampeTest, ModuliRebuildCutShortKeepsTheOldTableWhole)
+{
+    risposte.poi(MbRisposta::Ok, "CREAZIONE TABELLA MODULI EFFETTUATA");
+    CreaTabellaModuli();
+    ASSERT_TRUE(gDbOperativo.Execute("UPDATE dati.Moduli SET MdFile = 'Vecchio.rpt' WHERE MdKey = 'Classif'").ok);
+    {
+        // The rebuild fails after half of its rows, as a run cut short would.
+        CommitRifiutati guasto(QStringLiteral("Moduli"), 13);
+        risposte.poi(MbRisposta::Ok, "ERRORE CREAZIONE TABELLA MODULI\n");
+        CreaTabellaModuli();
+        EXPECT_GE(guasto.rifiutati(), 1);
+    }
+    EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0);
+    EXPECT_EQ(gDbOperativo.Valore("SELECT count(*) FROM dati.Moduli").toInt(), 26);
+    EXPECT_EQ(NomeFileReport("Classif"), "Vecchio.rpt");
+    EXPECT_EQ(risposte.quanti(), 2);
+
+    // A plain reload is one transaction as well.
+    {
+        CommitRifiutati guasto(QStringLiteral("Moduli"), 13);
+        EXPECT_FALSE(CaricaTabellaModuli().ok);
+    }
+    EXPECT_EQ(gDbOperativo.Valore("SELECT count(*) FROM dati.Moduli").toInt(), 26);
+    EXPECT_EQ(NomeFileReport("Classif"), "Vecchio.rpt");
 }
 
 TEST_F(StampeTest, ModuliRowsAndNomeFileReport)
