@@ -65,7 +65,8 @@ QString NomeVideoCliente(const QString& ragsoc, const QString& ragsocEstesa)
 
 bool MeseVisita(const QString& visite, int mese)
 {
-    return mese >= 1 && mese <= 12 && visite.size() >= mese && visite.at(mese - 1) == QLatin1Char('S');
+    // Any character but a blank chooses the month: other programs of the suite write their own.
+    return mese >= 1 && mese <= 12 && visite.size() >= mese && !visite.at(mese - 1).isSpace() && !visite.at(mese - 1).isNull();
 }
 
 bool VisiteNonDefinite(const QString& visite) { return visite.size() >= 13 && visite.at(12) == QLatin1Char('S'); }

@@ -232,6 +232,10 @@ TEST(RegoleCliente, ShownNameClosedClientAndVisitMask)
     EXPECT_FALSE(VisiteNonDefinite(m));
     EXPECT_TRUE(VisiteNonDefinite(MascheraVisite({})));
     EXPECT_FALSE(MeseVisita("", 1)) << "a row never saved may hold nothing";
+    // Another program's mark chooses the month as "S" does; only a blank leaves it out.
+    for (const char* maschera : {"X", "s", "1", "*"}) EXPECT_TRUE(MeseVisita(maschera, 1)) << maschera;
+    EXPECT_FALSE(MeseVisita(" X", 1));
+    EXPECT_TRUE(MeseVisita(" X", 2));
 }
 
 struct CreaTest : ClientiTest {
