@@ -50,6 +50,17 @@ struct DatarioTest : ::testing::Test {
     {
         QTest::keyClick(d->findChild<QCalendarWidget*>("Calendar1")->findChild<QTableView*>(), k);
     }
+    // Types the text into the option-6 date box of the active dialog; the box keeps the focus.
+    static QLineEdit* scriviDataRend(QDialog* d, const char* testo)
+    {
+        auto* box = d->findChild<QLineEdit*>("TDataRend");
+        d->activateWindow();
+        QApplication::setActiveWindow(d);
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, testo);
+        return box;
+    }
     // Shows a Datario and drives it with passo.
     int apri(ModaleScriptata::Passo passo)
     {
@@ -185,12 +196,7 @@ TEST_F(DatarioTest, ErasingTheListTextRemovesTheItemClicked)
 TEST_F(DatarioTest, WrongPersonalisationDateIsRefusedAndAGoodOneKept)
 {
     apri([this](QDialog* d) {
-        auto* box = d->findChild<QLineEdit*>("TDataRend");
-        d->activateWindow();
-        QApplication::setActiveWindow(d);
-        box->setFocus();
-        box->clear();
-        QTest::keyClicks(box, "32/13/05");
+        auto* box = scriviDataRend(d, "32/13/05");
         risposte.poi(MbRisposta::Ok, "DATA PERSONALIZZA PORTAFOGLIO ERRATA");
         QTest::keyClick(box, Qt::Key_Tab);
         QCoreApplication::processEvents();
@@ -230,12 +236,7 @@ TEST_F(DatarioTest, WrongPersonalisationDateLeftByAClickOrAKeyIsNeverStored)
         bool fuoco = false;
         QString opzione;
         apri([&](QDialog* d) {
-            auto* box = d->findChild<QLineEdit*>("TDataRend");
-            d->activateWindow();
-            QApplication::setActiveWindow(d);
-            box->setFocus();
-            box->clear();
-            QTest::keyClicks(box, "32/13/05");
+            auto* box = scriviDataRend(d, "32/13/05");
             risposte.poi(MbRisposta::Ok, "DATA PERSONALIZZA PORTAFOGLIO ERRATA");
             c.azione(d, box);
             QCoreApplication::processEvents();
