@@ -66,7 +66,9 @@ QString NomeVideoCliente(const QString& ragsoc, const QString& ragsocEstesa)
 bool MeseVisita(const QString& visite, int mese)
 {
     // Any character but a blank chooses the month: other programs of the suite write their own.
-    return mese >= 1 && mese <= 12 && visite.size() >= mese && !visite.at(mese - 1).isSpace() && !visite.at(mese - 1).isNull();
+    if (mese < 1 || mese > 12 || visite.size() < mese) return false;
+    const QChar c = visite.at(mese - 1);
+    return !c.isSpace() && !c.isNull();
 }
 
 bool VisiteNonDefinite(const QString& visite) { return visite.size() >= 13 && visite.at(12) == QLatin1Char('S'); }

@@ -342,7 +342,8 @@ void PosizionaSuServizi(QWidget* form)
     const int sLeft = TwipsDaPixel(servizi->x());
     const int sLarghezza = TwipsDaPixel(servizi->width());
     const int top = sTop + altezza > gAltezzaSchermo ? gAltezzaSchermo - altezza : sTop;
-    const int left = sLeft + larghezza > gLarghezzaSchermo ? gLarghezzaSchermo - larghezza : sLeft + (sLarghezza - larghezza) / 2;
+    const int left =
+        sLeft + larghezza > gLarghezzaSchermo ? gLarghezzaSchermo - larghezza : sLeft + (sLarghezza - larghezza) / 2;
     form->move(PixelDaTwips(left), PixelDaTwips(top));
 }
 
