@@ -439,3 +439,32 @@ void Recordset::vaiAUltimaModifica()
 {
     if (m_aperto && !m_snapshot && m_ultimaModifica != 0) leggiRowid(m_ultimaModifica);
 }
+
+int NumeroErroreDb(const EsitoDb& r)
+{
+    if (r.ok) return 0;
+    // An error always has a number, even one the engine gave none.
+    return r.numero != 0 ? r.numero : 3000;
+}
+
+int ModificaRecord(Recordset& rs)
+{
+    return NumeroErroreDb(rs.Edit());
+}
+
+int AggiungiRecord(Recordset& rs)
+{
+    return NumeroErroreDb(rs.AddNew());
+}
+
+int CancellaRecord(Recordset& rs)
+{
+    return NumeroErroreDb(rs.Delete());
+}
+
+int AggiornaRecord(Recordset& rs)
+{
+    const int n = NumeroErroreDb(rs.Update());
+    if (n != 0) rs.CancelUpdate();
+    return n;
+}

@@ -105,3 +105,16 @@ private:
     QVector<QVector<QVariant>> m_righe;
     int m_indiceRiga = -1;
 };
+
+// Record helpers: one change on a table recordset, with the error number as the result (0 when
+// it succeeded); the caller shows what it wants.
+// The error number of an outcome, 0 when it succeeded.
+int NumeroErroreDb(const EsitoDb& r);
+// Begins editing the current row.
+int ModificaRecord(Recordset& rs);
+// Begins a new row.
+int AggiungiRecord(Recordset& rs);
+// Deletes the current row.
+int CancellaRecord(Recordset& rs);
+// Writes the pending row; a refused write cancels the pending change.
+int AggiornaRecord(Recordset& rs);

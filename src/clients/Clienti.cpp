@@ -65,7 +65,10 @@ QString NomeVideoCliente(const QString& ragsoc, const QString& ragsocEstesa)
 
 bool MeseVisita(const QString& visite, int mese)
 {
-    return mese >= 1 && mese <= 12 && visite.size() >= mese && visite.at(mese - 1) == QLatin1Char('S');
+    // Any character but a blank chooses the month: other programs of the suite write their own.
+    if (mese < 1 || mese > 12 || visite.size() < mese) return false;
+    const QChar c = visite.at(mese - 1);
+    return !c.isSpace() && !c.isNull();
 }
 
 bool VisiteNonDefinite(const QString& visite) { return visite.size() >= 13 && visite.at(12) == QLatin1Char('S'); }
@@ -200,10 +203,18 @@ void LeggiNomeCliente(qint32 codice)
 qint32 CreaClientePotenziale(const QString& nomeDato)
 {
     const QString nome = nomeDato.trimmed();
+    auto fallito = [&](const EsitoDb& err) {
+        gRisposta = int(MsgBox(QStringLiteral("Errore in scrittura: Cliente non Duplicato\n") + err.errore,
+                               MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(err.numero)));
+        return qint32(0);
+    };
     qint32 esistente = 0;
     {
+        EsitoDb e;
         QSqlQuery q = gDbOperativo.Query(
-            QStringLiteral("SELECT CliCodice FROM dati.Clienti WHERE CliRagsoc = ? ORDER BY CliCodice LIMIT 1"), {nome});
+            QStringLiteral("SELECT CliCodice FROM dati.Clienti WHERE CliRagsoc = ? ORDER BY CliCodice LIMIT 1"), {nome}, &e);
+        // A look-up that failed does not say there is no such client: nothing is created.
+        if (!e) return fallito(e);
         if (q.next()) esistente = qint32(q.value(0).toLongLong());
     }
     if (esistente > 0) {
@@ -220,11 +231,6 @@ qint32 CreaClientePotenziale(const QString& nomeDato)
     EsitoDb e;
     const qint32 nuovo = ProssimoCodiceCliente(&e);
     const RecordCliente& c = gCliente;
-    auto fallito = [&](const EsitoDb& err) {
-        gRisposta = int(MsgBox(QStringLiteral("Errore in scrittura: Cliente non Duplicato\n") + err.errore,
-                               MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(err.numero)));
-        return qint32(0);
-    };
     if (!e) return fallito(e);
 
     e = InTransazione([&]() {

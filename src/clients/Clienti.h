@@ -85,7 +85,7 @@ int NumeroGruppo(const QString& ragsocEstesa);
 // The name shown in client boxes: the trimmed name, followed by " >" and the trimmed group
 // number when there is a group.
 QString NomeVideoCliente(const QString& ragsoc, const QString& ragsocEstesa);
-// True when the visit mask marks month m (1 to 12) with "S".
+// True when the visit mask marks month m (1 to 12) with any character but a blank.
 bool MeseVisita(const QString& visite, int mese);
 // True when character 13 of the mask is "S": the visit months are not set.
 bool VisiteNonDefinite(const QString& visite);

@@ -136,14 +136,12 @@ EsitoDb SalvaLocalita(const RigaLocalita& riga)
     });
 }
 
-EsitoDb EliminaLocalita(const QString& localita, const QString& cap)
+int EliminaLocalita(const QString& localita, const QString& cap)
 {
     Recordset rs;
     EsitoDb r = rs.apriTabella(gDbOperativo, kTabella);
     if (r) r = rs.impostaIndice(QStringLiteral("primaria"));
-    if (!r) return r;
-    if (!CercaLocalita(rs, QStringLiteral("="), localita, cap)) return r;
-    if (!(r = InTransazione([&]() { return rs.Delete(); }))) return r;
-    r.righe = 1;
-    return r;
+    if (!r) return NumeroErroreDb(r);
+    if (!CercaLocalita(rs, QStringLiteral("="), localita, cap)) return 0;
+    return CancellaRecord(rs);
 }

@@ -56,5 +56,6 @@ bool CapNonValido(const QString& cap);
 // Saves the place: edits the row of its place and postcode, or adds it. Blank details are
 // stored as one blank. One transaction, rolled back on failure.
 EsitoDb SalvaLocalita(const RigaLocalita& riga);
-// Deletes the row of the place and postcode (righe 0 when there was none).
-EsitoDb EliminaLocalita(const QString& localita, const QString& cap);
+// Deletes the row of the place and postcode, when there is one: the error number, 0 when
+// the row is gone.
+int EliminaLocalita(const QString& localita, const QString& cap);

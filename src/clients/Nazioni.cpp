@@ -1,6 +1,7 @@
 #include "clients/Nazioni.h"
 
 #include "app/Archivi.h"
+#include "app/Recordset.h"
 
 #include <QSqlQuery>
 
@@ -88,7 +89,12 @@ EsitoDb SalvaNazione(const Nazione& n)
     });
 }
 
-EsitoDb EliminaNazione(const QString& codice)
+int EliminaNazione(const QString& codice)
 {
-    return gDbOperativo.Execute(QStringLiteral("DELETE FROM %1 WHERE Codice = ?").arg(tabella()), {codice.trimmed()});
+    Recordset rs;
+    EsitoDb r = rs.apriTabella(gDbOperativo, QStringLiteral("TabNazioni"));
+    if (r) r = rs.impostaIndice(QStringLiteral("primaria"));
+    if (r) r = rs.Seek(QStringLiteral("="), {codice.trimmed()});
+    if (!r) return NumeroErroreDb(r);
+    return rs.NoMatch() ? 0 : CancellaRecord(rs);
 }

@@ -37,5 +37,6 @@ int PostoCambioDaSalvare(const QString& boxCambi, const QString& codice, const Q
 
 // Adds or changes the row of the code in one transaction; blank texts are stored as one blank.
 EsitoDb SalvaNazione(const Nazione& n);
-// Deletes the row of the code (nothing when missing); rows of other tables are left alone.
-EsitoDb EliminaNazione(const QString& codice);
+// Deletes the row of the code, when there is one; rows of other tables are left alone. The
+// error number, 0 when the row is gone.
+int EliminaNazione(const QString& codice);

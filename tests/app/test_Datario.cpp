@@ -1,9 +1,11 @@
 // The calendar dialog driven as the user does: keys on the calendar, clicks on its buttons.
 #include "app/Avvio.h"
 #include "app/Periodo.h"
+#include "app/Principale.h"
 #include "app/ui/Datario.h"
 #include "platform/DataOle.h"
 #include "platform/Profilo.h"
+#include "platform/ui/Schermo.h"
 #include "support/DatiDiProva.h"
 #include "support/ModaleScriptata.h"
 #include "support/RispostaScriptata.h"
@@ -47,6 +49,17 @@ struct DatarioTest : ::testing::Test {
     static void tasto(QDialog* d, Qt::Key k)
     {
         QTest::keyClick(d->findChild<QCalendarWidget*>("Calendar1")->findChild<QTableView*>(), k);
+    }
+    // Types the text into the option-6 date box of the active dialog; the box keeps the focus.
+    static QLineEdit* scriviDataRend(QDialog* d, const char* testo)
+    {
+        auto* box = d->findChild<QLineEdit*>("TDataRend");
+        d->activateWindow();
+        QApplication::setActiveWindow(d);
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, testo);
+        return box;
     }
     // Shows a Datario and drives it with passo.
     int apri(ModaleScriptata::Passo passo)
@@ -183,12 +196,7 @@ TEST_F(DatarioTest, ErasingTheListTextRemovesTheItemClicked)
 TEST_F(DatarioTest, WrongPersonalisationDateIsRefusedAndAGoodOneKept)
 {
     apri([this](QDialog* d) {
-        auto* box = d->findChild<QLineEdit*>("TDataRend");
-        d->activateWindow();
-        QApplication::setActiveWindow(d);
-        box->setFocus();
-        box->clear();
-        QTest::keyClicks(box, "32/13/05");
+        auto* box = scriviDataRend(d, "32/13/05");
         risposte.poi(MbRisposta::Ok, "DATA PERSONALIZZA PORTAFOGLIO ERRATA");
         QTest::keyClick(box, Qt::Key_Tab);
         QCoreApplication::processEvents();
@@ -201,6 +209,70 @@ TEST_F(DatarioTest, WrongPersonalisationDateIsRefusedAndAGoodOneKept)
     });
     EXPECT_EQ(ini("datarendim"), "10/10/02");
     EXPECT_EQ(gDataPersonalizza, "10/10/02");
+}
+
+TEST_F(DatarioTest, WrongPersonalisationDateLeftByAClickOrAKeyIsNeverStored)
+{
+    // Whatever takes the dialog away from the wrong date, the date is refused first and
+    // nothing of the dialog acts: no close, no option taken, no ini written.
+    struct Caso {
+        const char* nome;
+        std::function<void(QDialog*, QLineEdit*)> azione;
+    };
+    const Caso casi[] = {
+        {"click on CONFERMA", [](QDialog* d, QLineEdit*) { clic(d, "Cmd_esci"); }},
+        {"click on an option that closes", [](QDialog* d, QLineEdit*) { clic(d, "Option1(1)"); }},
+        {"click on the option that stays", [](QDialog* d, QLineEdit*) { clic(d, "Option1(3)"); }},
+        {"click on the nested calendar's button", [](QDialog* d, QLineEdit*) { clic(d, "cmdData"); }},
+        {"accelerator of CONFERMA", [](QDialog*, QLineEdit* box) {
+             QTest::keyClick(box, Qt::Key_C, Qt::AltModifier);
+             QTest::qWait(300);
+         }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        RispostaScriptata risposte;
+        bool aperto = false;
+        bool fuoco = false;
+        QString opzione;
+        apri([&](QDialog* d) {
+            auto* box = scriviDataRend(d, "32/13/05");
+            risposte.poi(MbRisposta::Ok, "DATA PERSONALIZZA PORTAFOGLIO ERRATA");
+            c.azione(d, box);
+            QCoreApplication::processEvents();
+            aperto = d->isVisible();
+            fuoco = box->hasFocus();
+            opzione = d->findChild<QComboBox*>("Combo1")->isVisible() ? "anni" : "";
+            return int(QDialog::Rejected);
+        });
+        EXPECT_EQ(risposte.quanti(), 1);
+        EXPECT_EQ(risposte.ultimo().testo, "DATA PERSONALIZZA PORTAFOGLIO ERRATA");
+        EXPECT_TRUE(aperto);
+        EXPECT_TRUE(fuoco) << "the focus goes back to the date";
+        EXPECT_EQ(opzione, "") << "the option was not taken";
+        EXPECT_EQ(gPeriodo, 4);
+        EXPECT_FALSE(gPeriodoVariato);
+        EXPECT_EQ(ini("datarendim"), "?");
+        EXPECT_EQ(gDataPersonalizza, " ");
+    }
+}
+
+TEST_F(DatarioTest, TheDialogIsCentredOnceItsSizeIsFinal)
+{
+    gLarghezzaSchermo = 20000;
+    gAltezzaSchermo = 15000;
+    for (int periodo : {4, -99}) {
+        SCOPED_TRACE(periodo);
+        gPeriodo = periodo;
+        QPoint posto, atteso;
+        apri([&](QDialog* d) {
+            posto = d->pos();
+            atteso = QPoint(PixelDaTwips((gLarghezzaSchermo - TwipsDaPixel(d->width())) / 2),
+                            PixelDaTwips((gAltezzaSchermo - TwipsDaPixel(d->height())) / 2));
+            return int(QDialog::Rejected);
+        });
+        EXPECT_EQ(posto, atteso);
+    }
 }
 
 TEST_F(DatarioTest, ImpostaDatePeriodoFillsAndLocksTheScreensBoxes)

@@ -124,4 +124,44 @@ TEST_F(RecordsetTest, WithoutIndexOrARowTheOperationsReportErrors)
     EXPECT_EQ(rs.Delete().numero, 3021);
     EXPECT_EQ(Recordset().apriTabella(gDbIndici, "Manca").numero, 3078);
 }
+
+TEST_F(RecordsetTest, RecordHelpersGiveTheErrorNumberAndLeaveNothingPending)
+{
+    rs.Seek("=", {"A", 20});
+    EXPECT_EQ(ModificaRecord(rs), 0);
+    rs.imposta("Valore", 4.25);
+    EXPECT_EQ(AggiornaRecord(rs), 0);
+    EXPECT_EQ(gDbIndici.Valore("SELECT Valore FROM indici.Prove WHERE Prodotto = 'A' AND Data = 20").toDouble(), 4.25);
+
+    // A refused write cancels the pending row: nothing is left to a later update.
+    EXPECT_EQ(AggiungiRecord(rs), 0);
+    rs.imposta("Prodotto", "a");
+    rs.imposta("Data", 10);
+    EXPECT_NE(AggiornaRecord(rs), 0);
+    EXPECT_FALSE(rs.inModifica());
+    EXPECT_EQ(AggiornaRecord(rs), 3020);
+    EXPECT_EQ(gDbIndici.Valore("SELECT count(*) FROM indici.Prove").toInt(), 7);
+
+    // No current row: the engine's number, and no edit begun.
+    rs.Seek("=", {"Z"});
+    EXPECT_EQ(CancellaRecord(rs), 3021);
+    EXPECT_EQ(ModificaRecord(rs), 3021);
+    EXPECT_FALSE(rs.inModifica());
+
+    ASSERT_TRUE(gDbIndici.Execute("CREATE TRIGGER indici.NoC BEFORE DELETE ON Prove WHEN old.Prodotto = 'C' "
+                                  "BEGIN SELECT RAISE(ABORT, 'vietato'); END").ok);
+    rs.Seek("=", {"C", 10});
+    EXPECT_NE(CancellaRecord(rs), 0);
+    EXPECT_EQ(gDbIndici.Valore("SELECT count(*) FROM indici.Prove WHERE Prodotto = 'C'").toInt(), 1);
+    rs.Seek("=", {"A", 10});
+    EXPECT_EQ(CancellaRecord(rs), 0);
+    EXPECT_EQ(gDbIndici.Valore("SELECT count(*) FROM indici.Prove WHERE Prodotto = 'A' AND Data = 10").toInt(), 0);
+
+    Recordset copia;
+    ASSERT_TRUE(copia.apriSnapshot(gDbIndici, "SELECT * FROM indici.Prove").ok);
+    EXPECT_EQ(ModificaRecord(copia), 3027);
+    EXPECT_EQ(AggiungiRecord(copia), 3027);
+    Recordset chiuso;
+    EXPECT_EQ(CancellaRecord(chiuso), 3420);
+}
 } // namespace

@@ -175,6 +175,43 @@ TEST(FiltriTasti, EachFilterKeepsOrDropsTheCodesItShould)
     }
 }
 
+TEST_F(TastiTest, InvioComeTabMovesOnForEnterOnlyAndKeepsTheKey)
+{
+    EXPECT_EQ(InvioComeTab(65), 65);
+    EXPECT_EQ(QApplication::focusWidget(), s.txtCodice);
+    EXPECT_EQ(InvioComeTab(13), 13);
+    EXPECT_EQ(QApplication::focusWidget(), s.cboTipo);
+}
+
+TEST(Posizionamento, OverTheServicesAnchorCentredAcrossAndKeptWithinTheLimits)
+{
+    gLarghezzaSchermo = 19500;
+    gAltezzaSchermo = 15000;
+    QWidget f;
+    f.resize(PixelDaTwips(3000), PixelDaTwips(1500));
+    f.move(7, 9);
+    PosizionaSuServizi(&f);
+    EXPECT_EQ(f.pos(), QPoint(7, 9)) << "without the anchor the form stays";
+
+    QWidget servizi;
+    servizi.setObjectName("Servizi");
+    servizi.resize(PixelDaTwips(6000), PixelDaTwips(4500));
+    struct Caso {
+        QPoint anchor;  // twips
+        QPoint atteso;  // twips
+    };
+    const Caso casi[] = {
+        {{1500, 3000}, {3000, 3000}},    // top as the anchor's, centred across it
+        {{1500, 14000}, {3000, 13500}},  // would pass the bottom limit
+        {{17400, 3000}, {16500, 3000}},  // would pass the right limit
+    };
+    for (const Caso& c : casi) {
+        servizi.move(PixelDaTwips(c.anchor.x()), PixelDaTwips(c.anchor.y()));
+        PosizionaSuServizi(&f);
+        EXPECT_EQ(f.pos(), QPoint(PixelDaTwips(c.atteso.x()), PixelDaTwips(c.atteso.y()))) << c.anchor.x() << "," << c.anchor.y();
+    }
+}
+
 TEST(Posizionamento, BelowTheMenuPulledUpAndCentredCutToTheScreen)
 {
     gLarghezzaSchermo = LarghezzaSchermoTwips() + 120;

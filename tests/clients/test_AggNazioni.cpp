@@ -192,3 +192,18 @@ TEST_F(AggNazioniTest, SteppingAndDeleting)
     EXPECT_EQ(box(&s, "Cod1")->text(), " ");
     EXPECT_TRUE(box(&s, "Cod1")->isEnabled());
 }
+
+TEST_F(AggNazioniTest, RefusedDeleteSaysSoAndKeepsTheRow)
+{
+    ASSERT_TRUE(gDbOperativo.Execute("CREATE TRIGGER dati.NoUsd BEFORE DELETE ON TabNazioni WHEN old.Codice = 'USD' "
+                                     "BEGIN SELECT RAISE(ABORT, 'vietato'); END").ok);
+    AggNazioni s;
+    MostraEAttiva(&s);
+    codice(&s, "USD");
+    ASSERT_EQ(btxt(&s, 1)->text(), "STATI UNITI");
+    risposte.poi(MbRisposta::Yes, "CONFERMI LA CANCELLAZIONE DELLA NAZIONE").poi(MbRisposta::Ok, "NON CANCELLO USD");
+    Clicca(&s, "Cmdv(2)");
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_TRUE(campo("Codice", "USD").isValid());
+    EXPECT_EQ(box(&s, "Cod1")->text(), " ");
+}

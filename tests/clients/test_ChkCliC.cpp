@@ -232,6 +232,26 @@ TEST_F(ChkCliCTest, ScreenSearchesByBoxMonthAndInterventionAndSortsByHeader)
     EXPECT_EQ(risposte.quanti(), 0);
 }
 
+TEST_F(ChkCliCTest, ChoosingAnInterventionWaitsForTheSearchToBeAskedFor)
+{
+    ChkCliC s;
+    MostraEAttiva(&s);
+    ScriviDopoIlFuoco(s.btxt(3), "rossi", 0);
+    QTest::keyClick(s.btxt(3), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(griglia(&s), (QList<int>{1, 2, 3}));
+    // Chosen with the keyboard and with the mouse's list: the grid stays as it was.
+    s.cmbAzioni()->setFocus();
+    QTest::keyClick(s.cmbAzioni(), Qt::Key_Down);
+    ASSERT_EQ(s.cmbAzioni()->currentIndex(), 1);
+    emit s.cmbAzioni()->activated(1);
+    QApplication::processEvents();
+    EXPECT_EQ(griglia(&s), (QList<int>{1, 2, 3}));
+    s.cmdR(2)->click();
+    EXPECT_EQ(griglia(&s), (QList<int>{3}));
+    EXPECT_EQ(risposte.quanti(), 0);
+}
+
 TEST_F(ChkCliCTest, ChoosingARowLoadsTheClientAndLeavingWithoutChoiceKeepsTheCode)
 {
     gCodCliente = 77;

@@ -5,6 +5,7 @@
 #include "clients/ui/ListeCliente.h"
 #include "platform/DataOle.h"
 #include "support/DatiDiProva.h"
+#include "support/LetturaNegata.h"
 #include "support/RispostaScriptata.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +233,10 @@ TEST(RegoleCliente, ShownNameClosedClientAndVisitMask)
     EXPECT_FALSE(VisiteNonDefinite(m));
     EXPECT_TRUE(VisiteNonDefinite(MascheraVisite({})));
     EXPECT_FALSE(MeseVisita("", 1)) << "a row never saved may hold nothing";
+    // Another program's mark chooses the month as "S" does; only a blank leaves it out.
+    for (const char* maschera : {"X", "s", "1", "*"}) EXPECT_TRUE(MeseVisita(maschera, 1)) << maschera;
+    EXPECT_FALSE(MeseVisita(" X", 1));
+    EXPECT_TRUE(MeseVisita(" X", 2));
 }
 
 struct CreaTest : ClientiTest {
@@ -306,6 +311,23 @@ TEST_F(CreaTest, FailedWriteRollsBackAndGivesZero)
     EXPECT_TRUE(risposte.ultimo().titolo.startsWith(TitoloMessaggio(" -ERRORE N. ")));
     EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0);
     EXPECT_EQ(gDbOperativo.Valore("SELECT COUNT(*) FROM dati.Clienti").toInt(), 1);
+}
+
+TEST_F(CreaTest, FailedNameLookUpIsReportedAndCreatesNothing)
+{
+    RispostaScriptata risposte;
+    risposte.poi(MbRisposta::Ok, "Cliente non Duplicato\n");
+    {
+        LetturaNegata negata("Clienti", "CliRagsoc");
+        EXPECT_EQ(CreaClientePotenziale("Rossi"), 0);
+        EXPECT_EQ(negata.negate(), 1);
+    }
+    EXPECT_EQ(risposte.quanti(), 1) << "neither the question nor a second message";
+    EXPECT_TRUE(risposte.ultimo().testo.contains("prohibited")) << "the engine's reason is shown";
+    EXPECT_EQ(risposte.ultimo().icona, MbIcona::Critica);
+    EXPECT_TRUE(risposte.ultimo().titolo.startsWith(TitoloMessaggio(" -ERRORE N. ")));
+    EXPECT_EQ(gDbOperativo.Valore("SELECT COUNT(*) FROM dati.Clienti").toInt(), 1);
+    EXPECT_EQ(gCodCliente, 5);
 }
 
 TEST_F(ClientiTest, FirstClientOfAnEmptyTableGetsCodeOne)

@@ -269,6 +269,20 @@ TEST_F(GesCliCSalvaTest, MonthsComeFromTheMaskAndTheTemplatesAndDroppingOneAsksF
     EXPECT_EQ(risposte.rimasti(), 0);
 }
 
+TEST_F(GesCliCSalvaTest, MonthsMarkedByAnotherProgramAreShownChosenAndKeptAtTheSave)
+{
+    cliente(1, "ROSSI MARIO");
+    esegui("UPDATE dati.Clienti SET CliVisite = '  X    1    ' WHERE CliCodice = 1");
+    gCodCliente = 1;
+    GesCliCSalva s;
+    MostraEAttiva(&s);
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(s.meseScelto(m), m == 3 || m == 8) << m;
+    EXPECT_TRUE(s.cmdCau(3)->isVisible());
+    clic(s.cmdI(0));
+    EXPECT_EQ(gDbOperativo.Valore("SELECT CliVisite FROM dati.Clienti WHERE CliCodice = 1").toString(), "  S    S     ");
+    EXPECT_EQ(risposte.quanti(), 0);
+}
+
 TEST_F(GesCliCSalvaTest, GroupsOfTwoAndThreeAreFormedAndDissolvedThroughTheGroupButton)
 {
     cliente(1, "ROSSI MARIO");

@@ -300,6 +300,25 @@ TEST_F(LocalitaTest, EditorStepsInKeyOrderAndDeletes)
     EXPECT_TRUE(box(&s, "Cod1")->isEnabled());
 }
 
+TEST_F(LocalitaTest, RefusedDeleteSaysSoAndKeepsTheRow)
+{
+    ASSERT_TRUE(gDbOperativo.Execute("CREATE TRIGGER dati.NoRoma BEFORE DELETE ON Localita WHEN old.LocLocalita = 'ROMA' "
+                                     "BEGIN SELECT RAISE(ABORT, 'vietato'); END").ok);
+    AggLocalita s;
+    MostraEAttiva(&s);
+    Scrivi(box(&s, "Cod1"), "ROMA");
+    box(&s, "Btxt(1)")->setText("00100");
+    Clicca(&s, "Muoviti(0)");
+    ASSERT_EQ(box(&s, "Btxt(1)")->text(), "00118");
+    risposte.poi(MbRisposta::Yes, "CONFERMI LA CANCELLAZIONE DELLA LOCALITA'").poi(MbRisposta::Ok, "NON CANCELLO ROMA");
+    Clicca(&s, "Cmdv(2)");
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_EQ(conta("SELECT count(*) FROM Localita WHERE LocLocalita = 'ROMA'"), 2);
+    EXPECT_EQ(conta("SELECT count(*) FROM Localita"), 8);
+    EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0);
+    EXPECT_EQ(box(&s, "Cod1")->text(), " ");
+}
+
 TEST_F(LocalitaTest, PresetEditorSavesClosesAndHandsThePlaceBack)
 {
     ModaleScriptata modali;

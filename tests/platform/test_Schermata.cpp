@@ -85,6 +85,32 @@ TEST_F(SchermataTest, MousePressOnACommandButtonSkipsOnlyThatCheck)
     EXPECT_EQ(s.controlli, 1);
 }
 
+TEST_F(SchermataTest, WithoutTheSkipRuleAPressRunsTheCheckFirstAndAFailedOneKeepsTheButtonStill)
+{
+    s.impostaSaltoSuPressione(false);
+    int premuto = 0;
+    QObject::connect(s.cmdAnnulla, &QPushButton::clicked, &s, [&] { ++premuto; });
+    struct Caso {
+        bool esito;
+        int premuto;
+        QWidget* fuoco;
+    };
+    for (const Caso& c : {Caso{false, 0, s.txtCodice}, Caso{true, 1, s.cmdAnnulla}}) {
+        SCOPED_TRACE(c.esito);
+        s.txtCodice->setFocus();
+        QApplication::processEvents();
+        s.controlli = 0;
+        premuto = 0;
+        s.esito = c.esito;
+        QTest::mouseClick(s.cmdAnnulla, Qt::LeftButton);
+        EXPECT_EQ(s.controlli, 1) << "checked before the button acts";
+        EXPECT_EQ(premuto, c.premuto);
+        attendi();
+        EXPECT_EQ(s.controlli, 1) << "and only once";
+        EXPECT_EQ(QApplication::focusWidget(), c.fuoco);
+    }
+}
+
 TEST_F(SchermataTest, SkipFlagSetBeforeALookUpSkipsTheNextCheck)
 {
     s.saltaControllo();

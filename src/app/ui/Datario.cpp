@@ -3,11 +3,13 @@
 #include "app/Avvio.h"
 #include "app/Comune.h"
 #include "app/Periodo.h"
+#include "app/ui/Tasti.h"
 #include "platform/DataOle.h"
 #include "platform/Messaggi.h"
 #include "platform/Profilo.h"
 #include "platform/ui/Modale.h"
 #include "platform/ui/RegistroSchermate.h"
+#include "platform/ui/Schermo.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -146,6 +148,8 @@ Datario::Datario(QWidget* parent) : Schermata(parent)
     connect(cmdData, &QPushButton::clicked, this, [this] { aggiungiData(); });
     connect(cmdDataPP, &QPushButton::clicked, this, [this] { dataPersonalizza(); });
     registraControllo(TDataRend, [this] { return controllaDataRend(); });
+    // The calendar checks its date box whatever takes the focus from it, a click included.
+    impostaSaltoSuPressione(false);
 }
 
 void Datario::showEvent(QShowEvent* e)
@@ -169,12 +173,6 @@ void Datario::carica()
         setPalette(p);
         setAutoFillBackground(true);
         Calendar1->setPalette(p);
-        if (const QScreen* s = screen()) {
-            const QRect r = s->geometry();
-            move(r.center().x() - width() / 2, r.center().y() + 700 / 15 - height() / 2);
-        }
-    } else if (const QScreen* s = screen()) {
-        move(s->geometry().center() - rect().center());
     }
     const QDate inizio = gDataCalendario >= 2 ? DaDataOle(gDataCalendario) : Oggi();
     m_giorno = inizio.day();
@@ -200,7 +198,16 @@ void Datario::carica()
     gPeriodoVariato = false;
     m_inCarica = false;
     aggiorna();
+    // Placed once its size is final (the period frame shown or not).
     adjustSize();
+    if (nidificato()) {
+        if (const QScreen* s = screen()) {
+            const QRect r = s->geometry();
+            move(r.center().x() - width() / 2, r.center().y() + PixelDaTwips(700) - height() / 2);
+        }
+    } else {
+        CentraForm(this);
+    }
     Timer1->start();
 }
 
@@ -214,6 +221,13 @@ void Datario::aggiorna()
 
 void Datario::conferma()
 {
+    // A wrong option-6 date is never stored: the box is checked first, however the dialog is
+    // confirmed (a click, a double click on a day, an accelerator key).
+    if (!eseguiControlloInSospeso()) return;
+    if (!nidificato() && Frame1->isVisibleTo(this) && !dataRendValida()) {
+        eseguiControllo(TDataRend);
+        return;
+    }
     gDataCalendario = DataOle(Calendar1->selectedDate());
     if (!nidificato()) {
         Scrivi(QStringLiteral("DataDefaultTmp"), QString::number(cmbDate->currentIndex()));
@@ -266,7 +280,6 @@ void Datario::testoDateCambiato(const QString& testo)
 
 void Datario::aggiungiData()
 {
-    saltaControllo();
     const int d = DataDaTesto(cmbDate->currentText());
     gDataCalendario = d ? d : DataOle(Oggi());
     Datario secondo(this);
@@ -297,7 +310,6 @@ void Datario::aggiungiData()
 
 void Datario::dataPersonalizza()
 {
-    saltaControllo();
     const int d = DataDaTesto(TDataRend->text());
     gDataCalendario = d ? d : DataOle(Oggi());
     Datario secondo(this);
@@ -306,11 +318,16 @@ void Datario::dataPersonalizza()
     TDataRend->setText(Breve(gDataCalendario));
 }
 
-bool Datario::controllaDataRend()
+bool Datario::dataRendValida() const
 {
     const QString t = TDataRend->text();
-    if (t.trimmed().isEmpty() || DataDaTesto(t)) {
-        Scrivi(QStringLiteral("datarendim"), t);
+    return t.trimmed().isEmpty() || DataDaTesto(t);
+}
+
+bool Datario::controllaDataRend()
+{
+    if (dataRendValida()) {
+        Scrivi(QStringLiteral("datarendim"), TDataRend->text());
         return true;
     }
     MsgBox(QStringLiteral("DATA PERSONALIZZA PORTAFOGLIO ERRATA"), MbPulsanti::Ok, MbIcona::Nessuna, TitoloMessaggio());

@@ -33,6 +33,7 @@ private:
     void salvaDate();
     void aggiungiData();
     void dataPersonalizza();
+    bool dataRendValida() const;
     bool controllaDataRend();
     void testoDateCambiato(const QString& testo);
     bool nidificato() const { return Modo == -55; }

@@ -289,6 +289,14 @@ void InstallaTabSeCampoPieno(QLineEdit* box)
     QObject::connect(box, &QLineEdit::textEdited, box, [box] { TabSeCampoPieno(box); });
 }
 
+int InvioComeTab(int tasto)
+{
+    if (tasto == 13) {
+        if (QWidget* f = QApplication::focusWidget()) tab(f->window());
+    }
+    return tasto;
+}
+
 void PosizionaSottoMenu(QWidget* form)
 {
     const QWidget* p = finestraPrincipale();
@@ -320,6 +328,23 @@ void AllargaForm(QWidget* form, int& larghezza, int& altezza)
     const int l = std::max(TwipsDaPixel(form->width()), larghezza);
     const int a = std::max(TwipsDaPixel(form->height()), altezza);
     form->resize(PixelDaTwips(l), PixelDaTwips(a));
+}
+
+void PosizionaSuServizi(QWidget* form)
+{
+    const QWidget* servizi = nullptr;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != form && w->objectName() == QLatin1String("Servizi")) servizi = w;
+    if (!servizi) return;
+    const int altezza = TwipsDaPixel(form->height());
+    const int larghezza = TwipsDaPixel(form->width());
+    const int sTop = TwipsDaPixel(servizi->y());
+    const int sLeft = TwipsDaPixel(servizi->x());
+    const int sLarghezza = TwipsDaPixel(servizi->width());
+    const int top = sTop + altezza > gAltezzaSchermo ? gAltezzaSchermo - altezza : sTop;
+    const int left =
+        sLeft + larghezza > gLarghezzaSchermo ? gLarghezzaSchermo - larghezza : sLeft + (sLarghezza - larghezza) / 2;
+    form->move(PixelDaTwips(left), PixelDaTwips(top));
 }
 
 void MostraClessidra()

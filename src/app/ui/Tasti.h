@@ -59,11 +59,16 @@ void SelezionaTesto(QLineEdit* box);
 void TabSeCampoPieno(QLineEdit* box);
 // Moves the focus on when the box has been filled to its maximum length.
 void InstallaTabSeCampoPieno(QLineEdit* box);
+// For a key-press event: Enter (13) moves the focus on as Tab does; the key is not changed.
+int InvioComeTab(int tasto);
 
 // Placement, in twips. The main window is the first visible QMainWindow (or none).
 void PosizionaSottoMenu(QWidget* form);
 void CentraForm(QWidget* form);
 void AllargaForm(QWidget* form, int& larghezza, int& altezza);
+// Places the form over the anchor window "Servizi" (the top-level widget of that name),
+// centred across it and kept within the screen limits; without the anchor it stays put.
+void PosizionaSuServizi(QWidget* form);
 
 void MostraClessidra();
 void TogliClessidra();

@@ -335,8 +335,8 @@ void AggLocalita::elimina()
     gRisposta = int(MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA LOCALITA'"), MbPulsanti::YesNo,
                            MbIcona::Domanda, TitoloMessaggio(QStringLiteral(" -ELIMINAZIONE")), 2));
     if (MbRisposta(gRisposta) != MbRisposta::Yes) return;
-    const EsitoDb esito = EliminaLocalita(m_cod1->text(), m_btxt[1]->text());
-    if (!esito) MsgBox(QStringLiteral("NON CANCELLO ") + m_cod1->text(), MbPulsanti::Ok, MbIcona::Nessuna, TitoloMessaggio());
+    if (EliminaLocalita(m_cod1->text(), m_btxt[1]->text()) != 0)
+        MsgBox(QStringLiteral("NON CANCELLO ") + m_cod1->text(), MbPulsanti::Ok, MbIcona::Nessuna, TitoloMessaggio());
     m_cod1->setText(QStringLiteral(" "));
     concludi();
 }

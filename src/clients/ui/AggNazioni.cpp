@@ -291,7 +291,7 @@ void AggNazioni::elimina()
     gRisposta = int(MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DELLA NAZIONE"), MbPulsanti::YesNo, MbIcona::Domanda,
                            TitoloMessaggio(QStringLiteral(" -ELIMINAZIONE")), 2));
     if (MbRisposta(gRisposta) != MbRisposta::Yes) return;
-    if (LeggiNazione(codice) && !EliminaNazione(codice)) MsgBox(QStringLiteral("NON CANCELLO ") + codice);
+    if (EliminaNazione(codice) != 0) MsgBox(QStringLiteral("NON CANCELLO ") + codice);
     m_cod1->setText(QStringLiteral(" "));
     tornaAlCodice();
 }

@@ -195,7 +195,6 @@ ChkCliC::ChkCliC(QWidget* parent) : Schermata(parent)
     while (q.next())
         m_cmbAzioni->addItem(q.value(0).toString().trimmed().leftJustified(6, QLatin1Char(' ')) + q.value(1).toString().trimmed());
     m_cmbAzioni->setCurrentIndex(0);
-    connect(m_cmbAzioni, &QComboBox::activated, this, [this] { EseguiRicerca(); });
 
     for (int i = 1; i <= 8; ++i) m_btxt[i]->setText(QStringLiteral(" "));
     if (!gCliente.CliRagsoc.trimmed().isEmpty()) m_btxt[3]->setText(gCliente.CliRagsoc.trimmed());

@@ -46,7 +46,7 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             if (auto* b = qobject_cast<QAbstractButton*>(o)) {
-                if (auto* s = qobject_cast<Schermata*>(b->window())) s->pressioneComando();
+                if (auto* s = qobject_cast<Schermata*>(b->window()); s && s->pressioneComando()) return true;
             }
             break;
         case QEvent::KeyPress:
@@ -131,8 +131,10 @@ bool Schermata::eseguiControllo(QWidget* box)
     return true;
 }
 
-void Schermata::pressioneComando()
+bool Schermata::pressioneComando()
 {
+    // Without the skip rule the box just left is checked before the button acts.
+    if (!m_saltoSuPressione) return !eseguiControlloInSospeso();
     // The focus leaves the box (if at all) while this press is delivered; a flag no focus
     // change consumed must not skip a later check.
     m_salta = true;
@@ -140,6 +142,16 @@ void Schermata::pressioneComando()
     QTimer::singleShot(0, this, [self] {
         if (self) self->m_salta = false;
     });
+    return false;
+}
+
+bool Schermata::eseguiControlloInSospeso()
+{
+    QWidget* box = m_inSospeso;
+    if (!box) return true;
+    m_inSospeso = nullptr;
+    if (m_sospesoEseguito) *m_sospesoEseguito = true;
+    return eseguiControllo(box);
 }
 
 void Schermata::focusLasciato(QWidget* box)
@@ -152,10 +164,11 @@ void Schermata::focusLasciato(QWidget* box)
     // The check runs once the focus has settled, so that its message box does not fight the
     // focus change in progress.
     m_inSospeso = box;
+    m_sospesoEseguito = std::make_shared<bool>(false);
     QPointer<Schermata> self(this);
     QPointer<QWidget> pbox(box);
-    QTimer::singleShot(0, this, [self, pbox] {
-        if (!self) return;
+    QTimer::singleShot(0, this, [self, pbox, eseguito = m_sospesoEseguito] {
+        if (!self || *eseguito) return;
         self->m_inSospeso = nullptr;
         if (pbox && self->isVisible()) self->eseguiControllo(pbox);
     });
@@ -171,7 +184,8 @@ bool Schermata::eventFilter(QObject* o, QEvent* e)
                 QWidget* nuovo = QApplication::focusWidget();
                 // Qt gives the focus to a pressed button before anyone sees the press: the
                 // focus reason tells it here, and that press skips the check as a press did.
-                if (fe->reason() == Qt::MouseFocusReason && qobject_cast<QAbstractButton*>(nuovo) && nuovo->window() == this) {
+                if (m_saltoSuPressione && fe->reason() == Qt::MouseFocusReason && qobject_cast<QAbstractButton*>(nuovo) &&
+                    nuovo->window() == this) {
                     m_salta = false;
                 } else if (!nuovo || nuovo->window() == this) {
                     focusLasciato(w);

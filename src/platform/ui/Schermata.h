@@ -12,6 +12,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QKeyEvent;
 
@@ -28,6 +29,13 @@ public:
 
     // Skip the check of the box being left (set before opening a look-up).
     void saltaControllo() { m_salta = true; }
+    // Whether a mouse press on a command button skips the check of the box being left (on by
+    // default: the data screens' rule). Turned off, the box is checked before the button acts,
+    // and a press whose check fails never reaches the button.
+    void impostaSaltoSuPressione(bool salta) { m_saltoSuPressione = salta; }
+
+    // Runs now the check that is waiting for the event loop, if any; false when it failed.
+    bool eseguiControlloInSospeso();
     bool controlloSaltato() const { return m_salta; }
 
     // Runs the check of one box now (a save runs them one by one); false when it failed.
@@ -65,7 +73,8 @@ private:
     friend class FiltroSchermate;
     void focusLasciato(QWidget* box);
     bool anteprima(QKeyEvent* e);
-    void pressioneComando();
+    // True when the press must not reach the button.
+    bool pressioneComando();
 
     struct Controllo {
         QWidget* box;
@@ -73,6 +82,9 @@ private:
     };
     QList<Controllo> m_controlli;
     bool m_salta = false;
+    bool m_saltoSuPressione = true;
+    // Set when the waiting check was run before its turn of the event loop came.
+    std::shared_ptr<bool> m_sospesoEseguito;
     bool m_inControllo = false;
     QWidget* m_inSospeso = nullptr;
     QWidget* m_rimanda = nullptr;
