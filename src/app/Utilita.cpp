@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <charconv>
 #include <cmath>
@@ -439,6 +440,15 @@ QString ScambiaSeparatori(const QString& testo)
     }
     while (r.endsWith(QLatin1Char(' '))) r.chop(1);
     return r;
+}
+
+bool InListaCodici(const QString& lista, const QString& codice)
+{
+    if (codice.isEmpty()) return false;
+    const QStringList voci = lista.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < voci.size(); ++i)
+        if (voci[i] == codice) return true;
+    return false;
 }
 
 QVariant Minimo(const QVariant& a, const QVariant& b, const QVariant& c, const QVariant& d)

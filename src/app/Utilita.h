@@ -53,6 +53,9 @@ QString AllineaADestra(const QVariant& valore, int lunghezza);
 QString VirgolaInPunto(QString& testo);
 QString PuntoInVirgola(QString& testo);
 QString ScambiaSeparatori(const QString& testo);
+// Whether the code is one whole entry of a "|"-terminated list of codes ("A|B|"): "234" is not
+// in "1234|". The text after the last "|" is no entry, and a blank code is in no list.
+bool InListaCodici(const QString& lista, const QString& codice);
 // Smallest / largest of the values given (an invalid QVariant is a value not given).
 QVariant Minimo(const QVariant& a, const QVariant& b, const QVariant& c = QVariant(), const QVariant& d = QVariant());
 QVariant Massimo(const QVariant& a, const QVariant& b, const QVariant& c = QVariant(), const QVariant& d = QVariant());

@@ -2,6 +2,7 @@
 
 #include "app/Archivi.h"
 #include "app/Avvio.h"
+#include "app/Utilita.h"
 #include "platform/Profilo.h"
 
 #include <QSqlQuery>
@@ -59,15 +60,6 @@ int PostoAzione(int azione)
     return azione > 0 ? azione % 10 - 1 : -1;
 }
 
-bool InListaCausali(const QString& lista, const QString& codice)
-{
-    const QStringList voci = lista.split(QLatin1Char('|'));
-    // The text after the last "|" is no entry.
-    for (int i = 0; i + 1 < voci.size(); ++i)
-        if (voci[i] == codice) return true;
-    return false;
-}
-
 QString AggiungiAListaCausali(const QString& lista, const QString& codice)
 {
     return lista + codice + QLatin1Char('|');
@@ -85,7 +77,7 @@ QString TogliDaListaCausali(const QString& lista, const QString& codice)
 
 bool AllineaListaCausali(QString& lista, const QString& codice, bool dentro)
 {
-    if (codice.isEmpty() || InListaCausali(lista, codice) == dentro) return false;
+    if (codice.isEmpty() || InListaCodici(lista, codice) == dentro) return false;
     lista = dentro ? AggiungiAListaCausali(lista, codice) : TogliDaListaCausali(lista, codice);
     return true;
 }

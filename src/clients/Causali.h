@@ -36,8 +36,7 @@ QVector<VoceAzione> AzioniCausale(QChar tipo);
 // The place of an action in its type's list (action modulo 10, minus 1); -1 for none.
 int PostoAzione(int azione);
 
-// "|"-terminated lists of codes: membership is equality with one entry.
-bool InListaCausali(const QString& lista, const QString& codice);
+// "|"-terminated lists of codes (membership: InListaCodici of app/Utilita.h).
 QString AggiungiAListaCausali(const QString& lista, const QString& codice);
 QString TogliDaListaCausali(const QString& lista, const QString& codice);
 // Makes the list hold the code exactly when dentro; true when the list changed.

@@ -159,6 +159,29 @@ TEST_F(UtilitaTest, TextRoutines)
     EXPECT_EQ(RiempiConZeri(QVariant(12), 6), "000012");
 }
 
+TEST_F(UtilitaTest, ListsOfCodesMatchWholeCodesOnly)
+{
+    struct Caso {
+        const char* lista;
+        const char* codice;
+        bool dentro;
+    } casi[] = {
+        {"1234|", "234", false},   // the end of a longer code
+        {"1234|", "123", false},   // its beginning
+        {"1234|", "1234", true},
+        {"A|234|B|", "234", true}, // in the middle
+        {"A|B|", "B", true},       // the last entry
+        {"A|B", "B", false},       // text after the last "|" is no entry
+        {"|A|", "A", true},
+        {"A|B|", "", false},       // a blank code is in no list
+        {"A||B|", "", false},
+        {"", "A", false},
+        {"a|B|", "A", false},      // codes are compared as written
+        {"A |B|", "A", false},
+    };
+    for (const Caso& c : casi) EXPECT_EQ(InListaCodici(t(c.lista), t(c.codice)), c.dentro) << c.lista << " / " << c.codice;
+}
+
 TEST_F(UtilitaTest, SeparatorSwapsChangeTheCallersText)
 {
     QString a = "1,2,3";

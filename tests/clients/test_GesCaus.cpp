@@ -5,6 +5,7 @@
 #include "app/Avvio.h"
 #include "app/Comune.h"
 #include "app/Principale.h"
+#include "app/Utilita.h"
 #include "clients/Causali.h"
 #include "clients/TabelleCodici.h"
 #include "clients/ui/GesCaus.h"
@@ -99,11 +100,11 @@ TEST_F(GesCausTest, ListsOfCodesMatchWholeEntriesOnly)
         {"XLT|", "LT", false, "XLT|"},
     };
     for (const Caso& c : casi) {
-        EXPECT_EQ(InListaCausali(c.lista, c.codice), c.dentro) << c.lista.toStdString();
+        EXPECT_EQ(InListaCodici(c.lista, c.codice), c.dentro) << c.lista.toStdString();
         EXPECT_EQ(TogliDaListaCausali(c.lista, c.codice), c.senza) << c.lista.toStdString();
         QString l = c.lista;
         EXPECT_EQ(AllineaListaCausali(l, c.codice, true), !c.dentro);
-        EXPECT_TRUE(InListaCausali(l, c.codice));
+        EXPECT_TRUE(InListaCodici(l, c.codice));
         EXPECT_EQ(l.split('|').count("LT"), 1) << "added once";
     }
     struct Az {

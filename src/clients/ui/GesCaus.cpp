@@ -325,9 +325,9 @@ void GesCaus::cliccaRicerca(int indice)
         CaricaAzioniCausale(m_combo2, tipo, m_lbAzione);
         int azione = PostoAzione(c->azione);
         if (tipo == QLatin1String("P")) {
-            if (InListaCausali(LeggiListaCausali(1), c->codice))
+            if (InListaCodici(LeggiListaCausali(1), c->codice))
                 azione = 2;
-            else if (InListaCausali(LeggiListaCausali(0), c->codice))
+            else if (InListaCodici(LeggiListaCausali(0), c->codice))
                 azione = 1;
         }
         m_combo2->setCurrentIndex(azione < m_combo2->count() ? azione : -1);
@@ -427,7 +427,7 @@ void GesCaus::tipoLasciato()
 {
     const QString codice = m_cod2->text().trimmed();
     if (m_combo1->currentText().startsWith(QLatin1Char('P')) && !codice.isEmpty() &&
-        InListaCausali(LeggiListaCausali(0), codice))
+        InListaCodici(LeggiListaCausali(0), codice))
         m_combo2->setCurrentIndex(1);
 }
 
