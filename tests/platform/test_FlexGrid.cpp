@@ -130,6 +130,22 @@ TEST_F(FlexGridTest, WidthsInTwips) {
     EXPECT_EQ(g.Cols(), 3);
 }
 
+TEST_F(FlexGridTest, ColumnAlignmentHoldsForRowsAddedLater) {
+    g.AddItem("1\t12\tM1");
+    g.setColAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    g.AddItem("2\t13\tM2");
+    const auto allineamento = [&](int r, int c) {
+        return Qt::Alignment(g.model()->index(r, c).data(Qt::TextAlignmentRole).toInt());
+    };
+    EXPECT_EQ(allineamento(0, 1), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(allineamento(1, 1), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(allineamento(1, 2), Qt::Alignment());
+    EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), 0)
+        << "the title keeps the header's";
+    g.setColAlignment(1, {});
+    EXPECT_EQ(allineamento(1, 1), Qt::Alignment());
+}
+
 TEST_F(FlexGridTest, RowAndCellColours) {
     g.AddItem("1\tA\tx");
     g.AddItem("2\tB\ty");

@@ -137,9 +137,10 @@ void FlexGrid::setColWidth(int colonna, int twips) {
 }
 
 void FlexGrid::setColAlignment(int colonna, Qt::Alignment allineamento) {
-    for (int r = 0; r < Rows(); ++r)
-        if (QTableWidgetItem* item = cellaEsistente(r, colonna); item && r >= m_righeFisse)
-            item->setTextAlignment(allineamento);
+    if (colonna < 0 || colonna >= columnCount()) return;
+    m_allineamenti[colonna] = allineamento;
+    for (int r = m_righeFisse; r < Rows(); ++r)
+        if (QTableWidgetItem* item = cellaEsistente(r, colonna)) applicaStile(item, r, colonna);
 }
 
 QTableWidgetItem* FlexGrid::cellaEsistente(int riga, int colonna) const {
@@ -168,6 +169,9 @@ void FlexGrid::applicaStile(QTableWidgetItem* item, int riga, int colonna) const
                                       : f              ? QVariant(palette().color(QPalette::Button))
                                                        : QVariant());
     item->setData(Qt::ForegroundRole, item->data(kRuoloTesto));
+    // The column's alignment is for its result cells; titles keep the header's.
+    const Qt::Alignment a = m_allineamenti.value(colonna);
+    item->setData(Qt::TextAlignmentRole, a && riga >= m_righeFisse ? QVariant(int(a)) : QVariant());
 }
 
 void FlexGrid::ristilizza() {

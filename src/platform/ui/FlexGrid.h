@@ -8,6 +8,7 @@
 // cells cannot be selected; no cell can be edited.
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <QTableWidget>
 
@@ -32,6 +33,7 @@ public:
     // Width of a column in twips.
     int ColWidth(int colonna) const;
     void setColWidth(int colonna, int twips);
+    // Alignment of the column's cells below the fixed rows, those added later included.
     void setColAlignment(int colonna, Qt::Alignment allineamento);
 
     // "" outside the grid.
@@ -83,5 +85,6 @@ private:
 
     int m_righeFisse = 0;
     int m_colonneFisse = 0;
-    QTableView* m_vistaFisse = nullptr; // the fixed columns drawn over the left edge
+    QHash<int, Qt::Alignment> m_allineamenti; // by column; none: the item's default
+    QTableView* m_vistaFisse = nullptr;       // the fixed columns drawn over the left edge
 };
