@@ -15,24 +15,27 @@ namespace {
 // The last index row of the product on or before the date. Only a dated row gives a value:
 // the product's order row of 01/01/1900 is passed over by the caller, and the current-price
 // row (31/12/2199) lies after every movement date.
-const QString kSqlIndice = QStringLiteral(
-    "SELECT IndData, IndMoneta, IndValoreMon FROM indici.Indici WHERE IndProdotto = ? AND IndData <= ?"
-    " ORDER BY IndData DESC LIMIT 1");
+const QString kSqlIndice =
+    QStringLiteral("SELECT IndData, IndMoneta, IndValoreMon FROM indici.Indici WHERE IndProdotto = ? AND IndData <= ?"
+                   " ORDER BY IndData DESC LIMIT 1");
 // A currency of the price index is a nation's code.
 const QString kSqlNazione = QStringLiteral("SELECT 1 FROM dati.TabNazioni WHERE Codice = ? LIMIT 1");
 
 const QString kFormatoCambioIndice = QStringLiteral("#0.000000");
 
-bool stessoCodice(const QString& a, const QString& b) {
+bool stessoCodice(const QString& a, const QString& b)
+{
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 // The number of a box; its text is numeric after the normalisation.
-double numero(const QString& testo) {
+double numero(const QString& testo)
+{
     return ConvertiNumero(testo);
 }
 
-void normalizza(QString& testo, const char* predefinito) {
+void normalizza(QString& testo, const char* predefinito)
+{
     if (!TestoNumerico(testo)) testo = QString::fromLatin1(predefinito);
 }
 
@@ -43,7 +46,8 @@ struct RigaIndiceQuote {
 };
 
 // A failed read counts as no row: the screen then asks for the missing index.
-std::optional<RigaIndiceQuote> rigaIndice(const QString& prodotto, int data) {
+std::optional<RigaIndiceQuote> rigaIndice(const QString& prodotto, int data)
+{
     QSqlQuery& q = Workspace::predefinito().preparata(kSqlIndice);
     q.bindValue(0, prodotto);
     q.bindValue(1, data);
@@ -54,7 +58,8 @@ std::optional<RigaIndiceQuote> rigaIndice(const QString& prodotto, int data) {
     return r;
 }
 
-bool esisteNazione(const QString& codice) {
+bool esisteNazione(const QString& codice)
+{
     QSqlQuery& q = Workspace::predefinito().preparata(kSqlNazione);
     q.bindValue(0, codice);
     const bool r = q.exec() && q.next();
@@ -64,29 +69,33 @@ bool esisteNazione(const QString& codice) {
 
 } // namespace
 
-QString TestoDataQuote(const CaselleQuote& c) {
+QString TestoDataQuote(const CaselleQuote& c)
+{
     return c.giorno.trimmed() + QLatin1Char('/') + c.mese.trimmed() + QLatin1Char('/') + c.anno.trimmed();
 }
 
-double CambioDataMovimento(const CaselleQuote& c, const QString& moneta) {
+double CambioDataMovimento(const CaselleQuote& c, const QString& moneta)
+{
     int data = DataDaTesto(TestoDataQuote(c));
     if (data == 0) data = DataOle(QDate::currentDate());
     return CambioAllaData(moneta.trimmed(), data);
 }
 
-QString TestoCambioMostrato(double cambio) {
+QString TestoCambioMostrato(double cambio)
+{
     return cambio == 0 ? QString() : TestoDelValore(cambio);
 }
 
-int ControllaMonetaIndice(CaselleQuote& c, ModoCalcoloQuote modo) {
+int ControllaMonetaIndice(CaselleQuote& c, ModoCalcoloQuote modo)
+{
     const QString codice = c.monetaIndice.trimmed();
     if (codice.isEmpty()) {
         c.monetaIndice = gValutaBase;
         c.cambioIndice = QStringLiteral("1");
         return 0;
     }
-    const bool senzaNazione = stessoCodice(codice, gCodEuro) ||
-                              (modo == ModoCalcoloQuote::Transitorio && stessoCodice(codice, gCodLire));
+    const bool senzaNazione =
+        stessoCodice(codice, gCodEuro) || (modo == ModoCalcoloQuote::Transitorio && stessoCodice(codice, gCodLire));
     if (!senzaNazione && !esisteNazione(codice)) return 14;
     // A rate typed for the currency the box already had stands.
     if (codice == c.valorePrecedente.trimmed() && !c.cambioIndice.trimmed().isEmpty()) return 0;
@@ -95,7 +104,8 @@ int ControllaMonetaIndice(CaselleQuote& c, ModoCalcoloQuote modo) {
     return 0;
 }
 
-EsitoCalcoloQuote CalcolaQuote(const CaselleQuote& caselle, ModoCalcoloQuote modo) {
+EsitoCalcoloQuote CalcolaQuote(const CaselleQuote& caselle, ModoCalcoloQuote modo)
+{
     EsitoCalcoloQuote r;
     r.caselle = caselle;
     CaselleQuote& c = r.caselle;
@@ -170,8 +180,7 @@ EsitoCalcoloQuote CalcolaQuote(const CaselleQuote& caselle, ModoCalcoloQuote mod
     double quote = netto / valore;
     // A lira amount against a euro index that nothing converted (unit value fixed at 1): the
     // units count euro. Once converted, or against a lira index, the units are already right.
-    if (!convertito && stessoCodice(c.monetaImporto, gCodLire) && stessoCodice(c.monetaIndice, gCodEuro) &&
-        gCambioLire > 0)
+    if (!convertito && stessoCodice(c.monetaImporto, gCodLire) && stessoCodice(c.monetaIndice, gCodEuro) && gCambioLire > 0)
         quote /= gCambioLire;
 
     c.quote = Arrotonda(quote, 3);

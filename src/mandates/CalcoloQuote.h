@@ -72,5 +72,4 @@ int ControllaMonetaIndice(CaselleQuote& c, ModoCalcoloQuote modo);
 // the number boxes are normalised even when the date is invalid, and blank currencies take the
 // product's currency; for the working set nothing is done on an invalid date, and blank
 // currencies take gValutaBase.
-EsitoCalcoloQuote CalcolaQuote(const CaselleQuote& caselle,
-                               ModoCalcoloQuote modo = ModoCalcoloQuote::Movimento);
+EsitoCalcoloQuote CalcolaQuote(const CaselleQuote& caselle, ModoCalcoloQuote modo = ModoCalcoloQuote::Movimento);

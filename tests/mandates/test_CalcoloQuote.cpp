@@ -9,11 +9,10 @@
 
 #include <QDate>
 
-#include <functional>
-
 namespace {
 
-int d(int a, int m, int g) {
+int d(int a, int m, int g)
+{
     return DataOle(a, m, g);
 }
 
@@ -23,11 +22,11 @@ int d(int a, int m, int g) {
 // index in a currency no nation has. The dollar is worth 1.25 a euro from 01/01/2020.
 struct CalcoloQuoteTest : ::testing::Test {
     DatiDiProva dati;
-    QString euroPrima = gCodEuro, lirePrima = gCodLire, basePrima = gValutaBase,
-            formatoPrima = gFormatoNumeri;
+    QString euroPrima = gCodEuro, lirePrima = gCodLire, basePrima = gValutaBase, formatoPrima = gFormatoNumeri;
     double cambioPrima = gCambioLire;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         gCodEuro = "EUR";
         gCodLire = "LIT";
         gValutaBase = "EUR";
@@ -49,18 +48,21 @@ struct CalcoloQuoteTest : ::testing::Test {
                "?, 1.1)",
                {d(2020, 1, 1), d(2019, 1, 1)});
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         gCodEuro = euroPrima;
         gCodLire = lirePrima;
         gValutaBase = basePrima;
         gFormatoNumeri = formatoPrima;
         gCambioLire = cambioPrima;
     }
-    static void esegui(const Database& db, const QString& sql, const QVariantList& valori = {}) {
+    static void esegui(const Database& db, const QString& sql, const QVariantList& valori = {})
+    {
         const EsitoDb r = db.Execute(sql, valori);
         ASSERT_TRUE(r.ok) << r.errore.toStdString();
     }
-    static void indice(const QString& prodotto, int data, double valore, const QString& moneta = "EUR") {
+    static void indice(const QString& prodotto, int data, double valore, const QString& moneta = "EUR")
+    {
         esegui(gDbIndici,
                "INSERT INTO indici.Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) VALUES "
                "(?, ?, ?, ?, ?)",
@@ -69,7 +71,8 @@ struct CalcoloQuoteTest : ::testing::Test {
 
     // 1,000.00 euro less 10 of expenses and 5 of commissions, a payment, on 15/03/2020, at the
     // unit value 9.85 typed for that product and date.
-    static CaselleQuote base() {
+    static CaselleQuote base()
+    {
         CaselleQuote c;
         c.prodotto = "P1";
         c.giorno = "15";
@@ -92,195 +95,112 @@ struct CalcoloQuoteTest : ::testing::Test {
     }
 };
 
+// One computation: the boxes that differ from the base case, then what the boxes hold after it.
 struct CasoQuote {
     const char* nome;
-    std::function<void(CaselleQuote&)> imposta;
-    double quote;        // expected units (the previous 7.5 when none are computed)
-    QString testoQuote;  // NumQuote afterwards
-    QString valoreQuota; // ValQuote afterwards
+    QString prodotto = "P1", alFuoco = "P1";
+    char tipo = ' ', segno = '+';
+    QString monetaImporto = "EUR", importo = "1.000,00", spese = "10", commissioni = "5";
+    QString monetaIndice = "EUR", cambio = "1", valore = "9,85";
+    QString mese = "03", dataAlFuoco = "15/03/2020";
+    double quote = 7.5; // the units before the computation stay when none are computed
+    QString testoQuote; // NumQuote afterwards
+    QString valoreDopo; // ValQuote afterwards
     QString messaggio;
 };
 
-TEST_F(CalcoloQuoteTest, UnitsFromAmountRatesAndUnitValue) {
+TEST_F(CalcoloQuoteTest, UnitsFromAmountRatesAndUnitValue)
+{
+    const QString lire = "1.936.270";
+    // clang-format off
     const QList<CasoQuote> casi{
-        {"payment bears expenses and commissions", [](CaselleQuote&) {}, 100, "100", "9,85", ""},
-        {"withdrawal keeps the amount whole", [](CaselleQuote& c) { c.segnoCausale = '-'; }, 101.523,
-         "101,523", "9,85", ""},
-        {"sign N keeps the amount whole", [](CaselleQuote& c) { c.segnoCausale = 'N'; }, 101.523, "101,523",
-         "9,85", ""},
-        {"expenses as the amount format writes 0.5",
-         [](CaselleQuote& c) {
-             c.spese = ",5";
-             c.commissioni = "0";
-             c.valoreQuota = "1";
-         },
-         999.5, "999,5", "1", ""},
-        {"expenses written 0,5",
-         [](CaselleQuote& c) {
-             c.spese = "0,5";
-             c.commissioni = "0";
-             c.valoreQuota = "1";
-         },
-         999.5, "999,5", "1", ""},
-        {"commissions as ,5 too",
-         [](CaselleQuote& c) {
-             c.spese = ",5";
-             c.commissioni = ",5";
-             c.valoreQuota = "1";
-         },
-         999, "999", "1", ""},
-        {"negative expenses are not subtracted",
-         [](CaselleQuote& c) {
-             c.spese = "-5";
-             c.commissioni = "";
-             c.valoreQuota = "1";
-         },
-         1000, "1000", "1", ""},
-        {"dollar amount converted to a euro index",
-         [](CaselleQuote& c) {
-             c.monetaImporto = "USD";
-             c.importo = "1.000";
-             c.spese = "0";
-             c.commissioni = "0";
-             c.valoreQuota = "8";
-         },
-         100, "100", "8", ""},
-        {"euro amount converted to a dollar index by its rate",
-         [](CaselleQuote& c) {
-             c.monetaIndice = "USD";
-             c.cambioIndice = "1,25";
-             c.importo = "800";
-             c.spese = "0";
-             c.commissioni = "0";
-             c.valoreQuota = "10";
-         },
-         100, "100", "10", ""},
-        {"lira amount against a euro index is divided once",
-         [](CaselleQuote& c) {
-             c.monetaImporto = "LIT";
-             c.importo = "1.936.270";
-             c.spese = "0";
-             c.commissioni = "0";
-             c.valoreQuota = "10";
-         },
-         100, "100", "10", ""},
-        {"lira amount against a lira index is not converted",
-         [](CaselleQuote& c) {
-             c.monetaImporto = "LIT";
-             c.monetaIndice = "LIT";
-             c.importo = "1.936.270";
-             c.spese = "0";
-             c.commissioni = "0";
-             c.valoreQuota = "19.362,70";
-         },
-         100, "100", "19.362,70", ""},
-        {"fixed unit value without index rows",
-         [](CaselleQuote& c) {
-             c.prodotto = c.prodottoAlFuoco = "PS";
-             c.tipoCategoria = 'S';
-             c.segnoCausale = '-';
-             c.valoreQuota = "";
-         },
-         1000, "1000", "1", ""},
-        {"fixed unit value looked up without index rows",
-         [](CaselleQuote& c) {
-             c.prodotto = "PS";
-             c.tipoCategoria = 'S';
-             c.segnoCausale = '-';
-         },
-         1000, "1000", "1,00", ""},
-        {"fixed unit value with a lira amount counts euro",
-         [](CaselleQuote& c) {
-             c.prodotto = c.prodottoAlFuoco = "PS";
-             c.tipoCategoria = 'S';
-             c.monetaImporto = "LIT";
-             c.importo = "1.936.270";
-             c.spese = "0";
-             c.commissioni = "0";
-         },
-         1000, "1000", "1", ""},
-        {"fixed unit value with a third-currency index stays unconverted",
-         [](CaselleQuote& c) {
-             c.prodotto = c.prodottoAlFuoco = "PS";
-             c.tipoCategoria = 'S';
-             c.monetaImporto = "LIT";
-             c.monetaIndice = "USD";
-             c.importo = "1.936.270";
-             c.spese = "0";
-             c.commissioni = "0";
-         },
-         1936270, "1936270", "1", ""},
-        {"fixed unit value with a dollar amount is not converted",
-         [](CaselleQuote& c) {
-             c.prodotto = c.prodottoAlFuoco = "PS";
-             c.tipoCategoria = 'S';
-             c.monetaImporto = "USD";
-             c.importo = "1.000";
-             c.spese = "0";
-             c.commissioni = "0";
-         },
-         1000, "1000", "1", ""},
-        {"index rows only after the date", [](CaselleQuote& c) { c.prodotto = "P3"; }, 7.5, "", "0,00",
-         "AL PRODOTTO 'P3' MANCANO GLI INDICI"},
-        {"only the order row of 01/01/1900", [](CaselleQuote& c) { c.prodotto = "P4"; }, 7.5, "", "0,00",
-         "AL PRODOTTO 'P4' MANCANO GLI INDICI"},
-        {"rows of the neighbour product are not taken", [](CaselleQuote& c) { c.prodotto = "P1A"; }, 7.5, "",
-         "0,00", "AL PRODOTTO 'P1A' MANCANO GLI INDICI"},
-        {"half a thousandth rounds away from zero",
-         [](CaselleQuote& c) {
-             c.segnoCausale = '-';
-             c.importo = "197";
-             c.valoreQuota = "16";
-         },
-         12.313, "12,313", "16", ""},
-        {"negative half rounds away from zero",
-         [](CaselleQuote& c) {
-             c.segnoCausale = '-';
-             c.importo = "-197";
-             c.valoreQuota = "16";
-         },
-         -12.313, "-12,313", "16", ""},
-        {"typed value stands while product and date are unchanged",
-         [](CaselleQuote& c) {
-             c.importo = "1.970";
-             c.spese = "0";
-             c.commissioni = "0";
-         },
-         200, "200", "9,85", ""},
-        {"a changed product takes its index value", [](CaselleQuote& c) { c.prodottoAlFuoco = "P2"; }, 98.5,
-         "98,5", "10,00", ""},
-        {"a changed date takes the value at that date",
-         [](CaselleQuote& c) {
-             c.dataAlFuoco = "14/03/2020";
-             c.mese = "07";
-         },
-         82.083, "82,083", "12,00", ""},
-        {"a zero unit value is looked up", [](CaselleQuote& c) { c.valoreQuota = "0"; }, 98.5, "98,5",
-         "10,00", ""},
-        {"a unit value that is no number is looked up", [](CaselleQuote& c) { c.valoreQuota = "abc"; }, 98.5,
-         "98,5", "10,00", ""},
-        {"an amount that is no number counts 0",
-         [](CaselleQuote& c) {
-             c.importo = "x";
-             c.segnoCausale = '-';
-         },
-         0, "0", "9,85", ""},
+        {.nome = "payment bears expenses and commissions", .quote = 100, .testoQuote = "100", .valoreDopo = "9,85"},
+        {.nome = "withdrawal keeps the amount whole", .segno = '-', .quote = 101.523, .testoQuote = "101,523",
+         .valoreDopo = "9,85"},
+        {.nome = "sign N keeps the amount whole", .segno = 'N', .quote = 101.523, .testoQuote = "101,523",
+         .valoreDopo = "9,85"},
+        {.nome = "expenses as the amount format writes 0.5", .spese = ",5", .commissioni = "0", .valore = "1",
+         .quote = 999.5, .testoQuote = "999,5", .valoreDopo = "1"},
+        {.nome = "expenses written 0,5", .spese = "0,5", .commissioni = "0", .valore = "1", .quote = 999.5,
+         .testoQuote = "999,5", .valoreDopo = "1"},
+        {.nome = "commissions as ,5 too", .spese = ",5", .commissioni = ",5", .valore = "1", .quote = 999,
+         .testoQuote = "999", .valoreDopo = "1"},
+        {.nome = "negative expenses are not subtracted", .spese = "-5", .commissioni = "", .valore = "1", .quote = 1000,
+         .testoQuote = "1000", .valoreDopo = "1"},
+        {.nome = "dollar amount converted to a euro index", .monetaImporto = "USD", .importo = "1.000", .spese = "0",
+         .commissioni = "0", .valore = "8", .quote = 100, .testoQuote = "100", .valoreDopo = "8"},
+        {.nome = "euro amount converted to a dollar index by its rate", .importo = "800", .spese = "0", .commissioni = "0",
+         .monetaIndice = "USD", .cambio = "1,25", .valore = "10", .quote = 100, .testoQuote = "100", .valoreDopo = "10"},
+        {.nome = "lira amount against a euro index is divided once", .monetaImporto = "LIT", .importo = lire, .spese = "0",
+         .commissioni = "0", .valore = "10", .quote = 100, .testoQuote = "100", .valoreDopo = "10"},
+        {.nome = "lira amount against a lira index is not converted", .monetaImporto = "LIT", .importo = lire, .spese = "0",
+         .commissioni = "0", .monetaIndice = "LIT", .valore = "19.362,70", .quote = 100, .testoQuote = "100",
+         .valoreDopo = "19.362,70"},
+        {.nome = "fixed unit value without index rows", .prodotto = "PS", .alFuoco = "PS", .tipo = 'S', .segno = '-',
+         .valore = "", .quote = 1000, .testoQuote = "1000", .valoreDopo = "1"},
+        {.nome = "fixed unit value looked up without index rows", .prodotto = "PS", .tipo = 'S', .segno = '-',
+         .quote = 1000, .testoQuote = "1000", .valoreDopo = "1,00"},
+        {.nome = "fixed unit value with a lira amount counts euro", .prodotto = "PS", .alFuoco = "PS", .tipo = 'S',
+         .monetaImporto = "LIT", .importo = lire, .spese = "0", .commissioni = "0", .quote = 1000, .testoQuote = "1000",
+         .valoreDopo = "1"},
+        {.nome = "fixed unit value with a third-currency index stays unconverted", .prodotto = "PS", .alFuoco = "PS",
+         .tipo = 'S', .monetaImporto = "LIT", .importo = lire, .spese = "0", .commissioni = "0", .monetaIndice = "USD",
+         .quote = 1936270, .testoQuote = "1936270", .valoreDopo = "1"},
+        {.nome = "fixed unit value with a dollar amount is not converted", .prodotto = "PS", .alFuoco = "PS", .tipo = 'S',
+         .monetaImporto = "USD", .importo = "1.000", .spese = "0", .commissioni = "0", .quote = 1000, .testoQuote = "1000",
+         .valoreDopo = "1"},
+        {.nome = "index rows only after the date", .prodotto = "P3", .valoreDopo = "0,00",
+         .messaggio = "AL PRODOTTO 'P3' MANCANO GLI INDICI"},
+        {.nome = "only the order row of 01/01/1900", .prodotto = "P4", .valoreDopo = "0,00",
+         .messaggio = "AL PRODOTTO 'P4' MANCANO GLI INDICI"},
+        {.nome = "rows of the neighbour product are not taken", .prodotto = "P1A", .valoreDopo = "0,00",
+         .messaggio = "AL PRODOTTO 'P1A' MANCANO GLI INDICI"},
+        {.nome = "half a thousandth rounds away from zero", .segno = '-', .importo = "197", .valore = "16", .quote = 12.313,
+         .testoQuote = "12,313", .valoreDopo = "16"},
+        {.nome = "negative half rounds away from zero", .segno = '-', .importo = "-197", .valore = "16", .quote = -12.313,
+         .testoQuote = "-12,313", .valoreDopo = "16"},
+        {.nome = "typed value stands while product and date are unchanged", .importo = "1.970", .spese = "0",
+         .commissioni = "0", .quote = 200, .testoQuote = "200", .valoreDopo = "9,85"},
+        {.nome = "a changed product takes its index value", .alFuoco = "P2", .quote = 98.5, .testoQuote = "98,5",
+         .valoreDopo = "10,00"},
+        {.nome = "a changed date takes the value at that date", .mese = "07", .quote = 82.083, .testoQuote = "82,083",
+         .valoreDopo = "12,00"},
+        {.nome = "a zero unit value is looked up", .valore = "0", .quote = 98.5, .testoQuote = "98,5",
+         .valoreDopo = "10,00"},
+        {.nome = "a unit value that is no number is looked up", .valore = "abc", .quote = 98.5, .testoQuote = "98,5",
+         .valoreDopo = "10,00"},
+        {.nome = "an amount that is no number counts 0", .segno = '-', .importo = "x", .quote = 0, .testoQuote = "0",
+         .valoreDopo = "9,85"},
     };
+    // clang-format on
     for (const CasoQuote& caso : casi) {
         SCOPED_TRACE(caso.nome);
         CaselleQuote c = base();
-        caso.imposta(c);
+        c.prodotto = caso.prodotto;
+        c.prodottoAlFuoco = caso.alFuoco;
+        c.tipoCategoria = QLatin1Char(caso.tipo);
+        c.segnoCausale = QLatin1Char(caso.segno);
+        c.monetaImporto = caso.monetaImporto;
+        c.importo = caso.importo;
+        c.spese = caso.spese;
+        c.commissioni = caso.commissioni;
+        c.monetaIndice = caso.monetaIndice;
+        c.cambioIndice = caso.cambio;
+        c.valoreQuota = caso.valore;
+        c.mese = caso.mese;
+        c.dataAlFuoco = caso.dataAlFuoco;
         const EsitoCalcoloQuote r = CalcolaQuote(c);
         EXPECT_EQ(r.messaggio, caso.messaggio);
         EXPECT_EQ(r.fuocoProdotto, !caso.messaggio.isEmpty());
         EXPECT_EQ(r.quoteCalcolate, caso.messaggio.isEmpty());
         EXPECT_DOUBLE_EQ(r.caselle.quote, caso.quote);
         EXPECT_EQ(r.caselle.numeroQuote, caso.testoQuote);
-        EXPECT_EQ(r.caselle.valoreQuota, caso.valoreQuota);
+        EXPECT_EQ(r.caselle.valoreQuota, caso.valoreDopo);
     }
 }
 
-TEST_F(CalcoloQuoteTest, BoxesAreNormalisedAndCurrenciesFilled) {
+TEST_F(CalcoloQuoteTest, BoxesAreNormalisedAndCurrenciesFilled)
+{
     CaselleQuote c = base();
     c.spese = "abc";
     c.commissioni = " ";
@@ -350,7 +270,8 @@ TEST_F(CalcoloQuoteTest, BoxesAreNormalisedAndCurrenciesFilled) {
     EXPECT_EQ(*r.cambioMostrato, "1936,27");
 }
 
-TEST_F(CalcoloQuoteTest, InvalidDateLeavesTheUnits) {
+TEST_F(CalcoloQuoteTest, InvalidDateLeavesTheUnits)
+{
     for (const auto& [giorno, mese] : {std::pair{"31", "02"}, std::pair{"", ""}, std::pair{"1", "13"}}) {
         SCOPED_TRACE(std::string(giorno) + "/" + mese);
         CaselleQuote c = base();
@@ -372,7 +293,8 @@ TEST_F(CalcoloQuoteTest, InvalidDateLeavesTheUnits) {
     }
 }
 
-TEST_F(CalcoloQuoteTest, IndexCurrencyCheck) {
+TEST_F(CalcoloQuoteTest, IndexCurrencyCheck)
+{
     struct Caso {
         const char* nome;
         ModoCalcoloQuote modo;
@@ -404,7 +326,8 @@ TEST_F(CalcoloQuoteTest, IndexCurrencyCheck) {
     }
 }
 
-TEST_F(CalcoloQuoteTest, RateAtTheMovementDate) {
+TEST_F(CalcoloQuoteTest, RateAtTheMovementDate)
+{
     CaselleQuote c = base();
     EXPECT_DOUBLE_EQ(CambioDataMovimento(c, " USD "), 1.25);
     c.anno = "2019";

@@ -16,7 +16,8 @@
 
 namespace {
 
-QStringList riga(const FlexGrid& g, int r) {
+QStringList riga(const FlexGrid& g, int r)
+{
     QStringList l;
     for (int c = 0; c < g.Cols(); ++c)
         l << g.TextMatrix(r, c);
@@ -26,7 +27,8 @@ QStringList riga(const FlexGrid& g, int r) {
 // A grid of three columns with a title row and a fixed first column, as the result lists use.
 struct FlexGridTest : ::testing::Test {
     FlexGrid g;
-    void SetUp() override {
+    void SetUp() override
+    {
         g.setCols(3);
         g.setFixedRows(1);
         g.setFixedCols(1);
@@ -37,7 +39,8 @@ struct FlexGridTest : ::testing::Test {
     }
 };
 
-TEST_F(FlexGridTest, DefaultsAreThoseOfTheOldGrid) {
+TEST_F(FlexGridTest, DefaultsAreThoseOfTheOldGrid)
+{
     FlexGrid nuova;
     EXPECT_EQ(nuova.Rows(), 2);
     EXPECT_EQ(nuova.Cols(), 2);
@@ -45,7 +48,8 @@ TEST_F(FlexGridTest, DefaultsAreThoseOfTheOldGrid) {
     EXPECT_EQ(nuova.FixedCols(), 1);
 }
 
-TEST_F(FlexGridTest, RowsAddedAsTextsAreReadBackCellByCell) {
+TEST_F(FlexGridTest, RowsAddedAsTextsAreReadBackCellByCell)
+{
     EXPECT_EQ(g.Rows(), 1);
     g.AddItem("   1\t    12\tM1");
     g.AddItem("   2\t    13");            // a missing part leaves the cell empty
@@ -86,7 +90,8 @@ TEST_F(FlexGridTest, RowsAddedAsTextsAreReadBackCellByCell) {
     EXPECT_EQ(riga(g, 1), QStringList({"", "", ""}));
 }
 
-TEST_F(FlexGridTest, FixedRowsAndColumnsKeepTheirTexts) {
+TEST_F(FlexGridTest, FixedRowsAndColumnsKeepTheirTexts)
+{
     g.AddItem("1\tA\tx");
     g.AddItem("2\tB\ty");
     g.setFixedRows(0);
@@ -115,11 +120,11 @@ TEST_F(FlexGridTest, FixedRowsAndColumnsKeepTheirTexts) {
     EXPECT_FALSE(g.model()->flags(g.model()->index(0, 1)) & Qt::ItemIsSelectable);
     g.setFixedCols(0);
     EXPECT_TRUE(g.model()->flags(g.model()->index(0, 1)) & Qt::ItemIsSelectable);
-    EXPECT_NE(g.CellBackColor(1, 0), g.palette().color(QPalette::Button))
-        << "a column no longer fixed loses the colour";
+    EXPECT_NE(g.CellBackColor(1, 0), g.palette().color(QPalette::Button)) << "a column no longer fixed loses the colour";
 }
 
-TEST_F(FlexGridTest, WidthsInTwips) {
+TEST_F(FlexGridTest, WidthsInTwips)
+{
     g.setColWidth(0, 520);
     g.setColWidth(1, 700);
     g.setColWidth(2, 9 * 100 + 100);
@@ -130,7 +135,8 @@ TEST_F(FlexGridTest, WidthsInTwips) {
     EXPECT_EQ(g.Cols(), 3);
 }
 
-TEST_F(FlexGridTest, ColumnAlignmentHoldsForRowsAddedLater) {
+TEST_F(FlexGridTest, ColumnAlignmentHoldsForRowsAddedLater)
+{
     g.AddItem("1\t12\tM1");
     g.setColAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     g.AddItem("2\t13\tM2");
@@ -140,13 +146,13 @@ TEST_F(FlexGridTest, ColumnAlignmentHoldsForRowsAddedLater) {
     EXPECT_EQ(allineamento(0, 1), Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_EQ(allineamento(1, 1), Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_EQ(allineamento(1, 2), Qt::Alignment());
-    EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), 0)
-        << "the title keeps the header's";
+    EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), 0) << "the title keeps the header's";
     g.setColAlignment(1, {});
     EXPECT_EQ(allineamento(1, 1), Qt::Alignment());
 }
 
-TEST_F(FlexGridTest, RowAndCellColours) {
+TEST_F(FlexGridTest, RowAndCellColours)
+{
     g.AddItem("1\tA\tx");
     g.AddItem("2\tB\ty");
     const QColor nero = g.palette().color(QPalette::Text);
@@ -167,7 +173,8 @@ TEST_F(FlexGridTest, RowAndCellColours) {
     EXPECT_EQ(g.CellBackColor(1, 0), QColor(Qt::yellow));
 }
 
-TEST_F(FlexGridTest, TitlePressesAndDoubleClicksNameGridRowsAndColumns) {
+TEST_F(FlexGridTest, TitlePressesAndDoubleClicksNameGridRowsAndColumns)
+{
     for (int c = 0; c < 3; ++c)
         g.setColWidth(c, 1500);
     g.AddItem("1\tA\tx");
@@ -202,7 +209,8 @@ TEST_F(FlexGridTest, TitlePressesAndDoubleClicksNameGridRowsAndColumns) {
     EXPECT_EQ(doppi[0][0].toInt(), 2) << "the second result row is grid row 2";
 }
 
-TEST_F(FlexGridTest, FixedColumnsStayInViewWhileTheOthersScroll) {
+TEST_F(FlexGridTest, FixedColumnsStayInViewWhileTheOthersScroll)
+{
     g.setCols(12);
     for (int c = 0; c < 12; ++c)
         g.setColWidth(c, 1500);
@@ -230,7 +238,8 @@ TEST_F(FlexGridTest, FixedColumnsStayInViewWhileTheOthersScroll) {
     EXPECT_FALSE(fisse->isVisible());
 }
 
-TEST(StatusBarTest, PanelsAreNumberedFromOne) {
+TEST(StatusBarTest, PanelsAreNumberedFromOne)
+{
     StatusBar s(5);
     EXPECT_EQ(s.Panels(), 5);
     s.setPanelText(1, "Mov.  999");

@@ -19,7 +19,8 @@ struct StileGrigliaTest : ::testing::Test {
     QSqlQueryModel modello;
     StileGriglia stile;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         const EsitoDb r = gDbOperativo.Execute(
             "INSERT INTO dati.TabCausali (Codice, Descrizione, Segno) VALUES ('001', 'VERSAMENTO', '+'),"
             " ('002', 'RISCATTO', '-'), ('003', 'SWITCH', 'N'), ('004', 'PRELIEVO', '-')");
@@ -35,12 +36,11 @@ struct StileGrigliaTest : ::testing::Test {
             return s;
         });
     }
-    QColor testo(int riga, int colonna) {
-        return stile.index(riga, colonna).data(Qt::ForegroundRole).value<QColor>();
-    }
+    QColor testo(int riga, int colonna) { return stile.index(riga, colonna).data(Qt::ForegroundRole).value<QColor>(); }
 };
 
-TEST_F(StileGrigliaTest, RowColourFromACellOfTheRow) {
+TEST_F(StileGrigliaTest, RowColourFromACellOfTheRow)
+{
     for (int c = 0; c < 3; ++c) {
         EXPECT_EQ(testo(0, c), QColor(0, 0, 0));
         EXPECT_EQ(testo(1, c), QColor(255, 0, 0));
@@ -51,7 +51,8 @@ TEST_F(StileGrigliaTest, RowColourFromACellOfTheRow) {
     EXPECT_EQ(TestoCellaGriglia(modello, 9, 0), "");
 }
 
-TEST_F(StileGrigliaTest, CellStyleOverridesTheRowAndTipsAreAsked) {
+TEST_F(StileGrigliaTest, CellStyleOverridesTheRowAndTipsAreAsked)
+{
     stile.impostaStileCella([](const QAbstractItemModel&, int riga, int colonna) {
         StileCellaGriglia s;
         if (riga == 1 && colonna == 0) {
@@ -74,7 +75,8 @@ TEST_F(StileGrigliaTest, CellStyleOverridesTheRowAndTipsAreAsked) {
     EXPECT_FALSE(stile.index(2, 0).data(Qt::ToolTipRole).isValid());
 }
 
-TEST_F(StileGrigliaTest, TheViewDrawsTheRowInRed) {
+TEST_F(StileGrigliaTest, TheViewDrawsTheRowInRed)
+{
     QTableView vista;
     vista.setModel(&stile);
     vista.resize(500, 200);

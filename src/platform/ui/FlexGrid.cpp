@@ -19,7 +19,8 @@ constexpr int kRuoloSfondo = Qt::UserRole + 2;
 constexpr int kBordoTitolo = 4;
 } // namespace
 
-FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
+{
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->hide();
@@ -69,11 +70,13 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     setFixedCols(1);
 }
 
-int FlexGrid::Rows() const {
+int FlexGrid::Rows() const
+{
     return rowCount() + inTestata();
 }
 
-void FlexGrid::setRows(int righe) {
+void FlexGrid::setRows(int righe)
+{
     righe = std::max(righe, m_righeFisse);
     const int prima = rowCount();
     setRowCount(std::max(0, righe - inTestata()));
@@ -82,7 +85,8 @@ void FlexGrid::setRows(int righe) {
             cella(w + inTestata(), c);
 }
 
-void FlexGrid::setCols(int colonne) {
+void FlexGrid::setCols(int colonne)
+{
     colonne = std::max(colonne, m_colonneFisse);
     const int prima = columnCount();
     setColumnCount(colonne);
@@ -92,7 +96,8 @@ void FlexGrid::setCols(int colonne) {
     aggiornaColonneFisse();
 }
 
-void FlexGrid::setFixedRows(int righe) {
+void FlexGrid::setFixedRows(int righe)
+{
     righe = std::max(0, righe);
     if (righe >= Rows()) setRows(righe + 1);
     const bool testataPrima = inTestata() == 1;
@@ -119,7 +124,8 @@ void FlexGrid::setFixedRows(int righe) {
     aggiornaColonneFisse();
 }
 
-void FlexGrid::setFixedCols(int colonne) {
+void FlexGrid::setFixedCols(int colonne)
+{
     colonne = std::max(0, colonne);
     if (colonne >= Cols()) setCols(colonne + 1);
     m_colonneFisse = colonne;
@@ -127,29 +133,34 @@ void FlexGrid::setFixedCols(int colonne) {
     aggiornaColonneFisse();
 }
 
-int FlexGrid::ColWidth(int colonna) const {
+int FlexGrid::ColWidth(int colonna) const
+{
     return TwipsDaPixel(columnWidth(colonna));
 }
 
-void FlexGrid::setColWidth(int colonna, int twips) {
+void FlexGrid::setColWidth(int colonna, int twips)
+{
     if (colonna < 0 || colonna >= columnCount()) return;
     setColumnWidth(colonna, PixelDaTwips(std::max(0, twips)));
 }
 
-void FlexGrid::setColAlignment(int colonna, Qt::Alignment allineamento) {
+void FlexGrid::setColAlignment(int colonna, Qt::Alignment allineamento)
+{
     if (colonna < 0 || colonna >= columnCount()) return;
     m_allineamenti[colonna] = allineamento;
     for (int r = m_righeFisse; r < Rows(); ++r)
         if (QTableWidgetItem* item = cellaEsistente(r, colonna)) applicaStile(item, r, colonna);
 }
 
-QTableWidgetItem* FlexGrid::cellaEsistente(int riga, int colonna) const {
+QTableWidgetItem* FlexGrid::cellaEsistente(int riga, int colonna) const
+{
     if (riga < 0 || riga >= Rows() || colonna < 0 || colonna >= columnCount()) return nullptr;
     if (riga == 0 && inTestata()) return horizontalHeaderItem(colonna);
     return item(riga - inTestata(), colonna);
 }
 
-QTableWidgetItem* FlexGrid::cella(int riga, int colonna) {
+QTableWidgetItem* FlexGrid::cella(int riga, int colonna)
+{
     if (QTableWidgetItem* item = cellaEsistente(riga, colonna)) return item;
     if (riga < 0 || riga >= Rows() || colonna < 0 || colonna >= columnCount()) return nullptr;
     auto* item = new QTableWidgetItem;
@@ -161,7 +172,8 @@ QTableWidgetItem* FlexGrid::cella(int riga, int colonna) {
     return item;
 }
 
-void FlexGrid::applicaStile(QTableWidgetItem* item, int riga, int colonna) const {
+void FlexGrid::applicaStile(QTableWidgetItem* item, int riga, int colonna) const
+{
     const bool f = fissa(riga, colonna);
     item->setFlags(f ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     const QVariant sfondo = item->data(kRuoloSfondo);
@@ -174,22 +186,26 @@ void FlexGrid::applicaStile(QTableWidgetItem* item, int riga, int colonna) const
     item->setData(Qt::TextAlignmentRole, a && riga >= m_righeFisse ? QVariant(int(a)) : QVariant());
 }
 
-void FlexGrid::ristilizza() {
+void FlexGrid::ristilizza()
+{
     for (int r = 0; r < Rows(); ++r)
         for (int c = 0; c < columnCount(); ++c)
             if (QTableWidgetItem* item = cellaEsistente(r, c)) applicaStile(item, r, c);
 }
 
-QString FlexGrid::TextMatrix(int riga, int colonna) const {
+QString FlexGrid::TextMatrix(int riga, int colonna) const
+{
     const QTableWidgetItem* item = cellaEsistente(riga, colonna);
     return item ? item->text() : QString();
 }
 
-void FlexGrid::setTextMatrix(int riga, int colonna, const QString& testo) {
+void FlexGrid::setTextMatrix(int riga, int colonna, const QString& testo)
+{
     if (QTableWidgetItem* item = cella(riga, colonna)) item->setText(testo);
 }
 
-void FlexGrid::AddItem(const QString& testo, int riga) {
+void FlexGrid::AddItem(const QString& testo, int riga)
+{
     const int w = (riga < m_righeFisse || riga >= Rows()) ? rowCount() : riga - inTestata();
     insertRow(w);
     const QStringList parti = testo.split(QLatin1Char('\t'));
@@ -199,58 +215,68 @@ void FlexGrid::AddItem(const QString& testo, int riga) {
     }
 }
 
-void FlexGrid::RemoveItem(int riga) {
+void FlexGrid::RemoveItem(int riga)
+{
     if (riga < m_righeFisse || riga >= Rows()) return;
     removeRow(riga - inTestata());
 }
 
-void FlexGrid::Clear() {
+void FlexGrid::Clear()
+{
     for (int r = 0; r < Rows(); ++r)
         for (int c = 0; c < columnCount(); ++c)
             if (QTableWidgetItem* item = cellaEsistente(r, c)) item->setText(QString());
 }
 
-void FlexGrid::setRowForeColor(int riga, const QColor& colore) {
+void FlexGrid::setRowForeColor(int riga, const QColor& colore)
+{
     for (int c = m_colonneFisse; c < columnCount(); ++c)
         setCellForeColor(riga, c, colore);
 }
 
-void FlexGrid::setRowBackColor(int riga, const QColor& colore) {
+void FlexGrid::setRowBackColor(int riga, const QColor& colore)
+{
     for (int c = m_colonneFisse; c < columnCount(); ++c)
         setCellBackColor(riga, c, colore);
 }
 
-void FlexGrid::setCellForeColor(int riga, int colonna, const QColor& colore) {
+void FlexGrid::setCellForeColor(int riga, int colonna, const QColor& colore)
+{
     if (QTableWidgetItem* item = cella(riga, colonna)) {
         item->setData(kRuoloTesto, colore.isValid() ? QVariant(colore) : QVariant());
         applicaStile(item, riga, colonna);
     }
 }
 
-void FlexGrid::setCellBackColor(int riga, int colonna, const QColor& colore) {
+void FlexGrid::setCellBackColor(int riga, int colonna, const QColor& colore)
+{
     if (QTableWidgetItem* item = cella(riga, colonna)) {
         item->setData(kRuoloSfondo, colore.isValid() ? QVariant(colore) : QVariant());
         applicaStile(item, riga, colonna);
     }
 }
 
-QColor FlexGrid::CellForeColor(int riga, int colonna) const {
+QColor FlexGrid::CellForeColor(int riga, int colonna) const
+{
     const QTableWidgetItem* item = cellaEsistente(riga, colonna);
     const QVariant v = item ? item->data(kRuoloTesto) : QVariant();
     return v.isValid() ? v.value<QColor>() : palette().color(QPalette::Text);
 }
 
-QColor FlexGrid::CellBackColor(int riga, int colonna) const {
+QColor FlexGrid::CellBackColor(int riga, int colonna) const
+{
     const QTableWidgetItem* item = cellaEsistente(riga, colonna);
     const QVariant v = item ? item->data(Qt::BackgroundRole) : QVariant();
     return v.isValid() ? v.value<QColor>() : palette().color(QPalette::Base);
 }
 
-int FlexGrid::Row() const {
+int FlexGrid::Row() const
+{
     return currentRow() < 0 ? -1 : currentRow() + inTestata();
 }
 
-void FlexGrid::setRowCol(int riga, int colonna) {
+void FlexGrid::setRowCol(int riga, int colonna)
+{
     if (riga < 0) {
         setCurrentCell(-1, -1);
         return;
@@ -259,7 +285,8 @@ void FlexGrid::setRowCol(int riga, int colonna) {
     setCurrentCell(riga - inTestata(), colonna);
 }
 
-void FlexGrid::aggiornaColonneFisse() {
+void FlexGrid::aggiornaColonneFisse()
+{
     const bool mostra = m_colonneFisse > 0 && m_colonneFisse < columnCount();
     m_vistaFisse->setVisible(mostra);
     if (!mostra) return;
@@ -275,12 +302,14 @@ void FlexGrid::aggiornaColonneFisse() {
     m_vistaFisse->setGeometry(frameWidth(), frameWidth(), larghezza, viewport()->height() + testata);
 }
 
-void FlexGrid::resizeEvent(QResizeEvent* evento) {
+void FlexGrid::resizeEvent(QResizeEvent* evento)
+{
     QTableWidget::resizeEvent(evento);
     aggiornaColonneFisse();
 }
 
-QModelIndex FlexGrid::moveCursor(CursorAction azione, Qt::KeyboardModifiers modificatori) {
+QModelIndex FlexGrid::moveCursor(CursorAction azione, Qt::KeyboardModifiers modificatori)
+{
     const QModelIndex corrente = QTableWidget::moveCursor(azione, modificatori);
     if (!m_vistaFisse->isVisible() || !corrente.isValid()) return corrente;
     // A cell that moves under the fixed columns scrolls out from beneath them.
@@ -293,12 +322,14 @@ QModelIndex FlexGrid::moveCursor(CursorAction azione, Qt::KeyboardModifiers modi
     return corrente;
 }
 
-void FlexGrid::scrollTo(const QModelIndex& indice, ScrollHint suggerimento) {
+void FlexGrid::scrollTo(const QModelIndex& indice, ScrollHint suggerimento)
+{
     // The fixed columns never scroll sideways.
     if (indice.column() >= m_colonneFisse) QTableWidget::scrollTo(indice, suggerimento);
 }
 
-bool FlexGrid::eventFilter(QObject* oggetto, QEvent* evento) {
+bool FlexGrid::eventFilter(QObject* oggetto, QEvent* evento)
+{
     if (evento->type() == QEvent::MouseButtonPress) {
         QHeaderView* testata = nullptr;
         if (oggetto == horizontalHeader()->viewport())

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 
-StatusBar::StatusBar(int pannelli, QWidget* parent) : QStatusBar(parent) {
+StatusBar::StatusBar(int pannelli, QWidget* parent) : QStatusBar(parent)
+{
     setSizeGripEnabled(false);
     setPanels(pannelli);
 }
 
-void StatusBar::setPanels(int pannelli) {
+void StatusBar::setPanels(int pannelli)
+{
     pannelli = std::max(0, pannelli);
     while (int(m_pannelli.size()) > pannelli) {
         QLabel* l = m_pannelli.takeLast();
@@ -29,17 +31,20 @@ void StatusBar::setPanels(int pannelli) {
     }
 }
 
-QString StatusBar::PanelText(int pannello) const {
+QString StatusBar::PanelText(int pannello) const
+{
     if (pannello < 1 || pannello > Panels()) return QString();
     return m_pannelli[pannello - 1]->text();
 }
 
-void StatusBar::setPanelText(int pannello, const QString& testo) {
+void StatusBar::setPanelText(int pannello, const QString& testo)
+{
     if (pannello < 1 || pannello > Panels()) return;
     m_pannelli[pannello - 1]->setText(testo);
 }
 
-void StatusBar::setPanelWidth(int pannello, int twips) {
+void StatusBar::setPanelWidth(int pannello, int twips)
+{
     if (pannello < 1 || pannello > Panels()) return;
     QLabel* l = m_pannelli[pannello - 1];
     removeWidget(l);

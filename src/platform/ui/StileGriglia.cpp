@@ -2,28 +2,33 @@
 
 #include <QFont>
 
-void StileGriglia::impostaStileRiga(StileRiga f) {
+void StileGriglia::impostaStileRiga(StileRiga f)
+{
     m_riga = std::move(f);
     aggiorna();
 }
 
-void StileGriglia::impostaStileCella(StileCella f) {
+void StileGriglia::impostaStileCella(StileCella f)
+{
     m_cella = std::move(f);
     aggiorna();
 }
 
-void StileGriglia::impostaSuggerimento(Suggerimento f) {
+void StileGriglia::impostaSuggerimento(Suggerimento f)
+{
     m_suggerimento = std::move(f);
     aggiorna();
 }
 
-void StileGriglia::aggiorna() {
+void StileGriglia::aggiorna()
+{
     if (rowCount() == 0 || columnCount() == 0) return;
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
                      {Qt::ForegroundRole, Qt::BackgroundRole, Qt::FontRole, Qt::ToolTipRole});
 }
 
-StileCellaGriglia StileGriglia::stile(const QModelIndex& indice) const {
+StileCellaGriglia StileGriglia::stile(const QModelIndex& indice) const
+{
     StileCellaGriglia s;
     const QAbstractItemModel* m = sourceModel();
     if (!m) return s;
@@ -38,7 +43,8 @@ StileCellaGriglia StileGriglia::stile(const QModelIndex& indice) const {
     return s;
 }
 
-QVariant StileGriglia::data(const QModelIndex& indice, int ruolo) const {
+QVariant StileGriglia::data(const QModelIndex& indice, int ruolo) const
+{
     switch (ruolo) {
     case Qt::ForegroundRole:
         if (const auto c = stile(indice).testo) return *c;
@@ -66,7 +72,8 @@ QVariant StileGriglia::data(const QModelIndex& indice, int ruolo) const {
     return QIdentityProxyModel::data(indice, ruolo);
 }
 
-QString TestoCellaGriglia(const QAbstractItemModel& sorgente, int riga, int colonna) {
+QString TestoCellaGriglia(const QAbstractItemModel& sorgente, int riga, int colonna)
+{
     const QModelIndex i = sorgente.index(riga, colonna);
     return i.isValid() ? sorgente.data(i, Qt::DisplayRole).toString() : QString();
 }

@@ -22,8 +22,7 @@ class StileGriglia : public QIdentityProxyModel {
     Q_OBJECT
 public:
     using StileRiga = std::function<StileCellaGriglia(const QAbstractItemModel& sorgente, int riga)>;
-    using StileCella =
-        std::function<StileCellaGriglia(const QAbstractItemModel& sorgente, int riga, int colonna)>;
+    using StileCella = std::function<StileCellaGriglia(const QAbstractItemModel& sorgente, int riga, int colonna)>;
     using Suggerimento = std::function<QString(const QAbstractItemModel& sorgente, int riga, int colonna)>;
 
     explicit StileGriglia(QObject* parent = nullptr) : QIdentityProxyModel(parent) {}
