@@ -3,6 +3,7 @@
 #include "app/Archivi.h"
 #include "app/Avvio.h"
 #include "app/Comune.h"
+#include "app/Periodo.h"
 #include "app/ui/Tasti.h"
 #include "clients/ClienteCorrente.h"
 #include "mandates/MandatoCorrente.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/StatusBar.h"
 #include "support/DatiDiProva.h"
+#include "support/ModaleScriptata.h"
 #include "support/RispostaScriptata.h"
 #include "support/SchermataDiProva.h"
 
@@ -433,6 +435,122 @@ TEST_F(ChkMovSchermataTest, PickListChoosesMandateAndHolderAndSearches)
     Clicca(s.cmdR(0));
     EXPECT_EQ(gCodMovimento, 0);
     EXPECT_FALSE(s.isVisible());
+}
+
+TEST_F(ChkMovSchermataTest, ClientNameBoxAndItsPickList)
+{
+    ChkMov s;
+    MostraEAttiva(&s);
+    for (int n = 6; n <= 8; ++n) s.txt(n)->setText(" ");
+    // One client of that name: it becomes the criterion.
+    Scrivi(s.txt(2), "ROSSI");
+    Lascia(s.txt(2));
+    EXPECT_EQ(s.txt(2)->text(), "ROSSI MARIO");
+    EXPECT_EQ(gCodCliente, 10);
+    Clicca(s.cmdR(2));
+    EXPECT_EQ(ordinata(colonna(s, 1)), QStringList({"1", "2", "4"}));
+
+    RispostaScriptata risposte;
+    risposte.poi(MbRisposta::Ok, "CLIENTE NON CODIFICATO");
+    Scrivi(s.txt(2), "NESSUNO");
+    Lascia(s.txt(2));
+    EXPECT_EQ(gCodCliente, 0) << "no client criterion";
+    EXPECT_TRUE(s.txt(2)->hasFocus());
+    EXPECT_EQ(risposte.ultimo().titolo, TitoloErrore(2));
+
+    // F4 lists the holder rows of the clients of that name, without checking the box.
+    Scrivi(s.txt(2), "ROSSI");
+    QTest::keyClick(s.txt(2), Qt::Key_F4);
+    QApplication::processEvents();
+    ASSERT_TRUE(s.lista()->isVisible());
+    ASSERT_EQ(s.lista()->count(), 2);
+    EXPECT_TRUE(s.lista()->item(0)->text().startsWith("M1            10 ROSSI MARIO"));
+    EXPECT_TRUE(s.lista()->item(1)->text().startsWith("M12           10 ROSSI MARIO"));
+    EXPECT_EQ(gCodCliente, 0) << "building the list changes no criterion";
+    const QPoint riga2 = s.lista()->visualItemRect(s.lista()->item(1)).center();
+    QTest::mouseClick(s.lista()->viewport(), Qt::LeftButton, {}, riga2);
+    QTest::mouseDClick(s.lista()->viewport(), Qt::LeftButton, {}, riga2);
+    QApplication::processEvents();
+    EXPECT_EQ(gCodCliente, 10);
+    EXPECT_EQ(gCodMandato, "M12");
+    EXPECT_EQ(s.txt(1)->text(), "M12");
+    EXPECT_EQ(colonna(s, 1), QStringList({"2"}));
+    EXPECT_EQ(risposte.rimasti(), 0);
+}
+
+TEST_F(ChkMovSchermataTest, NoAtTheThousandthRowKeepsWhatWasListed)
+{
+    esegui("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1100)"
+           " INSERT INTO dati.Movimenti (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovQuote, MovIndice,"
+           " MovCommissioni) SELECT 1000 + i, 'M2', ?, '001', 2, 1, 2, 1 FROM n",
+           {oggi()});
+    ChkMov s;
+    MostraEAttiva(&s);
+    Scrivi(s.txt(1), "M2");
+    RispostaScriptata risposte;
+    risposte.poi(MbRisposta::No, "ESTRATTI 1000 MOVIMENTI: CONTINUO");
+    Clicca(s.cmdR(2));
+    EXPECT_EQ(s.grid1()->Rows(), 1000);
+    EXPECT_EQ(s.grid1()->TextMatrix(999, 0).trimmed(), "999");
+    EXPECT_EQ(s.statusBar1()->PanelText(1), "Mov.  999");
+    // 999 rows of 2, or 998 of them and movement 3 of 500, in the engine's order.
+    const QString importo = s.statusBar1()->PanelText(2);
+    EXPECT_TRUE(importo == "Imp.  1.998" || importo == "Imp.  2.496") << importo.toStdString();
+    EXPECT_EQ(risposte.rimasti(), 0);
+}
+
+TEST_F(ChkMovSchermataTest, GridModeAndTheCalendar)
+{
+    ChkMov s;
+    MostraEAttiva(&s);
+    for (int n = 6; n <= 8; ++n) s.txt(n)->setText(" ");
+    Clicca(s.cmdR(2));
+    emit s.grid1()->titoloPremuto(1, Qt::LeftButton);
+    Clicca(s.cmdR(1));
+    EXPECT_EQ(s.cmdR(1)->text(), "&X RICERCA");
+    EXPECT_TRUE(s.grid1()->hasFocus());
+    Clicca(s.cmdR(1));
+    EXPECT_EQ(s.cmdR(1)->text(), "&X SELEZIONA");
+    EXPECT_TRUE(s.txt(1)->hasFocus());
+
+    // The calendar of the from-date: its date comes back into the three boxes.
+    ModaleScriptata modali;
+    int dataData = -1;
+    modali.poi([&dataData](QDialog*) {
+        dataData = gDataCalendario;
+        gDataCalendario = DataOle(2021, 3, 7);
+        return 0;
+    });
+    Clicca(s.cmdData(0));
+    EXPECT_EQ(dataData, oggi()) << "blank boxes hand today";
+    EXPECT_EQ(s.txt(6)->text(), "07");
+    EXPECT_EQ(s.txt(7)->text(), "03");
+    EXPECT_EQ(s.txt(8)->text(), "2021");
+    EXPECT_EQ(gPeriodo, -99);
+
+    // Enter in grid mode chooses the current row.
+    Attiva(&s);
+    Clicca(s.cmdR(2));
+    Clicca(s.cmdR(1));
+    s.grid1()->setRowCol(2, 1);
+    gCodMovimento = 0;
+    QTest::keyClick(s.grid1(), Qt::Key_Return);
+    EXPECT_EQ(gCodMovimento, s.grid1()->TextMatrix(2, 1).trimmed().toInt());
+    EXPECT_GT(gCodMovimento, 0);
+    EXPECT_FALSE(s.isVisible());
+}
+
+TEST_F(ChkMovSchermataTest, ColumnWidthsAreKeptByUscita)
+{
+    {
+        ChkMov s;
+        MostraEAttiva(&s);
+        s.grid1()->setColWidth(4, 3000);
+        Clicca(s.cmdR(0));
+    }
+    ChkMov s;
+    EXPECT_EQ(s.grid1()->ColWidth(4), 3000);
+    EXPECT_EQ(s.grid1()->ColWidth(5), 480);
 }
 
 } // namespace

@@ -532,7 +532,7 @@ bool ChkMov::keyPreview(QKeyEvent* e)
         scegliVoce();
         return true;
     }
-    if (m_modoGriglia && invio && m_griglia->hasFocus()) {
+    if (m_modoGriglia && invio && focusWidget() == m_griglia) {
         scegliRiga(m_griglia->Row());
         return true;
     }
