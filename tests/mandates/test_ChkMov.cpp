@@ -353,8 +353,14 @@ TEST_F(ChkMovSchermataTest, CodesArePaddedAndChecked)
     EXPECT_EQ(s.txt(3)->text(), "0012");
     EXPECT_TRUE(s.txt(4)->hasFocus());
     Scrivi(s.txt(4), "1");
-    Lascia(s.txt(4));
+    QTest::keyClick(s.txt(4), Qt::Key_Return); // Enter moves on by number: after 4 comes 6
+    QApplication::processEvents();
     EXPECT_EQ(s.txt(4)->text(), "001");
+    EXPECT_TRUE(s.txt(6)->hasFocus());
+    s.txt(8)->setFocus();
+    QTest::keyClick(s.txt(8), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(s.txt(9)->hasFocus()) << "over the calendar button";
 
     RispostaScriptata risposte;
     risposte.poi(MbRisposta::Ok, "PRODOTTO NON CODIFICATO");

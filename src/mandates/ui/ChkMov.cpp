@@ -536,6 +536,15 @@ bool ChkMov::keyPreview(QKeyEvent* e)
         scegliRiga(m_griglia->Row());
         return true;
     }
+    // Enter moves to the next box by number (after 4 comes 6), over the calendar buttons;
+    // from the last box it moves on as Tab does.
+    if (invio && e->modifiers() == Qt::NoModifier) {
+        for (int n = 1; n <= 10; ++n)
+            if (m_txt[n] && focusWidget() == m_txt[n]) {
+                m_txt[n == 4 ? 6 : n + 1]->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+    }
     return false;
 }
 
