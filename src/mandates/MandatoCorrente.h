@@ -1,6 +1,9 @@
 #pragma once
-// The current mandate code ("" = none).
+// The current mandate code ("" = none) and the movement handed between the movement screens
+// (0 = none, or a new movement).
 
 #include <QString>
+#include <QtGlobal>
 
 inline QString gCodMandato;
+inline qint32 gCodMovimento = 0;

@@ -3,14 +3,13 @@
 // causal and a date range, one row per holder of the mandate, with the cells of the result
 // grid and the totals of the status bar.
 
+#include "mandates/MandatoCorrente.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
-
-// The code handed back to the movement entry screen (0 = none).
-inline qint32 gCodMovimento = 0;
 
 struct CriteriRicercaMovimenti {
     QString mandato;      // trimmed: more than 10 characters one code, else the codes from it to it + "z"
