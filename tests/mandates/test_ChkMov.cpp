@@ -379,6 +379,27 @@ TEST_F(ChkMovSchermataTest, CodesArePaddedAndChecked)
     EXPECT_EQ(risposte.rimasti(), 0);
 }
 
+TEST_F(ChkMovSchermataTest, OnlyTheExitButtonPressedWithTheMouseSkipsTheCheck)
+{
+    ChkMov s;
+    MostraEAttiva(&s);
+    RispostaScriptata risposte;
+    // The search button checks the box being left first: an unknown product is refused.
+    risposte.poi(MbRisposta::Ok, "PRODOTTO NON CODIFICATO");
+    Scrivi(s.txt(3), "99");
+    QTest::mouseClick(s.cmdR(2), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_TRUE(s.txt(3)->hasFocus());
+    EXPECT_FALSE(s.cmdR(1)->isVisible()) << "no search ran";
+    // The exit button leaves without the check.
+    Scrivi(s.txt(3), "98");
+    QTest::mouseClick(s.cmdR(0), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(risposte.quanti(), 1);
+    EXPECT_FALSE(s.isVisible());
+}
+
 TEST_F(ChkMovSchermataTest, TitlesSortAndARowIsChosen)
 {
     ChkMov s;

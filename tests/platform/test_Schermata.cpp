@@ -111,6 +111,36 @@ TEST_F(SchermataTest, WithoutTheSkipRuleAPressRunsTheCheckFirstAndAFailedOneKeep
     }
 }
 
+TEST_F(SchermataTest, ARuleSetForOneButtonHoldsOverTheScreens)
+{
+    // A screen whose exit button alone skips the check: the screen's rule off, the button's on;
+    // and the reverse, a screen that skips with every button but one.
+    auto* cmdEsci = new QPushButton("&USCITA", &s);
+    s.layout()->addWidget(cmdEsci);
+    cmdEsci->show();
+    struct Caso {
+        bool schermata;
+        bool esci;
+        int controlliAnnulla;
+        int controlliEsci;
+    };
+    for (const Caso& c : {Caso{false, true, 1, 0}, Caso{true, false, 0, 1}}) {
+        SCOPED_TRACE(c.schermata);
+        s.impostaSaltoSuPressione(c.schermata);
+        s.impostaSaltoSuPressione(cmdEsci, c.esci);
+        s.esito = true;
+        for (auto [pulsante, attesi] : {std::pair{static_cast<QWidget*>(s.cmdAnnulla), c.controlliAnnulla},
+                                        std::pair{static_cast<QWidget*>(cmdEsci), c.controlliEsci}}) {
+            s.txtCodice->setFocus();
+            QApplication::processEvents();
+            s.controlli = 0;
+            QTest::mouseClick(pulsante, Qt::LeftButton);
+            attendi();
+            EXPECT_EQ(s.controlli, attesi) << pulsante->objectName().toStdString() << qPrintable(static_cast<QPushButton*>(pulsante)->text());
+        }
+    }
+}
+
 TEST_F(SchermataTest, SkipFlagSetBeforeALookUpSkipsTheNextCheck)
 {
     s.saltaControllo();

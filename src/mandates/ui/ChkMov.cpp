@@ -149,6 +149,9 @@ ChkMov::ChkMov(QWidget* parent) : Schermata(parent)
         bottoni->addWidget(m_cmdR[i]);
     }
     m_cmdR[1]->hide();
+    // Only a press on the exit button leaves the box without its check.
+    impostaSaltoSuPressione(false);
+    impostaSaltoSuPressione(m_cmdR[0], true);
     connect(m_cmdR[2], &QPushButton::clicked, this, [this] { EseguiRicerca(); });
     connect(m_cmdR[1], &QPushButton::clicked, this, [this] { selezionaOGriglia(); });
     connect(m_cmdR[0], &QPushButton::clicked, this, [this] { esci(); });

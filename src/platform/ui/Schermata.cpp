@@ -46,7 +46,7 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             if (auto* b = qobject_cast<QAbstractButton*>(o)) {
-                if (auto* s = qobject_cast<Schermata*>(b->window()); s && s->pressioneComando()) return true;
+                if (auto* s = qobject_cast<Schermata*>(b->window()); s && s->pressioneComando(b)) return true;
             }
             break;
         case QEvent::KeyPress:
@@ -131,10 +131,10 @@ bool Schermata::eseguiControllo(QWidget* box)
     return true;
 }
 
-bool Schermata::pressioneComando()
+bool Schermata::pressioneComando(const QObject* pulsante)
 {
     // Without the skip rule the box just left is checked before the button acts.
-    if (!m_saltoSuPressione) return !eseguiControlloInSospeso();
+    if (!saltoSuPressione(pulsante)) return !eseguiControlloInSospeso();
     // The focus leaves the box (if at all) while this press is delivered; a flag no focus
     // change consumed must not skip a later check.
     m_salta = true;
@@ -184,7 +184,7 @@ bool Schermata::eventFilter(QObject* o, QEvent* e)
                 QWidget* nuovo = QApplication::focusWidget();
                 // Qt gives the focus to a pressed button before anyone sees the press: the
                 // focus reason tells it here, and that press skips the check as a press did.
-                if (m_saltoSuPressione && fe->reason() == Qt::MouseFocusReason && qobject_cast<QAbstractButton*>(nuovo) &&
+                if (fe->reason() == Qt::MouseFocusReason && qobject_cast<QAbstractButton*>(nuovo) && saltoSuPressione(nuovo) &&
                     nuovo->window() == this) {
                     m_salta = false;
                 } else if (!nuovo || nuovo->window() == this) {

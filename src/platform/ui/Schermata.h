@@ -10,6 +10,7 @@
 //    back from another program.
 
 #include <QDialog>
+#include <QHash>
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,8 @@ public:
     // default: the data screens' rule). Turned off, the box is checked before the button acts,
     // and a press whose check fails never reaches the button.
     void impostaSaltoSuPressione(bool salta) { m_saltoSuPressione = salta; }
+    // The same rule for one button, over the screen's (screens whose exit button alone skips).
+    void impostaSaltoSuPressione(const QObject* pulsante, bool salta) { m_saltoPulsante.insert(pulsante, salta); }
 
     // Runs now the check that is waiting for the event loop, if any; false when it failed.
     bool eseguiControlloInSospeso();
@@ -74,7 +77,8 @@ private:
     void focusLasciato(QWidget* box);
     bool anteprima(QKeyEvent* e);
     // True when the press must not reach the button.
-    bool pressioneComando();
+    bool pressioneComando(const QObject* pulsante);
+    bool saltoSuPressione(const QObject* pulsante) const { return m_saltoPulsante.value(pulsante, m_saltoSuPressione); }
 
     struct Controllo {
         QWidget* box;
@@ -83,6 +87,7 @@ private:
     QList<Controllo> m_controlli;
     bool m_salta = false;
     bool m_saltoSuPressione = true;
+    QHash<const QObject*, bool> m_saltoPulsante;
     // Set when the waiting check was run before its turn of the event loop came.
     std::shared_ptr<bool> m_sospesoEseguito;
     bool m_inControllo = false;
