@@ -4,6 +4,7 @@
 #include "app/Archivi.h"
 #include "app/Avvio.h"
 #include "app/Principale.h"
+#include "app/ui/StampaReport.h"
 #include "app/ui/Tasti.h"
 #include "platform/ui/FinestraMessaggi.h"
 #include "platform/ui/Modale.h"
@@ -49,6 +50,8 @@ int main(int argc, char** argv)
     gOperatore = gOperatore.toUpper();
     LeggiParametri();
     if (!ApriDatabase([&](const QString& s) { err << s << '\n'; })) return 1;
+    // As the program's Load: the screens tried here print.
+    ApriMotoreStampa();
 
     QDialog* schermata = CreaSchermata(nome);
     const int esito = schermata ? MostraModale(schermata) : -1;
