@@ -3,6 +3,7 @@
 #include "app/Archivi.h"
 #include "app/Comune.h"
 #include "app/Utilita.h"
+#include "app/ui/Griglie.h"
 #include "app/ui/Tasti.h"
 #include "clients/TabelleCodici.h"
 #include "platform/DataOle.h"
@@ -95,6 +96,7 @@ IndXprod::IndXprod(QWidget* parent) : Schermata(parent)
         TDBGrid2->setColumnWidth(c, std::max(PixelDaTwips(larghezze[c]), TDBGrid2->horizontalHeader()->sectionSizeHint(c)));
         totale += TDBGrid2->columnWidth(c);
     }
+    AdattaColonneGriglia(TDBGrid2);
     TDBGrid2->setMinimumWidth(totale + TDBGrid2->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
                               2 * TDBGrid2->frameWidth() + 2);
     TDBGrid2->setMinimumHeight(PixelDaTwips(4000));
@@ -143,6 +145,7 @@ IndXprod::IndXprod(QWidget* parent) : Schermata(parent)
     TDBGrid1->setColumnWidth(cValore, PixelDaTwips(1600));
     TDBGrid1->setColumnWidth(cMoneta, PixelDaTwips(600));
     TDBGrid1->setColumnWidth(cValoreMon, PixelDaTwips(1600));
+    AdattaColonneGriglia(TDBGrid1);
     TDBGrid1->setMinimumSize(PixelDaTwips(5500), PixelDaTwips(4000));
     connect(TDBGrid1, &QTableWidget::cellChanged, this, &IndXprod::cellaIndiceCambiata);
     pi->addWidget(TDBGrid1);
