@@ -1,5 +1,6 @@
 // tarsendo-lanciatore <program ini> <ScreenName>: opens one registered screen on the data
-// folder of that ini, after reading the ini and opening the databases as the program does.
+// folder of that ini, after reading the ini, opening the databases and the print engine as the
+// program does.
 // Without arguments it lists the names of the screens it can open.
 #include "app/Archivi.h"
 #include "app/Avvio.h"
