@@ -419,12 +419,16 @@ TEST_F(GesCliCSalvaTest, CaptionAndSaveButtonFollowTheStateAfterASaveAndADeletio
     nuovoCliente(s);
     scrivi(s, 3, "PROVA NUOVO");
     EXPECT_EQ(s.cmdI(0)->text(), "&INSERISCI");
-    clic(s.cmdI(0));
-    QCoreApplication::processEvents();
+    // A command pressed, then the screen empty in the state given.
+    auto dopo = [&](int comando, GesCliC::Stato stato) {
+        clic(s.cmdI(comando));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s.stato(), stato);
+        EXPECT_EQ(s.windowTitle(), "GESTIONE ANAGRAFICHE");
+        EXPECT_EQ(s.cmdI(0)->text(), "&CONFERMA");
+    };
+    dopo(0, GesCliC::Stato::Inattivo);
     ASSERT_EQ(conta("SELECT COUNT(*) FROM dati.Clienti WHERE CliRagsoc = 'PROVA NUOVO'"), 1);
-    EXPECT_EQ(s.stato(), GesCliC::Stato::Inattivo);
-    EXPECT_EQ(s.windowTitle(), "GESTIONE ANAGRAFICHE");
-    EXPECT_EQ(s.cmdI(0)->text(), "&CONFERMA");
 
     // The client saved, typed again in the code box, then deleted.
     s.txt(0)->setFocus(Qt::TabFocusReason);
@@ -434,12 +438,8 @@ TEST_F(GesCliCSalvaTest, CaptionAndSaveButtonFollowTheStateAfterASaveAndADeletio
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     ASSERT_EQ(s.windowTitle(), "VARIAZIONE ANAGRAFICHE");
     risposte.poi(MbRisposta::Yes, "CONFERMI LA CANCELLAZIONE DEL CLIENTE 1");
-    clic(s.cmdI(2));
-    QCoreApplication::processEvents();
-    ASSERT_EQ(conta("SELECT COUNT(*) FROM dati.Clienti"), 0);
-    EXPECT_EQ(s.stato(), GesCliC::Stato::Eliminato);
-    EXPECT_EQ(s.windowTitle(), "GESTIONE ANAGRAFICHE");
-    EXPECT_EQ(s.cmdI(0)->text(), "&CONFERMA");
+    dopo(2, GesCliC::Stato::Eliminato);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM dati.Clienti"), 0);
 }
 
 // A fiscal code is read whole, and no box moves when the side buttons and the commands of a
