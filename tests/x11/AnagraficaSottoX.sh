@@ -82,7 +82,7 @@ atteso "GESTIONE ANAGRAFICHE" "$(titolo "GESTIONE ANAGRAFICHE")" "dopo il salvat
 atteso "PROVA NUOVO|VIA NUOVA 1|45350" "$(sql "SELECT CliRagsoc || '|' || CliIndirizzo || '|' || CliNatoIl FROM Clienti WHERE CliCodice = $nuovo")" \
   "il cliente salvato con quanto scritto"
 
-# The client search from the code box; then a click in the address box and typing there.
+# The client search from the code box.
 cf=$(sql "SELECT CliCodiceFiscale FROM Clienti WHERE CliCodice = 2")
 xdotool key F4
 r=$(trova "RICERCA ANAGRAFICHE")
@@ -94,10 +94,8 @@ sleep 0.5
 xdotool mousemove --window "$r" 300 190 click --repeat 2 1
 atteso "VARIAZIONE ANAGRAFICHE" "$(titolo "VARIAZIONE ANAGRAFICHE")" "cliente scelto nella ricerca"
 sleep 0.5
-clic "${indirizzo[@]}"
-xdotool key ctrl+a
-xdotool type --delay 30 "VIA NUOVA 2"
-# The card prints in the launcher too: its preview opens.
+# Back from the search the keyboard is the screen's at once, without a click: the card prints
+# from its shortcut (in the launcher too) and its preview opens.
 xdotool key alt+s
 anteprima=$(timeout 10 xdotool search --sync --name "Dati di un Cliente" 2>/dev/null | head -1 || true)
 atteso "si" "$([ -n "$anteprima" ] && echo si || echo no)" "anteprima della scheda cliente"
@@ -105,12 +103,15 @@ if [ -n "$anteprima" ]; then
   davanti "$anteprima"
   xdotool key Escape
 fi
-# Back to the search after the print: leave it, the client stays on the screen; save.
+# The search again after the print, left without a choice: the client stays on the screen.
 r=$(trova "RICERCA ANAGRAFICHE")
 davanti "$r"
 xdotool key alt+u
 sleep 0.5
-davanti "$w"
+# A click in the address box and typing there, then the save (and the search again, left).
+clic "${indirizzo[@]}"
+xdotool key ctrl+a
+xdotool type --delay 30 "VIA NUOVA 2"
 clic "${salva[@]}"
 r=$(trova "RICERCA ANAGRAFICHE")
 davanti "$r"

@@ -239,6 +239,9 @@ bool Schermata::event(QEvent* e)
                 gInAttesa = nullptr;
                 const QWidget* modale = QApplication::activeModalWidget();
                 if ((modale && modale != p) || !AttivazioneInterna(p)) return;
+                // Without a window manager nobody gives it the keyboard back (its shortcuts
+                // would wait for a click).
+                if (!p->isActiveWindow()) p->activateWindow();
                 p->attivazione();
             });
         }
