@@ -3,7 +3,6 @@
 #include "app/Archivi.h"
 #include "app/Comune.h"
 #include "app/Utilita.h"
-#include "app/ui/Griglie.h"
 #include "app/ui/PannelloRicerca.h"
 #include "app/ui/Tasti.h"
 #include "clients/Causali.h"
@@ -83,7 +82,6 @@ GesCaus::GesCaus(QWidget* parent) : Schermata(parent)
                 m_lista->setColumnWidth(c, std::max(PixelDaTwips(larghezze[c]), m_lista->horizontalHeader()->sectionSizeHint(c)));
                 totale += m_lista->columnWidth(c);
             }
-            AdattaColonneGriglia(m_lista);
             m_lista->setMinimumWidth(std::max(PixelDaTwips(9000), totale));
             return m_lista;
         },

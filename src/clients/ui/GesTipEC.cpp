@@ -2,7 +2,6 @@
 
 #include "app/Avvio.h"
 #include "app/Comune.h"
-#include "app/ui/Griglie.h"
 #include "platform/Messaggi.h"
 #include "platform/ui/RegistroSchermate.h"
 #include "platform/ui/Schermo.h"
@@ -90,7 +89,6 @@ GesTipEC::GesTipEC(QWidget* parent) : Schermata(parent)
             c, std::max(PixelDaTwips(larghezze[c]) + 8, m_griglia1->horizontalHeader()->sectionSizeHint(c)));
         totale += m_griglia1->columnWidth(c);
     }
-    AdattaColonneGriglia(m_griglia1);
     m_griglia1->setMinimumWidth(totale + m_griglia1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
                                 2 * m_griglia1->frameWidth() + 2);
     m_griglia1->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -7,7 +7,6 @@
 #include "app/Principale.h"
 #include "app/Utilita.h"
 #include "app/ui/Datario.h"
-#include "app/ui/Griglie.h"
 #include "app/ui/Tasti.h"
 #include "app/ui/TrascinaRighe.h"
 #include "clients/TabelleCodici.h"
@@ -155,7 +154,6 @@ GesIndici::GesIndici(QWidget* parent) : Schermata(parent)
         tdbgCambi->setColumnWidth(c, PixelDaTwips(larghezze[c]));
         totale += tdbgCambi->columnWidth(c);
     }
-    AdattaColonneGriglia(tdbgCambi);
     // Every column in view, one line a row: the marks of the last two columns must be seen.
     tdbgCambi->setWordWrap(false);
     tdbgCambi->setMinimumWidth(totale + tdbgCambi->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +

@@ -6,7 +6,6 @@
 #include "app/Periodo.h"
 #include "app/Utilita.h"
 #include "app/ui/Datario.h"
-#include "app/ui/Griglie.h"
 #include "app/ui/PannelloRicerca.h"
 #include "app/ui/Tasti.h"
 #include "clients/TabelleCodici.h"
@@ -222,7 +221,6 @@ void GesProd::costruisciElenco()
             TDBGrid2->setWordWrap(false);
             const int larghezze[8] = {900, 2850, 1200, 600, 825, 675, 525, 1050};
             for (int c = 0; c < 8; ++c) TDBGrid2->setColumnWidth(c, PixelDaTwips(larghezze[c]));
-            AdattaColonneGriglia(TDBGrid2);
             return TDBGrid2;
         },
         3);
