@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTableWidget>
 
 namespace {
@@ -101,3 +102,64 @@ TEST_F(GriglieTest, WithoutTheTableBothDoNothingAndSayNothing)
     EXPECT_EQ(risposte.quanti(), 0);
 }
 } // namespace
+
+namespace {
+// A grid over a model, shown, with the starting widths of a screen that come from twips.
+struct GrigliaMostrata {
+    QTableWidget g{0, 3};
+    explicit GrigliaMostrata(const QString& intestazioneLunga)
+    {
+        g.setHorizontalHeaderLabels({"COD", intestazioneLunga, "CAP"});
+        for (int c = 0; c < 3; ++c) g.setColumnWidth(c, 20);
+        g.resize(600, 400);
+    }
+    void righe(const QList<QStringList>& r)
+    {
+        g.setRowCount(int(r.size()));
+        for (int i = 0; i < r.size(); ++i)
+            for (int c = 0; c < 3; ++c) g.setItem(i, c, new QTableWidgetItem(r.at(i).at(c)));
+        QCoreApplication::processEvents();
+    }
+    // The width the text needs in the grid's font (the column's own margins aside).
+    int testo(const QString& t) const { return g.fontMetrics().horizontalAdvance(t); }
+};
+} // namespace
+
+// The old widths in twips leave a client code or a postcode as "..." today: a column no one
+// has given a width is widened to its caption and to its widest value on the first screenful,
+// trailing blanks aside; a width stored or dragged by the user stays.
+TEST_F(GriglieTest, AColumnWithoutAStoredWidthIsAsWideAsItsCaptionAndItsWidestValue)
+{
+    GrigliaMostrata g("RAGIONE SOCIALE ESTESA");
+    g.g.show();
+    AdattaColonneGriglia(&g.g);
+    g.righe({{"1234567", "ROSSI", "20121      "}, {"12", "BIANCHI", "201"}});
+    EXPECT_GE(g.g.columnWidth(0), g.testo("1234567"));
+    EXPECT_GE(g.g.columnWidth(1), g.testo("RAGIONE SOCIALE ESTESA"));
+    EXPECT_GE(g.g.columnWidth(2), g.testo("20121"));
+    EXPECT_LT(g.g.columnWidth(2), g.testo("20121      ") + 1) << "the blanks a field is padded with count for nothing";
+    // Rows far below the first screenful do not widen it; rows of a new fill do.
+    const int cap = g.g.columnWidth(2);
+    QList<QStringList> molte;
+    for (int i = 0; i < 200; ++i) molte << QStringList{"1", "X", i == 199 ? "2012120121201212012120121" : "1"};
+    g.righe(molte);
+    EXPECT_EQ(g.g.columnWidth(2), cap);
+    g.righe({{"1", "X", "CAP MOLTO PIU' LUNGO"}});
+    EXPECT_GE(g.g.columnWidth(2), g.testo("CAP MOLTO PIU' LUNGO"));
+}
+
+TEST_F(GriglieTest, AStoredWidthIsKeptByTheRule)
+{
+    {
+        Griglia prima;
+        prima.g.setColumnWidth(0, 30);
+        SalvaColonneGriglia(&prima.g, "ChkCliC");
+    }
+    GrigliaMostrata g("NOME");
+    g.g.show();
+    RipristinaColonneGriglia(&g.g, "ChkCliC");
+    AdattaColonneGriglia(&g.g);
+    g.righe({{"1234567890123", "ROSSI MARIO", "20121"}});
+    EXPECT_EQ(g.g.columnWidth(0), 30) << "the width the user stored";
+    EXPECT_GE(g.g.columnWidth(1), g.testo("ROSSI MARIO"));
+}

@@ -376,3 +376,124 @@ TEST_F(GesCliCSalvaTest, ANameOfBlanksOnlyIsRefusedLikeAnEmptyOne)
         EXPECT_EQ(QApplication::focusWidget(), s.txt(3));
     }
 }
+
+// Without a window manager the screen is activated again only at the click after an error
+// box: that activation must neither show the stored client over what was typed nor change
+// the caption of a client never saved.
+TEST_F(GesCliCSalvaTest, AClickAfterAnErrorBoxKeepsWhatWasTypedAndTheStateCaption)
+{
+    GesCliCSalva s;
+    MostraEAttiva(&s);
+    nuovoCliente(s);
+    ASSERT_EQ(s.windowTitle(), "INSERIMENTO ANAGRAFICHE");
+    scrivi(s, 3, "PROVA NUOVO");
+    risposte.poi(MbRisposta::Ok, "ANNO DI NASCITA ERRATO");
+    scrivi(s, 14, "31");
+    scrivi(s, 15, "02");
+    scrivi(s, 16, "2024");
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(risposte.rimasti(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), s.txt(14)) << "the year's check sends the focus to the day";
+    // The click that gives the window the focus back, as the X server reports it.
+    QEvent attiva(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&s, &attiva);
+    clic(s.txt(5));
+    QCoreApplication::sendEvent(&s, &attiva);
+    QTest::keyClicks(s.txt(5), "VIA NUOVA 1");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.windowTitle(), "INSERIMENTO ANAGRAFICHE");
+    EXPECT_EQ(s.stato(), GesCliC::Stato::Nuovo);
+    EXPECT_TRUE(s.cmdI(4)->isHidden()) << "no print of a client never saved";
+    EXPECT_EQ(s.txt(3)->text(), "PROVA NUOVO");
+    EXPECT_EQ(s.txt(5)->text(), "VIA NUOVA 1");
+    EXPECT_EQ(s.txt(14)->text(), "31");
+}
+
+// After a save or a deletion the screen is empty again: its caption and save button are
+// those of an empty screen, not of the client that has gone.
+TEST_F(GesCliCSalvaTest, CaptionAndSaveButtonFollowTheStateAfterASaveAndADeletion)
+{
+    GesCliCSalva s;
+    MostraEAttiva(&s);
+    EXPECT_EQ(s.windowTitle(), "GESTIONE ANAGRAFICHE");
+    nuovoCliente(s);
+    scrivi(s, 3, "PROVA NUOVO");
+    EXPECT_EQ(s.cmdI(0)->text(), "&INSERISCI");
+    // A command pressed, then the screen empty in the state given.
+    auto dopo = [&](int comando, GesCliC::Stato stato) {
+        clic(s.cmdI(comando));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s.stato(), stato);
+        EXPECT_EQ(s.windowTitle(), "GESTIONE ANAGRAFICHE");
+        EXPECT_EQ(s.cmdI(0)->text(), "&CONFERMA");
+    };
+    dopo(0, GesCliC::Stato::Inattivo);
+    ASSERT_EQ(conta("SELECT COUNT(*) FROM dati.Clienti WHERE CliRagsoc = 'PROVA NUOVO'"), 1);
+
+    // The client saved, typed again in the code box, then deleted.
+    s.txt(0)->setFocus(Qt::TabFocusReason);
+    s.txt(0)->selectAll();
+    QTest::keyClicks(s.txt(0), "1");
+    QTest::keyClick(s.txt(0), Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(s.windowTitle(), "VARIAZIONE ANAGRAFICHE");
+    risposte.poi(MbRisposta::Yes, "CONFERMI LA CANCELLAZIONE DEL CLIENTE 1");
+    dopo(2, GesCliC::Stato::Eliminato);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM dati.Clienti"), 0);
+}
+
+// A fiscal code is read whole, and no box moves when the side buttons and the commands of a
+// state come and go.
+TEST_F(GesCliCSalvaTest, TheFiscalCodeShowsWholeAndNoBoxMovesBetweenStates)
+{
+    GesCliCSalva s;
+    MostraEAttiva(&s);
+    QList<QRect> vuota;
+    for (int n = 0; n < 34; ++n) vuota << s.txt(n)->geometry();
+    nuovoCliente(s);
+    ASSERT_EQ(s.stato(), GesCliC::Stato::Nuovo);
+    for (int n = 0; n < 34; ++n) EXPECT_EQ(s.txt(n)->geometry(), vuota.at(n)) << "box " << n;
+    // With the cursor after the last character the first one is still in sight: no scrolling.
+    QLineEdit* cf = s.txt(1);
+    cf->setText(QStringLiteral("WMMWMM80W01W501W"));
+    cf->setCursorPosition(16);
+    cf->repaint();
+    EXPECT_EQ(cf->cursorPositionAt(QPoint(cf->contentsRect().left() + 4, cf->height() / 2)), 0);
+}
+
+// The card printed for a client reached through the search, the search left without a choice:
+// the client on the screen is still the current one, so its own fiscal code is no duplicate
+// at the save that follows.
+TEST_F(GesCliCSalvaTest, LeavingTheSearchAfterAPrintKeepsTheClientOfTheScreenCurrent)
+{
+    cliente(1, "ROSSI MARIO");
+    esegui("UPDATE dati.Clienti SET CliCodiceFiscale = 'RSSMRA80A01H501U' WHERE CliCodice = 1");
+    GesCliCSalva s;
+    MostraEAttiva(&s);
+    ModaleScriptata modali;
+    modali.poi([](QDialog*) {
+        gCodCliente = 1;
+        LeggiCliente(1);
+        return 0;
+    });
+    QTest::mouseDClick(s.txt(0), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(s.stato(), GesCliC::Stato::Modifica);
+    ASSERT_EQ(s.txt(1)->text(), "RSSMRA80A01H501U");
+    ASSERT_TRUE(s.cmdI(4)->isVisible());
+    // The print (whatever it says here), then the search again, left without a client.
+    risposte.rispondiDefault(true);
+    modali.poi([](QDialog*) { return 0; });
+    clic(s.cmdI(4));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(modali.mostrate(), (QStringList{"ChkCliC", "ChkCliC"}));
+    EXPECT_EQ(gCodCliente, 1);
+    risposte.azzera();
+    risposte.rispondiDefault(false);
+    scrivi(s, 5, "VIA NUOVA 2");
+    modali.poi([](QDialog*) { return 0; });
+    clic(s.cmdI(0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(risposte.quanti(), 0) << (risposte.quanti() ? risposte.ultimo().testo.toStdString() : std::string());
+    EXPECT_EQ(gDbOperativo.Valore("SELECT CliIndirizzo FROM dati.Clienti WHERE CliCodice = 1").toString(), "VIA NUOVA 2");
+}

@@ -403,3 +403,30 @@ TEST_F(GesTabelTest, LongListQuestionIsAskedOncePerLoad)
         }
     }
 }
+
+// More provinces than the list shows: the row at its bottom edge is whole, and a row is seen
+// whole across (no scrolling sideways to read a description).
+TEST_F(GesTabelTest, TheListShowsWholeRowsDownAndAcross)
+{
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO TabProvincie (Codice, Descrizione) VALUES (?, ?)",
+                                         {QString("Z%1").arg(QChar('A' + i % 26)) + QString::number(i / 26), QString(25, QChar('W'))})
+                        .ok);
+    ModaleScriptata modali;
+    modali.poi([](QDialog* d) -> int {
+        Attiva(d);
+        QListWidget* l = lista(d);
+        EXPECT_GT(l->count(), 12);
+        const QRect vista = l->viewport()->rect();
+        for (const int dove : {0, 1}) {
+            if (dove == 1) l->scrollToBottom();
+            QApplication::processEvents();
+            const QModelIndex ultima = l->indexAt(QPoint(2, vista.bottom()));
+            EXPECT_TRUE(ultima.isValid());
+            if (ultima.isValid()) EXPECT_LE(l->visualRect(ultima).bottom(), vista.bottom()) << (dove ? "scrolled to the end" : "at the top");
+        }
+        EXPECT_LE(l->sizeHintForColumn(0), vista.width());
+        return 0;
+    });
+    MostraGesTabel();
+}

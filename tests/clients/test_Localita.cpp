@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QFontMetrics>
 #include <QTest>
 
 namespace {
@@ -363,4 +364,19 @@ TEST_F(LocalitaTest, RefusedSaveIsShownAndKeepsTheBoxes)
     EXPECT_EQ(s.windowTitle(), "VARIAZIONE LOCALITA'");
     EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0);
     EXPECT_EQ(conta("SELECT count(*) FROM Localita"), 8);
+}
+
+// Two places of one town differ by the postcode and the region: both must be read whole, not
+// as "201..." and "L...".
+TEST_F(LocalitaTest, PickerColumnsShowPostcodeRegionAndPrefixWhole)
+{
+    GesLocalita s;
+    MostraEAttiva(&s);
+    QTest::keyClicks(box(&s, "CodTab"), "RO");
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    ASSERT_EQ(s.localitaElencate(), 4);
+    QTableView* g = griglia(&s);
+    const QFontMetrics fm(g->font());
+    for (const auto& [colonna, testo] : {std::pair{1, "00118"}, {2, "VEN"}, {4, "0424"}})
+        EXPECT_GE(g->columnWidth(colonna), fm.horizontalAdvance(testo) + 6) << testo;
 }

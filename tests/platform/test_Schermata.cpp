@@ -236,3 +236,52 @@ TEST_F(SchermataTest, SkipOfALookUpEndsWhenTheLookUpClosesWithoutLeavingTheBox)
     attendi();
     EXPECT_EQ(s.controlli, 1);
 }
+
+// Without a window manager the X server gives the focus back to the screen only at the next
+// click, after the message box is gone: that is no activation, nor is any later click inside.
+TEST_F(SchermataTest, AMessageBoxGoneBeforeTheClickThatGivesTheFocusBackIsNoActivation)
+{
+    const int prima = s.attivazioni;
+    {
+        QMessageBox box(QMessageBox::NoIcon, "t", "x", QMessageBox::Ok, &s);
+        box.show();
+        box.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.close();
+    }
+    QEvent attiva(QEvent::WindowActivate);
+    for (int clic = 0; clic < 2; ++clic) {
+        QCoreApplication::sendEvent(&s, &attiva);
+        QTest::mouseClick(s.txtNome, Qt::LeftButton);
+        attendi();
+    }
+    EXPECT_EQ(s.attivazioni, prima);
+}
+
+// A screen shown over this one closes: this one is activated once, right after the code that
+// showed the other has run, whether the window system activates it then, later or never.
+TEST_F(SchermataTest, AScreenClosedOverItActivatesItOnceAfterTheCodeThatShowedIt)
+{
+    const int prima = s.attivazioni;
+    int dopoLaChiusura = -1;
+    {
+        Piccola figlia;
+        figlia.setParent(&s, Qt::Dialog);
+        figlia.show();
+        figlia.activateWindow();
+        for (int i = 0; i < 50 && QApplication::activeWindow() != &figlia; ++i) QTest::qWait(10);
+        ASSERT_EQ(QApplication::activeWindow(), &figlia);
+        ASSERT_EQ(figlia.attivazioni, 1);
+        figlia.close();
+        dopoLaChiusura = s.attivazioni;
+    }
+    attendi();
+    EXPECT_EQ(dopoLaChiusura, prima) << "not inside the code that closed the other screen";
+    EXPECT_EQ(s.attivazioni, prima + 1);
+    // The window system's own activation, now or at the next click, adds nothing.
+    QEvent attiva(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&s, &attiva);
+    QTest::mouseClick(s.txtNome, Qt::LeftButton);
+    attendi();
+    EXPECT_EQ(s.attivazioni, prima + 1);
+}

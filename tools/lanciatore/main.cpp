@@ -1,9 +1,11 @@
 // tarsendo-lanciatore <program ini> <ScreenName>: opens one registered screen on the data
-// folder of that ini, after reading the ini and opening the databases as the program does.
+// folder of that ini, after reading the ini, opening the databases and the print engine as the
+// program does.
 // Without arguments it lists the names of the screens it can open.
 #include "app/Archivi.h"
 #include "app/Avvio.h"
 #include "app/Principale.h"
+#include "app/ui/StampaReport.h"
 #include "app/ui/Tasti.h"
 #include "platform/ui/FinestraMessaggi.h"
 #include "platform/ui/Modale.h"
@@ -49,6 +51,8 @@ int main(int argc, char** argv)
     gOperatore = gOperatore.toUpper();
     LeggiParametri();
     if (!ApriDatabase([&](const QString& s) { err << s << '\n'; })) return 1;
+    // As the program's Load: the screens tried here print.
+    ApriMotoreStampa();
 
     QDialog* schermata = CreaSchermata(nome);
     const int esito = schermata ? MostraModale(schermata) : -1;

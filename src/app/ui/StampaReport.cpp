@@ -28,6 +28,15 @@ void ScriviPosizione(PETableLocation& r, const QString& percorso)
 }
 } // namespace
 
+bool ApriMotoreStampa()
+{
+    const bool aperto = PEOpenEngine();
+    gEsitoStampa = aperto ? 1 : 0;
+    if (!aperto)
+        MsgBox(QStringLiteral("ERRORE NELLA GESTIONE STAMPE"), MbPulsanti::Ok, MbIcona::Nessuna, TitoloMessaggio());
+    return aperto;
+}
+
 void StampaReport::setStCopie(const QString& copie)
 {
     // The numeric value of the text; 0 (or no number) gives one copy.

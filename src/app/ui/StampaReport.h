@@ -7,6 +7,10 @@
 
 class DialogoStampante;
 
+// Opens the print engine as the program does at start-up: gEsitoStampa 1 when it opened, else
+// 0 after the message "ERRORE NELLA GESTIONE STAMPE". Nothing prints before it.
+bool ApriMotoreStampa();
+
 class StampaReport {
 public:
     QString stTipoStampa;          // "V" preview, "P" printer dialog, "D" current printer

@@ -11,6 +11,7 @@
 #include "app/ui/Aggiornamento.h"
 #include "app/ui/Compagni.h"
 #include "app/ui/RicercaFile.h"
+#include "app/ui/StampaReport.h"
 #include "app/ui/Tasti.h"
 #include "clients/ClienteCorrente.h"
 #include "personalisation/ui/CkPersCl.h"
@@ -142,7 +143,6 @@ Startup::Startup(const OpzioniAvvio& opzioni, QWidget* parent) : QMainWindow(par
     setCentralWidget(centro);
 
     creaMenu();
-    qApp->installEventFilter(this);
     gChiudiProgramma = [] { ChiudiProgramma(); };
     gLanciaModuloOpzionale = LanciaModuloCompagno;
     gApriRicercaFile = [](QWidget* form, const QString& cartella) { ApriRicercaFile(form, cartella); };
@@ -324,7 +324,7 @@ void Startup::Load()
 
     // 10. Print engine.
     eventi();
-    apriMotoreStampa();
+    ApriMotoreStampa();
 
     // 11. The client picker, hidden for the whole run.
     ListaCliIstanza();
@@ -346,14 +346,6 @@ bool Startup::apriDatabasi()
         etichetta->repaint();
     });
     return gApertoDbOperativo;
-}
-
-void Startup::apriMotoreStampa()
-{
-    const bool aperto = PEOpenEngine();
-    gEsitoStampa = aperto ? 1 : 0;
-    if (!aperto)
-        MsgBox(QStringLiteral("ERRORE NELLA GESTIONE STAMPE"), MbPulsanti::Ok, MbIcona::Nessuna, TitoloMessaggio());
 }
 
 void Startup::applicaSfondo()
@@ -413,26 +405,13 @@ void Startup::Activate()
 bool Startup::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate) {
-        const bool daFuori = m_daFuori;
-        m_daFuori = false;
-        const QWidget* lasciata = m_ultimaLasciata;
-        const bool daAvviso =
-            lasciata && lasciata != this && (lasciata->inherits("QMessageBox") || lasciata->inherits("QMenu"));
         const bool r = QMainWindow::event(e);
         // Coming back from another program, a message box or a menu is not an activation of
         // the program's own.
-        if (!daFuori && !daAvviso) Activate();
+        if (AttivazioneInterna(this)) Activate();
         return r;
     }
     return QMainWindow::event(e);
-}
-
-bool Startup::eventFilter(QObject* o, QEvent* e)
-{
-    if (e->type() == QEvent::ApplicationDeactivate) m_daFuori = true;
-    if (e->type() == QEvent::WindowDeactivate)
-        if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) m_ultimaLasciata = w;
-    return QMainWindow::eventFilter(o, e);
 }
 
 void Startup::closeEvent(QCloseEvent* e)

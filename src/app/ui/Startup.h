@@ -81,14 +81,12 @@ public:
 
 protected:
     bool event(QEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void creaMenu();
     void Initialize();
     bool apriDatabasi();
-    void apriMotoreStampa();
     void applicaSfondo();
     void applicaPersonalizzazione();
     void mostraTipo(bool rendimento);
@@ -100,8 +98,6 @@ private:
     QString m_cartellaProgramma;
     bool m_finito = false;
     int m_codiceUscita = 0;
-    bool m_daFuori = false;
-    QPointer<QWidget> m_ultimaLasciata;
 
     QMdiArea* m_area = nullptr;
     QWidget* m_picture1 = nullptr;

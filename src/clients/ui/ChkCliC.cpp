@@ -225,6 +225,7 @@ void ChkCliC::intestazioni()
         m_griglia->setItem(0, c, it);
         m_griglia->setColumnWidth(c, PixelDaTwips(kGriglia[c].larghezza));
     }
+    AdattaColonneGriglia(m_griglia);
     RipristinaColonneGriglia(m_griglia, kChiave);
 }
 

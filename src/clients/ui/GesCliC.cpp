@@ -219,6 +219,27 @@ GesCliC::GesCliC(QWidget* parent) : Schermata(parent)
     v->addWidget(m_frameMesi);
     v->addLayout(bottoni);
 
+    // A box shows its whole length (a fiscal code is read at a glance), and what is hidden in
+    // one state keeps its room, so that no box moves when the state changes.
+    for (int i = 0; i < 34; ++i) {
+        if (kBoxes[i].lunghezza > 16) continue;
+        QLineEdit* b = m_txt[i];
+        const QString campione(kBoxes[i].lunghezza, kBoxes[i].cifre ? QLatin1Char('0') : QLatin1Char('W'));
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(campione) + b->sizeHint().width() -
+                           b->fontMetrics().horizontalAdvance(QString(17, QLatin1Char('x'))));
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{m_laterali[0], m_laterali[1], m_laterali[2], m_laterali[3], m_laterali[4],
+                                                      m_labAbb, m_cmdI[0], m_cmdI[1], m_cmdI[2], m_cmdI[3], m_cmdI[4]}) {
+        QSizePolicy sp = w->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(sp);
+    }
+    for (QPushButton* b : m_cmdCau) {
+        QSizePolicy sp = b->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(sp);
+    }
+
     for (int n = 0; n < 34; ++n) registraControllo(m_txt[n], [this, n] { return boxLasciato(n); });
     ImpostaRicerca(m_txt[0], [this] { ricercaBox(0); });
     for (int n : {6, 7, 8, 9, 10, 11, 13, 18}) ImpostaRicerca(m_txt[n], [this, n] { ricercaBox(n); });
@@ -300,6 +321,9 @@ void GesCliC::pulisciSchermata()
     m_cmbEta->setCurrentIndex(0);
     m_cmdI[2]->hide();
     m_cmdI[4]->hide();
+    // An empty screen is no insertion nor change: caption and save button say so.
+    setWindowTitle(QStringLiteral("GESTIONE ANAGRAFICHE"));
+    m_cmdI[0]->setText(QStringLiteral("&CONFERMA"));
     m_txt[0]->setText(QString::number(m_codiceApertura));
     gCodCliente = m_codiceApertura;
     m_riempendo = prima;

@@ -270,6 +270,10 @@ void GesCliCSalva::ritornoRicerca()
         cmdI(0)->setText(QStringLiteral("&CONFERMA"));
         mostraCliente();
         txt(1)->setFocus(Qt::OtherFocusReason);
+    } else if (stato() == Stato::Modifica || stato() == Stato::Nuovo) {
+        // Left without a choice after a print: the client on the screen stays the current one
+        // (its own fiscal code is no duplicate at the next save).
+        gCodCliente = qint32(ValoreNumerico(txt(0)->text()));
     } else {
         gCodCliente = codiceApertura();
     }

@@ -2,6 +2,7 @@
 
 #include "app/Archivi.h"
 #include "app/Comune.h"
+#include "app/ui/Griglie.h"
 #include "app/ui/Tasti.h"
 #include "app/Utilita.h"
 #include "clients/Localita.h"
@@ -62,6 +63,7 @@ GesLocalita::GesLocalita(QWidget* parent) : Schermata(parent)
     m_griglia->verticalHeader()->hide();
     const int larghezze[5] = {6000, 600, 500, 400, 550};
     for (int c = 0; c < 5; ++c) m_griglia->setColumnWidth(c, PixelDaTwips(larghezze[c]));
+    AdattaColonneGriglia(m_griglia);
     const QString captions[3] = {QStringLiteral("&CONFERMA"), kSeleziona, QStringLiteral("&USCITA")};
     auto* bottoni = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,9 +19,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
+// Rows the code list shows at a time.
+constexpr int kRigheLista = 10;
+
 void mostraErrore(const EsitoDb& e)
 {
     MsgBox(QString::number(e.numero) + QStringLiteral(": ") + e.errore, MbPulsanti::Ok, MbIcona::Critica,
@@ -134,6 +139,16 @@ GesTabel::GesTabel(QWidget* parent) : Schermata(parent)
     m_cod2->setFixedWidth(m_picture1->CodTab->width());
     m_des2->setFixedWidth(m_picture1->DescTab->width());
     m_des2->setMaxLength(gLungDescrizione);
+    // The list shows whole rows, none cut by its bottom edge, and a whole row across.
+    m_lista->ensurePolished();
+    m_lista->addItem(RigaElencoCodici(QString(), QString(), false));
+    const int riga = m_lista->sizeHintForRow(0);
+    m_lista->clear();
+    const int bordo = 2 * m_lista->frameWidth();
+    m_lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lista->setFixedSize(QFontMetrics(m_lista->font()).horizontalAdvance(QString(gLungCodice + gLungDescrizione + 4, QLatin1Char('M'))) +
+                              bordo + m_lista->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                          kRigheLista * riga + bordo);
 
     if (gDesScelta.isEmpty())
         m_picture1->mostraBox(true, gCodScelto);

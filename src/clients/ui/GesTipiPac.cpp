@@ -2,6 +2,7 @@
 
 #include "app/Comune.h"
 #include "app/Principale.h"
+#include "app/ui/Griglie.h"
 #include "clients/TipiPac.h"
 #include "platform/Messaggi.h"
 #include "platform/ui/RegistroSchermate.h"
@@ -64,6 +65,7 @@ GesTipiPac::GesTipiPac(QWidget* parent) : Schermata(parent)
     m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
     m_griglia->setColumnWidth(kColCodice, PixelDaTwips(500));
     m_griglia->setColumnWidth(kColDescrizione, PixelDaTwips(2700));
+    AdattaColonneGriglia(m_griglia);
     m_griglia->verticalHeader()->setDefaultSectionSize(PixelDaTwips(255));
     m_griglia->setToolTip(QStringLiteral("TIPI PAC"));
 

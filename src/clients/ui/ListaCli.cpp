@@ -1,6 +1,7 @@
 #include "clients/ui/ListaCli.h"
 
 #include "app/Principale.h"
+#include "app/ui/Griglie.h"
 #include "app/ui/Tasti.h"
 #include "app/Utilita.h"
 #include "clients/Clienti.h"
@@ -49,6 +50,7 @@ ListaCli::ListaCli(QWidget* parent) : Schermata(parent)
     m_griglia->horizontalHeader()->setSectionsClickable(false);
     const int larghezze[6] = {600, 3700, 3300, 3300, 400, 280};
     for (int c = 0; c < 6; ++c) m_griglia->setColumnWidth(c, PixelDaTwips(larghezze[c]));
+    AdattaColonneGriglia(m_griglia);
     m_griglia->horizontalHeader()->viewport()->installEventFilter(this);
     connect(m_griglia, &QTableView::doubleClicked, this, [this] { DatiDaListacli(); });
     connect(m_griglia->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -4,6 +4,7 @@
 #include "app/Comune.h"
 #include "app/Stampe.h"
 #include "app/Utilita.h"
+#include "app/ui/Griglie.h"
 #include "app/ui/Gstampe.h"
 #include "app/ui/Tasti.h"
 #include "clients/ClienteCorrente.h"
@@ -75,6 +76,7 @@ EleCMProdotto::EleCMProdotto(QWidget* parent) : Schermata(parent)
     m_griglia->setObjectName(QStringLiteral("Grid1"));
     m_griglia->setHorizontalHeaderLabels(IntestazioniCostoMedio());
     for (int c = 0; c < 10; ++c) m_griglia->setColumnWidth(c, PixelDaTwips(kLarghezze[c]));
+    AdattaColonneGriglia(m_griglia);
     m_griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_griglia->verticalHeader()->hide();
     QFont f = m_griglia->font();

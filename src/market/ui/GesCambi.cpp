@@ -4,6 +4,7 @@
 #include "app/Comune.h"
 #include "app/Principale.h"
 #include "app/Utilita.h"
+#include "app/ui/Griglie.h"
 #include "app/ui/Tasti.h"
 #include "app/ui/TrascinaRighe.h"
 #include "clients/TabelleCodici.h"
@@ -127,6 +128,7 @@ GesCambi::GesCambi(QWidget* parent) : Schermata(parent)
     m_griglia->setColumnWidth(0, PixelDaTwips(700));
     m_griglia->setColumnWidth(1, PixelDaTwips(3000));
     m_griglia->setColumnWidth(2, PixelDaTwips(2000));
+    AdattaColonneGriglia(m_griglia);
     m_griglia->setFixedWidth(PixelDaTwips(700 + 3000 + 2000 + 400));
     m_griglia->setItemDelegateForColumn(2, new EditorCambio(m_griglia));
     m_griglia->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |

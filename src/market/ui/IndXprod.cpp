@@ -3,6 +3,7 @@
 #include "app/Archivi.h"
 #include "app/Comune.h"
 #include "app/Utilita.h"
+#include "app/ui/Griglie.h"
 #include "app/ui/Tasti.h"
 #include "clients/TabelleCodici.h"
 #include "platform/DataOle.h"
@@ -143,6 +144,7 @@ IndXprod::IndXprod(QWidget* parent) : Schermata(parent)
     TDBGrid1->setColumnWidth(cValore, PixelDaTwips(1600));
     TDBGrid1->setColumnWidth(cMoneta, PixelDaTwips(600));
     TDBGrid1->setColumnWidth(cValoreMon, PixelDaTwips(1600));
+    AdattaColonneGriglia(TDBGrid1);
     TDBGrid1->setMinimumSize(PixelDaTwips(5500), PixelDaTwips(4000));
     connect(TDBGrid1, &QTableWidget::cellChanged, this, &IndXprod::cellaIndiceCambiata);
     pi->addWidget(TDBGrid1);

@@ -18,11 +18,33 @@ Schermata::GestoreTasti& tastiComuni()
     static Schermata::GestoreTasti g;
     return g;
 }
-bool gAppInattiva = false;
-// The window that was last left: activation after a message box or a menu is no activation
-// of the screen.
-QPointer<QWidget> gUltimaLasciata;
+// The window of the program that is in front as the program sees it. Message boxes, menus,
+// popups, dialogs of the system and other programs never change it, so the window system
+// giving the focus back to it (at once, or only at the next click when no window manager
+// runs) is no activation.
+QPointer<QWidget> gInPrimoPiano;
+// The screen under a screen that has just closed: its activation is delivered by the event
+// loop, right after the code that showed the closed screen, whatever the window system does.
+QPointer<Schermata> gInAttesa;
+
+// The window the program goes back to when `chiusa` closes: the modal screen still open, or
+// the window of its parent.
+QWidget* finestraSotto(const QWidget* chiusa)
+{
+    QWidget* sotto = QApplication::activeModalWidget();
+    if (sotto == chiusa) sotto = nullptr;
+    if (!sotto && chiusa->parentWidget()) sotto = chiusa->parentWidget()->window();
+    return sotto;
+}
 } // namespace
+
+bool AttivazioneInterna(QWidget* finestra)
+{
+    if (gInAttesa == finestra || gInPrimoPiano == finestra || !finestra->isVisible()) return false;
+    gInPrimoPiano = finestra;
+    gInAttesa = nullptr;
+    return true;
+}
 
 // Application-wide filter: it sees a mouse press before Qt moves the focus, and every key
 // before the control that has the focus.
@@ -59,12 +81,6 @@ protected:
                 const bool qui = w == f || (w == s && (!f || f->window() != s));
                 if (s && qui && e->type() == QEvent::KeyPress) return s->anteprima(static_cast<QKeyEvent*>(e));
             }
-            break;
-        case QEvent::ApplicationDeactivate:
-            gAppInattiva = true;
-            break;
-        case QEvent::WindowDeactivate:
-            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) gUltimaLasciata = w;
             break;
         default:
             break;
@@ -206,18 +222,37 @@ bool Schermata::anteprima(QKeyEvent* e)
 bool Schermata::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate) {
-        const bool daFuori = gAppInattiva;
-        gAppInattiva = false;
-        const QWidget* lasciata = gUltimaLasciata;
-        const bool daAvviso = lasciata && lasciata != this && (lasciata->inherits("QMessageBox") || lasciata->inherits("QMenu"));
         const bool r = QDialog::event(e);
-        if (!daFuori && !daAvviso) {
-            // Back from a look-up that left the box without a focus change: the skip it was
-            // opened with is spent, so the next leaving of the box is checked.
-            m_salta = false;
-            attivata();
-        }
+        if (AttivazioneInterna(this)) attivazione();
         return r;
     }
+    if (e->type() == QEvent::Hide && !e->spontaneous() && gInPrimoPiano == this) {
+        // Closed (or hidden) while in front: the screen under it is activated once the code
+        // that showed this one has run.
+        gInPrimoPiano = nullptr;
+        auto* sotto = qobject_cast<Schermata*>(finestraSotto(this));
+        if (sotto) {
+            gInAttesa = sotto;
+            QPointer<Schermata> p(sotto);
+            QTimer::singleShot(0, sotto, [p] {
+                if (!p || gInAttesa != p) return;
+                gInAttesa = nullptr;
+                const QWidget* modale = QApplication::activeModalWidget();
+                if ((modale && modale != p) || !AttivazioneInterna(p)) return;
+                // Without a window manager nobody gives it the keyboard back (its shortcuts
+                // would wait for a click).
+                if (!p->isActiveWindow()) p->activateWindow();
+                p->attivazione();
+            });
+        }
+    }
     return QDialog::event(e);
+}
+
+void Schermata::attivazione()
+{
+    // Back from a look-up that left the box without a focus change: the skip it was opened
+    // with is spent, so the next leaving of the box is checked.
+    m_salta = false;
+    attivata();
 }

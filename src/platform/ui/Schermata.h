@@ -5,9 +5,9 @@
 //  - checks on leaving a box: a box registered with a check is checked when the focus leaves
 //    it, unless a command button was pressed with the mouse or a look-up was opened first
 //    (the skip flag), in which case that one check is skipped;
-//  - activation: attivata() runs when the screen becomes the active window from inside the
-//    program (first show, or another screen of the program closed), not when the user comes
-//    back from another program.
+//  - activation: attivata() runs when the screen comes in front from inside the program (its
+//    showing, or the screen shown over it closed), not when the user comes back from another
+//    program, a message box or a menu, nor when a click inside it gives it the focus back.
 
 #include <QDialog>
 #include <QHash>
@@ -16,6 +16,12 @@
 #include <memory>
 
 class QKeyEvent;
+class QWidget;
+
+// True when the window comes in front from inside the program (first showing, or the screen
+// over it closed): it then is the window in front until another screen of the program is.
+// False for the window already in front, whatever the window system says about the focus.
+bool AttivazioneInterna(QWidget* finestra);
 
 class Schermata : public QDialog {
     Q_OBJECT
@@ -75,6 +81,7 @@ protected:
 private:
     friend class FiltroSchermate;
     void focusLasciato(QWidget* box);
+    void attivazione();
     bool anteprima(QKeyEvent* e);
     // True when the press must not reach the button.
     bool pressioneComando(const QObject* pulsante);
