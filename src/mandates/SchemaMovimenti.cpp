@@ -50,6 +50,8 @@ QList<DefTabella> tabelle()
     // The unique code drops the movements that the holder join of a copy yields twice.
     for (const QString& nome : TabelleTransitorie())
         t.append({DbSchema::Lavoro, nome, colonneMovimenti(), {"primaria:MovCodice:UNIQUE"}});
+    // The movements between two visits: a movement met by both holder statements is listed once.
+    t.append({DbSchema::Lavoro, "MovCliInd", colonneMovimenti(), {"primaria:MovCodice:UNIQUE"}});
     return t;
 }
 
