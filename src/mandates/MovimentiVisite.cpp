@@ -42,7 +42,8 @@ EsitoDb RiempiMovCliInd(qint32 cliente, int da, int a)
 QString SqlElencoMovCliInd()
 {
     return QStringLiteral(
-        "SELECT MovCliInd.MovCodice, MovCliInd.MovMandato, TabProdotti.Descrizione, MovCliInd.MovData,"
+        "SELECT MovCliInd.MovCodice, MovCliInd.MovMandato, TabProdotti.Descrizione,"
+        " strftime('%d/%m/%Y', julianday('1899-12-30') + MovCliInd.MovData) AS MovData,"
         " TabCausali.Segno, MovCliInd.MovImporto, MovCliInd.MovIndice, MovCliInd.MovQuote,"
         " TabCausali.Descrizione AS CauDescrizione, MovCliInd.MovSpese, MovCliInd.MovCommissioni,"
         " MovCliInd.MovMonetaImp, MovCliInd.MovImportoMon, MovCliInd.MovTipo"

@@ -12,7 +12,8 @@
 // movement met twice is copied once. One transaction: on a failure the table is left as it was.
 EsitoDb RiempiMovCliInd(qint32 cliente, int da, int a);
 
-// The list of MovCliInd for the grid, ordered by date: code, mandate, product description, date,
+// The list of MovCliInd for the grid, ordered by date: code, mandate, product description, date
+// (dd/mm/yyyy),
 // causal sign, amount in euro, unit value, units, causal description, expenses, commissions,
 // amount's currency, amount in its currency, MovTipo. Movements whose mandate, product or causal
 // is missing are not listed.
