@@ -11,7 +11,7 @@
 #include "clients/ClienteCorrente.h"
 #include "clients/Clienti.h"
 #include "clients/TabelleCodici.h"
-#include "mandates/MovimentoCorrente.h"
+#include "mandates/MandatoCorrente.h"
 #include "mandates/ui/GesMovim.h"
 #include "mandates/ui/NewMovim.h"
 #include "market/Cambi.h"
@@ -409,6 +409,67 @@ TEST_F(GesMovimTest, LookUpsOpenTheirPickersAndTakeTheChoice)
     EXPECT_EQ(s->txt(6)->text(), "00");
     EXPECT_EQ(s->txt(10)->text(), "USD");
     EXPECT_EQ(s->txt(4)->text(), "P2");
+}
+
+TEST_F(GesMovimTest, TheMovementSearchHandsBackACodeThatIsLoadedOnMovingOn)
+{
+    auto s = apri(5);
+    risposte.poi(MbRisposta::No, "CONFERMI LA CANCELLAZIONE");
+    Clicca(s->cmdI(3));
+    ModaleScriptata modali;
+    modali.poi([](QDialog*) {
+        gCodMovimento = 8;
+        return 1;
+    });
+    s->txt(1)->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(s->txt(1), Qt::Key_F4);
+    Attiva(s.get(), 3);
+    EXPECT_EQ(modali.mostrate(), QStringList{"ChkMov"});
+    EXPECT_EQ(s->txt(1)->text(), "8");
+    EXPECT_FALSE(s->txt(1)->isEnabled()) << "loaded, so locked again";
+    EXPECT_EQ(s->txt(5)->text(), "PRE");
+    EXPECT_EQ(s->txt(11)->text(), "200");
+    EXPECT_EQ(s->modo(), GesMovim::kCaricato);
+    EXPECT_EQ(risposte.rimasti(), 0);
+}
+
+TEST_F(GesMovimTest, TheCalendarFillsTheDateAndAChangedDateRecomputesTheUnits)
+{
+    auto s = apri(5);
+    ModaleScriptata modali;
+    modali.poi([](QDialog*) {
+        EXPECT_EQ(gPeriodo, -99) << "no period frame";
+        EXPECT_EQ(gDataCalendario, d(2020, 3, 15));
+        gDataCalendario = d(2020, 6, 3);
+        return 1;
+    });
+    Clicca(s->findChild<QPushButton*>("cmdData"));
+    EXPECT_EQ(modali.mostrate(), QStringList{"Datario"});
+    EXPECT_EQ(s->txt(7)->text(), "03");
+    EXPECT_EQ(s->txt(8)->text(), "6");
+    EXPECT_EQ(s->txt(9)->text(), "2020");
+    EXPECT_EQ(s->valQuote()->text(), "12,00");
+    EXPECT_EQ(s->numQuote()->text(), "83,333");
+}
+
+TEST_F(GesMovimTest, EnterUpAndDownMoveByBoxNumberOverLockedBoxes)
+{
+    auto s = apri(5);
+    s->txt(5)->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(s->txt(5), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), s->txt(15)) << "from 5 up over the locked 4, 3, 2 and 1 to 15";
+    QTest::keyClick(s->txt(15), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), s->txt(5));
+    QTest::keyClick(s->txt(5), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), s->txt(6));
+    s->valQuote()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(s->valQuote(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), s->txt(7)) << "the unit boxes move from the last array box";
+    QApplication::processEvents();
+    EXPECT_EQ(risposte.quanti(), 0);
 }
 
 // ---- Movements between two visits ---------------------------------------------------------------

@@ -16,8 +16,8 @@
 #include "clients/ui/GesCaus.h"
 #include "clients/ui/GesTabel.h"
 #include "mandates/MandatoCorrente.h"
-#include "mandates/MovimentoCorrente.h"
 #include "mandates/SalvaMovimento.h"
+#include "mandates/ui/ChkMov.h"
 #include "market/Cambi.h"
 #include "market/Valori.h"
 #include "market/ui/GesCambi.h"
@@ -43,7 +43,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -67,7 +66,10 @@ bool boxPrezzato(int n)
 constexpr int kGiorniDataVecchia = 180;
 const QString kFormatoCambioIndice = QStringLiteral("#0.000000");
 
-const bool registrata = RegistraSchermata(QStringLiteral("GesMovim"), [] { return new GesMovim; });
+const bool registrata = RegistraSchermata(QStringLiteral("GesMovim"), [] {
+    gCodMovimento = 0;
+    return new GesMovim;
+});
 
 } // namespace
 
@@ -750,19 +752,24 @@ void GesMovim::apriRicerca(int n)
     gDesScelta.clear();
     switch (n) {
     case 1: {
-        std::unique_ptr<QDialog> ricerca(CreaSchermata(QStringLiteral("ChkMov")));
         gCodScelto.clear();
-        if (ricerca) {
-            gCodMovimento = 0;
-            MostraModale(ricerca.get());
-            if (gCodMovimento > 0) {
-                m_txt[1]->setText(QString::number(gCodMovimento));
-                gSaltaControllo = false;
-                m_riempendo = prima;
-                // Enter moves on, and leaving the box loads the movement.
+        gCodMovimento = 0;
+        {
+            ChkMov ricerca(this);
+            MostraModale(&ricerca);
+        }
+        if (gCodMovimento > 0) {
+            m_txt[1]->setText(QString::number(gCodMovimento));
+            gSaltaControllo = false;
+            gNumErrore = 0;
+            m_riempendo = prima;
+            // As Enter on the box: the movement is loaded and the focus moves on, without a
+            // second check when it leaves (the window may not be active yet to see it go).
+            if (lasciaBox(1, false)) {
+                saltaControllo();
                 spostaFocus(1, true);
-                return;
             }
+            return;
         }
         break;
     }

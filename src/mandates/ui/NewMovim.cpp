@@ -8,7 +8,7 @@
 #include "app/ui/Tasti.h"
 #include "clients/ClienteCorrente.h"
 #include "mandates/MovimentiVisite.h"
-#include "mandates/MovimentoCorrente.h"
+#include "mandates/MandatoCorrente.h"
 #include "mandates/ui/GesMovim.h"
 #include "platform/DataOle.h"
 #include "platform/Messaggi.h"
