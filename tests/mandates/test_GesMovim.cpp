@@ -3,6 +3,7 @@
 // question for a date more than 180 days away; the delete of the movement loaded (and only
 // that one) with the mandate left empty; a failure in the middle of a save; the look-ups.
 // Also the movements between two visits, which open this screen on a double click.
+#include "MovimentiProva.h"
 #include "app/Archivi.h"
 #include "app/Avvio.h"
 #include "app/Comune.h"
@@ -30,43 +31,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
 
+using namespace provamov;
+
 namespace {
-
-int d(int a, int m, int g)
-{
-    return DataOle(a, m, g);
-}
-
-void esegui(const QString& sql, const QVariantList& v = {})
-{
-    const EsitoDb r = gDbOperativo.Execute(sql, v);
-    ASSERT_TRUE(r.ok) << sql.toStdString() << ": " << r.errore.toStdString();
-}
-
-QVariant valore(const QString& sql, const QVariantList& v = {})
-{
-    return gDbOperativo.Valore(sql, v);
-}
-
-int conta(const QString& sql, const QVariantList& v = {})
-{
-    return gDbOperativo.Valore(sql, v, -1).toInt();
-}
 
 QStringList righe(const char* tabella)
 {
-    QStringList r;
-    QSqlQuery q = gDbOperativo.Query(QStringLiteral("SELECT * FROM dati.%1 ORDER BY rowid").arg(tabella));
-    while (q.next()) {
-        QStringList campi;
-        for (int i = 0; i < q.record().count(); ++i) campi << q.value(i).toString();
-        r << campi.join('|');
-    }
-    return r;
+    return provamov::righe({tabella});
 }
 
 // Today is 15/06/2020. Mandate "M1" (product "P1", index in euro: 10 from 01/01/2019, 12 from

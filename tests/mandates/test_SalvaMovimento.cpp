@@ -2,6 +2,7 @@
 // origin mark, the first purchase of a mandate with its coupon schedule, the client reopened,
 // the whole save rolled back on a failure, and the delete that offers to remove the empty
 // mandate with everything hanging from it. Also the movements between two visits (MovCliInd).
+#include "MovimentiProva.h"
 #include "app/Archivi.h"
 #include "app/Avvio.h"
 #include "app/Comune.h"
@@ -15,44 +16,15 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
-#include <QSqlRecord>
+
+using namespace provamov;
 
 namespace {
-
-int d(int a, int m, int g)
-{
-    return DataOle(a, m, g);
-}
-
-void esegui(const QString& sql, const QVariantList& v = {})
-{
-    const EsitoDb r = gDbOperativo.Execute(sql, v);
-    ASSERT_TRUE(r.ok) << sql.toStdString() << ": " << r.errore.toStdString();
-}
-
-QVariant valore(const QString& sql, const QVariantList& v = {})
-{
-    return gDbOperativo.Valore(sql, v);
-}
-
-int conta(const QString& sql, const QVariantList& v = {})
-{
-    return gDbOperativo.Valore(sql, v, -1).toInt();
-}
 
 // Every row of the tables a save or a delete touches, as text.
 QStringList fotografia()
 {
-    QStringList r;
-    for (const char* t : {"Movimenti", "Mandati", "Cointestatari", "Cedole", "MandatiPac", "Clienti"}) {
-        QSqlQuery q = gDbOperativo.Query(QStringLiteral("SELECT * FROM dati.%1 ORDER BY rowid").arg(t));
-        while (q.next()) {
-            QStringList campi{QString::fromLatin1(t)};
-            for (int i = 0; i < q.record().count(); ++i) campi << q.value(i).toString();
-            r << campi.join('|');
-        }
-    }
-    return r;
+    return righe({"Movimenti", "Mandati", "Cointestatari", "Cedole", "MandatiPac", "Clienti"});
 }
 
 // Mandate "TIT" (a security: 6 months, 4 %, maturity 01/01/2011, no purchase yet) held by client

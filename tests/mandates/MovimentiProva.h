@@ -1,0 +1,53 @@
+#pragma once
+// Small helpers of the movement tests: dates, statements on the main database, and the rows of
+// a table as text to compare before and after.
+
+#include "app/Archivi.h"
+#include "platform/DataOle.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+
+namespace provamov {
+
+inline int d(int a, int m, int g)
+{
+    return DataOle(a, m, g);
+}
+
+inline void esegui(const QString& sql, const QVariantList& v = {})
+{
+    const EsitoDb r = gDbOperativo.Execute(sql, v);
+    ASSERT_TRUE(r.ok) << sql.toStdString() << ": " << r.errore.toStdString();
+}
+
+inline QVariant valore(const QString& sql, const QVariantList& v = {})
+{
+    return gDbOperativo.Valore(sql, v);
+}
+
+inline int conta(const QString& sql, const QVariantList& v = {})
+{
+    return gDbOperativo.Valore(sql, v, -1).toInt();
+}
+
+// Every row of the tables of the main database, each as "table|field|field...", in rowid order.
+inline QStringList righe(std::initializer_list<const char*> tabelle)
+{
+    QStringList r;
+    for (const char* t : tabelle) {
+        QSqlQuery q = gDbOperativo.Query(QStringLiteral("SELECT * FROM dati.%1 ORDER BY rowid").arg(t));
+        while (q.next()) {
+            QStringList campi{QString::fromLatin1(t)};
+            for (int i = 0; i < q.record().count(); ++i) campi << q.value(i).toString();
+            r << campi.join('|');
+        }
+    }
+    return r;
+}
+
+} // namespace provamov
