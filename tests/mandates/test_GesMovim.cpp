@@ -264,6 +264,20 @@ TEST_F(GesMovimTest, AFailureInTheMandateUpdateLeavesMovimentiAsItWas)
     EXPECT_FALSE(gDatiVariati);
 }
 
+TEST_F(GesMovimTest, SavingFromABoxChecksThatBoxFirstAndAFailureSavesNothing)
+{
+    const QStringList prima = righe("Movimenti");
+    auto s = apri(5);
+    Scrivi(s->txt(5), "ZZ");
+    risposte.poi(MbRisposta::Ok, "CAUSALE NON CODIFICATA");
+    Clicca(s->cmdI(0), 3);
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_EQ(risposte.quanti(), 1) << "the save itself never ran";
+    EXPECT_EQ(QApplication::focusWidget(), s->txt(5));
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(righe("Movimenti"), prima);
+}
+
 TEST_F(GesMovimTest, TheSameDayQuestionForListedProductsCountsTheMovementItself)
 {
     gProdottiVitariv = "XP1|";

@@ -152,9 +152,8 @@ GesMovim::GesMovim(QWidget* parent) : Schermata(parent)
         bottoni->addWidget(m_cmdI[i]);
         connect(m_cmdI[i], &QPushButton::clicked, this, [this, i] { comando(i); });
     }
-    // The save checks the box being left first: the button takes no focus, so the box keeps it
-    // until the save has run its check.
-    m_cmdI[0]->setFocusPolicy(Qt::NoFocus);
+    // The save checks the box being left before it acts; only exit and delete skip the check.
+    impostaSaltoSuPressione(m_cmdI[0], false);
 
     auto* g = new QGridLayout;
     int riga = 0;
@@ -846,31 +845,12 @@ void GesMovim::apriCalendario()
 
 void GesMovim::comando(int indice)
 {
-    // The save checks the box it was pressed from, as leaving the box would have.
-    const int lasciato = numeroBox(QApplication::focusWidget());
     m_txt[1]->setEnabled(true);
+    gSaltaControllo = true;
     switch (indice) {
-    case 0:
-        if (lasciato > 0) {
-            gSaltaControllo = false;
-            gNumErrore = 0;
-            if (!lasciaBox(lasciato, false)) return;
-        } else if (QApplication::focusWidget() == m_valQuote) {
-            valoreLasciato();
-        } else if (QApplication::focusWidget() == m_numQuote) {
-            quoteLasciato();
-        }
-        gSaltaControllo = true;
-        conferma();
-        break;
-    case 1:
-        gSaltaControllo = true;
-        done(0);
-        break;
-    case 3:
-        gSaltaControllo = true;
-        elimina();
-        break;
+    case 0: conferma(); break;
+    case 1: done(0); break;
+    case 3: elimina(); break;
     default: break;
     }
 }
