@@ -1,6 +1,7 @@
 #include "mandates/CalcoloQuote.h"
 
 #include "app/Avvio.h"
+#include "app/Periodo.h"
 #include "app/Utilita.h"
 #include "market/Valori.h"
 #include "platform/DataOle.h"
@@ -77,7 +78,7 @@ QString TestoDataQuote(const CaselleQuote& c)
 double CambioDataMovimento(const CaselleQuote& c, const QString& moneta)
 {
     int data = DataDaTesto(TestoDataQuote(c));
-    if (data == 0) data = DataOle(QDate::currentDate());
+    if (data == 0) data = DataOle(Oggi());
     return CambioAllaData(moneta.trimmed(), data);
 }
 
