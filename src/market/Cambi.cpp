@@ -2,6 +2,7 @@
 
 #include "app/Archivi.h"
 #include "app/Utilita.h"
+#include "market/LibroPrezzi.h"
 #include "platform/DataOle.h"
 
 #include <QSqlError>
@@ -76,16 +77,16 @@ EsitoDb SalvaCambi(const QVector<RigaCambio>& righe, int data)
         for (int i = 0; i < righe.size() && e; ++i) {
             const QString& codice = righe[i].codice;
             if (valori[i] > 0) {
-                e = gDbOperativo.Execute(
-                    QStringLiteral("UPDATE %1 SET CmbValore = ? WHERE CmbMoneta = ? AND CmbData = ?").arg(t),
-                    {valori[i], codice, data});
+                e = ScriviPrezzi(ToccoPrezzi::Monete({codice}),
+                                 QStringLiteral("UPDATE %1 SET CmbValore = ? WHERE CmbMoneta = ? AND CmbData = ?").arg(t),
+                                 {valori[i], codice, data});
                 if (e && e.righe == 0)
-                    e = gDbOperativo.Execute(
-                        QStringLiteral("INSERT INTO %1 (CmbMoneta, CmbData, CmbValore) VALUES (?, ?, ?)").arg(t),
-                        {codice, data, valori[i]});
+                    e = ScriviPrezzi(ToccoPrezzi::Monete({codice}),
+                                     QStringLiteral("INSERT INTO %1 (CmbMoneta, CmbData, CmbValore) VALUES (?, ?, ?)").arg(t),
+                                     {codice, data, valori[i]});
             } else {
-                e = gDbOperativo.Execute(QStringLiteral("DELETE FROM %1 WHERE CmbMoneta = ? AND CmbData = ?").arg(t),
-                                         {codice, data});
+                e = ScriviPrezzi(ToccoPrezzi::Monete({codice}),
+                                 QStringLiteral("DELETE FROM %1 WHERE CmbMoneta = ? AND CmbData = ?").arg(t), {codice, data});
             }
         }
         return e;

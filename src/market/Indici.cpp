@@ -3,10 +3,13 @@
 #include "app/Archivi.h"
 #include "app/Avvio.h"
 #include "app/Utilita.h"
+#include "market/LibroPrezzi.h"
 #include "market/Prodotti.h"
 #include "market/Valori.h"
 #include "platform/DataOle.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,6 +18,12 @@ namespace {
 
 // Products of one category type that take indices. A blank NoIndici counts as "takes indices".
 const QString kFiltroTipo = QStringLiteral(" c.Tipo = ? AND COALESCE(p.NoIndici, 0) <> 1");
+
+// The listed products of the kind without their order row.
+const QString kSqlSenzaOrdine = QStringLiteral(
+    "SELECT p.Codice FROM dati.TabCategorie c JOIN dati.TabProdotti p ON c.Codice = p.Categoria"
+    " WHERE") + kFiltroTipo + QStringLiteral(
+    " AND NOT EXISTS (SELECT 1 FROM indici.Indici i WHERE i.IndProdotto = p.Codice AND i.IndData = ?)");
 
 const QString kSqlCreaOrdine = QStringLiteral(
     "INSERT INTO indici.Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
@@ -28,11 +37,20 @@ const QString kSqlRighe = QStringLiteral(
     " JOIN indici.Indici i ON i.IndProdotto = p.Codice JOIN dati.TabCategorie c ON c.Codice = p.Categoria"
     " WHERE") + kFiltroTipo + QStringLiteral(" AND i.IndData = ? ORDER BY i.IndValore, p.Codice");
 
-const QString kSqlUltimaFino = QStringLiteral(
-    "SELECT IndData, IndMoneta, IndValoreMon FROM indici.Indici WHERE IndProdotto = ? AND IndData <= ?"
-    " ORDER BY IndData DESC LIMIT 1");
-const QString kSqlEsatta = QStringLiteral(
-    "SELECT IndData, IndMoneta, IndValoreMon FROM indici.Indici WHERE IndProdotto = ? AND IndData = ?");
+// The rows of the screen in one pass: for each code of the list (a JSON array, by its place in
+// it), the row found by the mode's search. Each code costs one seek on "primaria", all in one
+// statement.
+const QString kSqlUltimeFino = QStringLiteral(
+    "SELECT j.key, i.IndData, i.IndMoneta, i.IndValoreMon FROM json_each(?) AS j"
+    " JOIN indici.Indici AS i ON i.rowid = (SELECT x.rowid FROM indici.Indici AS x"
+    " WHERE x.IndProdotto = j.value AND x.IndData <= ? ORDER BY x.IndData DESC LIMIT 1)");
+const QString kSqlEsatte = QStringLiteral(
+    "SELECT j.key, i.IndData, i.IndMoneta, i.IndValoreMon FROM json_each(?) AS j"
+    " JOIN indici.Indici AS i ON i.IndProdotto = j.value AND i.IndData = ?");
+// The latest date on or before the date over the rows of every code of the list.
+const QString kSqlUltimaDataFino = QStringLiteral(
+    "SELECT MAX((SELECT x.IndData FROM indici.Indici AS x WHERE x.IndProdotto = j.value AND x.IndData <= ?"
+    " ORDER BY x.IndData DESC LIMIT 1)) FROM json_each(?) AS j");
 const QString kSqlPrimaDa = QStringLiteral(
     "SELECT MIN(IndData) FROM indici.Indici WHERE IndProdotto = ? AND IndData >= ?");
 
@@ -74,12 +92,24 @@ struct Trovata {
     double valoreMon = 0;
 };
 
-Trovata cerca(const QString& sql, const QString& codice, int data, EsitoDb& e)
+QString elencoJson(const QVector<RigaIndici>& righe)
 {
-    Trovata t;
+    QJsonArray a;
+    for (const RigaIndici& r : righe) a.append(r.codice);
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+
+// The row of every product of the list found by the search at the date, by the list's order.
+QVector<Trovata> cercaTutte(const QString& sql, const QVector<RigaIndici>& righe, int data, EsitoDb& e)
+{
+    QVector<Trovata> t(righe.size());
+    if (righe.isEmpty()) return t;
     QSqlQuery& q = Workspace::predefinito().preparata(sql);
-    if (!esegui(q, {codice, data}, e)) return t;
-    if (q.next()) t = {true, q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toDouble()};
+    if (!esegui(q, {elencoJson(righe), data}, e)) return t;
+    while (q.next()) {
+        const qsizetype r = q.value(0).toLongLong();
+        if (r >= 0 && r < t.size()) t[r] = {true, q.value(1).toInt(), q.value(2).toString().trimmed(), q.value(3).toDouble()};
+    }
     q.finish();
     return t;
 }
@@ -92,9 +122,17 @@ int DataRigheOrdine(ModoIndici modo) { return modo == ModoIndici::Datati ? kData
 
 EsitoDb CreaRigheOrdine(ModoIndici modo, const QString& valutaBase)
 {
+    // Nothing is written when no row is missing, the common case at every opening.
+    EsitoDb e;
+    QSqlQuery q = gDbLavoro.Query(kSqlSenzaOrdine, {tipoDelModo(modo), DataRigheOrdine(modo)}, &e);
+    if (!e) return e;
+    QStringList mancanti;
+    while (q.next()) mancanti << q.value(0).toString();
+    q.finish();
+    if (mancanti.isEmpty()) return e;
     // One statement: either every missing order row is added or none.
-    return gDbIndici.Execute(kSqlCreaOrdine, {DataRigheOrdine(modo), kValoreRigaOrdine, valutaBase, tipoDelModo(modo),
-                                              DataRigheOrdine(modo)});
+    return ScriviPrezzi(ToccoPrezzi::Prodotti(mancanti), kSqlCreaOrdine,
+                        {DataRigheOrdine(modo), kValoreRigaOrdine, valutaBase, tipoDelModo(modo), DataRigheOrdine(modo)});
 }
 
 QVector<RigaIndici> CaricaRigheIndici(ModoIndici modo, const QString& valutaBase, EsitoDb* esito)
@@ -122,10 +160,12 @@ int DataInizialeIndici(const QVector<RigaIndici>& righe, ModoIndici modo, int og
     if (modo == ModoIndici::Titoli) return kDataPrezzoCorrente;
     EsitoDb e;
     int data = kDataRigaOrdine;
-    for (const RigaIndici& r : righe) {
-        const Trovata t = cerca(kSqlUltimaFino, r.codice, oggi, e);
-        if (!e) break;
-        if (t.trovata && t.data > kDataRigaOrdine && t.data > data) data = t.data;
+    if (!righe.isEmpty()) {
+        QSqlQuery& q = Workspace::predefinito().preparata(kSqlUltimaDataFino);
+        if (esegui(q, {oggi, elencoJson(righe)}, e)) {
+            if (q.next() && !q.value(0).isNull()) data = std::max(data, q.value(0).toInt());
+            q.finish();
+        }
     }
     if (esito) *esito = e;
     return data;
@@ -135,7 +175,7 @@ EsitoCarico CaricaValoriIndici(QVector<RigaIndici>& righe, ModoIndici modo, int 
 {
     EsitoCarico esito;
     const int dataOrdine = DataRigheOrdine(modo);
-    const QString& sql = modo == ModoIndici::Datati ? kSqlUltimaFino : kSqlEsatta;
+    const QString& sql = modo == ModoIndici::Datati ? kSqlUltimeFino : kSqlEsatte;
     const bool salto = variante != VarianteCarico::Semplice;
     int D = data;
     esito.data = data;
@@ -151,14 +191,20 @@ EsitoCarico CaricaValoriIndici(QVector<RigaIndici>& righe, ModoIndici modo, int 
         q.finish();
     }
 
+    QVector<Trovata> trovate = cercaTutte(sql, righe, D, esito.db);
+    if (!esito.db) return esito;
+    // A jump moves to the first product's date, and every row is then read at that date.
+    if (salto && !trovate.isEmpty() && trovate[0].trovata && trovate[0].data > dataOrdine && trovate[0].data < D) {
+        D = trovate[0].data;
+        trovate = cercaTutte(sql, righe, D, esito.db);
+        if (!esito.db) return esito;
+    }
     for (int r = 0; r < righe.size(); ++r) {
         RigaIndici& riga = righe[r];
         riga.valore.clear();
         riga.modificato = riga.riportato = QStringLiteral(" ");
-        const Trovata t = cerca(sql, riga.codice, D, esito.db);
-        if (!esito.db) return esito;
+        const Trovata& t = trovate[r];
         if (!t.trovata || t.data <= dataOrdine) continue;
-        if (salto && r == 0 && t.data < D) D = t.data;
         if (t.data == D) {
             riga.moneta = t.moneta;
             riga.valore = formattato(t.valoreMon);
@@ -186,6 +232,7 @@ EsitoDb SalvaIndici(QVector<RigaIndici>& righe, ModoIndici modo, int data, int* 
 {
     int n = 0;
     if (scritte) *scritte = 0;
+    VerificaLibroPrezzi();  // the rates of the save come from the book
     const EsitoDb e = InTransazione([&]() {
         EsitoDb e;
         for (const RigaIndici& r : righe) {
@@ -196,9 +243,8 @@ EsitoDb SalvaIndici(QVector<RigaIndici>& righe, ModoIndici modo, int data, int* 
             const double cambio = CambioAllaData(r.moneta, data, &e);
             if (!e) break;
             if (cambio > 0) valore = v / cambio;
-            QSqlQuery& q = Workspace::predefinito().preparata(kSqlScrivi);
-            if (!esegui(q, {r.codice, data, valore, r.moneta, v}, e)) break;
-            q.finish();
+            e = ScriviPrezzi(ToccoPrezzi::Prodotti({r.codice}), kSqlScrivi, {r.codice, data, valore, r.moneta, v});
+            if (!e) break;
             ++n;
         }
         return e;
@@ -215,9 +261,8 @@ EsitoDb SalvaOrdineIndici(const QStringList& codici, ModoIndici modo)
     return InTransazione([&]() {
         EsitoDb e;
         for (int i = 0; i < codici.size(); ++i) {
-            QSqlQuery& q = Workspace::predefinito().preparata(kSqlOrdine);
-            if (!esegui(q, {double(i + 1), codici[i], DataRigheOrdine(modo)}, e)) break;
-            q.finish();
+            e = ScriviPrezzi(ToccoPrezzi::Prodotti({codici[i]}), kSqlOrdine, {double(i + 1), codici[i], DataRigheOrdine(modo)});
+            if (!e) break;
         }
         return e;
     });
@@ -252,7 +297,7 @@ EsitoDb ScriviCampoIndice(const QString& prodotto, int data, CampoIndice campo, 
     static const char* const campi[] = {"IndValore", "IndMoneta", "IndValoreMon"};
     const QString sql = QStringLiteral("UPDATE indici.Indici SET %1 = ? WHERE IndProdotto = ? AND IndData = ?")
                             .arg(QLatin1String(campi[int(campo)]));
-    EsitoDb e = gDbIndici.Execute(sql, {valore, prodotto, data});
+    EsitoDb e = ScriviPrezzi(ToccoPrezzi::Prodotti({prodotto}), sql, {valore, prodotto, data});
     if (e && e.righe == 0) {
         // The row went meanwhile: the value typed was stored nowhere.
         e.ok = false;
@@ -264,7 +309,7 @@ EsitoDb ScriviCampoIndice(const QString& prodotto, int data, CampoIndice campo, 
 
 EsitoDb ArrotondaTuttiGliIndici()
 {
-    return gDbIndici.Execute(QStringLiteral(
+    return ScriviPrezzi(ToccoPrezzi::TuttiGliIndici(), QStringLiteral(
         "UPDATE indici.Indici SET IndValore = ROUND(IndValore, 6), IndValoreMon = ROUND(IndValoreMon, 6)"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Archivi.h"
 #include "app/Utilita.h"
+#include "market/LibroPrezzi.h"
 #include "market/Valori.h"
 
 #include <QSqlQuery>
@@ -246,7 +247,7 @@ EsitoSalvataggio SalvaProdotto(const Prodotto& p, const QString& valutaBase, con
             }
         }
         // The order row: an existing one keeps the display position the price-index screen gave it.
-        return gDbIndici.Execute(
+        return ScriviPrezzi(ToccoPrezzi::Prodotti({p.Codice}),
             QStringLiteral("INSERT INTO indici.Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) SELECT ?, ?, ?, ?, 0"
                            " WHERE NOT EXISTS (SELECT 1 FROM indici.Indici WHERE IndProdotto = ? AND IndData = ?)"),
             {p.Codice, kDataRigaOrdine, kValoreRigaOrdine, valutaBase, p.Codice, kDataRigaOrdine});
@@ -271,8 +272,9 @@ EsitoDb EliminaProdotto(const QString& codice)
     return InTransazione([&]() {
         for (const QString& sql : passi)
             if (EsitoDb r = gDbOperativo.Execute(sql, {codice}); !r) return r;
-        return gDbIndici.Execute(QStringLiteral("DELETE FROM indici.Indici WHERE IndProdotto = ? AND IndData = ?"),
-                                 {codice, kDataRigaOrdine});
+        return ScriviPrezzi(ToccoPrezzi::Prodotti({codice}),
+                            QStringLiteral("DELETE FROM indici.Indici WHERE IndProdotto = ? AND IndData = ?"),
+                            {codice, kDataRigaOrdine});
     });
 }
 

@@ -3,6 +3,7 @@
 #include "app/Avvio.h"
 #include "app/Utilita.h"
 #include "clients/ClienteCorrente.h"
+#include "market/LibroPrezzi.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -90,11 +91,11 @@ std::optional<RigaIndice> leggiRiga(const QString& sql, const QString& prodotto,
     return r;
 }
 
-void cancellaRigaZero(qint64 rowid, EsitoDb* esito)
+void cancellaRigaZero(qint64 rowid, const QString& prodotto, EsitoDb* esito)
 {
-    QSqlQuery& q = Workspace::predefinito().preparata(kSqlCancellaZero);
-    esegui(q, {rowid, kDataRigaOrdine, kDataRigaOrdineTitoli}, esito);
-    q.finish();
+    const EsitoDb r = ScriviPrezzi(ToccoPrezzi::Prodotti({prodotto}), kSqlCancellaZero,
+                                   {rowid, kDataRigaOrdine, kDataRigaOrdineTitoli});
+    if (!r && esito && esito->ok) *esito = r;
 }
 
 // The raw value of the latest non-zero dated row in (01/01/1900, a], deleting the zero rows met;
@@ -105,7 +106,7 @@ std::optional<double> valorePrecedente(const QString& prodotto, std::optional<Ri
     for (;;) {
         if (!riga) return std::nullopt;
         if (riga->valore != 0) return riga->valore;
-        cancellaRigaZero(riga->rowid, esito);
+        cancellaRigaZero(riga->rowid, prodotto, esito);
         const int a = riga->data - 1;
         if (a <= kDataRigaOrdine) return std::nullopt;
         riga = leggiRiga(kSqlPrecedente, prodotto, kDataRigaOrdine, a, esito);
@@ -120,7 +121,7 @@ std::optional<double> valoreSuccessivo(const QString& prodotto, int data, EsitoD
         const auto riga = leggiRiga(kSqlSuccessivo, prodotto, da, kDataRigaOrdineTitoli, esito);
         if (!riga) return std::nullopt;
         if (riga->valore != 0) return riga->valore;
-        cancellaRigaZero(riga->rowid, esito);
+        cancellaRigaZero(riga->rowid, prodotto, esito);
         da = riga->data;
     }
     return std::nullopt;
@@ -132,6 +133,36 @@ double LeggiPrezzoCorrente(const QString& prodotto, EsitoDb* esito)
 {
     const QString p = prodotto.trimmed();
     if (p.isEmpty()) return 0;
+    return LibroPrezzoCorrente(p, esito);
+}
+
+std::optional<double> IndiceSuccessivo(const QString& prodotto, int data, EsitoDb* esito)
+{
+    const QString p = prodotto.trimmed();
+    if (p.isEmpty()) return std::nullopt;
+    return LibroIndiceSuccessivo(p, data, esito);
+}
+
+double ValoreIndiceAllaData(const QString& prodotto, int data, EsitoDb* esito)
+{
+    const QString p = prodotto.trimmed();
+    if (p.isEmpty()) return 0;
+    return LibroValoreAllaData(p, data, esito);
+}
+
+double CambioAllaData(const QString& moneta, int data, EsitoDb* esito)
+{
+    const QString c = moneta.trimmed();
+    if (c.isEmpty() || c.compare(gCodEuro.trimmed(), Qt::CaseInsensitive) == 0) return 1;
+    if (c.compare(gCodLire.trimmed(), Qt::CaseInsensitive) == 0) return gCambioLire;
+    if (data <= kDataRigaOrdine) return 0;
+    return LibroCambioAllaData(c, data, esito);
+}
+
+double LeggiPrezzoCorrenteSql(const QString& prodotto, EsitoDb* esito)
+{
+    const QString p = prodotto.trimmed();
+    if (p.isEmpty()) return 0;
     QSqlQuery& q = Workspace::predefinito().preparata(kSqlPrezzoCorrente);
     if (!esegui(q, {p, kDataPrezzoCorrente}, esito)) return 0;
     const double v = q.next() ? q.value(0).toDouble() : 0;
@@ -139,7 +170,7 @@ double LeggiPrezzoCorrente(const QString& prodotto, EsitoDb* esito)
     return arrotonda(v);
 }
 
-std::optional<double> IndiceSuccessivo(const QString& prodotto, int data, EsitoDb* esito)
+std::optional<double> IndiceSuccessivoSql(const QString& prodotto, int data, EsitoDb* esito)
 {
     const QString p = prodotto.trimmed();
     if (p.isEmpty()) return std::nullopt;
@@ -148,7 +179,7 @@ std::optional<double> IndiceSuccessivo(const QString& prodotto, int data, EsitoD
     return arrotonda(*v);
 }
 
-double ValoreIndiceAllaData(const QString& prodotto, int data, EsitoDb* esito)
+double ValoreIndiceAllaDataSql(const QString& prodotto, int data, EsitoDb* esito)
 {
     const QString p = prodotto.trimmed();
     if (p.isEmpty()) return 0;
@@ -173,7 +204,7 @@ double ValoreIndiceAllaData(const QString& prodotto, int data, EsitoDb* esito)
     return 1;
 }
 
-double CambioAllaData(const QString& moneta, int data, EsitoDb* esito)
+double CambioAllaDataSql(const QString& moneta, int data, EsitoDb* esito)
 {
     const QString c = moneta.trimmed();
     if (c.isEmpty() || c.compare(gCodEuro.trimmed(), Qt::CaseInsensitive) == 0) return 1;

@@ -1,7 +1,8 @@
 #pragma once
 // The value of one unit of a product at a date (table Indici of the indices database) and the
 // rate of a currency at a date (TabCambi of the main database). These sit inside every
-// valuation loop, so each look-up is one statement prepared once and reused.
+// valuation loop, so they answer from the price book (LibroPrezzi.h), which reads each product
+// and currency once; a caller starting a valuation calls VerificaLibroPrezzi first.
 
 #include "platform/Database.h"
 
@@ -41,3 +42,10 @@ double CambioAllaData(const QString& moneta, int data, EsitoDb* esito = nullptr)
 // today; otherwise the latest index date on or before the date (01/01/1900 when none), and for
 // "T" with a current client no later than the latest index date of any of its mandates' products.
 int DataUltimoIndice(int data, EsitoDb* esito = nullptr);
+
+// The same four answers read from the engine at every call, without the price book (one
+// statement prepared once and reused per step): the reference the book is held to.
+double ValoreIndiceAllaDataSql(const QString& prodotto, int data, EsitoDb* esito = nullptr);
+double LeggiPrezzoCorrenteSql(const QString& prodotto, EsitoDb* esito = nullptr);
+std::optional<double> IndiceSuccessivoSql(const QString& prodotto, int data, EsitoDb* esito = nullptr);
+double CambioAllaDataSql(const QString& moneta, int data, EsitoDb* esito = nullptr);

@@ -3,8 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 const char* kConnessione = "tarsendo";
@@ -126,6 +131,7 @@ EsitoDb Workspace::apri(const QString& alias, const QString& file)
         // Rollback journal: a commit over several attached files is atomic only without WAL.
         q.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
         q.exec(QStringLiteral("PRAGMA case_sensitive_like = OFF"));
+        installaOsservazione();
         m_file[alias] = file;
         ++m_generazione;
         m_preparate.clear();
@@ -133,8 +139,12 @@ EsitoDb Workspace::apri(const QString& alias, const QString& file)
         for (auto it = m_file.cbegin(); it != m_file.cend(); ++it) {
             if (it.key() == QLatin1String("main")) continue;
             EsitoDb r = attacca(it.key(), it.value());
-            if (!r) return r;
+            if (!r) {
+                avvisaCambio();
+                return r;
+            }
         }
+        avvisaCambio();
         return {};
     }
     m_file[alias] = file;
@@ -146,6 +156,7 @@ EsitoDb Workspace::apri(const QString& alias, const QString& file)
             m_file.remove(alias);
             return r;
         }
+        avvisaCambio();
     }
     return {};
 }
@@ -165,6 +176,7 @@ void Workspace::chiudi(const QString& alias)
         m_file.remove(alias);
         for (auto it = m_attaccato.begin(); it != m_attaccato.end(); ++it) it.value() = false;
         m_livello = 0;
+        avvisaCambio();
         return;
     }
     if (connesso() && m_attaccato.value(alias)) {
@@ -173,6 +185,7 @@ void Workspace::chiudi(const QString& alias)
     }
     m_file.remove(alias);
     m_attaccato.remove(alias);
+    avvisaCambio();
 }
 
 void Workspace::chiudiTutto()
@@ -214,10 +227,12 @@ EsitoDb Workspace::CommitTrans()
             for (auto& p : m_preparate) p->finish();
             q.exec(QStringLiteral("ROLLBACK"));
             m_livello = 0;
+            avvisaFine(false, true);
         }
         return r;
     }
     --m_livello;
+    avvisaFine(true, m_livello == 0);
     return {};
 }
 
@@ -237,7 +252,75 @@ EsitoDb Workspace::Rollback()
             r = errore(q.lastError());
     }
     --m_livello;
+    avvisaFine(false, m_livello == 0);
     return r;
+}
+
+void Workspace::aggiungiOsservatore(OsservatoreWorkspace* o)
+{
+    if (o && std::find(m_osservatori.begin(), m_osservatori.end(), o) == m_osservatori.end()) m_osservatori.push_back(o);
+}
+
+void Workspace::togliOsservatore(OsservatoreWorkspace* o)
+{
+    m_osservatori.erase(std::remove(m_osservatori.begin(), m_osservatori.end(), o), m_osservatori.end());
+}
+
+void Workspace::avvisaFine(bool confermata, bool esterna)
+{
+    const auto osservatori = m_osservatori;  // an observer may leave while it is told
+    for (OsservatoreWorkspace* o : osservatori) o->fineTransazione(confermata, esterna);
+}
+
+void Workspace::avvisaCambio()
+{
+    const auto osservatori = m_osservatori;
+    for (OsservatoreWorkspace* o : osservatori) o->databaseCambiati();
+}
+
+void Workspace::rigaDalMotore(void* ws, int, const char* schema, const char* tabella, long long)
+{
+    auto* w = static_cast<Workspace*>(ws);
+    for (OsservatoreWorkspace* o : w->m_osservatori) o->rigaScritta(schema, tabella);
+}
+
+namespace {
+// A DELETE without WHERE empties a table in one step and reports no row to the update hook;
+// answering IGNORE for a table's delete makes the engine delete (and report) row by row. A DROP
+// asks for the same right just after its own, and there IGNORE would silently skip the DROP; the
+// engine's own tables are left alone too.
+int autorizza(void*, int azione, const char* tabella, const char*, const char*, const char*)
+{
+    static int precedente = 0;
+    const bool dopoDrop = (precedente >= SQLITE_DROP_INDEX && precedente <= SQLITE_DROP_VIEW) || precedente == SQLITE_DROP_VTABLE;
+    precedente = azione;
+    if (azione == SQLITE_DELETE && !dopoDrop && tabella && qstrnicmp(tabella, "sqlite_", 7) != 0) return SQLITE_IGNORE;
+    return SQLITE_OK;
+}
+} // namespace
+
+// The engine reports every row this connection writes, whichever statement (or trigger) writes it.
+void Workspace::installaOsservazione()
+{
+    const QVariant h = connessione().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return;
+    sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
+    if (!db) return;
+    sqlite3_update_hook(db, &Workspace::rigaDalMotore, this);
+    sqlite3_set_authorizer(db, &autorizza, nullptr);
+}
+
+qint64 Workspace::versioneDati(const QString& alias)
+{
+    if (!connesso() || !aperto(alias)) return -1;
+    QSqlQuery& q = preparata(QStringLiteral("PRAGMA %1.data_version").arg(alias));
+    if (!q.exec() || !q.next()) {
+        q.finish();
+        return -1;
+    }
+    const qint64 v = q.value(0).toLongLong();
+    q.finish();
+    return v;
 }
 
 Transazione::Transazione()

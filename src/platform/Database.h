@@ -12,6 +12,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <vector>
 #include <utility>
 
 // The outcome of a statement: errors come back as values, with the engine's text.
@@ -22,6 +23,22 @@ struct EsitoDb {
     qint64 righe = 0;   // rows changed
     QVariant ultimoId;  // rowid of the last insert
     explicit operator bool() const { return ok; }
+};
+
+// Told what happens on the workspace's connection, by whoever keeps table data in memory.
+class OsservatoreWorkspace {
+public:
+    virtual ~OsservatoreWorkspace() = default;
+    // A row of schema.tabella was inserted, changed or deleted by this connection. Called by the
+    // engine in the middle of the statement: no statement may run from here. Outside any
+    // transaction the statement is its own transaction, and it has ended by the time the next
+    // one runs.
+    virtual void rigaScritta(const char* schema, const char* tabella) = 0;
+    // A level of transaction ended: confermata false for a rollback (a refused outermost commit
+    // included, which is rolled back), esterna true for the outermost level.
+    virtual void fineTransazione(bool confermata, bool esterna) = 0;
+    // A database was opened, attached or closed: what was read may belong to another file.
+    virtual void databaseCambiati() = 0;
 };
 
 class Workspace {
@@ -49,6 +66,13 @@ public:
     EsitoDb Rollback();
     int livelloTransazione() const { return m_livello; }
 
+    // The observers stay registered until removed (they are told nothing after that).
+    void aggiungiOsservatore(OsservatoreWorkspace* o);
+    void togliOsservatore(OsservatoreWorkspace* o);
+    // The engine's data version of a database (PRAGMA data_version): it moves when another
+    // connection, in this or another process, commits a change to the file. -1 when unknown.
+    qint64 versioneDati(const QString& alias);
+
     // A statement prepared once per connection and reused; the caller binds and runs it and
     // must finish() a select before the next use of the same text.
     QSqlQuery& preparata(const QString& sql);
@@ -56,11 +80,16 @@ public:
 private:
     Workspace() = default;
     EsitoDb attacca(const QString& alias, const QString& file);
+    void installaOsservazione();
+    void avvisaFine(bool confermata, bool esterna);
+    void avvisaCambio();
+    static void rigaDalMotore(void* ws, int operazione, const char* schema, const char* tabella, long long rowid);
     QHash<QString, QString> m_file;    // alias -> file
     QHash<QString, bool> m_attaccato;  // alias -> attached on the connection
     QHash<QString, std::shared_ptr<QSqlQuery>> m_preparate;
     int m_livello = 0;
     int m_generazione = 0;
+    std::vector<OsservatoreWorkspace*> m_osservatori;
 };
 
 // A database handle: the alias of one of the four databases on the workspace.

@@ -10,6 +10,7 @@
 #include "clients/ClienteCorrente.h"
 #include "clients/TabelleCodici.h"
 #include "mandates/MandatoCorrente.h"
+#include "market/LibroPrezzi.h"
 #include "market/ProdottoCorrente.h"
 #include "market/Valori.h"
 #include "market/ui/GesProd.h"
@@ -134,6 +135,7 @@ bool EleCMProdotto::controllaBox(int n, bool mostraErrore)
             return false;
         }
         m_desMer->setText(descrizione);
+        VerificaLibroPrezzi();
         m_valoreAttuale = ValoreIndiceAllaData(codice, DataOle(QDate(2100, 12, 31)));
         m_txt[2]->setText(TestoDelValore(m_valoreAttuale));
         m_txt[3]->setText(TestoDelValore(m_valoreAttuale));

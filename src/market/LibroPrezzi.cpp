@@ -1,0 +1,465 @@
+#include "market/LibroPrezzi.h"
+
+#include "app/Archivi.h"
+#include "app/Avvio.h"
+#include "app/Utilita.h"
+#include "market/Valori.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// One product's rows, in the order of the index: the whole product in one ordered range read.
+const QString kSqlProdotto = QStringLiteral(
+    "SELECT IndData, IndValoreMon FROM indici.Indici WHERE IndProdotto = ? ORDER BY IndData");
+// One currency's rates; rows dated 01/01/1900 or earlier never count.
+const QString kSqlMoneta = QStringLiteral(
+    "SELECT CmbData, CmbValore FROM dati.TabCambi WHERE CmbMoneta = ? AND CmbData > ? ORDER BY CmbData");
+// A zero row met by a search; only a zero row of a real date can go, whatever the book holds.
+const QString kSqlCancellaZero = QStringLiteral(
+    "DELETE FROM indici.Indici WHERE IndProdotto = ? AND IndData = ? AND IndValoreMon = 0"
+    " AND IndData > ? AND IndData < ?");
+
+constexpr double kNonArrotondato = std::numeric_limits<double>::quiet_NaN();
+
+// The key of a code as the tables compare it (COLLATE NOCASE folds ASCII letters only).
+QString chiave(const QString& codice)
+{
+    QString k = codice;
+    for (qsizetype i = 0; i < k.size(); ++i) {
+        const char16_t c = k.at(i).unicode();
+        if (c >= u'A' && c <= u'Z') k[i] = QChar(char16_t(c + (u'a' - u'A')));
+    }
+    return k;
+}
+
+void annota(EsitoDb* esito, const QSqlQuery& q)
+{
+    if (!esito || !esito->ok) return;  // the first failure is the one reported
+    esito->ok = false;
+    esito->errore = q.lastError().text();
+    esito->numero = q.lastError().nativeErrorCode().toInt();
+}
+
+// A product's dated rows between the sentinel dates, by date, and its current price.
+struct ProdottoLibro {
+    QString codice;     // as first asked for (trimmed): the table compares it without case
+    double corrente = 0;  // the current price rounded, 0 when none
+    std::vector<int> date;
+    std::vector<double> grezzi;       // IndValoreMon as stored; exactly 0 is a row to delete
+    std::vector<double> arrotondati;  // the same rounded, on first use (NaN until then)
+};
+
+struct MonetaLibro {
+    std::vector<int> date;
+    std::vector<double> valori;
+};
+
+class Libro final : public OsservatoreWorkspace {
+public:
+    static Libro& istanza()
+    {
+        static Libro l;
+        return l;
+    }
+    ~Libro() override { Workspace::predefinito().togliOsservatore(this); }
+
+    double valoreAllaData(const QString& p, int data, EsitoDb* esito);
+    double prezzoCorrente(const QString& p, EsitoDb* esito);
+    std::optional<double> successivo(const QString& p, int data, EsitoDb* esito);
+    double cambio(const QString& c, int data, EsitoDb* esito);
+
+    EsitoDb scrivi(const ToccoPrezzi& tocco, const QString& sql, const QVariantList& valori);
+    void verifica();
+    void svuota()
+    {
+        svuotaIndici();
+        svuotaCambi();
+    }
+    StatoLibroPrezzi stato() const
+    {
+        StatoLibroPrezzi s = m_stato;
+        s.prodotti = int(m_prodotti.size());
+        s.monete = int(m_monete.size());
+        return s;
+    }
+
+    void rigaScritta(const char* schema, const char* tabella) override;
+    void fineTransazione(bool confermata, bool esterna) override;
+    void databaseCambiati() override;
+
+private:
+    Libro() { Workspace::predefinito().aggiungiOsservatore(this); }
+
+    ProdottoLibro* prodotto(const QString& p, EsitoDb* esito);
+    MonetaLibro* moneta(const QString& c, EsitoDb* esito);
+    double valore(ProdottoLibro& pr, size_t i);
+    bool cancellaZero(ProdottoLibro& pr, size_t i, EsitoDb* esito);
+    std::optional<double> avanti(ProdottoLibro& pr, int data, EsitoDb* esito);
+    void controllaFormato();
+    void tocca(const ToccoPrezzi& t);
+    void applica(bool ancheCancellati);
+    void svuotaIndici();
+    void svuotaCambi();
+    void togliProdotto(const QString& k);
+    void togliMoneta(const QString& k);
+
+    QHash<QString, std::shared_ptr<ProdottoLibro>> m_prodotti;  // by key
+    QHash<QString, ProdottoLibro*> m_aliasProdotti;              // as asked for
+    QString m_ultimoProdotto;                                    // the last one asked for
+    ProdottoLibro* m_ultimo = nullptr;
+    QHash<QString, std::shared_ptr<MonetaLibro>> m_monete;
+    QHash<QString, MonetaLibro*> m_aliasMonete;
+
+    QString m_formato;  // the number format the values are rounded with
+    int m_decimali = 0;
+
+    // What the open transaction touched: dropped again at any rollback and at its end.
+    QSet<QString> m_prodottiToccati, m_moneteToccate;
+    bool m_tuttiIndici = false, m_tuttiCambi = false;
+    // Products whose zero rows the book deleted in the open transaction: the book already
+    // matches the table, unless the transaction is rolled back.
+    QSet<QString> m_cancellati;
+
+    const ToccoPrezzi* m_annuncio = nullptr;  // the write of ScriviPrezzi running
+    bool m_cancellando = false;               // a zero-row delete of the book running
+    qint64 m_versioneIndici = -1, m_versioneDati = -1;
+    StatoLibroPrezzi m_stato;
+};
+
+void Libro::controllaFormato()
+{
+    // Implicitly shared: the same text costs one pointer comparison.
+    if (gFormatoNumeri.constData() == m_formato.constData()) return;
+    if (gFormatoNumeri != m_formato) svuotaIndici();
+    m_formato = gFormatoNumeri;
+    m_decimali = DecimaliFormato(m_formato);
+}
+
+ProdottoLibro* Libro::prodotto(const QString& p, EsitoDb* esito)
+{
+    if (m_ultimo && p == m_ultimoProdotto) return m_ultimo;
+    ProdottoLibro* pr = m_aliasProdotti.value(p);
+    if (!pr) {
+        const QString k = chiave(p);
+        auto it = m_prodotti.constFind(k);
+        if (it == m_prodotti.cend()) {
+            QSqlQuery& q = Workspace::predefinito().preparata(kSqlProdotto);
+            q.bindValue(0, p);
+            if (!q.exec()) {
+                annota(esito, q);
+                q.finish();
+                return nullptr;
+            }
+            auto nuovo = std::make_shared<ProdottoLibro>();
+            nuovo->codice = p;
+            while (q.next()) {
+                const int data = q.value(0).toInt();
+                const QVariant v = q.value(1);
+                if (data == kDataPrezzoCorrente) {
+                    nuovo->corrente = Arrotonda(v.toDouble(), m_decimali);
+                } else if (data > kDataRigaOrdine && data < kDataRigaOrdineTitoli && !v.isNull()) {
+                    nuovo->date.push_back(data);
+                    nuovo->grezzi.push_back(v.toDouble());
+                }
+            }
+            q.finish();
+            nuovo->arrotondati.assign(nuovo->date.size(), kNonArrotondato);
+            ++m_stato.letture;
+            it = m_prodotti.insert(k, nuovo);
+        }
+        pr = it.value().get();
+        m_aliasProdotti.insert(p, pr);
+    }
+    m_ultimoProdotto = p;
+    m_ultimo = pr;
+    return pr;
+}
+
+MonetaLibro* Libro::moneta(const QString& c, EsitoDb* esito)
+{
+    MonetaLibro* m = m_aliasMonete.value(c);
+    if (m) return m;
+    const QString k = chiave(c);
+    auto it = m_monete.constFind(k);
+    if (it == m_monete.cend()) {
+        QSqlQuery& q = Workspace::predefinito().preparata(kSqlMoneta);
+        q.bindValue(0, c);
+        q.bindValue(1, kDataRigaOrdine);
+        if (!q.exec()) {
+            annota(esito, q);
+            q.finish();
+            return nullptr;
+        }
+        auto nuova = std::make_shared<MonetaLibro>();
+        while (q.next()) {
+            nuova->date.push_back(q.value(0).toInt());
+            nuova->valori.push_back(q.value(1).toDouble());
+        }
+        q.finish();
+        ++m_stato.letture;
+        it = m_monete.insert(k, nuova);
+    }
+    m = it.value().get();
+    m_aliasMonete.insert(c, m);
+    return m;
+}
+
+double Libro::valore(ProdottoLibro& pr, size_t i)
+{
+    double& v = pr.arrotondati[i];
+    if (std::isnan(v)) v = Arrotonda(pr.grezzi[i], m_decimali);
+    return v;
+}
+
+// Deletes the zero row i from the table and, when that succeeds, from the book.
+bool Libro::cancellaZero(ProdottoLibro& pr, size_t i, EsitoDb* esito)
+{
+    QSqlQuery& q = Workspace::predefinito().preparata(kSqlCancellaZero);
+    q.bindValue(0, pr.codice);
+    q.bindValue(1, pr.date[i]);
+    q.bindValue(2, kDataRigaOrdine);
+    q.bindValue(3, kDataRigaOrdineTitoli);
+    m_cancellando = true;
+    const bool ok = q.exec();
+    m_cancellando = false;
+    if (!ok) annota(esito, q);
+    q.finish();
+    if (!ok) return false;
+    pr.date.erase(pr.date.begin() + qsizetype(i));
+    pr.grezzi.erase(pr.grezzi.begin() + qsizetype(i));
+    pr.arrotondati.erase(pr.arrotondati.begin() + qsizetype(i));
+    if (Workspace::predefinito().livelloTransazione() > 0) m_cancellati.insert(chiave(pr.codice));
+    return true;
+}
+
+// The rounded value of the earliest non-zero dated row after the date, deleting the zero
+// rows met before it; a row that could not be deleted is passed over.
+std::optional<double> Libro::avanti(ProdottoLibro& pr, int data, EsitoDb* esito)
+{
+    size_t j = size_t(std::upper_bound(pr.date.begin(), pr.date.end(), std::max(data, kDataRigaOrdine)) - pr.date.begin());
+    while (j < pr.date.size()) {
+        if (pr.grezzi[j] != 0) return valore(pr, j);
+        if (!cancellaZero(pr, j, esito)) ++j;
+    }
+    return std::nullopt;
+}
+
+double Libro::valoreAllaData(const QString& p, int data, EsitoDb* esito)
+{
+    controllaFormato();
+    ProdottoLibro* pr = prodotto(p, esito);
+    if (!pr) return 1;
+    // A current price that rounds to 0 counts as none.
+    if (pr->corrente != 0) return pr->corrente;
+    // Backward from the date: the latest non-zero row on or before it. A value that rounds to 0
+    // is returned as 0, it does not restart the search.
+    const int a = std::min(data, kDataRigaOrdineTitoli - 1);
+    size_t i = size_t(std::upper_bound(pr->date.begin(), pr->date.end(), a) - pr->date.begin());
+    while (i > 0) {
+        --i;
+        if (pr->grezzi[i] != 0) return valore(*pr, i);
+        cancellaZero(*pr, i, esito);  // deleted or not, the next earlier row is i - 1
+    }
+    if (const auto v = avanti(*pr, data, esito)) return *v;
+    return 1;
+}
+
+double Libro::prezzoCorrente(const QString& p, EsitoDb* esito)
+{
+    controllaFormato();
+    const ProdottoLibro* pr = prodotto(p, esito);
+    return pr ? pr->corrente : 0;
+}
+
+std::optional<double> Libro::successivo(const QString& p, int data, EsitoDb* esito)
+{
+    controllaFormato();
+    ProdottoLibro* pr = prodotto(p, esito);
+    if (!pr) return std::nullopt;
+    return avanti(*pr, data, esito);
+}
+
+double Libro::cambio(const QString& c, int data, EsitoDb* esito)
+{
+    const MonetaLibro* m = moneta(c, esito);
+    if (!m) return 0;
+    const auto it = std::upper_bound(m->date.begin(), m->date.end(), data);
+    return it == m->date.begin() ? 0 : m->valori[size_t(it - m->date.begin()) - 1];
+}
+
+EsitoDb Libro::scrivi(const ToccoPrezzi& tocco, const QString& sql, const QVariantList& valori)
+{
+    EsitoDb r;
+    Workspace& ws = Workspace::predefinito();
+    if (!ws.connesso()) {
+        r.ok = false;
+        r.errore = QStringLiteral("Database non aperto");
+        r.numero = 3420;
+        return r;
+    }
+    QSqlQuery& q = ws.preparata(sql);
+    LegaValori(q, valori);
+    m_annuncio = &tocco;
+    const bool ok = q.exec();
+    m_annuncio = nullptr;
+    if (ok) {
+        r.righe = q.numRowsAffected();
+        r.ultimoId = q.lastInsertId();
+    } else {
+        annota(&r, q);
+    }
+    q.finish();
+    tocca(tocco);
+    return r;
+}
+
+void Libro::tocca(const ToccoPrezzi& t)
+{
+    const bool inTransazione = Workspace::predefinito().livelloTransazione() > 0;
+    if (t.tabella == ToccoPrezzi::Tabella::Indici) {
+        if (t.codici.isEmpty()) {
+            svuotaIndici();
+            m_tuttiIndici = m_tuttiIndici || inTransazione;
+        }
+        for (const QString& c : t.codici) {
+            const QString k = chiave(c.trimmed());
+            togliProdotto(k);
+            if (inTransazione) m_prodottiToccati.insert(k);
+        }
+    } else {
+        if (t.codici.isEmpty()) {
+            svuotaCambi();
+            m_tuttiCambi = m_tuttiCambi || inTransazione;
+        }
+        for (const QString& c : t.codici) {
+            const QString k = chiave(c.trimmed());
+            togliMoneta(k);
+            if (inTransazione) m_moneteToccate.insert(k);
+        }
+    }
+}
+
+void Libro::rigaScritta(const char* schema, const char* tabella)
+{
+    const bool indici = qstricmp(tabella, "Indici") == 0 && qstricmp(schema, "indici") == 0;
+    const bool cambi = !indici && qstricmp(tabella, "TabCambi") == 0 && qstricmp(schema, "dati") == 0;
+    if (!indici && !cambi) return;
+    if (m_annuncio && (m_annuncio->tabella == ToccoPrezzi::Tabella::Indici) == indici) return;
+    if (m_cancellando && indici) return;
+    ++m_stato.scrittureNonAnnunciate;
+    tocca(indici ? ToccoPrezzi::TuttiGliIndici() : ToccoPrezzi::TuttiICambi());
+}
+
+void Libro::applica(bool ancheCancellati)
+{
+    if (m_tuttiIndici) svuotaIndici();
+    for (const QString& k : std::as_const(m_prodottiToccati)) togliProdotto(k);
+    if (ancheCancellati)
+        for (const QString& k : std::as_const(m_cancellati)) togliProdotto(k);
+    if (m_tuttiCambi) svuotaCambi();
+    for (const QString& k : std::as_const(m_moneteToccate)) togliMoneta(k);
+}
+
+void Libro::fineTransazione(bool confermata, bool esterna)
+{
+    // A rollback at any level may take back what was written or deleted since the level began.
+    if (!confermata) applica(true);
+    if (!esterna) return;
+    if (confermata) applica(false);
+    m_prodottiToccati.clear();
+    m_moneteToccate.clear();
+    m_cancellati.clear();
+    m_tuttiIndici = m_tuttiCambi = false;
+}
+
+void Libro::databaseCambiati()
+{
+    svuota();
+    m_prodottiToccati.clear();
+    m_moneteToccate.clear();
+    m_cancellati.clear();
+    m_tuttiIndici = m_tuttiCambi = false;
+    m_versioneIndici = m_versioneDati = -1;
+}
+
+void Libro::verifica()
+{
+    Workspace& ws = Workspace::predefinito();
+    const qint64 indici = ws.versioneDati(gDbIndici.alias());
+    const qint64 dati = ws.versioneDati(gDbOperativo.alias());
+    if (indici < 0 || indici != m_versioneIndici) svuotaIndici();
+    if (dati < 0 || dati != m_versioneDati) svuotaCambi();
+    m_versioneIndici = indici;
+    m_versioneDati = dati;
+}
+
+void Libro::svuotaIndici()
+{
+    m_prodotti.clear();
+    m_aliasProdotti.clear();
+    m_ultimo = nullptr;
+    m_ultimoProdotto.clear();
+}
+
+void Libro::svuotaCambi()
+{
+    m_monete.clear();
+    m_aliasMonete.clear();
+}
+
+void Libro::togliProdotto(const QString& k)
+{
+    if (m_prodotti.remove(k) == 0) return;
+    m_aliasProdotti.clear();
+    m_ultimo = nullptr;
+    m_ultimoProdotto.clear();
+}
+
+void Libro::togliMoneta(const QString& k)
+{
+    if (m_monete.remove(k) == 0) return;
+    m_aliasMonete.clear();
+}
+
+} // namespace
+
+EsitoDb ScriviPrezzi(const ToccoPrezzi& tocco, const QString& sql, const QVariantList& valori)
+{
+    return Libro::istanza().scrivi(tocco, sql, valori);
+}
+
+void VerificaLibroPrezzi() { Libro::istanza().verifica(); }
+
+void SvuotaLibroPrezzi() { Libro::istanza().svuota(); }
+
+double LibroValoreAllaData(const QString& prodotto, int data, EsitoDb* esito)
+{
+    return Libro::istanza().valoreAllaData(prodotto, data, esito);
+}
+
+double LibroPrezzoCorrente(const QString& prodotto, EsitoDb* esito)
+{
+    return Libro::istanza().prezzoCorrente(prodotto, esito);
+}
+
+std::optional<double> LibroIndiceSuccessivo(const QString& prodotto, int data, EsitoDb* esito)
+{
+    return Libro::istanza().successivo(prodotto, data, esito);
+}
+
+double LibroCambioAllaData(const QString& moneta, int data, EsitoDb* esito)
+{
+    return Libro::istanza().cambio(moneta, data, esito);
+}
+
+StatoLibroPrezzi LeggiStatoLibroPrezzi() { return Libro::istanza().stato(); }
