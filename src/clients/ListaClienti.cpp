@@ -20,10 +20,8 @@ QString NomeDaCercare(const QString& nome)
     return k >= 0 ? nome.left(k) : nome;
 }
 
-QList<ClienteInLista> CercaClientiPerNome(const QString& nome, bool ancheChiusi, int colonna, int pulsante,
-                                          EsitoDb* esito)
+IstruzioneRicerca IstruzioneClientiPerNome(const QString& nome, bool ancheChiusi, int colonna, int pulsante)
 {
-    QList<ClienteInLista> r;
     QString sql = QStringLiteral("SELECT CliCodice, CliRagsoc, CliRagsocEstesa, CliIndirizzo, CliLocalita, CliCategoria, "
                                  "CliAbbinamento FROM dati.Clienti WHERE ");
     QVariantList valori;
@@ -44,22 +42,22 @@ QList<ClienteInLista> CercaClientiPerNome(const QString& nome, bool ancheChiusi,
     case 1: sql += QStringLiteral(" ORDER BY CliRagsoc") + verso; break;
     default: sql += QStringLiteral(" ORDER BY CliRagsoc ASC"); break;
     }
-    EsitoDb e;
-    QSqlQuery q = gDbOperativo.Query(sql, valori, &e);
-    if (esito) *esito = e;
-    if (!e) return r;
-    while (q.next()) {
-        ClienteInLista c;
-        c.codice = q.value(0).toInt();
-        c.ragsoc = q.value(1).toString();
-        c.ragsocEstesa = q.value(2).toString();
-        c.indirizzo = q.value(3).toString();
-        c.localita = q.value(4).toString();
-        c.categoria = q.value(5).toString();
-        c.abbinamento = q.value(6);
-        r.append(c);
-    }
-    return r;
+    // The code last, so that equal keys always come out in one order, page after page.
+    sql += QStringLiteral(", CliCodice");
+    return {sql, valori};
+}
+
+ClienteInLista ClienteDaRecord(const QSqlRecord& r)
+{
+    ClienteInLista c;
+    c.codice = r.value(0).toInt();
+    c.ragsoc = r.value(1).toString();
+    c.ragsocEstesa = r.value(2).toString();
+    c.indirizzo = r.value(3).toString();
+    c.localita = r.value(4).toString();
+    c.categoria = r.value(5).toString();
+    c.abbinamento = r.value(6);
+    return c;
 }
 
 QStringList CelleListaCli(const ClienteInLista& c)

@@ -3,9 +3,11 @@
 // number or fiscal code for the list EleCli; the current client that a name search sets, and
 // the placement of the name list.
 
+#include "clients/RicercaClienti.h"
 #include "platform/Database.h"
 
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -28,12 +30,13 @@ struct ClienteInLista {
 // The name as searched: cut before " >" (the form in which NomeVideo shows a group).
 QString NomeDaCercare(const QString& nome);
 
-// Clients whose name lies between the name and the name followed by "zzz" (equal to it when
-// it fills the 35-character field), closed ones only with ancheChiusi. Sort column 1 name,
-// 2 address, 3 place, 4 group, 5 closed mark, 0 name ascending; button 1 ascending, any other
-// descending. ok false in esito when the query failed.
-QList<ClienteInLista> CercaClientiPerNome(const QString& nome, bool ancheChiusi, int colonna, int pulsante,
-                                          EsitoDb* esito = nullptr);
+// The select of the clients whose name lies between the name and the name followed by "zzz"
+// (equal to it when it fills the 35-character field), closed ones only with ancheChiusi. Sort
+// column 1 name, 2 address, 3 place, 4 group, 5 closed mark, 0 name ascending; button 1
+// ascending, any other descending.
+IstruzioneRicerca IstruzioneClientiPerNome(const QString& nome, bool ancheChiusi, int colonna, int pulsante);
+// A client of that select from its record.
+ClienteInLista ClienteDaRecord(const QSqlRecord& r);
 // The six cells of a client's row in the name list.
 QStringList CelleListaCli(const ClienteInLista& c);
 // Puts the client into the current client as far as the name list knows it.

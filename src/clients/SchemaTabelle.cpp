@@ -46,7 +46,8 @@ QStringList colonneClienti()
 }
 
 const bool registrate = RegistraTabelle({
-    {DbSchema::Operativo, "Clienti", colonneClienti(), {"primaria:CliCodice:UNIQUE"}},
+    // PerNome serves the name searches (a range on the name, without case as the column compares).
+    {DbSchema::Operativo, "Clienti", colonneClienti(), {"primaria:CliCodice:UNIQUE", "PerNome:CliRagsoc"}},
     {DbSchema::Operativo, "ClientiNew", {"CliCodice INTEGER NOT NULL"}, {"primaria:CliCodice:UNIQUE"}},
     // Client codes of a further list of the suite; no Part reads more than the code.
     {DbSchema::Operativo, "ClientiMM", {"CliCodice INTEGER NOT NULL"}, {"primaria:CliCodice:UNIQUE"}},

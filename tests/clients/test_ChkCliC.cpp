@@ -25,7 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -87,12 +87,12 @@ struct ChkCliCTest : ::testing::Test {
     static QList<int> griglia(ChkCliC* s)
     {
         QList<int> r;
-        for (int i = 2; i < s->griglia()->rowCount(); ++i) r << s->griglia()->item(i, 0)->text().trimmed().toInt();
+        for (int i = 2; i < s->righeGriglia(); ++i) r << s->testoGriglia(i, 0).trimmed().toInt();
         return r;
     }
     static void clicCella(ChkCliC* s, int riga, int col, Qt::MouseButton tasto = Qt::LeftButton)
     {
-        QTableWidget* g = s->griglia();
+        QTableView* g = s->griglia();
         const QRect r = g->visualRect(g->model()->index(riga, col));
         QTest::mousePress(g->viewport(), tasto, {}, r.center());
         QTest::mouseRelease(g->viewport(), tasto, {}, r.center());
@@ -226,9 +226,9 @@ TEST_F(ChkCliCTest, ScreenSearchesByBoxMonthAndInterventionAndSortsByHeader)
     EXPECT_TRUE(s.cmbAzioni()->currentText().startsWith("AZ1   TELEFONATA"));
     s.cmdR(2)->click();
     EXPECT_EQ(griglia(&s), (QList<int>{3}));
-    EXPECT_EQ(s.griglia()->item(2, 1)->text(), "     5");
-    EXPECT_EQ(s.griglia()->item(2, 2)->text(), "    12");
-    EXPECT_EQ(s.griglia()->item(2, 3)->text(), "ROSSINI LUCA");
+    EXPECT_EQ(s.testoGriglia(2, 1), "     5");
+    EXPECT_EQ(s.testoGriglia(2, 2), "    12");
+    EXPECT_EQ(s.testoGriglia(2, 3), "ROSSINI LUCA");
     EXPECT_EQ(risposte.quanti(), 0);
 }
 
@@ -261,12 +261,12 @@ TEST_F(ChkCliCTest, ChoosingARowLoadsTheClientAndLeavingWithoutChoiceKeepsTheCod
     ScriviDopoIlFuoco(s.btxt(4), "3010", 0);
     QTest::keyClick(s.btxt(4), Qt::Key_Tab);
     ASSERT_EQ(griglia(&s), (QList<int>{4}));
-    QTableWidget* g = s.griglia();
+    QTableView* g = s.griglia();
     g->setFocus();
-    g->setCurrentCell(1, 3);
+    g->setCurrentIndex(g->model()->index(1, 3));
     QTest::keyClick(g, Qt::Key_Return);
     EXPECT_TRUE(s.isVisible()) << "the spacer row cannot be chosen";
-    g->setCurrentCell(2, 3);
+    g->setCurrentIndex(g->model()->index(2, 3));
     QTest::keyClick(g, Qt::Key_Return);
     EXPECT_FALSE(s.isVisible());
     EXPECT_EQ(gCodCliente, 4);
@@ -318,7 +318,7 @@ TEST_F(ChkCliCTest, StoredColumnWidthsAreAppliedAtLoadAndTheExitStoresTheChanged
     // Column 4 stored wide, column 2 with nothing stored, column 3 with the 1 twip of a hidden column.
     ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO dati.LayOutCol (LcChiave, LcCol4, LcCol2, LcCol3) VALUES ('ChkCliC', 4500, 0, 1)").ok);
     ChkCliC s;
-    QTableWidget* g = s.griglia();
+    QTableView* g = s.griglia();
     EXPECT_EQ(g->columnWidth(3), 300);
     EXPECT_EQ(g->columnWidth(1), predefinite.at(1));
     EXPECT_EQ(g->columnWidth(2), predefinite.at(2)) << "a hidden column's 1 twip is no width to give";
@@ -328,4 +328,37 @@ TEST_F(ChkCliCTest, StoredColumnWidthsAreAppliedAtLoadAndTheExitStoresTheChanged
     EXPECT_FALSE(s.isVisible());
     EXPECT_EQ(gDbOperativo.Valore("SELECT LcCol6 FROM dati.LayOutCol WHERE LcChiave = 'ChkCliC'").toInt(), 111 * 15);
     EXPECT_EQ(gDbOperativo.Valore("SELECT LcCol4 FROM dati.LayOutCol WHERE LcChiave = 'ChkCliC'").toInt(), 4500);
+}
+
+TEST_F(ChkCliCTest, ALongResultIsReadAsTheGridScrollsAndTheNameSearchTakesItsIndex)
+{
+    ASSERT_TRUE(gDbOperativo.Execute("WITH RECURSIVE n(x) AS (SELECT 100 UNION ALL SELECT x + 1 FROM n WHERE x < 1099)"
+                                     " INSERT INTO dati.Clienti (CliCodice, CliRagsoc, CliCategoria) SELECT x, 'CLIENTE ' || x, '' FROM n")
+                    .ok);
+    ChkCliC s;
+    MostraEAttiva(&s);
+    s.cmdR(2)->click();
+    ASSERT_EQ(s.clientiElencati(), 1005);
+    EXPECT_EQ(s.righeGriglia(), 1007);
+    EXPECT_EQ(s.testoGriglia(2, 0).trimmed(), "1");
+    EXPECT_EQ(s.testoGriglia(1006, 3), "CLIENTE 1099");
+    QTableView* g = s.griglia();
+    g->setFocus();
+    g->scrollToBottom();
+    g->setCurrentIndex(g->model()->index(1005, 3));
+    QApplication::processEvents();
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(gCodCliente, 1098);
+
+    // The name searches read a range of the name index.
+    auto piano = [](const IstruzioneRicerca& i) {
+        QSqlQuery q = gDbOperativo.Query("EXPLAIN QUERY PLAN " + i.sql, i.valori);
+        QString t;
+        while (q.next()) t += q.value(3).toString() + "\n";
+        return t;
+    };
+    CriteriRicerca c;
+    c.nome = "CLIENTE 10";
+    c.colonnaOrdine = 3;
+    EXPECT_TRUE(piano(ComponiRicerca(c)).contains("Clienti_PerNome (CliRagsoc>? AND CliRagsoc<?)")) << piano(ComponiRicerca(c)).toStdString();
 }

@@ -3,6 +3,7 @@
 #include "app/Archivi.h"
 #include "app/Avvio.h"
 #include "app/Comune.h"
+#include "app/ModelloPagine.h"
 #include "app/Principale.h"
 #include "app/Stampe.h"
 #include "app/Utilita.h"
@@ -36,7 +37,8 @@
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTableWidget>
+#include <QFont>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,6 +75,37 @@ QString numeroInSei(double v, bool bianco)
     if (bianco && v == 0) return QString(6, QLatin1Char(' '));
     return QString::number(qint64(v)).rightJustified(6, QLatin1Char(' '));
 }
+
+// The cells of a found client, as the grid table shows them (the 17th column empty).
+QStringList celleCliente(const QSqlRecord& rec)
+{
+    QStringList celle;
+    for (int c = 0; c < 16; ++c) {
+        const QVariant v = rec.value(QString::fromLatin1(kCampiGriglia[c]));
+        if (c == 0) celle << numeroInSei(v.toDouble(), false);
+        else if (c == 1) celle << numeroInSei(v.toDouble(), true);
+        else if (c == 2) celle << numeroInSei(ValoreNumerico(v), true);
+        else if (c >= 8 && c <= 13) celle << TestoDaCampo(v);
+        else celle << (v.isNull() ? QString() : v.toString().trimmed());
+    }
+    celle << QString();
+    return celle;
+}
+
+// The grid's rows: the header row drawn in bold.
+class ModelloRicerca : public ModelloPagine {
+public:
+    explicit ModelloRicerca(QObject* parent) : ModelloPagine(ChkCliC::kColonne, celleCliente, parent) {}
+    QVariant data(const QModelIndex& i, int ruolo) const override
+    {
+        if (ruolo == Qt::FontRole && i.row() == 0) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return ModelloPagine::data(i, ruolo);
+    }
+};
 
 const bool registrata = RegistraSchermata(QStringLiteral("ChkCliC"), [] { return new ChkCliC; });
 } // namespace
@@ -131,9 +164,10 @@ ChkCliC::ChkCliC(QWidget* parent) : Schermata(parent)
     flag->addWidget(m_team);
     for (QCheckBox* c : {m_chiuso, m_abbin, m_team}) connect(c, &QCheckBox::clicked, this, [this] { EseguiRicerca(); });
 
-    m_griglia = new QTableWidget(this);
+    m_griglia = new QTableView(this);
     m_griglia->setObjectName(QStringLiteral("GridRic"));
-    m_griglia->setColumnCount(kColonne);
+    m_modello = new ModelloRicerca(m_griglia);
+    m_griglia->setModel(m_modello);
     m_griglia->horizontalHeader()->hide();
     m_griglia->verticalHeader()->hide();
     m_griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -184,7 +218,7 @@ ChkCliC::ChkCliC(QWidget* parent) : Schermata(parent)
     for (int i = 1; i <= 20; ++i) m_btxt[i]->installEventFilter(this);
     m_griglia->installEventFilter(this);
     m_griglia->viewport()->installEventFilter(this);
-    connect(m_griglia, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { scegliRiga(r); });
+    connect(m_griglia, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { scegliRiga(i.row()); });
     ImpostaRicerca(m_btxt[5], [this] { ricercaBox(5); });
     ImpostaRicerca(m_btxt[6], [this] { ricercaBox(6); });
     ImpostaRicerca(m_btxt[7], [this] { ricercaBox(7); });
@@ -216,17 +250,25 @@ ChkCliC::~ChkCliC() = default;
 
 void ChkCliC::intestazioni()
 {
-    m_griglia->setRowCount(2);
+    QStringList testata;
     for (int c = 0; c < 16; ++c) {  // the last column has no heading
-        auto* it = new QTableWidgetItem(QString(kGriglia[c].blanchi, QLatin1Char(' ')) + QString::fromLatin1(kGriglia[c].intestazione));
-        QFont f = it->font();
-        f.setBold(true);
-        it->setFont(f);
-        m_griglia->setItem(0, c, it);
+        testata << QString(kGriglia[c].blanchi, QLatin1Char(' ')) + QString::fromLatin1(kGriglia[c].intestazione);
         m_griglia->setColumnWidth(c, PixelDaTwips(kGriglia[c].larghezza));
     }
+    testata << QString();
+    m_modello->setRigheFisse({testata, QStringList()});
     AdattaColonneGriglia(m_griglia);
     RipristinaColonneGriglia(m_griglia, kChiave);
+}
+
+int ChkCliC::righeGriglia() const
+{
+    return m_modello->rowCount();
+}
+
+QString ChkCliC::testoGriglia(int riga, int colonna) const
+{
+    return m_modello->testo(riga, colonna);
 }
 
 int ChkCliC::numeroBox(const QObject* o) const
@@ -259,38 +301,22 @@ CriteriRicerca ChkCliC::criteri() const
 
 int ChkCliC::clientiElencati() const
 {
-    return qMax(0, m_griglia->rowCount() - 2);
+    return m_modello->righeQuery();
 }
 
 void ChkCliC::EseguiRicerca()
 {
     MostraClessidra();
     m_ultima = ComponiRicerca(criteri());
-    m_griglia->setRowCount(2);
-    EsitoDb esito;
-    const QList<QSqlRecord> righe = ::EseguiRicerca(m_ultima, &esito);
+    // The grid reads the found clients a page at a time as it shows them.
+    const EsitoDb esito = m_modello->imposta(m_ultima.sql, m_ultima.valori);
     if (!esito) {
         TogliClessidra();
         MsgBox(QString::number(esito.numero) + QStringLiteral(": ") + esito.errore, MbPulsanti::Ok, MbIcona::Critica,
                TitoloMessaggio(QStringLiteral(" -ERRORE")));
     }
-    m_griglia->setRowCount(2 + int(righe.size()));
-    int r = 2;
-    for (const QSqlRecord& rec : righe) {
-        for (int c = 0; c < 16; ++c) {
-            const QVariant v = rec.value(QString::fromLatin1(kCampiGriglia[c]));
-            QString t;
-            if (c == 0) t = numeroInSei(v.toDouble(), false);
-            else if (c == 1) t = numeroInSei(v.toDouble(), true);
-            else if (c == 2) t = numeroInSei(ValoreNumerico(v), true);
-            else if (c >= 8 && c <= 13) t = TestoDaCampo(v);
-            else t = v.isNull() ? QString() : v.toString().trimmed();
-            m_griglia->setItem(r, c, new QTableWidgetItem(t));
-        }
-        ++r;
-    }
     m_cmdR[1]->setText(kSeleziona);
-    m_cmdR[1]->setVisible(!righe.isEmpty());
+    m_cmdR[1]->setVisible(clientiElencati() > 0);
     TogliClessidra();
 }
 
@@ -411,12 +437,12 @@ void ChkCliC::prendiVoceLista(int i)
 
 void ChkCliC::scegliRiga(int riga)
 {
-    if (riga < 2 || riga >= m_griglia->rowCount()) return;
+    if (riga < 2 || riga >= righeGriglia()) return;
     m_topScelta = m_griglia->rowAt(0);
     m_rigaScelta = riga;
-    m_colScelta = qMax(0, m_griglia->currentColumn());
+    m_colScelta = qMax(0, m_griglia->currentIndex().column());
     m_caricando = true;
-    const qint32 codice = qint32(ValoreNumerico(m_griglia->item(riga, 0)->text()));
+    const qint32 codice = qint32(ValoreNumerico(testoGriglia(riga, 0)));
     gCodCliente = codice;
     LeggiCliente(codice);
     m_caricando = false;
@@ -488,9 +514,9 @@ void ChkCliC::attivata()
     if (gClienteSalvato) EseguiRicerca();
     gClienteSalvato = false;
     if (m_topScelta >= 2) {
-        const int ultima = m_griglia->rowCount() - 1;
-        m_griglia->scrollToItem(m_griglia->item(qMin(m_topScelta, ultima), 0), QAbstractItemView::PositionAtTop);
-        if (ultima >= 2) m_griglia->setCurrentCell(qMin(m_rigaScelta, ultima), m_colScelta);
+        const int ultima = righeGriglia() - 1;
+        m_griglia->scrollTo(m_modello->index(qMin(m_topScelta, ultima), 0), QAbstractItemView::PositionAtTop);
+        if (ultima >= 2) m_griglia->setCurrentIndex(m_modello->index(qMin(m_rigaScelta, ultima), m_colScelta));
         m_griglia->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -509,7 +535,7 @@ bool ChkCliC::keyPreview(QKeyEvent* e)
     }
     if (f == m_griglia) {
         if (invio) {
-            scegliRiga(m_griglia->currentRow());
+            scegliRiga(m_griglia->currentIndex().row());
             return true;
         }
         return false;
@@ -547,7 +573,8 @@ bool ChkCliC::eventFilter(QObject* o, QEvent* e)
             else if (o == m_griglia) {
                 m_inGriglia = true;
                 m_cmdR[1]->setText(kRicerca);
-                if (m_griglia->rowCount() > 2) m_griglia->setCurrentCell(qMax(2, m_griglia->currentRow()), 1);
+                if (righeGriglia() > 2)
+                    m_griglia->setCurrentIndex(m_modello->index(qMax(2, m_griglia->currentIndex().row()), 1));
             } else if (o == m_lista[1]) listaEntrata(1);
             else if (o == m_lista[2]) listaEntrata(2);
         }

@@ -12,7 +12,8 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class ModelloPagine;
 
 class ChkCliC : public Schermata {
     Q_OBJECT
@@ -22,7 +23,11 @@ public:
     ~ChkCliC() override;
 
     QLineEdit* btxt(int i) const { return (i >= 1 && i <= 20) ? m_btxt[i] : nullptr; }
-    QTableWidget* griglia() const { return m_griglia; }
+    QTableView* griglia() const { return m_griglia; }
+    // The grid as tests and other screens read it: row 0 the header, row 1 the spacer, the
+    // found clients from row 2 on.
+    int righeGriglia() const;
+    QString testoGriglia(int riga, int colonna) const;
     QComboBox* cmbAzioni() const { return m_cmbAzioni; }
     QPushButton* cmdR(int i) const { return (i >= 0 && i < 5) ? m_cmdR[i] : nullptr; }
 
@@ -68,7 +73,8 @@ private:
     QCheckBox* m_abbin = nullptr;
     QCheckBox* m_team = nullptr;
     QListWidget* m_lista[3] = {};  // 1 nations, 2 kinds
-    QTableWidget* m_griglia = nullptr;
+    QTableView* m_griglia = nullptr;
+    ModelloPagine* m_modello = nullptr;  // the header, the spacer and the found clients, read as the grid shows them
     QPushButton* m_cmdR[5] = {};
 
     int m_corrente = 1;

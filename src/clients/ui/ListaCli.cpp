@@ -1,5 +1,6 @@
 #include "clients/ui/ListaCli.h"
 
+#include "app/ModelloPagine.h"
 #include "app/Principale.h"
 #include "app/ui/Griglie.h"
 #include "app/ui/Tasti.h"
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 
 namespace {
@@ -39,9 +39,13 @@ ListaCli::ListaCli(QWidget* parent) : Schermata(parent)
 
     m_griglia = new QTableView(this);
     m_griglia->setObjectName(QStringLiteral("Grid1"));
-    m_modello = new QStandardItemModel(0, 6, m_griglia);
-    m_modello->setHorizontalHeaderLabels({QStringLiteral("Codice"), QStringLiteral("Nominativo"), QStringLiteral("Indirizzo"),
-                                          QStringLiteral("Località"), QStringLiteral("Sqd"), QStringLiteral("Ch")});
+    m_modello = new ModelloPagine(6, [](const QSqlRecord& r) { return CelleListaCli(ClienteDaRecord(r)); }, m_griglia);
+    m_modello->setIntestazioni({QStringLiteral("Codice"), QStringLiteral("Nominativo"), QStringLiteral("Indirizzo"),
+                                QStringLiteral("Località"), QStringLiteral("Sqd"), QStringLiteral("Ch")});
+    // Nothing found: one row with a blank code.
+    m_modello->setRigaSeVuoto({QStringLiteral(" "), QString(), QString(), QString(), QString(), QString()});
+    m_modello->setAllineamento(4, Qt::AlignRight | Qt::AlignVCenter);
+    m_modello->setAllineamento(5, Qt::AlignCenter);
     m_griglia->setModel(m_modello);
     m_griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -78,10 +82,7 @@ ListaCli::ListaCli(QWidget* parent) : Schermata(parent)
 
 void ListaCli::svuotaGriglia()
 {
-    m_modello->removeRows(0, m_modello->rowCount());
-    auto* segnaposto = new QStandardItem(QStringLiteral(" "));
-    m_modello->appendRow({segnaposto, new QStandardItem, new QStandardItem, new QStandardItem, new QStandardItem,
-                          new QStandardItem});
+    m_modello->svuota();
 }
 
 int ListaCli::righeGriglia() const
@@ -92,8 +93,7 @@ int ListaCli::righeGriglia() const
 QString ListaCli::testoGriglia(int riga, int colonna) const
 {
     if (riga == 0) return m_modello->headerData(colonna, Qt::Horizontal).toString();
-    const QStandardItem* it = m_modello->item(riga - 1, colonna);
-    return it ? it->text() : QString();
+    return m_modello->testo(riga - 1, colonna);
 }
 
 qint16 ListaCli::CercaNomi(QString& ZNome)
@@ -103,26 +103,13 @@ qint16 ListaCli::CercaNomi(QString& ZNome)
     ZNome = NomeDaCercare(ZNome);
     svuotaGriglia();
     m_ultimoTesto = ZNome;
-    EsitoDb esito;
-    const QList<ClienteInLista> trovati =
-        CercaClientiPerNome(ZNome, m_check1->isChecked(), m_colonnaOrdine, m_pulsanteOrdine, &esito);
-    qint16 conta = 0;
-    for (const ClienteInLista& c : trovati) {
-        ++conta;
-        if (conta == 1) ImpostaClienteDaLista(c);
-        QList<QStandardItem*> riga;
-        const QStringList celle = CelleListaCli(c);
-        for (int k = 0; k < celle.size(); ++k) {
-            auto* it = new QStandardItem(celle.at(k));
-            if (k == 4) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (k == 5) it->setTextAlignment(Qt::AlignCenter);
-            riga << it;
-        }
-        m_modello->appendRow(riga);
-    }
-    if (m_modello->rowCount() > 1) m_modello->removeRow(0);
+    const IstruzioneRicerca istruzione =
+        IstruzioneClientiPerNome(ZNome, m_check1->isChecked(), m_colonnaOrdine, m_pulsanteOrdine);
+    m_modello->imposta(istruzione.sql, istruzione.valori);
+    const int trovati = m_modello->righeQuery();
+    if (trovati > 0) ImpostaClienteDaLista(ClienteDaRecord(m_modello->record(0)));
     TogliClessidra();
-    return conta;
+    return qint16(qMin(trovati, 32767));
 }
 
 void ListaCli::pulisciCorrente()
@@ -140,7 +127,7 @@ void ListaCli::DatiDaListacli()
     pulisciCorrente();
     m_prendendo = true;
     const int r = qMax(0, m_griglia->currentIndex().row());
-    const QString testo = m_modello->item(r, 0) ? m_modello->item(r, 0)->text().trimmed() : QString();
+    const QString testo = m_modello->testo(r, 0).trimmed();
     const qint32 codice = qint32(ValoreNumerico(testo));
     if (codice == 0) {
         m_prendendo = false;

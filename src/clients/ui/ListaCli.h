@@ -10,7 +10,7 @@
 
 class QCheckBox;
 class QPushButton;
-class QStandardItemModel;
+class ModelloPagine;
 class QTableView;
 
 class ListaCli : public Schermata {
@@ -54,7 +54,7 @@ private:
     void intestazionePremuta(int x, Qt::MouseButton pulsante);
 
     QTableView* m_griglia = nullptr;
-    QStandardItemModel* m_modello = nullptr;
+    ModelloPagine* m_modello = nullptr;  // the rows of the last search, read as the grid shows them
     QCheckBox* m_check1 = nullptr;
     QPushButton* m_uscita = nullptr;
     QString m_ultimoTesto;
