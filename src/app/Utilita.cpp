@@ -24,17 +24,36 @@
 
 // ---- Regional notation ---------------------------------------------------------------------
 
+namespace {
+// The two separators of the default locale, worked out again only when the locale changes:
+// every number formatted or read asks for them.
+struct Separatori {
+    QLocale locale;
+    QChar decimale, migliaia;
+};
+const Separatori& separatori()
+{
+    static Separatori s{QLocale(QLocale::Hebrew), QChar(), QChar()};
+    const QLocale attuale;
+    if (s.decimale.isNull() || !(attuale == s.locale)) {
+        s.locale = attuale;
+        s.decimale = attuale.toString(0.5) == QStringLiteral("0.5") ? QLatin1Char('.') : QLatin1Char(',');
+        const QString g = attuale.groupSeparator();
+        if (g.size() == 1 && g[0] != s.decimale && !g[0].isDigit()) s.migliaia = g[0];
+        else s.migliaia = s.decimale == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    }
+    return s;
+}
+} // namespace
+
 QChar SeparatoreDecimale()
 {
-    return QLocale().toString(0.5) == QStringLiteral("0.5") ? QLatin1Char('.') : QLatin1Char(',');
+    return separatori().decimale;
 }
 
 QChar SeparatoreMigliaia()
 {
-    const QChar dec = SeparatoreDecimale();
-    const QString g = QLocale().groupSeparator();
-    if (g.size() == 1 && g[0] != dec && !g[0].isDigit()) return g[0];
-    return dec == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    return separatori().migliaia;
 }
 
 bool TestoNumerico(const QString& testo, double* valore)

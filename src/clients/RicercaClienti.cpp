@@ -2,6 +2,7 @@
 
 #include "app/Archivi.h"
 #include "app/Schema.h"
+#include "app/Utilita.h"
 
 #include <QSqlQuery>
 
@@ -57,7 +58,33 @@ QStringList colonneStampa()
     return r;
 }
 
+const char* const kCampiGriglia[16] = {"CliCodice",    "CliAbbinamento", "CliRagsocEstesa", "CliRagsoc",
+                                       "CliIndirizzo", "CliCap",         "CliLocalita",     "CliProvincia",
+                                       "CliNazione",   "CliSesso",       "CliTelefono",     "CliTelefono1",
+                                       "CliTelefono2", "CliTelefono3",   "CliPartitaIva",   "CliCodiceFiscale"};
+
+QString numeroInSei(double v, bool bianco)
+{
+    if (bianco && v == 0) return QString(6, QLatin1Char(' '));
+    return QString::number(qint64(v)).rightJustified(6, QLatin1Char(' '));
+}
+
 } // namespace
+
+QStringList CelleRicercaCliente(const QSqlRecord& rec)
+{
+    QStringList celle;
+    for (int c = 0; c < 16; ++c) {
+        const QVariant v = rec.value(QString::fromLatin1(kCampiGriglia[c]));
+        if (c == 0) celle << numeroInSei(v.toDouble(), false);
+        else if (c == 1) celle << numeroInSei(v.toDouble(), true);
+        else if (c == 2) celle << numeroInSei(ValoreNumerico(v), true);
+        else if (c >= 8 && c <= 13) celle << TestoDaCampo(v);
+        else celle << (v.isNull() ? QString() : v.toString().trimmed());
+    }
+    celle << QString();
+    return celle;
+}
 
 IstruzioneRicerca ComponiRicerca(const CriteriRicerca& c)
 {

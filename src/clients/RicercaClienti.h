@@ -45,6 +45,10 @@ struct IstruzioneRicerca {
 // of the sort column).
 IstruzioneRicerca ComponiRicerca(const CriteriRicerca& c);
 
+// The texts of the 17 grid columns of a found client (the 17th empty): codes right-aligned in
+// 6 characters (pairing and group blank when 0), the text columns as the grid shows them.
+QStringList CelleRicercaCliente(const QSqlRecord& r);
+
 // Runs the statement on the main database; the rows found, in order.
 QList<QSqlRecord> EseguiRicerca(const IstruzioneRicerca& istruzione, EsitoDb* esito = nullptr);
 

@@ -47,10 +47,13 @@ const QString kSqlUltimeFino = QStringLiteral(
 const QString kSqlEsatte = QStringLiteral(
     "SELECT j.key, i.IndData, i.IndMoneta, i.IndValoreMon FROM json_each(?) AS j"
     " JOIN indici.Indici AS i ON i.IndProdotto = j.value AND i.IndData = ?");
-// The latest date on or before the date over the rows of every code of the list.
+// The latest date, on or before the date and after the order rows, on which a product of the
+// list has a row: the "perdata" index read backwards from the date, stopping at the first row
+// of a listed product.
 const QString kSqlUltimaDataFino = QStringLiteral(
-    "SELECT MAX((SELECT x.IndData FROM indici.Indici AS x WHERE x.IndProdotto = j.value AND x.IndData <= ?"
-    " ORDER BY x.IndData DESC LIMIT 1)) FROM json_each(?) AS j");
+    "SELECT x.IndData FROM indici.Indici AS x INDEXED BY Indici_perdata WHERE x.IndData <= ? AND x.IndData > ?"
+    " AND x.IndProdotto IN (SELECT value FROM json_each(?)) ORDER BY x.IndData DESC LIMIT 1");
+
 const QString kSqlPrimaDa = QStringLiteral(
     "SELECT MIN(IndData) FROM indici.Indici WHERE IndProdotto = ? AND IndData >= ?");
 
@@ -142,13 +145,14 @@ QVector<RigaIndici> CaricaRigheIndici(ModoIndici modo, const QString& valutaBase
     QSqlQuery q = gDbLavoro.Query(kSqlRighe, {tipoDelModo(modo), DataRigheOrdine(modo)}, &e);
     if (esito) *esito = e;
     if (!e) return righe;
+    const QString zero = formattato(0);
     while (q.next()) {
         RigaIndici r;
         r.codice = TestoDaCampo(q.value(0));
         r.descrizione = q.value(1).toString();
         r.monetaProdotto = monetaOBase(q.value(2), valutaBase);
         r.moneta = r.monetaProdotto;
-        r.valore = formattato(0);
+        r.valore = zero;
         r.modificato = r.riportato = QStringLiteral(" ");
         righe.append(r);
     }
@@ -162,7 +166,7 @@ int DataInizialeIndici(const QVector<RigaIndici>& righe, ModoIndici modo, int og
     int data = kDataRigaOrdine;
     if (!righe.isEmpty()) {
         QSqlQuery& q = Workspace::predefinito().preparata(kSqlUltimaDataFino);
-        if (esegui(q, {oggi, elencoJson(righe)}, e)) {
+        if (esegui(q, {oggi, kDataRigaOrdine, elencoJson(righe)}, e)) {
             if (q.next() && !q.value(0).isNull()) data = std::max(data, q.value(0).toInt());
             q.finish();
         }

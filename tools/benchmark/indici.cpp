@@ -1,7 +1,9 @@
-// The price-index screen's work on the demo table of main.cpp (500 products, 20 years of weekly
-// values): storing one date's values for every product (one transaction, one prepared
-// statement), and what opening the screen runs before its grid is drawn (order rows, the rows in
-// the saved order, the opening date, the values at that date).
+// The price-index screen's work on 2,000 products with 20 years of weekly values: what opening
+// the screen runs before its grid is drawn (order rows, the rows in the saved order, the opening
+// date, the values at that date), and storing one date's values for every product (one
+// transaction).
+
+#include "Demo.h"
 
 #include "app/Archivi.h"
 #include "app/Avvio.h"
@@ -12,29 +14,68 @@
 #include <benchmark/benchmark.h>
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 
 namespace {
 
-// The products of the demo indices, as funds of one category type N.
-void prodottiDemo()
+// The demo's products as funds of one category type N.
+DemoIndici* demo(benchmark::State& state)
 {
-    static bool fatti = false;
-    if (fatti) return;
-    fatti = true;
-    gDbOperativo.Execute(QStringLiteral("INSERT INTO dati.TabCategorie (Codice, Tipo) VALUES ('FON', 'N')"));
-    InTransazione([]() {
-        return gDbOperativo.Execute(QStringLiteral("INSERT INTO dati.TabProdotti (Codice, Descrizione, Categoria, Moneta, NoIndici)"
-                                                   " SELECT DISTINCT IndProdotto, 'FONDO ' || IndProdotto, 'FON', 'EUR', 0"
-                                                   " FROM indici.Indici"));
-    });
+    static DemoIndici d;
+    static int stato = 0;  // 0 not built, 1 ready, 2 failed
+    if (stato == 0) {
+        stato = 2;
+        if (d.crea(2000, 20) &&
+            gDbOperativo.Execute(QStringLiteral("INSERT INTO dati.TabCategorie (Codice, Tipo) VALUES ('FON', 'N')")) &&
+            gDbOperativo.Execute(QStringLiteral(
+                "INSERT INTO dati.TabProdotti (Codice, Descrizione, Categoria, Moneta, NoIndici)"
+                " SELECT DISTINCT IndProdotto, 'FONDO ' || IndProdotto, 'FON', 'EUR', 0 FROM indici.Indici")))
+            stato = 1;
+    }
+    if (stato != 1 || !d.usa()) {
+        state.SkipWithError("could not build the demo of the price-index screen");
+        return nullptr;
+    }
+    return &d;
 }
+
+void BM_AperturaGesIndici(benchmark::State& state)
+{
+    if (!demo(state)) return;
+    const int oggi = DataOle(QDate::currentDate());
+    qsizetype n = 0;
+    // Milliseconds of each step, per opening: order rows, rows, date, values.
+    double passi[4] = {};
+    QElapsedTimer t;
+    for (auto _ : state) {
+        t.start();
+        CreaRigheOrdine(ModoIndici::Datati, QStringLiteral("EUR"));
+        passi[0] += double(t.nsecsElapsed()) / 1e6;
+        t.start();
+        QVector<RigaIndici> righe = CaricaRigheIndici(ModoIndici::Datati, QStringLiteral("EUR"));
+        passi[1] += double(t.nsecsElapsed()) / 1e6;
+        t.start();
+        const int data = DataInizialeIndici(righe, ModoIndici::Datati, oggi);
+        passi[2] += double(t.nsecsElapsed()) / 1e6;
+        t.start();
+        const EsitoCarico e = CaricaValoriIndici(righe, ModoIndici::Datati, data, VarianteCarico::Semplice, oggi);
+        passi[3] += double(t.nsecsElapsed()) / 1e6;
+        benchmark::DoNotOptimize(e.data);
+        n = righe.size();
+    }
+    if (n != state.range(0)) state.SkipWithError("not every product listed");
+    state.counters["righe"] = double(n);
+    const char* nomi[4] = {"ordine_ms", "righe_ms", "data_ms", "valori_ms"};
+    for (int i = 0; i < 4; ++i) state.counters[nomi[i]] = passi[i] / double(state.iterations());
+}
+BENCHMARK(BM_AperturaGesIndici)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_SalvaIndiciDiUnaData(benchmark::State& state)
 {
-    prodottiDemo();
+    if (!demo(state)) return;
     QVector<RigaIndici> righe = CaricaRigheIndici(ModoIndici::Datati, QStringLiteral("EUR"));
-    const int data = DataOle(2030, 1, 7);  // after every look-up date of the other measurements
+    const int data = DataOle(2030, 1, 7);  // after every date of the demo
     for (auto _ : state) {
         for (RigaIndici& r : righe) {
             r.valore = FormattaNumero(12.34, gFormatoNumeri);
@@ -51,22 +92,5 @@ void BM_SalvaIndiciDiUnaData(benchmark::State& state)
     state.counters["righe"] = double(righe.size());
 }
 BENCHMARK(BM_SalvaIndiciDiUnaData)->Unit(benchmark::kMillisecond);
-
-void BM_AperturaGesIndici(benchmark::State& state)
-{
-    prodottiDemo();
-    const int oggi = DataOle(QDate::currentDate());
-    qsizetype n = 0;
-    for (auto _ : state) {
-        CreaRigheOrdine(ModoIndici::Datati, QStringLiteral("EUR"));
-        QVector<RigaIndici> righe = CaricaRigheIndici(ModoIndici::Datati, QStringLiteral("EUR"));
-        const int data = DataInizialeIndici(righe, ModoIndici::Datati, oggi);
-        const EsitoCarico e = CaricaValoriIndici(righe, ModoIndici::Datati, data, VarianteCarico::Semplice, oggi);
-        benchmark::DoNotOptimize(e.data);
-        n = righe.size();
-    }
-    state.counters["righe"] = double(n);
-}
-BENCHMARK(BM_AperturaGesIndici)->Unit(benchmark::kMillisecond);
 
 } // namespace

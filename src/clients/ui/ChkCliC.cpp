@@ -58,11 +58,6 @@ const Colonna kGriglia[16] = {
     {"NAZ", 0, 360},        {"S", 0, 150},          {"TELEFONO", 4, 2200},  {"TELEFONO1", 3, 2200},
     {"TELEFONO2", 3, 2200}, {"FAX", 5, 2200},       {"PART. IVA", 1, 1600}, {"CODICE FISCALE", 1, 1800},
 };
-const char* const kCampiGriglia[16] = {"CliCodice",    "CliAbbinamento", "CliRagsocEstesa", "CliRagsoc",
-                                       "CliIndirizzo", "CliCap",         "CliLocalita",     "CliProvincia",
-                                       "CliNazione",   "CliSesso",       "CliTelefono",     "CliTelefono1",
-                                       "CliTelefono2", "CliTelefono3",   "CliPartitaIva",   "CliCodiceFiscale"};
-
 void sfondo(QLineEdit* b, const QColor& c)
 {
     QPalette p = b->palette();
@@ -70,32 +65,10 @@ void sfondo(QLineEdit* b, const QColor& c)
     b->setPalette(p);
 }
 
-QString numeroInSei(double v, bool bianco)
-{
-    if (bianco && v == 0) return QString(6, QLatin1Char(' '));
-    return QString::number(qint64(v)).rightJustified(6, QLatin1Char(' '));
-}
-
-// The cells of a found client, as the grid table shows them (the 17th column empty).
-QStringList celleCliente(const QSqlRecord& rec)
-{
-    QStringList celle;
-    for (int c = 0; c < 16; ++c) {
-        const QVariant v = rec.value(QString::fromLatin1(kCampiGriglia[c]));
-        if (c == 0) celle << numeroInSei(v.toDouble(), false);
-        else if (c == 1) celle << numeroInSei(v.toDouble(), true);
-        else if (c == 2) celle << numeroInSei(ValoreNumerico(v), true);
-        else if (c >= 8 && c <= 13) celle << TestoDaCampo(v);
-        else celle << (v.isNull() ? QString() : v.toString().trimmed());
-    }
-    celle << QString();
-    return celle;
-}
-
 // The grid's rows: the header row drawn in bold.
 class ModelloRicerca : public ModelloPagine {
 public:
-    explicit ModelloRicerca(QObject* parent) : ModelloPagine(ChkCliC::kColonne, celleCliente, parent) {}
+    explicit ModelloRicerca(QObject* parent) : ModelloPagine(ChkCliC::kColonne, CelleRicercaCliente, parent) {}
     QVariant data(const QModelIndex& i, int ruolo) const override
     {
         if (ruolo == Qt::FontRole && i.row() == 0) {
