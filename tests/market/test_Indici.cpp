@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QFile>
 
 namespace {
@@ -97,6 +100,32 @@ TEST_F(IndiciTest, OrderRowsAreCreatedForTheKindAndRowsComeInTheSavedOrderNewOne
     codici.clear();
     for (const auto& r : carica()) codici << r.codice;
     EXPECT_EQ(codici, (QStringList{"A0", "D0", "B0"}));
+}
+
+// Opening the screen with every order row in place writes nothing: it goes on while another
+// copy of the program holds the indices file for writing (a write would wait for it and fail).
+TEST_F(IndiciTest, OpeningWithNoMissingOrderRowWritesNothing)
+{
+    carica();
+    carica(ModoIndici::Titoli);
+    {
+        QSqlDatabase altra = QSqlDatabase::addDatabase("QSQLITE", "altra_copia_indici");
+        altra.setDatabaseName(gDbIndici.file());
+        ASSERT_TRUE(altra.open());
+        QSqlQuery q(altra);
+        ASSERT_TRUE(q.exec("BEGIN IMMEDIATE"));
+        QElapsedTimer t;
+        t.start();
+        EXPECT_TRUE(CreaRigheOrdine(ModoIndici::Datati, "EUR").ok);
+        EXPECT_TRUE(CreaRigheOrdine(ModoIndici::Titoli, "EUR").ok);
+        EXPECT_LT(t.elapsed(), 5000) << "waited for the other copy's lock";
+        q.exec("ROLLBACK");
+        altra.close();
+    }
+    QSqlDatabase::removeDatabase("altra_copia_indici");
+    prodotto("E0", "EPSILON", "FON", "", 0);
+    EXPECT_TRUE(CreaRigheOrdine(ModoIndici::Datati, "EUR").ok);
+    EXPECT_DOUBLE_EQ(campo("IndValore", "E0", kDataRigaOrdine).toDouble(), 999999999.0) << "a missing one is written";
 }
 
 TEST_F(IndiciTest, ValuesAtADateCarriedValuesAndTheFirstRowsLabel)
