@@ -119,6 +119,8 @@ private:
     ProdottoLibro* m_ultimo = nullptr;
     QHash<QString, std::shared_ptr<MonetaLibro>> m_monete;
     QHash<QString, MonetaLibro*> m_aliasMonete;
+    QString m_ultimaMoneta;
+    MonetaLibro* m_ultimaM = nullptr;
 
     QString m_formato;  // the number format the values are rounded with
     int m_decimali = 0;
@@ -187,8 +189,13 @@ ProdottoLibro* Libro::prodotto(const QString& p, EsitoDb* esito)
 
 MonetaLibro* Libro::moneta(const QString& c, EsitoDb* esito)
 {
+    if (m_ultimaM && c == m_ultimaMoneta) return m_ultimaM;
     MonetaLibro* m = m_aliasMonete.value(c);
-    if (m) return m;
+    if (m) {
+        m_ultimaMoneta = c;
+        m_ultimaM = m;
+        return m;
+    }
     const QString k = chiave(c);
     auto it = m_monete.constFind(k);
     if (it == m_monete.cend()) {
@@ -211,6 +218,8 @@ MonetaLibro* Libro::moneta(const QString& c, EsitoDb* esito)
     }
     m = it.value().get();
     m_aliasMonete.insert(c, m);
+    m_ultimaMoneta = c;
+    m_ultimaM = m;
     return m;
 }
 
@@ -415,6 +424,8 @@ void Libro::svuotaCambi()
 {
     m_monete.clear();
     m_aliasMonete.clear();
+    m_ultimaM = nullptr;
+    m_ultimaMoneta.clear();
 }
 
 void Libro::togliProdotto(const QString& k)
@@ -429,6 +440,8 @@ void Libro::togliMoneta(const QString& k)
 {
     if (m_monete.remove(k) == 0) return;
     m_aliasMonete.clear();
+    m_ultimaM = nullptr;
+    m_ultimaMoneta.clear();
 }
 
 } // namespace

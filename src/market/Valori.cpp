@@ -152,11 +152,12 @@ double ValoreIndiceAllaData(const QString& prodotto, int data, EsitoDb* esito)
 
 double CambioAllaData(const QString& moneta, int data, EsitoDb* esito)
 {
-    const QString c = moneta.trimmed();
-    if (c.isEmpty() || c.compare(gCodEuro.trimmed(), Qt::CaseInsensitive) == 0) return 1;
-    if (c.compare(gCodLire.trimmed(), Qt::CaseInsensitive) == 0) return gCambioLire;
+    // Views: the common call (a code without blanks) copies no text.
+    const QStringView c = QStringView(moneta).trimmed();
+    if (c.isEmpty() || c.compare(QStringView(gCodEuro).trimmed(), Qt::CaseInsensitive) == 0) return 1;
+    if (c.compare(QStringView(gCodLire).trimmed(), Qt::CaseInsensitive) == 0) return gCambioLire;
     if (data <= kDataRigaOrdine) return 0;
-    return LibroCambioAllaData(c, data, esito);
+    return LibroCambioAllaData(c.size() == moneta.size() ? moneta : c.toString(), data, esito);
 }
 
 double LeggiPrezzoCorrenteSql(const QString& prodotto, EsitoDb* esito)

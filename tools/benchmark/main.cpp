@@ -231,9 +231,12 @@ int main(int argc, char** argv)
     riga("CambioAllaData warm", "BM_CambioAllaData", "BM_CambioNudo", true, ">= 1,000,000/s, <= 2x");
     riga("ValoreIndiceAllaData, statements (before)", "BM_ValoreIndiceAllaDataSql", "BM_RicercaBinariaNuda", true, "reference");
     riga("CambioAllaData, statements (before)", "BM_CambioAllaDataSql", "BM_CambioNudo", true, "reference");
-    riga("ValoreIndiceAllaData cold, per product", "BM_ValoreIndiceAllaDataFreddo", "BM_LetturaOrdinata", false, "<= 2x");
-    riga("Price-index screen opening, 2,000 products", "BM_AperturaGesIndici/2000", "BM_AperturaGesIndici/2000", false, "< 50 ms");
-    riga("Client search, first screenful, 20,000", "BM_RicercaClientiPrimaSchermata/20000", "BM_RicercaClientiPrimaSchermata/2000", false, "< 50 ms");
+    riga("ValoreIndiceAllaData cold, 500 first look-ups", "BM_ValoreIndiceAllaDataFreddo", "BM_LetturaOrdinata", false,
+         "<= 2x one range read each");
+    riga("Price-index screen opening, 2,000 products", "BM_AperturaGesIndici/2000", "BM_AperturaGesIndici/2000", false,
+         "< 50 ms; baseline itself");
+    riga("Client search first screenful, 20,000", "BM_RicercaClientiPrimaSchermata/20000",
+         "BM_RicercaClientiPrimaSchermata/2000", false, "< 50 ms; baseline 2,000 clients");
     StampaMemoriaRicerca();
     benchmark::Shutdown();
     Workspace::predefinito().chiudiTutto();
