@@ -8,6 +8,7 @@
 #include "clients/TipiElenco.h"
 #include "mandates/Mandati.h"
 #include "mandates/Mandato.h"
+#include "market/LibroPrezzi.h"
 #include "market/Valori.h"
 #include "platform/Messaggi.h"
 
@@ -230,6 +231,7 @@ int GeneraTransitorio(bool svuotaPrima, bool congiunto, int da, int a, int tipoE
 
 int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoElenco)
 {
+    VerificaLibroPrezzi();  // a batch of unit values: another copy's prices are seen from here
     QVariantList valori;
     const QString sql = sqlMovimentiPrecedenti(congiunto, insiemeTipoElenco(tipoElenco), valori);
     valori << inizio << gCodCliente;

@@ -93,7 +93,7 @@ public:
         return s;
     }
 
-    void rigaScritta(const char* schema, const char* tabella) override;
+    void rigaScritta(TipoScrittura tipo, const char* schema, const char* tabella) override;
     void fineTransazione(bool confermata, bool esterna) override;
     void databaseCambiati() override;
 
@@ -358,7 +358,7 @@ void Libro::tocca(const ToccoPrezzi& t)
     }
 }
 
-void Libro::rigaScritta(const char* schema, const char* tabella)
+void Libro::rigaScritta(TipoScrittura, const char* schema, const char* tabella)
 {
     const bool indici = qstricmp(tabella, "Indici") == 0 && qstricmp(schema, "indici") == 0;
     const bool cambi = !indici && qstricmp(tabella, "TabCambi") == 0 && qstricmp(schema, "dati") == 0;

@@ -278,10 +278,13 @@ void Workspace::avvisaCambio()
     for (OsservatoreWorkspace* o : osservatori) o->databaseCambiati();
 }
 
-void Workspace::rigaDalMotore(void* ws, int, const char* schema, const char* tabella, long long)
+void Workspace::rigaDalMotore(void* ws, int operazione, const char* schema, const char* tabella, long long)
 {
     auto* w = static_cast<Workspace*>(ws);
-    for (OsservatoreWorkspace* o : w->m_osservatori) o->rigaScritta(schema, tabella);
+    const TipoScrittura tipo = operazione == SQLITE_INSERT   ? TipoScrittura::Inserimento
+                               : operazione == SQLITE_DELETE ? TipoScrittura::Cancellazione
+                                                             : TipoScrittura::Modifica;
+    for (OsservatoreWorkspace* o : w->m_osservatori) o->rigaScritta(tipo, schema, tabella);
 }
 
 namespace {

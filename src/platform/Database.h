@@ -25,7 +25,10 @@ struct EsitoDb {
     explicit operator bool() const { return ok; }
 };
 
-// Told what happens on the workspace's connection, by whoever keeps table data in memory.
+enum class TipoScrittura { Inserimento, Modifica, Cancellazione };
+
+// Told what happens on the workspace's connection, by whoever keeps table data in memory. The
+// workspace owns the engine's hook for rows written: whoever needs it is an observer.
 class OsservatoreWorkspace {
 public:
     virtual ~OsservatoreWorkspace() = default;
@@ -33,7 +36,7 @@ public:
     // engine in the middle of the statement: no statement may run from here. Outside any
     // transaction the statement is its own transaction, and it has ended by the time the next
     // one runs.
-    virtual void rigaScritta(const char* schema, const char* tabella) = 0;
+    virtual void rigaScritta(TipoScrittura tipo, const char* schema, const char* tabella) = 0;
     // A level of transaction ended: confermata false for a rollback (a refused outermost commit
     // included, which is rolled back), esterna true for the outermost level.
     virtual void fineTransazione(bool confermata, bool esterna) = 0;

@@ -7,6 +7,7 @@
 #include "clients/ClienteCorrente.h"
 #include "clients/TipiElenco.h"
 #include "mandates/PrimaData.h"
+#include "market/LibroPrezzi.h"
 #include "market/Valori.h"
 #include "platform/DataOle.h"
 #include "platform/Database.h"
@@ -329,6 +330,7 @@ double TirClientePeriodo(int da, int a, int contesto)
 {
     azzeraTotali();
     if (gCodCliente == 0) return 0;
+    VerificaLibroPrezzi();  // a valuation: another copy's prices are seen from here
 
     gTirNumFlussi = 0;
     gTirDimFlussi = 0;

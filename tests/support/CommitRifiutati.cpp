@@ -15,22 +15,22 @@ CommitRifiutati::CommitRifiutati(const QString& tabella, int dopoRighe) : m_tabe
         return;
     }
     m_motore = *static_cast<sqlite3* const*>(h.data());
-    sqlite3_update_hook(static_cast<sqlite3*>(m_motore), &CommitRifiutati::suRiga, this);
+    // The rows come from the workspace, which owns the engine's row hook.
+    Workspace::predefinito().aggiungiOsservatore(this);
     sqlite3_commit_hook(static_cast<sqlite3*>(m_motore), &CommitRifiutati::suCommit, this);
 }
 
 CommitRifiutati::~CommitRifiutati()
 {
     if (!m_motore) return;
-    sqlite3_update_hook(static_cast<sqlite3*>(m_motore), nullptr, nullptr);
+    Workspace::predefinito().togliOsservatore(this);
     sqlite3_commit_hook(static_cast<sqlite3*>(m_motore), nullptr, nullptr);
 }
 
-void CommitRifiutati::suRiga(void* io, int operazione, const char*, const char* tabella, long long)
+void CommitRifiutati::rigaScritta(TipoScrittura tipo, const char*, const char* tabella)
 {
-    auto* self = static_cast<CommitRifiutati*>(io);
-    if (operazione == SQLITE_INSERT && self->m_tabella.compare(QString::fromUtf8(tabella), Qt::CaseInsensitive) == 0)
-        ++self->m_aggiunte;
+    if (tipo == TipoScrittura::Inserimento && m_tabella.compare(QString::fromUtf8(tabella), Qt::CaseInsensitive) == 0)
+        ++m_aggiunte;
 }
 
 int CommitRifiutati::suCommit(void* io)

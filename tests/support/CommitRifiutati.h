@@ -3,12 +3,14 @@
 // workspace refuses every commit (it rolls back instead), as a run cut short by a crash or a
 // failing disk would end. Removed by the destructor.
 
+#include "platform/Database.h"
+
 #include <QString>
 
-class CommitRifiutati {
+class CommitRifiutati : public OsservatoreWorkspace {
 public:
     CommitRifiutati(const QString& tabella, int dopoRighe);
-    ~CommitRifiutati();
+    ~CommitRifiutati() override;
     CommitRifiutati(const CommitRifiutati&) = delete;
     CommitRifiutati& operator=(const CommitRifiutati&) = delete;
 
@@ -16,7 +18,9 @@ public:
     int rifiutati() const { return m_rifiutati; }
 
 private:
-    static void suRiga(void* io, int operazione, const char* db, const char* tabella, long long rowid);
+    void rigaScritta(TipoScrittura tipo, const char* schema, const char* tabella) override;
+    void fineTransazione(bool, bool) override {}
+    void databaseCambiati() override {}
     static int suCommit(void* io);
     void* m_motore = nullptr;
     QString m_tabella;

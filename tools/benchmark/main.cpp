@@ -36,56 +36,6 @@ class Raccoglitore : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-<<<<<<< HEAD
-        if (!dir.isValid()) return false;
-        const QString r = dir.path() + QLatin1Char('/');
-        if (!apri(QStringLiteral("main"), r + gFileDbLavoro, DbSchema::Lavoro) ||
-            !apri(gDbOperativo.alias(), r + gFileDbOperativo, DbSchema::Operativo) ||
-            !apri(gDbIndici.alias(), r + gFileDbIndici, DbSchema::Indici))
-            return false;
-        ultimo = primo + kAnni * 52 * 7;
-
-        Transazione t;
-        if (!t.ok()) return false;
-        QSqlQuery q(Workspace::predefinito().connessione());
-        q.prepare(QStringLiteral("INSERT INTO indici.Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
-                                 " VALUES (?, ?, ?, 'EUR', ?)"));
-        auto riga = [&](const QString& p, int data, double valore, double mon) {
-            q.bindValue(0, p);
-            q.bindValue(1, data);
-            q.bindValue(2, valore);
-            q.bindValue(3, mon);
-            return q.exec();
-        };
-        std::mt19937 gen(42);
-        std::uniform_real_distribution<double> passo(-0.02, 0.021);
-        for (int i = 0; i < kProdotti; ++i) {
-            const QString p = codice(i);
-            if (!riga(p, kDataRigaOrdine, i + 1, 0)) return false;
-            // One product in ten is a security with its order row and a current price of 0.
-            if (i % 10 == 0 && (!riga(p, kDataRigaOrdineTitoli, i + 1, 0) || !riga(p, kDataPrezzoCorrente, 0, 0)))
-                return false;
-            double v = 10 + i % 90;
-            for (int data = primo; data <= ultimo; data += 7) {
-                v *= 1 + passo(gen);
-                if (!riga(p, data, v, v)) return false;
-            }
-        }
-        QSqlQuery c(Workspace::predefinito().connessione());
-        c.prepare(QStringLiteral("INSERT INTO dati.TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('USD', ?, ?)"));
-        for (int data = primo; data <= ultimo; ++data) {
-            c.bindValue(0, data);
-            c.bindValue(1, 1.1 + (data % 100) / 1000.0);
-            if (!c.exec()) return false;
-        }
-        if (!t.commit()) return false;
-
-        // Dates from a year before the first value (forward search) to after the last.
-        std::uniform_int_distribution<int> prodotto(0, kProdotti - 1);
-        std::uniform_int_distribution<int> giorno(primo - 365, ultimo + 30);
-        for (int i = 0; i < kCoppie; ++i) coppie.emplace_back(codice(prodotto(gen)), giorno(gen));
-        return true;
-=======
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
             Figura f;
@@ -97,7 +47,6 @@ public:
             Figure()[r.benchmark_name()] = f;
         }
         ConsoleReporter::ReportRuns(runs);
->>>>>>> a1edfd8 (Benchmark: warm, cold and statement look-ups against bare baselines, the price-index screen on 2,000 products, the client search's first screenful and memory at 2,000 and 20,000 clients; the opening date read backwards on perdata; separators worked out once per locale)
     }
 };
 
@@ -113,38 +62,6 @@ void riga(const char* figura, const char* misura, const char* base, bool perSeco
         std::printf("%-44s %10.3f ms  baseline %10.3f ms  ratio %5.2fx  (%s)\n", figura, a->second.nsIterazione / 1e6,
                     b->second.nsIterazione / 1e6, a->second.nsIterazione / b->second.nsIterazione, soglia);
 }
-<<<<<<< HEAD
-BENCHMARK(BM_ValoreIndiceAllaData)->Unit(benchmark::kMillisecond);
-
-// The same inside one transaction of the caller: the engine takes its file locks once, not once
-// per look-up, which shows what of the figure above is locking.
-void BM_ValoreIndiceAllaDataInTransazione(benchmark::State& state)
-{
-    double somma = 0;
-    for (auto _ : state) {
-        Transazione t;
-        for (const auto& [p, data] : gDemo->coppie) somma += ValoreIndiceAllaData(p, data);
-        t.commit();
-        benchmark::DoNotOptimize(somma);
-    }
-    state.SetItemsProcessed(state.iterations() * kCoppie);
-    state.counters["us_per_pair"] =
-        benchmark::Counter(double(state.iterations()) * kCoppie, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_ValoreIndiceAllaDataInTransazione)->Unit(benchmark::kMillisecond);
-
-void BM_CambioAllaData(benchmark::State& state)
-{
-    double somma = 0;
-    for (auto _ : state) {
-        for (const auto& [p, data] : gDemo->coppie) somma += CambioAllaData(QStringLiteral("USD"), data);
-        benchmark::DoNotOptimize(somma);
-    }
-    state.SetItemsProcessed(state.iterations() * kCoppie);
-}
-BENCHMARK(BM_CambioAllaData)->Unit(benchmark::kMillisecond);
-=======
->>>>>>> a1edfd8 (Benchmark: warm, cold and statement look-ups against bare baselines, the price-index screen on 2,000 products, the client search's first screenful and memory at 2,000 and 20,000 clients; the opening date read backwards on perdata; separators worked out once per locale)
 
 } // namespace
 
@@ -183,7 +100,8 @@ bool DemoIndici::crea(int n, int anni)
     prodotti = n;
     primo = DataOle(2004, 1, 5);
     ultimo = primo + anni * 52 * 7;
-    if (!gDbIndici.BeginTrans()) return false;
+    Transazione t;
+    if (!t.ok()) return false;
     QSqlQuery q(Workspace::predefinito().connessione());
     q.prepare(QStringLiteral("INSERT INTO indici.Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
                              " VALUES (?, ?, ?, 'EUR', ?)"));
@@ -215,7 +133,7 @@ bool DemoIndici::crea(int n, int anni)
         c.bindValue(1, 1.1 + (data % 100) / 1000.0);
         if (!c.exec()) return false;
     }
-    return bool(gDbIndici.CommitTrans());
+    return bool(t.commit());
 }
 
 int main(int argc, char** argv)
