@@ -9,6 +9,7 @@
 #include "market/Prodotti.h"
 #include "market/Valori.h"
 #include "platform/DataOle.h"
+#include "support/CommitRifiutati.h"
 #include "support/DatiDiProva.h"
 
 #include <gtest/gtest.h>
@@ -345,6 +346,18 @@ TEST_F(ScrittureTest, ARolledBackWriteIsNotSeen)
     EXPECT_FALSE(SalvaIndici(r, ModoIndici::Datati, d1).ok);
     EXPECT_DOUBLE_EQ(ValoreIndiceAllaData("P1", d1), 10);
     EXPECT_DOUBLE_EQ(ValoreIndiceAllaData("P4", d1), 20);
+
+    // A commit the engine refuses is rolled back: the save is not seen either.
+    r = CaricaRigheIndici(ModoIndici::Datati, "EUR");
+    ASSERT_EQ(r[0].codice, "P1");
+    r[0].valore = "60";
+    r[0].modificato = "M";
+    {
+        CommitRifiutati rifiuto("Indici", 1);
+        EXPECT_FALSE(SalvaIndici(r, ModoIndici::Datati, d1).ok);
+        EXPECT_EQ(rifiuto.rifiutati(), 1);
+    }
+    EXPECT_DOUBLE_EQ(ValoreIndiceAllaData("P1", d1), 10);
 
     // A zero row deleted by a look-up inside a transaction taken back is in the book again.
     ASSERT_TRUE(gDbIndici.Execute("UPDATE indici.Indici SET IndValoreMon = 0 WHERE IndProdotto = 'P1' AND IndData = ?", {d0}).ok);
