@@ -147,58 +147,62 @@ void Libro::controllaFormato()
     m_decimali = DecimaliFormato(m_formato);
 }
 
+// What the book holds of one code: the last one asked for, else as it was asked before, else by
+// its key, else read by carica (nothing when the read failed).
+template <class T, class Carica>
+T* trova(const QString& codice, QHash<QString, std::shared_ptr<T>>& perChiave, QHash<QString, T*>& alias,
+         QString& ultimoCodice, T*& ultimo, Carica carica)
+{
+    if (ultimo && codice == ultimoCodice) return ultimo;
+    T* x = alias.value(codice);
+    if (!x) {
+        const QString k = chiave(codice);
+        auto it = perChiave.constFind(k);
+        if (it == perChiave.cend()) {
+            std::shared_ptr<T> nuovo = carica();
+            if (!nuovo) return nullptr;
+            it = perChiave.insert(k, nuovo);
+        }
+        x = it.value().get();
+        alias.insert(codice, x);
+    }
+    ultimoCodice = codice;
+    ultimo = x;
+    return x;
+}
+
 ProdottoLibro* Libro::prodotto(const QString& p, EsitoDb* esito)
 {
-    if (m_ultimo && p == m_ultimoProdotto) return m_ultimo;
-    ProdottoLibro* pr = m_aliasProdotti.value(p);
-    if (!pr) {
-        const QString k = chiave(p);
-        auto it = m_prodotti.constFind(k);
-        if (it == m_prodotti.cend()) {
-            QSqlQuery& q = Workspace::predefinito().preparata(kSqlProdotto);
-            q.bindValue(0, p);
-            if (!q.exec()) {
-                annota(esito, q);
-                q.finish();
-                return nullptr;
-            }
-            auto nuovo = std::make_shared<ProdottoLibro>();
-            nuovo->codice = p;
-            while (q.next()) {
-                const int data = q.value(0).toInt();
-                const QVariant v = q.value(1);
-                if (data == kDataPrezzoCorrente) {
-                    nuovo->corrente = Arrotonda(v.toDouble(), m_decimali);
-                } else if (data > kDataRigaOrdine && data < kDataRigaOrdineTitoli && !v.isNull()) {
-                    nuovo->date.push_back(data);
-                    nuovo->grezzi.push_back(v.toDouble());
-                }
-            }
+    return trova(p, m_prodotti, m_aliasProdotti, m_ultimoProdotto, m_ultimo, [&]() -> std::shared_ptr<ProdottoLibro> {
+        QSqlQuery& q = Workspace::predefinito().preparata(kSqlProdotto);
+        q.bindValue(0, p);
+        if (!q.exec()) {
+            annota(esito, q);
             q.finish();
-            nuovo->arrotondati.assign(nuovo->date.size(), kNonArrotondato);
-            ++m_stato.letture;
-            it = m_prodotti.insert(k, nuovo);
+            return nullptr;
         }
-        pr = it.value().get();
-        m_aliasProdotti.insert(p, pr);
-    }
-    m_ultimoProdotto = p;
-    m_ultimo = pr;
-    return pr;
+        auto nuovo = std::make_shared<ProdottoLibro>();
+        nuovo->codice = p;
+        while (q.next()) {
+            const int data = q.value(0).toInt();
+            const QVariant v = q.value(1);
+            if (data == kDataPrezzoCorrente) {
+                nuovo->corrente = Arrotonda(v.toDouble(), m_decimali);
+            } else if (data > kDataRigaOrdine && data < kDataRigaOrdineTitoli && !v.isNull()) {
+                nuovo->date.push_back(data);
+                nuovo->grezzi.push_back(v.toDouble());
+            }
+        }
+        q.finish();
+        nuovo->arrotondati.assign(nuovo->date.size(), kNonArrotondato);
+        ++m_stato.letture;
+        return nuovo;
+    });
 }
 
 MonetaLibro* Libro::moneta(const QString& c, EsitoDb* esito)
 {
-    if (m_ultimaM && c == m_ultimaMoneta) return m_ultimaM;
-    MonetaLibro* m = m_aliasMonete.value(c);
-    if (m) {
-        m_ultimaMoneta = c;
-        m_ultimaM = m;
-        return m;
-    }
-    const QString k = chiave(c);
-    auto it = m_monete.constFind(k);
-    if (it == m_monete.cend()) {
+    return trova(c, m_monete, m_aliasMonete, m_ultimaMoneta, m_ultimaM, [&]() -> std::shared_ptr<MonetaLibro> {
         QSqlQuery& q = Workspace::predefinito().preparata(kSqlMoneta);
         q.bindValue(0, c);
         q.bindValue(1, kDataRigaOrdine);
@@ -214,13 +218,8 @@ MonetaLibro* Libro::moneta(const QString& c, EsitoDb* esito)
         }
         q.finish();
         ++m_stato.letture;
-        it = m_monete.insert(k, nuova);
-    }
-    m = it.value().get();
-    m_aliasMonete.insert(c, m);
-    m_ultimaMoneta = c;
-    m_ultimaM = m;
-    return m;
+        return nuova;
+    });
 }
 
 double Libro::valore(ProdottoLibro& pr, size_t i)

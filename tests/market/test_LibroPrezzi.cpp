@@ -185,12 +185,16 @@ struct ScrittureTest : LibroTest {
         ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO dati.TabCategorie (Codice, Tipo) VALUES ('FON', 'N'), ('TIT', 'T')").ok);
         ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO dati.TabProdotti (Codice, Descrizione, Categoria, Moneta, NoIndici)"
                                          " VALUES ('P1', 'FONDO', 'FON', 'EUR', 0), ('P2', 'TITOLO', 'TIT', 'USD', 0)").ok);
+        righeDiPartenza();
+    }
+    // The rows of the fixture, and the book holding both products and the currency.
+    void righeDiPartenza() const
+    {
         indice("P1", kDataRigaOrdine, 0);
         indice("P1", d0, 10);
         indice("P2", kDataRigaOrdineTitoli, 0);
         indice("P2", kDataPrezzoCorrente, 7, "USD");
         cambio("USD", d0, 1.25);
-        // The book holds both products and the currency before each write.
         scalda();
     }
     void scalda() const
@@ -307,12 +311,7 @@ TEST_F(ScrittureTest, EveryWritePathIsSeenByTheNextLookUpAndGoesThroughTheBook)
         gDbOperativo.Execute("DELETE FROM dati.TabProdotti WHERE Codice NOT IN ('P1', 'P2')");
         gDbOperativo.Execute("INSERT OR IGNORE INTO dati.TabProdotti (Codice, Descrizione, Categoria, Moneta, NoIndici)"
                              " VALUES ('P1', 'FONDO', 'FON', 'EUR', 0)");
-        indice("P1", kDataRigaOrdine, 0);
-        indice("P1", d0, 10);
-        indice("P2", kDataRigaOrdineTitoli, 0);
-        indice("P2", kDataPrezzoCorrente, 7, "USD");
-        cambio("USD", d0, 1.25);
-        scalda();
+        righeDiPartenza();
     }
 }
 

@@ -63,31 +63,34 @@ void perCoppia(benchmark::State& state, int n)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-void BM_ValoreIndiceAllaData(benchmark::State& state)
+// Times f over the 10,000 pairs; warm: one pass first, so the book holds every product.
+template <class F>
+void suCoppie(benchmark::State& state, F f, bool scalda)
 {
     if (!pronto(state)) return;
     const auto& coppie = demo().coppie;
     double somma = 0;
-    for (const auto& [p, data] : coppie) somma += ValoreIndiceAllaData(p, data);  // warm: every product read once
+    if (scalda)
+        for (const auto& [p, data] : coppie) somma += f(p, data);
     for (auto _ : state) {
-        for (const auto& [p, data] : coppie) somma += ValoreIndiceAllaData(p, data);
+        for (const auto& [p, data] : coppie) somma += f(p, data);
         benchmark::DoNotOptimize(somma);
     }
     perCoppia(state, kCoppie);
+}
+
+const QString kUsd = QStringLiteral("USD");
+
+void BM_ValoreIndiceAllaData(benchmark::State& state)
+{
+    suCoppie(state, [](const QString& p, int data) { return ValoreIndiceAllaData(p, data); }, true);
 }
 BENCHMARK(BM_ValoreIndiceAllaData)->Unit(benchmark::kMillisecond);
 
 // The same values through the statements, as every look-up ran before the book.
 void BM_ValoreIndiceAllaDataSql(benchmark::State& state)
 {
-    if (!pronto(state)) return;
-    const auto& coppie = demo().coppie;
-    double somma = 0;
-    for (auto _ : state) {
-        for (const auto& [p, data] : coppie) somma += ValoreIndiceAllaDataSql(p, data);
-        benchmark::DoNotOptimize(somma);
-    }
-    perCoppia(state, kCoppie);
+    suCoppie(state, [](const QString& p, int data) { return ValoreIndiceAllaDataSql(p, data); }, false);
 }
 BENCHMARK(BM_ValoreIndiceAllaDataSql)->Unit(benchmark::kMillisecond);
 
@@ -186,30 +189,13 @@ BENCHMARK(BM_LetturaOrdinata)->Unit(benchmark::kMillisecond);
 
 void BM_CambioAllaData(benchmark::State& state)
 {
-    if (!pronto(state)) return;
-    const auto& coppie = demo().coppie;
-    double somma = 0;
-    const QString usd = QStringLiteral("USD");
-    for (const auto& c : coppie) somma += CambioAllaData(usd, c.second);
-    for (auto _ : state) {
-        for (const auto& c : coppie) somma += CambioAllaData(usd, c.second);
-        benchmark::DoNotOptimize(somma);
-    }
-    perCoppia(state, kCoppie);
+    suCoppie(state, [](const QString&, int data) { return CambioAllaData(kUsd, data); }, true);
 }
 BENCHMARK(BM_CambioAllaData)->Unit(benchmark::kMillisecond);
 
 void BM_CambioAllaDataSql(benchmark::State& state)
 {
-    if (!pronto(state)) return;
-    const auto& coppie = demo().coppie;
-    double somma = 0;
-    const QString usd = QStringLiteral("USD");
-    for (auto _ : state) {
-        for (const auto& c : coppie) somma += CambioAllaDataSql(usd, c.second);
-        benchmark::DoNotOptimize(somma);
-    }
-    perCoppia(state, kCoppie);
+    suCoppie(state, [](const QString&, int data) { return CambioAllaDataSql(kUsd, data); }, false);
 }
 BENCHMARK(BM_CambioAllaDataSql)->Unit(benchmark::kMillisecond);
 
