@@ -142,7 +142,7 @@ void Libro::controllaFormato()
 {
     // Implicitly shared: the same text costs one pointer comparison.
     if (gFormatoNumeri.constData() == m_formato.constData()) return;
-    if (gFormatoNumeri != m_formato) svuotaIndici();
+    if (gFormatoNumeri != m_formato) svuota();
     m_formato = gFormatoNumeri;
     m_decimali = DecimaliFormato(m_formato);
 }

@@ -12,7 +12,7 @@
 //  - a change made by another connection (another copy of the program on the same files) is
 //    seen through the engine's data version, checked by VerificaLibroPrezzi at the start of
 //    each valuation, screen load or batch of look-ups;
-//  - a change of gFormatoNumeri drops the values, which are kept rounded with it.
+//  - a change of gFormatoNumeri (the values are kept rounded with it) drops everything.
 
 #include "platform/Database.h"
 
