@@ -3,6 +3,7 @@
 #include "app/Avvio.h"
 #include "app/Periodo.h"
 #include "app/Utilita.h"
+#include "market/LibroPrezzi.h"
 #include "market/Valori.h"
 #include "platform/DataOle.h"
 #include "platform/Database.h"
@@ -107,6 +108,7 @@ int ControllaMonetaIndice(CaselleQuote& c, ModoCalcoloQuote modo)
 
 EsitoCalcoloQuote CalcolaQuote(const CaselleQuote& caselle, ModoCalcoloQuote modo)
 {
+    VerificaLibroPrezzi();  // the rates of the calculation: another copy's are seen from here
     EsitoCalcoloQuote r;
     r.caselle = caselle;
     CaselleQuote& c = r.caselle;
