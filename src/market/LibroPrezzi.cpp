@@ -55,8 +55,13 @@ struct ProdottoLibro {
     QString codice;     // as first asked for (trimmed): the table compares it without case
     double corrente = 0;  // the current price rounded, 0 when none
     std::vector<int> date;
-    std::vector<double> grezzi;       // IndValoreMon as stored; exactly 0 is a row to delete
-    std::vector<double> arrotondati;  // the same rounded, on first use (NaN until then)
+    // Per date, side by side so a look-up reads one place: IndValoreMon as stored (exactly 0 is a
+    // row to delete) and the same rounded, on first use (NaN until then).
+    struct Valore {
+        double grezzo;
+        double arrotondato;
+    };
+    std::vector<Valore> valori;
 };
 
 struct MonetaLibro {
@@ -190,11 +195,10 @@ ProdottoLibro* Libro::prodotto(const QString& p, EsitoDb* esito)
                 nuovo->corrente = Arrotonda(v.toDouble(), m_decimali);
             } else if (data > kDataRigaOrdine && data < kDataRigaOrdineTitoli && !v.isNull()) {
                 nuovo->date.push_back(data);
-                nuovo->grezzi.push_back(v.toDouble());
+                nuovo->valori.push_back({v.toDouble(), kNonArrotondato});
             }
         }
         q.finish();
-        nuovo->arrotondati.assign(nuovo->date.size(), kNonArrotondato);
         ++m_stato.letture;
         return nuovo;
     });
@@ -224,8 +228,9 @@ MonetaLibro* Libro::moneta(const QString& c, EsitoDb* esito)
 
 double Libro::valore(ProdottoLibro& pr, size_t i)
 {
-    double& v = pr.arrotondati[i];
-    if (std::isnan(v)) v = Arrotonda(pr.grezzi[i], m_decimali);
+    ProdottoLibro::Valore& x = pr.valori[i];
+    double& v = x.arrotondato;
+    if (std::isnan(v)) v = Arrotonda(x.grezzo, m_decimali);
     return v;
 }
 
@@ -244,8 +249,7 @@ bool Libro::cancellaZero(ProdottoLibro& pr, size_t i, EsitoDb* esito)
     q.finish();
     if (!ok) return false;
     pr.date.erase(pr.date.begin() + qsizetype(i));
-    pr.grezzi.erase(pr.grezzi.begin() + qsizetype(i));
-    pr.arrotondati.erase(pr.arrotondati.begin() + qsizetype(i));
+    pr.valori.erase(pr.valori.begin() + qsizetype(i));
     if (Workspace::predefinito().livelloTransazione() > 0) m_cancellati.insert(chiave(pr.codice));
     return true;
 }
@@ -256,7 +260,7 @@ std::optional<double> Libro::avanti(ProdottoLibro& pr, int data, EsitoDb* esito)
 {
     size_t j = size_t(std::upper_bound(pr.date.begin(), pr.date.end(), std::max(data, kDataRigaOrdine)) - pr.date.begin());
     while (j < pr.date.size()) {
-        if (pr.grezzi[j] != 0) return valore(pr, j);
+        if (pr.valori[j].grezzo != 0) return valore(pr, j);
         if (!cancellaZero(pr, j, esito)) ++j;
     }
     return std::nullopt;
@@ -275,7 +279,7 @@ double Libro::valoreAllaData(const QString& p, int data, EsitoDb* esito)
     size_t i = size_t(std::upper_bound(pr->date.begin(), pr->date.end(), a) - pr->date.begin());
     while (i > 0) {
         --i;
-        if (pr->grezzi[i] != 0) return valore(*pr, i);
+        if (pr->valori[i].grezzo != 0) return valore(*pr, i);
         cancellaZero(*pr, i, esito);  // deleted or not, the next earlier row is i - 1
     }
     if (const auto v = avanti(*pr, data, esito)) return *v;

@@ -129,23 +129,32 @@ std::optional<double> valoreSuccessivo(const QString& prodotto, int data, EsitoD
 
 } // namespace
 
+namespace {
+// The code trimmed; the common call (a code without blanks) copies no text.
+QString senzaBlanchi(const QString& codice)
+{
+    const QStringView v = QStringView(codice).trimmed();
+    return v.size() == codice.size() ? codice : v.toString();
+}
+} // namespace
+
 double LeggiPrezzoCorrente(const QString& prodotto, EsitoDb* esito)
 {
-    const QString p = prodotto.trimmed();
+    const QString p = senzaBlanchi(prodotto);
     if (p.isEmpty()) return 0;
     return LibroPrezzoCorrente(p, esito);
 }
 
 std::optional<double> IndiceSuccessivo(const QString& prodotto, int data, EsitoDb* esito)
 {
-    const QString p = prodotto.trimmed();
+    const QString p = senzaBlanchi(prodotto);
     if (p.isEmpty()) return std::nullopt;
     return LibroIndiceSuccessivo(p, data, esito);
 }
 
 double ValoreIndiceAllaData(const QString& prodotto, int data, EsitoDb* esito)
 {
-    const QString p = prodotto.trimmed();
+    const QString p = senzaBlanchi(prodotto);
     if (p.isEmpty()) return 0;
     return LibroValoreAllaData(p, data, esito);
 }
@@ -157,7 +166,7 @@ double CambioAllaData(const QString& moneta, int data, EsitoDb* esito)
     if (c.isEmpty() || c.compare(QStringView(gCodEuro).trimmed(), Qt::CaseInsensitive) == 0) return 1;
     if (c.compare(QStringView(gCodLire).trimmed(), Qt::CaseInsensitive) == 0) return gCambioLire;
     if (data <= kDataRigaOrdine) return 0;
-    return LibroCambioAllaData(c.size() == moneta.size() ? moneta : c.toString(), data, esito);
+    return LibroCambioAllaData(senzaBlanchi(moneta), data, esito);
 }
 
 double LeggiPrezzoCorrenteSql(const QString& prodotto, EsitoDb* esito)
