@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -47,14 +48,16 @@ struct DemoClienti : CartellaDemo {
 
 DemoClienti* demo(int n)
 {
-    static std::map<int, DemoClienti*> d;
+    // Kept for the run; the folders go when the program ends.
+    static std::map<int, std::unique_ptr<DemoClienti>> d;
     auto it = d.find(n);
     if (it == d.end()) {
-        auto* x = new DemoClienti;
-        it = d.emplace(n, x->crea(n) ? x : nullptr).first;
+        auto x = std::make_unique<DemoClienti>();
+        if (!x->crea(n)) x.reset();
+        it = d.emplace(n, std::move(x)).first;
     }
     if (!it->second || !it->second->usa()) return nullptr;
-    return it->second;
+    return it->second.get();
 }
 
 // The search as ChkCliC runs it: the statement from the criteria, the grid's model, the rows of
