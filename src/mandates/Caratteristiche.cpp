@@ -5,6 +5,7 @@
 #include "app/RigaComando.h"
 #include "app/Utilita.h"
 #include "mandates/Mandati.h"
+#include "market/Prodotti.h"
 #include "platform/DataOle.h"
 #include "platform/Messaggi.h"
 
@@ -186,6 +187,19 @@ bool PrelievoCompleto(const CampiMandato& c, int i)
 {
     return c.tipoPac[i] >= 1 && valore(c, BoxImportoPac(i)) > 0 && valore(c, BoxConteggioPac(i)) > 0 &&
            c.unitaPac[i] > 0 && DataDeiBox(c, BoxGiornoPac(i)) > 0;
+}
+
+void CopiaDatiProdotto(CampiMandato& c, const Prodotto& p)
+{
+    c.txt[4] = p.ISIN.trimmed().isEmpty() ? QStringLiteral(" ") : p.ISIN;
+    c.txt[9] = QString::number(p.Periodo);
+    c.periodo = qBound(0, p.TipoPeriodo, 3);
+    if (p.EmissioneDat > 0) ScriviDataBox(c, kBoxEmissione, p.EmissioneDat);
+    c.txt[8] = TestoDelValore(p.EmissioneImp);
+    c.txt[14] = TestoDelValore(p.Tasso);
+    c.txt[15] = TestoDelValore(p.Tassazione);
+    if (p.ScadenzaDat > 0) ScriviDataBox(c, kBoxScadenza, p.ScadenzaDat);
+    c.txt[24] = TestoDelValore(p.ScadenzaImp);
 }
 
 // ---- Load ------------------------------------------------------------------------------------------

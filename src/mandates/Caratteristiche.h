@@ -80,6 +80,11 @@ bool CedoleGenerabili(const CampiMandato& c);
 // A PAC line with a type, an amount, a count, a unit and a valid start date.
 bool PrelievoCompleto(const CampiMandato& c, int linea);
 
+// Copies the product's data into the boxes: ISIN (blank as " "), period and unit, issue date
+// (when above 0) and price, rate, tax rate, maturity date (when above 0) and price.
+struct Prodotto;
+void CopiaDatiProdotto(CampiMandato& c, const Prodotto& p);
+
 // ---- Load ------------------------------------------------------------------------------------------
 
 struct PrelievoCaricato {

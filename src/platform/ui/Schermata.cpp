@@ -214,6 +214,7 @@ bool Schermata::eventFilter(QObject* o, QEvent* e)
 
 bool Schermata::anteprima(QKeyEvent* e)
 {
+    if (keyPreviewPrima(e)) return true;
     if (gestoreTasti() && gestoreTasti()(this, e)) return true;
     if (keyPreview(e)) return true;
     return tastiComuni() && tastiComuni()(this, e);

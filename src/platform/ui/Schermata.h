@@ -69,6 +69,9 @@ public:
 protected:
     // Key preview of the screen itself; return true to consume the key.
     virtual bool keyPreview(QKeyEvent*) { return false; }
+    // A key the screen takes before the shared handler sees it (a panel that F2 closes while it
+    // is open); return true to consume it.
+    virtual bool keyPreviewPrima(QKeyEvent*) { return false; }
     // The screen became active from inside the program.
     virtual void attivata() {}
 
