@@ -180,6 +180,9 @@ void GesMand::scriviBox(int i, const QString& t)
     const bool prima = m_scrivo;
     m_scrivo = true;
     m_txt[i]->setText(t);
+    // The check of the box left runs once the focus has arrived here: what it writes counts as
+    // the text this box had when it got the focus.
+    if (m_txt[i]->hasFocus()) m_allIngresso[i] = t;
     m_scrivo = prima;
 }
 
@@ -220,6 +223,8 @@ bool GesMand::keyPreview(QKeyEvent* e)
 
 bool GesMand::eventFilter(QObject* o, QEvent* e)
 {
+    // Events of children that arrive while the controls are still being made.
+    if (!m_lista || !m_tip) return Schermata::eventFilter(o, e);
     for (int i = 1; i <= 3; ++i)
         if (o == m_txt[i] && e->type() == QEvent::FocusIn) boxEntrato(i);
     for (QPushButton* b : m_cmdRt)
