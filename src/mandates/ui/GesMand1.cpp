@@ -44,6 +44,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QTableView>
 #include <QTimer>
@@ -128,7 +129,16 @@ QLabel* etichetta(const QString& t, QWidget* p)
     return new QLabel(t, p);
 }
 
+// Opened on the first holder row when no mandate is in hand, as the register would open it.
 const bool registrata = RegistraSchermata(QStringLiteral("GesMand1"), [] {
+    if (gCodMandato.trimmed().isEmpty()) {
+        QSqlQuery q = gDbOperativo.Query(
+            QStringLiteral("SELECT CoMandato, CoCliente FROM dati.Cointestatari ORDER BY CoMandato, CoCliente LIMIT 1"));
+        if (q.next()) {
+            gCodMandato = q.value(0).toString().trimmed();
+            LeggiNomeCliente(q.value(1).toInt());
+        }
+    }
     gNumErrore = 0;
     gDataDa = 0;
     gImportoAcquisto = 0;
