@@ -22,9 +22,15 @@ inline double gImportoAcquisto = 0;
 inline constexpr int kBoxMandato = 84;
 inline constexpr int kLineePac = 10;
 
-inline constexpr int BoxImportoPac(int linea) { return 33 + 5 * linea; }
-inline constexpr int BoxConteggioPac(int linea) { return 34 + 5 * linea; }
-inline constexpr int BoxGiornoPac(int linea) { return 35 + 5 * linea; }
+inline constexpr int BoxImportoPac(int linea) {
+    return 33 + 5 * linea;
+}
+inline constexpr int BoxConteggioPac(int linea) {
+    return 34 + 5 * linea;
+}
+inline constexpr int BoxGiornoPac(int linea) {
+    return 35 + 5 * linea;
+}
 
 // First boxes (day) of the four dates of the main panel.
 inline constexpr int kBoxEmissione = 5;
@@ -33,24 +39,30 @@ inline constexpr int kBoxRata = 16;
 inline constexpr int kBoxScadenza = 21;
 
 // ManTipo as the index of the type buttons.
-enum TipoMandato { kTipoAltro = 0, kTipoTitolo = 1, kTipoPensione = 2, kTipoRendiPac = 3, kTipoContoCorrente = 4 };
+enum TipoMandato {
+    kTipoAltro = 0,
+    kTipoTitolo = 1,
+    kTipoPensione = 2,
+    kTipoRendiPac = 3,
+    kTipoContoCorrente = 4
+};
 
 struct CampiMandato {
-    QString txt[kBoxMandato + 1];  // index 0 unused
-    int periodo = 0;               // index of the period unit list (UnitaPeriodo)
-    int stato = 0;                 // index of the state list
-    int tipo = kTipoAltro;         // the selected type
-    QString percorso;              // text of the fund path list
+    QString txt[kBoxMandato + 1]; // index 0 unused
+    int periodo = 0;              // index of the period unit list (UnitaPeriodo)
+    int stato = 0;                // index of the state list
+    int tipo = kTipoAltro;        // the selected type
+    QString percorso;             // text of the fund path list
     bool das = false;
-    int tipoPac[kLineePac];        // code of the chosen withdrawal type, below 1 for none
-    int unitaPac[kLineePac];       // index of the line's unit list
-    bool creaCedole = false;       // "Crea Cedole" switched on
+    int tipoPac[kLineePac];  // code of the chosen withdrawal type, below 1 for none
+    int unitaPac[kLineePac]; // index of the line's unit list
+    bool creaCedole = false; // "Crea Cedole" switched on
     // The stored password could not be opened and the box was left empty: keep what is stored.
     bool conservaPassWd = false;
 
-    CampiMandato()
-    {
-        for (int i = 0; i < kLineePac; ++i) tipoPac[i] = unitaPac[i] = 0;
+    CampiMandato() {
+        for (int i = 0; i < kLineePac; ++i)
+            tipoPac[i] = unitaPac[i] = 0;
     }
 };
 
@@ -89,7 +101,7 @@ void CopiaDatiProdotto(CampiMandato& c, const Prodotto& p);
 
 struct PrelievoCaricato {
     bool presente = false;
-    QString descrizione;  // the type's description, by which the screen selects it
+    QString descrizione; // the type's description, by which the screen selects it
 };
 
 struct CaricamentoMandato {
@@ -101,7 +113,7 @@ struct CaricamentoMandato {
     int rata = 0;            // ManRata
     QString percorso;        // ManPercorso, trimmed
     bool passWdIlleggibile = false;
-    qint32 intestato = 0;    // the real holder of the holder's row (0 none)
+    qint32 intestato = 0; // the real holder of the holder's row (0 none)
     PrelievoCaricato prelievi[kLineePac];
     bool conPrelievi = false;
 };
@@ -115,8 +127,8 @@ CaricamentoMandato CaricaMandato(const QString& mandato, qint32 cliente, int acq
 
 struct EsitoSalvaMandato {
     EsitoDb esito;
-    int passo = 0;  // where it failed: 1 the holder row, 2 a PAC line, 3 the mandate row
-    int tipo = kTipoAltro;  // the type written
+    int passo = 0;         // where it failed: 1 the holder row, 2 a PAC line, 3 the mandate row
+    int tipo = kTipoAltro; // the type written
     bool pacCompleto = false;
 };
 

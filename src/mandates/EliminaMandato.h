@@ -15,7 +15,7 @@ int MandatoConMovimenti(const QString& mandato);
 
 struct EsitoEliminaMandato {
     EsitoDb esito;
-    QString prodotto;  // ManProdotto of the deleted row, trimmed; "" when none or no row
+    QString prodotto; // ManProdotto of the deleted row, trimmed; "" when none or no row
 };
 // Deletes, in one transaction, the holder's row, the mandate row, its movements, PAC lines and
 // coupons; a failure leaves every row in place.

@@ -44,7 +44,8 @@ struct RigaMandatoCointestato {
 };
 // Every mandate with more than one holder: the code padded to L, then per holder in client-code
 // order " " (first) or "; ", the code right-aligned in 6, a blank and 20 characters of the name.
-QList<RigaMandatoCointestato> RigheMandatiCointestati(const ColonneRegistroMandati& l, EsitoDb* esito = nullptr);
+QList<RigaMandatoCointestato> RigheMandatiCointestati(const ColonneRegistroMandati& l,
+                                                      EsitoDb* esito = nullptr);
 
 // Whether the client holds the mandate.
 bool EsisteIntestatario(const QString& mandato, qint32 cliente);
@@ -53,7 +54,7 @@ bool AltroIntestatario(const QString& mandato, qint32 cliente);
 
 struct EsitoCreaMandato {
     EsitoDb esito;
-    bool nuovo = false;  // the Mandati row was added
+    bool nuovo = false; // the Mandati row was added
 };
 // Adds the mandate row with its empty values when the code is new.
 EsitoCreaMandato CreaMandato(const QString& mandato);

@@ -3,10 +3,13 @@
 #include "app/Schema.h"
 
 namespace {
-const bool registrate = RegistraTabelle({
-    {DbSchema::Lavoro, "WCedole",
-     {CampoTesto("CeMandato", 15), "CeData INTEGER", "CeImporto DOUBLE", "CeSpese DOUBLE", "CeCommissioni DOUBLE",
-      "CeStato INTEGER", "CeMovPlus INTEGER", "CeMovPrel INTEGER"},
-     {"PerData:CeData"}},
-}, true);
+const bool registrate = RegistraTabelle(
+    {
+        {DbSchema::Lavoro,
+         "WCedole",
+         {CampoTesto("CeMandato", 15), "CeData INTEGER", "CeImporto DOUBLE", "CeSpese DOUBLE",
+          "CeCommissioni DOUBLE", "CeStato INTEGER", "CeMovPlus INTEGER", "CeMovPrel INTEGER"},
+         {"PerData:CeData"}},
+    },
+    true);
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/Archivi.h"
 #include "app/Comune.h"
 #include "mandates/Caratteristiche.h"
+#include "mandates/TabelleMandatiProva.h"
 #include "platform/DataOle.h"
 #include "platform/SecretBox.h"
 #include "support/DatiDiProva.h"
@@ -15,47 +16,20 @@
 
 namespace {
 
-int d(int a, int m, int g) { return DataOle(a, m, g); }
+using namespace provamandati;
 
-void esegui(const QString& sql)
-{
-    const EsitoDb r = gDbOperativo.Execute(sql);
-    ASSERT_TRUE(r.ok) << r.errore.toStdString() << " " << sql.toStdString();
+int d(int a, int m, int g) {
+    return DataOle(a, m, g);
 }
 
-QVariant valore(const QString& sql)
-{
-    return gDbOperativo.Valore(sql);
-}
-
-int conta(const QString& sql)
-{
-    return valore(sql).toInt();
-}
-
-// The rows of a table, one text per row, so a test can compare "as before".
-QStringList righe(const QString& tabella)
-{
-    QStringList r;
-    QSqlQuery q = gDbOperativo.Query(QStringLiteral("SELECT * FROM dati.") + tabella + QStringLiteral(" ORDER BY 1, 2"));
-    while (q.next()) {
-        QStringList c;
-        for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString();
-        r << c.join(QLatin1Char('|'));
-    }
-    return r;
-}
-
-void data(CampiMandato& c, int box, int giorno, int mese, int anno)
-{
+void data(CampiMandato& c, int box, int giorno, int mese, int anno) {
     c.txt[box] = QString::number(giorno);
     c.txt[box + 1] = QString::number(mese);
     c.txt[box + 2] = QString::number(anno);
 }
 
 // A security of 1,000 bought on 15/03/2020, 25 every 6 months from 15/09/2020 to 15/03/2022.
-CampiMandato titolo()
-{
+CampiMandato titolo() {
     CampiMandato c;
     c.txt[1] = QStringLiteral("0012");
     c.txt[9] = QStringLiteral("6");
@@ -75,28 +49,31 @@ struct CaratteristicheTest : ::testing::Test {
     DatiDiProva dati;
     RispostaScriptata risposte;
     QLocale prima;
-    void SetUp() override
-    {
+    void SetUp() override {
         prima = QLocale();
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         esegui("INSERT INTO dati.TabTipiPac (Codice, Descrizione) VALUES (1, 'CEDOLA'), (2, 'RIMBORSO')");
         // M2 sits between two neighbours with coupons and PAC lines of their own.
-        esegui("INSERT INTO dati.Mandati (ManMandato, ManProdotto, ManPiano) VALUES ('M1', 'A', '01'), ('M2', 'B', '07'),"
+        esegui("INSERT INTO dati.Mandati (ManMandato, ManProdotto, ManPiano) VALUES ('M1', 'A', '01'), "
+               "('M2', 'B', '07'),"
                " ('M3', 'C', '02')");
-        esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) VALUES ('M1', 5, 0, ' '),"
+        esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) VALUES ('M1', "
+               "5, 0, ' '),"
                " ('M2', 5, 0, 'S'), ('M3', 5, 0, ' ')");
         for (const char* m : {"M1", "M3"}) {
-            esegui(QString("INSERT INTO dati.Cedole (CeMandato, CeData, CeImporto, CeStato) VALUES ('%1', %2, 9, 2)")
-                       .arg(m)
-                       .arg(d(2021, 3, 15)));
-            esegui(QString("INSERT INTO dati.MandatiPac (PacMandato, PacIndice, PacTipo, PacRata) VALUES ('%1', 0, 1, 9)")
+            esegui(
+                QString(
+                    "INSERT INTO dati.Cedole (CeMandato, CeData, CeImporto, CeStato) VALUES ('%1', %2, 9, 2)")
+                    .arg(m)
+                    .arg(d(2021, 3, 15)));
+            esegui(QString("INSERT INTO dati.MandatiPac (PacMandato, PacIndice, PacTipo, PacRata) VALUES "
+                           "('%1', 0, 1, 9)")
                        .arg(m));
         }
     }
     void TearDown() override { QLocale::setDefault(prima); }
 
-    QStringList cedole(const QString& mandato = QStringLiteral("M2"))
-    {
+    QStringList cedole(const QString& mandato = QStringLiteral("M2")) {
         QStringList r;
         QSqlQuery q = gDbOperativo.Query(
             "SELECT CeData, CeImporto, CeSpese, CeCommissioni, CeStato, CeMovPlus, CeMovPrel FROM dati.Cedole"
@@ -115,8 +92,7 @@ struct CaratteristicheTest : ::testing::Test {
     }
 };
 
-TEST_F(CaratteristicheTest, EveryValueSavedIsLoadedBack)
-{
+TEST_F(CaratteristicheTest, EveryValueSavedIsLoadedBack) {
     CampiMandato c = titolo();
     c.txt[2] = QStringLiteral("77");
     c.txt[4] = QStringLiteral("IT0001234567");
@@ -157,7 +133,8 @@ TEST_F(CaratteristicheTest, EveryValueSavedIsLoadedBack)
     EXPECT_EQ(l.campi.txt[84], c.txt[32]);
 
     // The password is stored sealed, never as typed; the holder row is reopened.
-    const QString conservata = valore("SELECT ManPassWd FROM dati.Mandati WHERE ManMandato = 'M2'").toString();
+    const QString conservata =
+        valore("SELECT ManPassWd FROM dati.Mandati WHERE ManMandato = 'M2'").toString();
     EXPECT_TRUE(SecretBox::isSealed(conservata));
     EXPECT_FALSE(conservata.contains("Segreta"));
     EXPECT_EQ(valore("SELECT CoChiuso FROM dati.Cointestatari WHERE CoMandato = 'M2'").toString(), " ");
@@ -165,19 +142,18 @@ TEST_F(CaratteristicheTest, EveryValueSavedIsLoadedBack)
     EXPECT_EQ(valore("SELECT ManDAS FROM dati.Mandati WHERE ManMandato = 'M2'").toString(), "S");
 }
 
-TEST_F(CaratteristicheTest, ModalityKeptOnAnExistingRowAndSetOnANewOne)
-{
+TEST_F(CaratteristicheTest, ModalityKeptOnAnExistingRowAndSetOnANewOne) {
     ASSERT_TRUE(SalvaMandato("M2", 5, titolo()).esito.ok);
     EXPECT_EQ(valore("SELECT ManPiano FROM dati.Mandati WHERE ManMandato = 'M2'").toString(), "07");
     const EsitoSalvaMandato n = SalvaMandato("NUOVO", 8, titolo());
     ASSERT_TRUE(n.esito.ok) << n.esito.errore.toStdString();
     EXPECT_EQ(valore("SELECT ManPiano FROM dati.Mandati WHERE ManMandato = 'NUOVO'").toString(), "00");
-    EXPECT_EQ(conta("SELECT count(*) FROM dati.Cointestatari WHERE CoMandato = 'NUOVO' AND CoCliente = 8"), 1);
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.Cointestatari WHERE CoMandato = 'NUOVO' AND CoCliente = 8"),
+              1);
     EXPECT_EQ(valore("SELECT ManProdotto FROM dati.Mandati WHERE ManMandato = 'NUOVO'").toString(), "0012");
 }
 
-TEST_F(CaratteristicheTest, TypeFollowsTheCompletePacLineAndTheCouponData)
-{
+TEST_F(CaratteristicheTest, TypeFollowsTheCompletePacLineAndTheCouponData) {
     struct Caso {
         const char* nome;
         int tipoScelto;
@@ -185,10 +161,11 @@ TEST_F(CaratteristicheTest, TypeFollowsTheCompletePacLineAndTheCouponData)
         bool creaCedole;
         int atteso;
     };
-    for (const Caso& k : {Caso{"nothing complete keeps the choice", kTipoContoCorrente, false, false, kTipoContoCorrente},
-                          Caso{"a complete PAC line gives 3", kTipoAltro, true, false, kTipoRendiPac},
-                          Caso{"complete coupon data give 1", kTipoAltro, false, true, kTipoTitolo},
-                          Caso{"coupons win over the PAC line", kTipoRendiPac, true, true, kTipoTitolo}}) {
+    for (const Caso& k :
+         {Caso{"nothing complete keeps the choice", kTipoContoCorrente, false, false, kTipoContoCorrente},
+          Caso{"a complete PAC line gives 3", kTipoAltro, true, false, kTipoRendiPac},
+          Caso{"complete coupon data give 1", kTipoAltro, false, true, kTipoTitolo},
+          Caso{"coupons win over the PAC line", kTipoRendiPac, true, true, kTipoTitolo}}) {
         SCOPED_TRACE(k.nome);
         CampiMandato c;
         c.tipo = k.tipoScelto;
@@ -206,18 +183,21 @@ TEST_F(CaratteristicheTest, TypeFollowsTheCompletePacLineAndTheCouponData)
         ASSERT_TRUE(s.esito.ok);
         EXPECT_EQ(s.tipo, k.atteso);
         EXPECT_EQ(s.pacCompleto, k.lineaCompleta);
-        EXPECT_EQ(valore("SELECT ManTipo FROM dati.Mandati WHERE ManMandato = 'M2'").toString(), QString::number(k.atteso));
+        EXPECT_EQ(valore("SELECT ManTipo FROM dati.Mandati WHERE ManMandato = 'M2'").toString(),
+                  QString::number(k.atteso));
         const bool pac = k.atteso == kTipoRendiPac;
-        EXPECT_EQ(valore("SELECT ManUId FROM dati.Mandati WHERE ManMandato = 'M2'").toString(), pac ? "PAC01" : "UTENTE");
-        EXPECT_EQ(valore("SELECT ManNote FROM dati.Mandati WHERE ManMandato = 'M2'").toString(), pac ? "NOTA PAC" : "NOTA");
+        EXPECT_EQ(valore("SELECT ManUId FROM dati.Mandati WHERE ManMandato = 'M2'").toString(),
+                  pac ? "PAC01" : "UTENTE");
+        EXPECT_EQ(valore("SELECT ManNote FROM dati.Mandati WHERE ManMandato = 'M2'").toString(),
+                  pac ? "NOTA PAC" : "NOTA");
         // The line is written whatever its completeness, at its own place.
-        EXPECT_EQ(valore("SELECT PacRata FROM dati.MandatiPac WHERE PacMandato = 'M2' AND PacIndice = 3").toDouble(),
+        EXPECT_EQ(valore("SELECT PacRata FROM dati.MandatiPac WHERE PacMandato = 'M2' AND PacIndice = 3")
+                      .toDouble(),
                   k.lineaCompleta ? 150.0 : 0.0);
     }
 }
 
-TEST_F(CaratteristicheTest, PacLinesWrittenAtTheirPlaceAndClearedLinesDeleted)
-{
+TEST_F(CaratteristicheTest, PacLinesWrittenAtTheirPlaceAndClearedLinesDeleted) {
     CampiMandato c;
     for (int i : {0, 4, 9}) {
         c.tipoPac[i] = 1 + i % 2;
@@ -232,8 +212,10 @@ TEST_F(CaratteristicheTest, PacLinesWrittenAtTheirPlaceAndClearedLinesDeleted)
     c.txt[BoxGiornoPac(9) + 2] = QStringLiteral("0000");
     ASSERT_TRUE(SalvaMandato("M2", 5, c).esito.ok);
     EXPECT_EQ(conta("SELECT count(*) FROM dati.MandatiPac WHERE PacMandato = 'M2'"), 3);
-    EXPECT_EQ(valore("SELECT PacData FROM dati.MandatiPac WHERE PacMandato = 'M2' AND PacIndice = 4").toInt(), d(2024, 5, 1));
-    EXPECT_EQ(valore("SELECT PacData FROM dati.MandatiPac WHERE PacMandato = 'M2' AND PacIndice = 9").toInt(), 0);
+    EXPECT_EQ(valore("SELECT PacData FROM dati.MandatiPac WHERE PacMandato = 'M2' AND PacIndice = 4").toInt(),
+              d(2024, 5, 1));
+    EXPECT_EQ(valore("SELECT PacData FROM dati.MandatiPac WHERE PacMandato = 'M2' AND PacIndice = 9").toInt(),
+              0);
 
     const CaricamentoMandato l = CaricaMandato("M2", 5, 0, 0);
     EXPECT_TRUE(l.conPrelievi);
@@ -246,16 +228,18 @@ TEST_F(CaratteristicheTest, PacLinesWrittenAtTheirPlaceAndClearedLinesDeleted)
 
     c.tipoPac[4] = 0;
     ASSERT_TRUE(SalvaMandato("M2", 5, c).esito.ok);
-    EXPECT_EQ(valore("SELECT group_concat(PacIndice) FROM (SELECT PacIndice FROM dati.MandatiPac WHERE PacMandato = 'M2'"
-                     " ORDER BY PacIndice)").toString(),
+    EXPECT_EQ(valore("SELECT group_concat(PacIndice) FROM (SELECT PacIndice FROM dati.MandatiPac WHERE "
+                     "PacMandato = 'M2'"
+                     " ORDER BY PacIndice)")
+                  .toString(),
               "0,9");
     // The neighbours keep their lines.
     EXPECT_EQ(conta("SELECT count(*) FROM dati.MandatiPac WHERE PacMandato IN ('M1', 'M3')"), 2);
 }
 
-TEST_F(CaratteristicheTest, AFailureInAPacLineLeavesEverythingAsBefore)
-{
-    const QStringList mandati = righe("Mandati"), intestatari = righe("Cointestatari"), pac = righe("MandatiPac");
+TEST_F(CaratteristicheTest, AFailureInAPacLineLeavesEverythingAsBefore) {
+    const QStringList mandati = righe("Mandati"), intestatari = righe("Cointestatari"),
+                      pac = righe("MandatiPac");
     esegui("CREATE TRIGGER dati.pacRifiutato BEFORE INSERT ON MandatiPac WHEN NEW.PacIndice = 6 "
            "BEGIN SELECT RAISE(ABORT, 'riga rifiutata'); END");
     CampiMandato c = titolo();
@@ -274,10 +258,10 @@ TEST_F(CaratteristicheTest, AFailureInAPacLineLeavesEverythingAsBefore)
     EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0);
 }
 
-TEST_F(CaratteristicheTest, AFailedMandateRowUndoesTheHolderRow)
-{
+TEST_F(CaratteristicheTest, AFailedMandateRowUndoesTheHolderRow) {
     const QStringList intestatari = righe("Cointestatari");
-    esegui("CREATE TRIGGER dati.mandatoRifiutato BEFORE UPDATE ON Mandati BEGIN SELECT RAISE(ABORT, 'no'); END");
+    esegui(
+        "CREATE TRIGGER dati.mandatoRifiutato BEFORE UPDATE ON Mandati BEGIN SELECT RAISE(ABORT, 'no'); END");
     CampiMandato c = titolo();
     c.txt[2] = QStringLiteral("12");
     const EsitoSalvaMandato s = SalvaMandato("M2", 5, c);
@@ -286,8 +270,7 @@ TEST_F(CaratteristicheTest, AFailedMandateRowUndoesTheHolderRow)
     EXPECT_EQ(righe("Cointestatari"), intestatari);
 }
 
-TEST_F(CaratteristicheTest, EmptyAndInvalidDatesStoreZero)
-{
+TEST_F(CaratteristicheTest, EmptyAndInvalidDatesStoreZero) {
     struct Caso {
         const char* g;
         const char* m;
@@ -295,9 +278,9 @@ TEST_F(CaratteristicheTest, EmptyAndInvalidDatesStoreZero)
         bool accettata;
         int giorno;
     };
-    for (const Caso& k : {Caso{"", "", "", true, 0}, Caso{" ", " ", " ", true, 0}, Caso{"00", "00", "0000", true, 0},
-                          Caso{"31", "2", "2021", false, 0}, Caso{"29", "2", "2024", true, d(2024, 2, 29)},
-                          Caso{"5", "", "2024", false, 0}}) {
+    for (const Caso& k : {Caso{"", "", "", true, 0}, Caso{" ", " ", " ", true, 0},
+                          Caso{"00", "00", "0000", true, 0}, Caso{"31", "2", "2021", false, 0},
+                          Caso{"29", "2", "2024", true, d(2024, 2, 29)}, Caso{"5", "", "2024", false, 0}}) {
         SCOPED_TRACE(std::string(k.g) + "/" + k.m + "/" + k.a);
         CampiMandato c;
         c.txt[kBoxScadenza] = k.g;
@@ -308,8 +291,7 @@ TEST_F(CaratteristicheTest, EmptyAndInvalidDatesStoreZero)
     }
 }
 
-TEST_F(CaratteristicheTest, Proposals)
-{
+TEST_F(CaratteristicheTest, Proposals) {
     CampiMandato c = titolo();
     EXPECT_EQ(CedolaProposta(c), "50,00");
     c.txt[13] = QStringLiteral("1234567,8");
@@ -324,8 +306,9 @@ TEST_F(CaratteristicheTest, Proposals)
         int unita;
         int atteso;
     };
-    for (const Caso& k : {Caso{"days", "45", 1, d(2020, 4, 29)}, Caso{"months", "6", 2, d(2020, 9, 15)},
-                          Caso{"years", "2", 3, d(2022, 3, 15)}, Caso{"no count", "", 2, 0}, Caso{"no unit", "6", 0, 0}}) {
+    for (const Caso& k :
+         {Caso{"days", "45", 1, d(2020, 4, 29)}, Caso{"months", "6", 2, d(2020, 9, 15)},
+          Caso{"years", "2", 3, d(2022, 3, 15)}, Caso{"no count", "", 2, 0}, Caso{"no unit", "6", 0, 0}}) {
         SCOPED_TRACE(k.nome);
         CampiMandato p = titolo();
         p.txt[kBoxRata] = p.txt[kBoxRata + 1] = p.txt[kBoxRata + 2] = QString();
@@ -340,8 +323,7 @@ TEST_F(CaratteristicheTest, Proposals)
     EXPECT_EQ(DataDeiBox(senzaAcquisto, kBoxRata), d(2020, 9, 15));
 }
 
-TEST_F(CaratteristicheTest, CouponDataComplete)
-{
+TEST_F(CaratteristicheTest, CouponDataComplete) {
     EXPECT_TRUE(CedoleGenerabili(titolo()));
     for (int box : {9, 19, kBoxAcquisto, kBoxScadenza + 1}) {
         CampiMandato c = titolo();
@@ -353,8 +335,7 @@ TEST_F(CaratteristicheTest, CouponDataComplete)
     EXPECT_FALSE(CedoleGenerabili(c));
 }
 
-TEST_F(CaratteristicheTest, GeneratedSchedules)
-{
+TEST_F(CaratteristicheTest, GeneratedSchedules) {
     struct Caso {
         const char* nome;
         int rataG, rataM, rataA;
@@ -365,17 +346,62 @@ TEST_F(CaratteristicheTest, GeneratedSchedules)
         QStringList attese;
     };
     const QList<Caso> casi{
-        {"half-yearly, the coupon on the maturity date written", 15, 9, 2020, 15, 3, 2022, "6", 2, "12,5",
+        {"half-yearly, the coupon on the maturity date written",
+         15,
+         9,
+         2020,
+         15,
+         3,
+         2022,
+         "6",
+         2,
+         "12,5",
          {"15/09/2020 25 3.13 1.5 1 0 0", "15/03/2021 25 3.13 1.5 1 0 0", "15/09/2021 25 3.13 1.5 1 0 0",
           "15/03/2022 25 3.13 1.5 1 0 0"}},
-        {"monthly from the 31st, leap year", 31, 1, 2024, 31, 3, 2024, "1", 2, "0",
+        {"monthly from the 31st, leap year",
+         31,
+         1,
+         2024,
+         31,
+         3,
+         2024,
+         "1",
+         2,
+         "0",
          {"31/01/2024 25 0 1.5 1 0 0", "29/02/2024 25 0 1.5 1 0 0", "29/03/2024 25 0 1.5 1 0 0"}},
-        {"monthly from the 31st", 31, 1, 2023, 30, 4, 2023, "1", 2, "0",
+        {"monthly from the 31st",
+         31,
+         1,
+         2023,
+         30,
+         4,
+         2023,
+         "1",
+         2,
+         "0",
          {"31/01/2023 25 0 1.5 1 0 0", "28/02/2023 25 0 1.5 1 0 0", "28/03/2023 25 0 1.5 1 0 0",
           "28/04/2023 25 0 1.5 1 0 0"}},
-        {"a negative tax rate is the expense itself", 1, 1, 2023, 1, 1, 2024, "1", 3, "-2",
+        {"a negative tax rate is the expense itself",
+         1,
+         1,
+         2023,
+         1,
+         1,
+         2024,
+         "1",
+         3,
+         "-2",
          {"01/01/2023 25 -2 1.5 1 0 0", "01/01/2024 25 -2 1.5 1 0 0"}},
-        {"every 10 days", 1, 1, 2023, 25, 1, 2023, "10", 1, "0",
+        {"every 10 days",
+         1,
+         1,
+         2023,
+         25,
+         1,
+         2023,
+         "10",
+         1,
+         "0",
          {"01/01/2023 25 0 1.5 1 0 0", "11/01/2023 25 0 1.5 1 0 0", "21/01/2023 25 0 1.5 1 0 0"}},
         {"a first instalment after maturity gives none", 1, 6, 2025, 1, 1, 2025, "6", 2, "0", {}},
     };
@@ -397,8 +423,7 @@ TEST_F(CaratteristicheTest, GeneratedSchedules)
     EXPECT_EQ(cedole("M3").size(), 1);
 }
 
-TEST_F(CaratteristicheTest, RegeneratingKeepsTheEarlierRowsAndTheirStates)
-{
+TEST_F(CaratteristicheTest, RegeneratingKeepsTheEarlierRowsAndTheirStates) {
     const CampiMandato c = titolo();
     ASSERT_EQ(GeneraCedole("M2", c, 0), EsitoCedole::Generate);
     esegui("UPDATE dati.Cedole SET CeStato = 2, CeMovPlus = 41 WHERE CeMandato = 'M2'");
@@ -409,8 +434,7 @@ TEST_F(CaratteristicheTest, RegeneratingKeepsTheEarlierRowsAndTheirStates)
                                      "15/09/2021 30 3.75 1.5 1 0 0", "15/03/2022 30 3.75 1.5 1 0 0"}));
 }
 
-TEST_F(CaratteristicheTest, MissingDataLeaveTheScheduleWithAMessage)
-{
+TEST_F(CaratteristicheTest, MissingDataLeaveTheScheduleWithAMessage) {
     ASSERT_EQ(GeneraCedole("M2", titolo(), 0), EsitoCedole::Generate);
     const QStringList prima = cedole();
     for (int box : {9, 16, 19, 21}) {
@@ -425,8 +449,7 @@ TEST_F(CaratteristicheTest, MissingDataLeaveTheScheduleWithAMessage)
     }
 }
 
-TEST_F(CaratteristicheTest, AFailedInsertLeavesTheScheduleAsItWas)
-{
+TEST_F(CaratteristicheTest, AFailedInsertLeavesTheScheduleAsItWas) {
     ASSERT_EQ(GeneraCedole("M2", titolo(), 0), EsitoCedole::Generate);
     const QStringList prima = cedole();
     esegui(QString("CREATE TRIGGER dati.cedolaRifiutata BEFORE INSERT ON Cedole WHEN NEW.CeData = %1 "
@@ -437,15 +460,16 @@ TEST_F(CaratteristicheTest, AFailedInsertLeavesTheScheduleAsItWas)
     EXPECT_EQ(cedole(), prima);
 }
 
-TEST_F(CaratteristicheTest, WorkCopyMarksTheRowsAfterTheDay)
-{
+TEST_F(CaratteristicheTest, WorkCopyMarksTheRowsAfterTheDay) {
     ASSERT_EQ(GeneraCedole("M2", titolo(), 0), EsitoCedole::Generate);
-    esegui("UPDATE dati.Cedole SET CeStato = 3 WHERE CeMandato = 'M2' AND CeData > " + QString::number(d(2022, 1, 1)));
+    esegui("UPDATE dati.Cedole SET CeStato = 3 WHERE CeMandato = 'M2' AND CeData > " +
+           QString::number(d(2022, 1, 1)));
     esegui("INSERT INTO main.WCedole (CeMandato, CeData, CeStato) VALUES ('M1', 1, 1)");
     ASSERT_TRUE(CaricaCopiaCedole("M2", d(2021, 3, 15)).ok);
     QStringList r;
     QSqlQuery q = gDbLavoro.Query("SELECT CeMandato, CeStato FROM main.WCedole ORDER BY CeData");
-    while (q.next()) r << q.value(0).toString() + " " + TestoStatoCedola(q.value(1).toInt());
+    while (q.next())
+        r << q.value(0).toString() + " " + TestoStatoCedola(q.value(1).toInt());
     EXPECT_EQ(r, (QStringList{"M2 Da staccare", "M2 Da staccare", "M2 Da staccare.", "M2 Reinvestita."}));
 }
 

@@ -6,6 +6,7 @@
 #include "app/Periodo.h"
 #include "clients/ClienteCorrente.h"
 #include "mandates/MandatoCorrente.h"
+#include "mandates/TabelleMandatiProva.h"
 #include "mandates/ui/GesMand.h"
 #include "support/DatiDiProva.h"
 #include "support/ModaleScriptata.h"
@@ -27,34 +28,13 @@
 
 namespace {
 
-void esegui(const QString& sql)
-{
-    const EsitoDb r = gDbOperativo.Execute(sql);
-    ASSERT_TRUE(r.ok) << r.errore.toStdString() << " " << sql.toStdString();
-}
+using namespace provamandati;
 
-QStringList righe(const QString& tabella)
-{
+QStringList testi(const QListWidget* l) {
     QStringList r;
-    QSqlQuery q = gDbOperativo.Query(QStringLiteral("SELECT * FROM dati.") + tabella + QStringLiteral(" ORDER BY 1, 2"));
-    while (q.next()) {
-        QStringList c;
-        for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString();
-        r << c.join(QLatin1Char('|'));
-    }
+    for (int i = 0; i < l->count(); ++i)
+        r << l->item(i)->text();
     return r;
-}
-
-QStringList testi(const QListWidget* l)
-{
-    QStringList r;
-    for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
-    return r;
-}
-
-void passi(int n = 3)
-{
-    for (int i = 0; i < n; ++i) QApplication::processEvents();
 }
 
 struct GesMandTest : ::testing::Test {
@@ -62,31 +42,31 @@ struct GesMandTest : ::testing::Test {
     RispostaScriptata risposte;
     std::unique_ptr<GesMand> s;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         gIniProgramma = dati.iniProgramma();
         gLungMinMandato = gLungMaxMandato = 9;
         gDatiVariati = false;
         gNumErrore = 0;
         gCodMandato.clear();
-        esegui("INSERT INTO dati.Clienti (CliCodice, CliRagsoc) VALUES (1, 'ROSSI MARIO'), (2, 'BIANCHI LUCA'),"
-               " (3, 'VERDI ANNA'), (40, 'NERI PAOLO')");
-        esegui("INSERT INTO dati.Mandati (ManMandato, ManProdotto) VALUES ('AB1000001', 'FON1'), ('AB2000001', 'OBB')");
+        esegui(
+            "INSERT INTO dati.Clienti (CliCodice, CliRagsoc) VALUES (1, 'ROSSI MARIO'), (2, 'BIANCHI LUCA'),"
+            " (3, 'VERDI ANNA'), (40, 'NERI PAOLO')");
+        esegui("INSERT INTO dati.Mandati (ManMandato, ManProdotto) VALUES ('AB1000001', 'FON1'), "
+               "('AB2000001', 'OBB')");
         // AB1 held by 3, 1 and 2; AB2 by 1 only; AC1 by 2 and by 77, whose client is gone.
-        esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('AB1000001', 3, 0),"
-               " ('AB1000001', 1, 0), ('AB1000001', 2, 0), ('AB2000001', 1, 0), ('AC1000001', 77, 0),"
-               " ('AC1000001', 2, 0)");
+        esegui(
+            "INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('AB1000001', 3, 0),"
+            " ('AB1000001', 1, 0), ('AB1000001', 2, 0), ('AB2000001', 1, 0), ('AC1000001', 77, 0),"
+            " ('AC1000001', 2, 0)");
     }
     void TearDown() override { s.reset(); }
 
-    void apri()
-    {
+    void apri() {
         s = std::make_unique<GesMand>();
         ASSERT_TRUE(s->caricato());
         MostraEAttiva(s.get(), 3);
     }
-    void digita(int i, const QString& t)
-    {
+    void digita(int i, const QString& t) {
         s->txt(i)->setFocus();
         passi(1);
         QTest::keyClicks(s->txt(i), t);
@@ -94,11 +74,11 @@ struct GesMandTest : ::testing::Test {
     }
 };
 
-TEST_F(GesMandTest, AShortCodeIsRefusedWithTheLengths)
-{
+TEST_F(GesMandTest, AShortCodeIsRefusedWithTheLengths) {
     apri();
     EXPECT_EQ(s->windowTitle(), "GESTIONE MANDATI ED INTESTATARI");
-    EXPECT_EQ(s->lbTit()->text(), "MANDATO   CODICE NOMINATIVO CLIENTE           REALE INTEST. (Marriage)   PROD  SCADENZA");
+    EXPECT_EQ(s->lbTit()->text(),
+              "MANDATO   CODICE NOMINATIVO CLIENTE           REALE INTEST. (Marriage)   PROD  SCADENZA");
     risposte.poi(MbRisposta::Ok, "MANDATO FORMALMENTE RERRATO\nminimo 9 e massimo 9 caratteri");
     digita(1, "ab100000");
     EXPECT_EQ(s->txt(1)->text(), "AB100000");
@@ -112,8 +92,7 @@ TEST_F(GesMandTest, AShortCodeIsRefusedWithTheLengths)
     EXPECT_EQ(risposte.quanti(), 1);
 }
 
-TEST_F(GesMandTest, TwoTypedCharactersListTheHoldersOfTheMandatesBeginningWithThem)
-{
+TEST_F(GesMandTest, TwoTypedCharactersListTheHoldersOfTheMandatesBeginningWithThem) {
     apri();
     digita(1, "A");
     EXPECT_EQ(s->lista()->count(), 0);
@@ -121,7 +100,8 @@ TEST_F(GesMandTest, TwoTypedCharactersListTheHoldersOfTheMandatesBeginningWithTh
     EXPECT_EQ(s->modoLista(), "M");
     const QStringList r = testi(s->lista());
     ASSERT_EQ(r.size(), 2);
-    for (const QString& riga : r) EXPECT_EQ(riga.size(), 87);
+    for (const QString& riga : r)
+        EXPECT_EQ(riga.size(), 87);
     EXPECT_EQ(r[0].left(16), "AC1000001      2");
     EXPECT_EQ(r[1].left(21), "AC1000001     77 ??? ");
     s->txt(1)->setText("AB");
@@ -130,8 +110,7 @@ TEST_F(GesMandTest, TwoTypedCharactersListTheHoldersOfTheMandatesBeginningWithTh
     EXPECT_EQ(s->lista()->item(3)->text().left(16), "AB2000001      1");
 }
 
-TEST_F(GesMandTest, AClientCodeListsItsMandates)
-{
+TEST_F(GesMandTest, AClientCodeListsItsMandates) {
     apri();
     digita(2, "1");
     Lascia(s->txt(2), 3);
@@ -147,8 +126,7 @@ TEST_F(GesMandTest, AClientCodeListsItsMandates)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(GesMandTest, ASecondHolderAsksAndNoChangesNothing)
-{
+TEST_F(GesMandTest, ASecondHolderAsksAndNoChangesNothing) {
     apri();
     const QStringList prima = righe("Cointestatari");
     digita(1, "AB2000001");
@@ -173,8 +151,7 @@ TEST_F(GesMandTest, ASecondHolderAsksAndNoChangesNothing)
     EXPECT_EQ(righe("Cointestatari").size(), prima.size() + 1);
 }
 
-TEST_F(GesMandTest, ANewMandateCodeIsCreatedAndOpened)
-{
+TEST_F(GesMandTest, ANewMandateCodeIsCreatedAndOpened) {
     apri();
     digita(1, "NU1000001");
     digita(2, "40");
@@ -190,14 +167,17 @@ TEST_F(GesMandTest, ANewMandateCodeIsCreatedAndOpened)
     Clicca(s->cmdRt(0), 3);
     EXPECT_EQ(modali.mostrate(), QStringList{"GesMand1"});
     EXPECT_EQ(aperto, "NU1000001/40");
-    EXPECT_EQ(gDbOperativo.Valore("SELECT ManPiano FROM dati.Mandati WHERE ManMandato = 'NU1000001'").toString(), "00");
-    EXPECT_EQ(gDbOperativo.Valore("SELECT count(*) FROM dati.Cointestatari WHERE CoMandato = 'NU1000001'").toInt(), 1);
+    EXPECT_EQ(
+        gDbOperativo.Valore("SELECT ManPiano FROM dati.Mandati WHERE ManMandato = 'NU1000001'").toString(),
+        "00");
+    EXPECT_EQ(
+        gDbOperativo.Valore("SELECT count(*) FROM dati.Cointestatari WHERE CoMandato = 'NU1000001'").toInt(),
+        1);
     EXPECT_TRUE(s->txt(2)->text().isEmpty());
     EXPECT_FALSE(s->cmdRt(0)->isVisible());
 }
 
-TEST_F(GesMandTest, ChoosingARowOpensItsCharacteristics)
-{
+TEST_F(GesMandTest, ChoosingARowOpensItsCharacteristics) {
     apri();
     digita(1, "AB");
     ASSERT_EQ(s->lista()->count(), 4);
@@ -218,8 +198,7 @@ TEST_F(GesMandTest, ChoosingARowOpensItsCharacteristics)
     EXPECT_EQ(aperto, "AB1000001/2");
 }
 
-TEST_F(GesMandTest, JointMandatesInClientCodeOrder)
-{
+TEST_F(GesMandTest, JointMandatesInClientCodeOrder) {
     apri();
     Clicca(s->check1(), 3);
     ASSERT_TRUE(s->check1()->isChecked());
@@ -230,7 +209,8 @@ TEST_F(GesMandTest, JointMandatesInClientCodeOrder)
     // The quick holder update gets the row's first and last holders.
     s->lista()->setCurrentRow(0);
     Clicca(s->lista()->viewport(), 1);
-    QTest::mouseClick(s->lista()->viewport(), Qt::LeftButton, {}, s->lista()->visualItemRect(s->lista()->item(0)).center());
+    QTest::mouseClick(s->lista()->viewport(), Qt::LeftButton, {},
+                      s->lista()->visualItemRect(s->lista()->item(0)).center());
     ModaleScriptata modali;
     QString clienti;
     modali.poi([&](QDialog*) {
@@ -247,8 +227,7 @@ TEST_F(GesMandTest, JointMandatesInClientCodeOrder)
     EXPECT_TRUE(s->txt(3)->text().isEmpty());
 }
 
-TEST_F(GesMandTest, ClosingReleasesTheHeldTables)
-{
+TEST_F(GesMandTest, ClosingReleasesTheHeldTables) {
     apri();
     EXPECT_TRUE(gApertoMandati && gApertoCointestatari && gApertoClienti);
     Clicca(s->cmdRt(1), 3);

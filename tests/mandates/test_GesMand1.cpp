@@ -4,10 +4,11 @@
 #include "app/Avvio.h"
 #include "app/Comune.h"
 #include "app/Periodo.h"
-#include "clients/Clienti.h"
 #include "clients/ClienteCorrente.h"
+#include "clients/Clienti.h"
 #include "mandates/Caratteristiche.h"
 #include "mandates/MandatoCorrente.h"
+#include "mandates/TabelleMandatiProva.h"
 #include "mandates/ui/GesMand1.h"
 #include "platform/DataOle.h"
 #include "platform/SecretBox.h"
@@ -35,34 +36,10 @@
 
 namespace {
 
-int d(int a, int m, int g) { return DataOle(a, m, g); }
+using namespace provamandati;
 
-void esegui(const QString& sql)
-{
-    const EsitoDb r = gDbOperativo.Execute(sql);
-    ASSERT_TRUE(r.ok) << r.errore.toStdString() << " " << sql.toStdString();
-}
-
-QVariant valore(const QString& sql)
-{
-    return gDbOperativo.Valore(sql);
-}
-
-QStringList righe(const QString& tabella)
-{
-    QStringList r;
-    QSqlQuery q = gDbOperativo.Query(QStringLiteral("SELECT * FROM dati.") + tabella + QStringLiteral(" ORDER BY 1, 2"));
-    while (q.next()) {
-        QStringList c;
-        for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString();
-        r << c.join(QLatin1Char('|'));
-    }
-    return r;
-}
-
-void passi(int n = 3)
-{
-    for (int i = 0; i < n; ++i) QApplication::processEvents();
+int d(int a, int m, int g) {
+    return DataOle(a, m, g);
 }
 
 struct GesMand1Test : ::testing::Test {
@@ -71,8 +48,7 @@ struct GesMand1Test : ::testing::Test {
     QLocale prima;
     std::unique_ptr<GesMand1> s;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         prima = QLocale();
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         gIniProgramma = dati.iniProgramma();
@@ -87,43 +63,39 @@ struct GesMand1Test : ::testing::Test {
         esegui("INSERT INTO dati.TabTipiPac (Codice, Descrizione) VALUES (1, 'CEDOLA'), (2, 'RIMBORSO')");
         esegui("INSERT INTO dati.Percorsi (Codice) VALUES ('PRUDENTE'), ('DINAMICO')");
         // M2 held by client 5 alone; MJ held by 5 and 6.
-        esegui("INSERT INTO dati.Mandati (ManMandato, ManProdotto, ManPiano, ManTipo) VALUES ('M2', '0013', '04', '0'),"
+        esegui("INSERT INTO dati.Mandati (ManMandato, ManProdotto, ManPiano, ManTipo) VALUES ('M2', '0013', "
+               "'04', '0'),"
                " ('MJ', '0013', '00', '0')");
         esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) VALUES"
                " ('M2', 5, 0, 'S'), ('MJ', 5, 0, ' '), ('MJ', 6, 0, ' ')");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         s.reset();
         QLocale::setDefault(prima);
     }
 
-    void apri(const QString& mandato, qint32 cliente = 5)
-    {
+    void apri(const QString& mandato, qint32 cliente = 5) {
         gCodMandato = mandato;
         gCodCliente = cliente;
         gCliente.CliRagsoc = QStringLiteral("ROSSI MARIO");
         s = std::make_unique<GesMand1>();
         MostraEAttiva(s.get(), 3);
     }
-    void scrivi(int n, const QString& t)
-    {
+    void scrivi(int n, const QString& t) {
         QLineEdit* b = s->txt(n);
         ASSERT_NE(b, nullptr) << n;
         ASSERT_TRUE(b->isVisible() && b->isEnabled()) << "box " << n;
         Scrivi(b, t, 2);
     }
     // Leaves the box with Tab, unless a full box already moved the focus on by itself.
-    void lascia(int n)
-    {
+    void lascia(int n) {
         if (s->txt(n)->hasFocus()) Lascia(s->txt(n), 3);
         passi();
     }
     void conferma() { Clicca(s->cmdI(0), 3); }
 };
 
-TEST_F(GesMand1Test, EveryBoxTypedSavedAndReopenedEqual)
-{
+TEST_F(GesMand1Test, EveryBoxTypedSavedAndReopenedEqual) {
     apri("M2");
     EXPECT_EQ(s->windowTitle(), "GESTIONE CARATTERISTICHE DEI MANDATI");
     EXPECT_FALSE(s->txt(1)->isEnabled());
@@ -140,11 +112,32 @@ TEST_F(GesMand1Test, EveryBoxTypedSavedAndReopenedEqual)
     lascia(2);
     EXPECT_EQ(s->txt(3)->text(), "NERI PAOLO");
 
-    const QList<QPair<int, QString>> tipi{
-        {4, "IT0009999999"}, {5, "01"}, {6, "02"}, {7, "2019"}, {8, "99,5"}, {9, "6"}, {10, "15"}, {11, "03"},
-        {12, "2020"}, {13, "1000"}, {14, "5"}, {15, "12,5"}, {16, "15"}, {17, "09"}, {18, "2020"}, {19, "25"},
-        {20, "1,5"}, {21, "15"}, {22, "03"}, {23, "2030"}, {24, "100"}, {25, "CONTRAENTE SRL"}, {27, "ASSICURATO SPA"},
-        {29, "https://banca.example/Area"}, {30, "Utente.Prova"}, {31, "Segreta!42"}};
+    const QList<QPair<int, QString>> tipi{{4, "IT0009999999"},
+                                          {5, "01"},
+                                          {6, "02"},
+                                          {7, "2019"},
+                                          {8, "99,5"},
+                                          {9, "6"},
+                                          {10, "15"},
+                                          {11, "03"},
+                                          {12, "2020"},
+                                          {13, "1000"},
+                                          {14, "5"},
+                                          {15, "12,5"},
+                                          {16, "15"},
+                                          {17, "09"},
+                                          {18, "2020"},
+                                          {19, "25"},
+                                          {20, "1,5"},
+                                          {21, "15"},
+                                          {22, "03"},
+                                          {23, "2030"},
+                                          {24, "100"},
+                                          {25, "CONTRAENTE SRL"},
+                                          {27, "ASSICURATO SPA"},
+                                          {29, "https://banca.example/Area"},
+                                          {30, "Utente.Prova"},
+                                          {31, "Segreta!42"}};
     for (const auto& [n, t] : tipi) {
         scrivi(n, t);
         lascia(n);
@@ -172,7 +165,9 @@ TEST_F(GesMand1Test, EveryBoxTypedSavedAndReopenedEqual)
     EXPECT_EQ(valore("SELECT ManProdotto FROM dati.Mandati WHERE ManMandato = 'M2'").toString(), "0012");
     EXPECT_EQ(valore("SELECT ManPiano FROM dati.Mandati WHERE ManMandato = 'M2'").toString(), "04");
     EXPECT_EQ(valore("SELECT ManTipo FROM dati.Mandati WHERE ManMandato = 'M2'").toString(), "2");
-    EXPECT_EQ(valore("SELECT CoIntestato || CoChiuso FROM dati.Cointestatari WHERE CoMandato = 'M2'").toString(), "40 ");
+    EXPECT_EQ(
+        valore("SELECT CoIntestato || CoChiuso FROM dati.Cointestatari WHERE CoMandato = 'M2'").toString(),
+        "40 ");
     const QString passWd = valore("SELECT ManPassWd FROM dati.Mandati WHERE ManMandato = 'M2'").toString();
     EXPECT_TRUE(SecretBox::isSealed(passWd));
     EXPECT_FALSE(passWd.contains("Segreta"));
@@ -183,7 +178,8 @@ TEST_F(GesMand1Test, EveryBoxTypedSavedAndReopenedEqual)
     EXPECT_EQ(s->txt(1)->text(), "0012");
     EXPECT_EQ(s->txt(2)->text(), "40");
     EXPECT_EQ(s->txt(3)->text(), "NERI PAOLO");
-    for (const auto& [n, t] : tipi) EXPECT_EQ(s->txt(n)->text(), t) << "box " << n;
+    for (const auto& [n, t] : tipi)
+        EXPECT_EQ(s->txt(n)->text(), t) << "box " << n;
     EXPECT_EQ(s->nota(32)->toPlainText(), "NOTA DEL MANDATO");
     EXPECT_EQ(s->cmbPeriodo()->currentIndex(), 2);
     EXPECT_EQ(s->cmbStato()->currentIndex(), 3);
@@ -194,9 +190,9 @@ TEST_F(GesMand1Test, EveryBoxTypedSavedAndReopenedEqual)
     EXPECT_EQ(s->cmdI(2)->text(), "&ELIMINA IL MANDATO");
 }
 
-TEST_F(GesMand1Test, ACompletePacLineGivesTypeThreeAndItsBoxes)
-{
-    esegui("UPDATE dati.Mandati SET ManUId = 'UTENTE.DEL.SITO.LUNGO.26XX', ManNote = 'NOTA' WHERE ManMandato = 'M2'");
+TEST_F(GesMand1Test, ACompletePacLineGivesTypeThreeAndItsBoxes) {
+    esegui("UPDATE dati.Mandati SET ManUId = 'UTENTE.DEL.SITO.LUNGO.26XX', ManNote = 'NOTA' WHERE ManMandato "
+           "= 'M2'");
     apri("M2");
     Clicca(s->option1(3), 2);
     ASSERT_TRUE(s->pctPAC()->isVisible());
@@ -217,10 +213,11 @@ TEST_F(GesMand1Test, ACompletePacLineGivesTypeThreeAndItsBoxes)
     ASSERT_EQ(risposte.quanti(), 0) << risposte.ultimo().testo.toStdString();
     EXPECT_EQ(valore("SELECT ManTipo FROM dati.Mandati WHERE ManMandato = 'M2'").toString(), "3");
     EXPECT_EQ(valore("SELECT ManUId FROM dati.Mandati WHERE ManMandato = 'M2'").toString(), "PAC01");
-    EXPECT_EQ(valore("SELECT PacTipo || '/' || PacRata || '/' || PacPeriodo || '/' || PacTipoPer || '/' || PacData"
-                     " FROM dati.MandatiPac WHERE PacMandato = 'M2' AND PacIndice = 0")
-                  .toString(),
-              QString("2/150.0/1/2/%1").arg(d(2024, 6, 1)));
+    EXPECT_EQ(
+        valore("SELECT PacTipo || '/' || PacRata || '/' || PacPeriodo || '/' || PacTipoPer || '/' || PacData"
+               " FROM dati.MandatiPac WHERE PacMandato = 'M2' AND PacIndice = 0")
+            .toString(),
+        QString("2/150.0/1/2/%1").arg(d(2024, 6, 1)));
 
     s.reset();
     apri("M2");
@@ -229,8 +226,7 @@ TEST_F(GesMand1Test, ACompletePacLineGivesTypeThreeAndItsBoxes)
     EXPECT_EQ(s->txt(35)->text(), "01");
 }
 
-TEST_F(GesMand1Test, CompleteCouponDataGiveTypeOneAndTheSchedule)
-{
+TEST_F(GesMand1Test, CompleteCouponDataGiveTypeOneAndTheSchedule) {
     apri("M2");
     Clicca(s->option1(3), 2);
     s->cmbTipo(1)->setCurrentIndex(1);
@@ -243,8 +239,14 @@ TEST_F(GesMand1Test, CompleteCouponDataGiveTypeOneAndTheSchedule)
     Clicca(s->option1(0), 2);
     EXPECT_FALSE(s->cmdCreaCedole()->isVisible());
     s->cmbPeriodo()->setCurrentIndex(2);
-    for (const auto& [n, t] : QList<QPair<int, QString>>{{9, "6"}, {10, "15"}, {11, "03"}, {12, "2024"}, {21, "15"},
-                                                         {22, "03"}, {23, "2026"}, {19, "25"}}) {
+    for (const auto& [n, t] : QList<QPair<int, QString>>{{9, "6"},
+                                                         {10, "15"},
+                                                         {11, "03"},
+                                                         {12, "2024"},
+                                                         {21, "15"},
+                                                         {22, "03"},
+                                                         {23, "2026"},
+                                                         {19, "25"}}) {
         scrivi(n, t);
         lascia(n);
     }
@@ -252,17 +254,18 @@ TEST_F(GesMand1Test, CompleteCouponDataGiveTypeOneAndTheSchedule)
     EXPECT_EQ(s->txt(16)->text(), "15");
     EXPECT_EQ(s->txt(17)->text(), "09");
     EXPECT_EQ(s->txt(18)->text(), "2024");
-    ASSERT_TRUE(s->cmdCreaCedole()->isVisible()) << s->txt(9)->text().toStdString() << "|" << s->cmbPeriodo()->currentIndex()
-        << "|" << s->txt(19)->text().toStdString() << "|" << s->txt(10)->text().toStdString() << s->txt(11)->text().toStdString()
-        << s->txt(12)->text().toStdString() << "|" << s->txt(21)->text().toStdString() << s->txt(23)->text().toStdString();
+    ASSERT_TRUE(s->cmdCreaCedole()->isVisible())
+        << s->txt(9)->text().toStdString() << "|" << s->cmbPeriodo()->currentIndex() << "|"
+        << s->txt(19)->text().toStdString() << "|" << s->txt(10)->text().toStdString()
+        << s->txt(11)->text().toStdString() << s->txt(12)->text().toStdString() << "|"
+        << s->txt(21)->text().toStdString() << s->txt(23)->text().toStdString();
     conferma();
     ASSERT_EQ(risposte.quanti(), 0) << risposte.ultimo().testo.toStdString();
     EXPECT_EQ(valore("SELECT ManTipo FROM dati.Mandati WHERE ManMandato = 'M2'").toString(), "1");
     EXPECT_EQ(valore("SELECT count(*) FROM dati.Cedole WHERE CeMandato = 'M2'").toInt(), 4);
 }
 
-TEST_F(GesMand1Test, AnInvalidDateIsRefusedAtTheSave)
-{
+TEST_F(GesMand1Test, AnInvalidDateIsRefusedAtTheSave) {
     apri("M2");
     const QStringList mandati = righe("Mandati");
     scrivi(21, "15");
@@ -281,15 +284,15 @@ TEST_F(GesMand1Test, AnInvalidDateIsRefusedAtTheSave)
     EXPECT_EQ(righe("Mandati"), mandati);
 
     // Empty dates still store 0.
-    for (int n : {21, 22, 23}) s->txt(n)->setText("00");
+    for (int n : {21, 22, 23})
+        s->txt(n)->setText("00");
     s->txt(23)->setText("0000");
     conferma();
     EXPECT_EQ(s->result(), QDialog::Accepted);
     EXPECT_EQ(valore("SELECT ManScadenza FROM dati.Mandati WHERE ManMandato = 'M2'").toInt(), 0);
 }
 
-TEST_F(GesMand1Test, BoxChecksShowTheirMessages)
-{
+TEST_F(GesMand1Test, BoxChecksShowTheirMessages) {
     apri("M2");
     struct Caso {
         int box;
@@ -297,8 +300,10 @@ TEST_F(GesMand1Test, BoxChecksShowTheirMessages)
         const char* messaggio;
         int fuoco;
     };
-    for (const Caso& k : {Caso{5, "32", "GIORNO EMISSIONE ERRATO", 5}, Caso{11, "13", "MESE ACQUISTO ERRATO", 11},
-                          Caso{2, "999", "CODICE MARRIAGE INESISTENTE", 2}, Caso{26, "998", "CODICE CONTRAENTE INESISTENTE", 26}}) {
+    for (const Caso& k :
+         {Caso{5, "32", "GIORNO EMISSIONE ERRATO", 5}, Caso{11, "13", "MESE ACQUISTO ERRATO", 11},
+          Caso{2, "999", "CODICE MARRIAGE INESISTENTE", 2},
+          Caso{26, "998", "CODICE CONTRAENTE INESISTENTE", 26}}) {
         SCOPED_TRACE(k.messaggio);
         risposte.poi(MbRisposta::Ok, k.messaggio);
         scrivi(k.box, k.testo);
@@ -320,11 +325,12 @@ TEST_F(GesMand1Test, BoxChecksShowTheirMessages)
     EXPECT_EQ(QApplication::focusWidget(), s->txt(45));
 }
 
-TEST_F(GesMand1Test, AFailureInThePacLinesLeavesEverythingAsBefore)
-{
+TEST_F(GesMand1Test, AFailureInThePacLinesLeavesEverythingAsBefore) {
     apri("M2");
-    const QStringList mandati = righe("Mandati"), intestatari = righe("Cointestatari"), pac = righe("MandatiPac");
-    esegui("CREATE TRIGGER dati.pacRifiutato BEFORE INSERT ON MandatiPac BEGIN SELECT RAISE(ABORT, 'rifiutata'); END");
+    const QStringList mandati = righe("Mandati"), intestatari = righe("Cointestatari"),
+                      pac = righe("MandatiPac");
+    esegui("CREATE TRIGGER dati.pacRifiutato BEFORE INSERT ON MandatiPac BEGIN SELECT RAISE(ABORT, "
+           "'rifiutata'); END");
     scrivi(2, "40");
     lascia(2);
     Clicca(s->option1(3), 2);
@@ -342,8 +348,7 @@ TEST_F(GesMand1Test, AFailureInThePacLinesLeavesEverythingAsBefore)
     EXPECT_EQ(righe("MandatiPac"), pac);
 }
 
-TEST_F(GesMand1Test, TypesChosenSinceTheLoadStayAfterThePacTypesScreen)
-{
+TEST_F(GesMand1Test, TypesChosenSinceTheLoadStayAfterThePacTypesScreen) {
     apri("M2");
     Clicca(s->option1(3), 2);
     s->cmbTipo(2)->setCurrentIndex(2);
@@ -360,9 +365,9 @@ TEST_F(GesMand1Test, TypesChosenSinceTheLoadStayAfterThePacTypesScreen)
     EXPECT_EQ(s->cmbTipo(0)->currentText(), " ");
 }
 
-TEST_F(GesMand1Test, CouponPanel)
-{
-    esegui(QString("UPDATE dati.Mandati SET ManEmissioneDat = 40000, ManPeriodo = 1, ManTipoPeriodo = 3, ManAcquistoDat = %1, ManRata = %2,"
+TEST_F(GesMand1Test, CouponPanel) {
+    esegui(QString("UPDATE dati.Mandati SET ManEmissioneDat = 40000, ManPeriodo = 1, ManTipoPeriodo = 3, "
+                   "ManAcquistoDat = %1, ManRata = %2,"
                    " ManRataImp = 30, ManScadenza = %3 WHERE ManMandato = 'M2'")
                .arg(d(2020, 1, 10))
                .arg(d(2021, 1, 10))
@@ -370,9 +375,11 @@ TEST_F(GesMand1Test, CouponPanel)
     esegui(QString("INSERT INTO dati.Cedole (CeMandato, CeData, CeImporto, CeStato) VALUES ('M2', %1, 30, 2)")
                .arg(d(2021, 1, 10)));
     apri("M2");
-    ASSERT_TRUE(s->cmdCreaCedole()->isVisible()) << s->txt(9)->text().toStdString() << "|" << s->cmbPeriodo()->currentIndex()
-        << "|" << s->txt(19)->text().toStdString() << "|" << s->txt(10)->text().toStdString() << s->txt(11)->text().toStdString()
-        << s->txt(12)->text().toStdString() << "|" << s->txt(21)->text().toStdString() << s->txt(23)->text().toStdString()
+    ASSERT_TRUE(s->cmdCreaCedole()->isVisible())
+        << s->txt(9)->text().toStdString() << "|" << s->cmbPeriodo()->currentIndex() << "|"
+        << s->txt(19)->text().toStdString() << "|" << s->txt(10)->text().toStdString()
+        << s->txt(11)->text().toStdString() << s->txt(12)->text().toStdString() << "|"
+        << s->txt(21)->text().toStdString() << s->txt(23)->text().toStdString()
         << s->cmdCreaCedole()->isHidden();
     Clicca(s->cmdCreaCedole(), 2);
     // Coupons exist: the schedule is shown, nothing is written.
@@ -391,7 +398,8 @@ TEST_F(GesMand1Test, CouponPanel)
     Clicca(s->cmdCedole(0), 2);
     EXPECT_FALSE(s->pctCedole()->isVisible());
     EXPECT_EQ(valore("SELECT count(*) FROM dati.Cedole WHERE CeMandato = 'M2'").toInt(), 12);
-    EXPECT_EQ(valore(QString("SELECT CeStato FROM dati.Cedole WHERE CeData = %1").arg(d(2021, 1, 10))).toInt(), 2);
+    EXPECT_EQ(
+        valore(QString("SELECT CeStato FROM dati.Cedole WHERE CeData = %1").arg(d(2021, 1, 10))).toInt(), 2);
     EXPECT_EQ(valore("SELECT min(CeData) FROM dati.Cedole WHERE CeMandato = 'M2' AND CeStato = 1").toInt(),
               d(2030, 1, 10));
     // Rows after today are shown marked.
@@ -414,8 +422,7 @@ TEST_F(GesMand1Test, CouponPanel)
     EXPECT_EQ(s->daData(), 0);
 }
 
-TEST_F(GesMand1Test, DeletingAOneHolderMandate)
-{
+TEST_F(GesMand1Test, DeletingAOneHolderMandate) {
     esegui("UPDATE dati.Mandati SET ManProdotto = '0012' WHERE ManMandato = 'M2'");
     esegui("INSERT INTO dati.Movimenti (MovCodice, MovMandato) VALUES (1, 'M2')");
     esegui("INSERT INTO dati.Cedole (CeMandato, CeData) VALUES ('M2', 1)");
@@ -428,26 +435,26 @@ TEST_F(GesMand1Test, DeletingAOneHolderMandate)
     EXPECT_EQ(risposte.mostrati()[1].pulsanteDefault, 2);
     EXPECT_EQ(s->result(), QDialog::Accepted);
     EXPECT_TRUE(gDatiVariati);
-    for (const char* t : {"Mandati WHERE ManMandato", "Cointestatari WHERE CoMandato", "Movimenti WHERE MovMandato",
-                          "Cedole WHERE CeMandato", "MandatiPac WHERE PacMandato"})
+    for (const char* t :
+         {"Mandati WHERE ManMandato", "Cointestatari WHERE CoMandato", "Movimenti WHERE MovMandato",
+          "Cedole WHERE CeMandato", "MandatiPac WHERE PacMandato"})
         EXPECT_EQ(valore(QString("SELECT count(*) FROM dati.%1 = 'M2'").arg(t)).toInt(), 0) << t;
     EXPECT_EQ(valore("SELECT count(*) FROM dati.TabProdotti WHERE Codice = '0012'").toInt(), 0);
 }
 
-TEST_F(GesMand1Test, AProductOfOtherMandatesIsNotOffered)
-{
+TEST_F(GesMand1Test, AProductOfOtherMandatesIsNotOffered) {
     apri("M2");
-    risposte.poi(MbRisposta::Yes, "CONFERMI LA CANCELLAZIONE DEL MANDATO  M2").poi(MbRisposta::Ok,
-                                                                                   "PRODOTTO USATO DA ALTRI 1 MANDATI: NON CANCELLATO");
+    risposte.poi(MbRisposta::Yes, "CONFERMI LA CANCELLAZIONE DEL MANDATO  M2")
+        .poi(MbRisposta::Ok, "PRODOTTO USATO DA ALTRI 1 MANDATI: NON CANCELLATO");
     Clicca(s->cmdI(2), 2);
     EXPECT_EQ(risposte.quanti(), 2);
     EXPECT_EQ(risposte.ultimo().icona, MbIcona::Informazione);
     EXPECT_EQ(valore("SELECT count(*) FROM dati.TabProdotti WHERE Codice = '0013'").toInt(), 1);
 }
 
-TEST_F(GesMand1Test, AFailedDeletionRemovesNothing)
-{
-    esegui("CREATE TRIGGER dati.cedoleBloccate BEFORE DELETE ON Cedole BEGIN SELECT RAISE(ABORT, 'bloccato'); END");
+TEST_F(GesMand1Test, AFailedDeletionRemovesNothing) {
+    esegui("CREATE TRIGGER dati.cedoleBloccate BEFORE DELETE ON Cedole BEGIN SELECT RAISE(ABORT, "
+           "'bloccato'); END");
     esegui("INSERT INTO dati.Cedole (CeMandato, CeData) VALUES ('M2', 1)");
     apri("M2");
     const QStringList mandati = righe("Mandati"), intestatari = righe("Cointestatari");
@@ -457,8 +464,7 @@ TEST_F(GesMand1Test, AFailedDeletionRemovesNothing)
     EXPECT_EQ(righe("Cointestatari"), intestatari);
 }
 
-TEST_F(GesMand1Test, ATwoHolderMandateOffersOnlyTheDetachment)
-{
+TEST_F(GesMand1Test, ATwoHolderMandateOffersOnlyTheDetachment) {
     apri("MJ");
     ASSERT_EQ(s->cmdI(2)->text(), "&DISABBINA  IL COINTESTATARIO");
     risposte.poi(MbRisposta::No, "CONFERMI IL DISABBINAMENTO DEL COINTESTATARIO 5\nDEL MANDATO 'MJ'");
@@ -471,8 +477,7 @@ TEST_F(GesMand1Test, ATwoHolderMandateOffersOnlyTheDetachment)
     EXPECT_EQ(valore("SELECT count(*) FROM dati.Mandati WHERE ManMandato = 'MJ'").toInt(), 1);
 }
 
-TEST_F(GesMand1Test, ExitWritesNothingAndThePathButtonIsNotAvailable)
-{
+TEST_F(GesMand1Test, ExitWritesNothingAndThePathButtonIsNotAvailable) {
     apri("M2");
     Clicca(s->option1(2), 2);
     risposte.poi(MbRisposta::Ok, "FUNZIONE NON ANCORA DISPONIBILE");

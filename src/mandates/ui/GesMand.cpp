@@ -6,8 +6,8 @@
 #include "app/Periodo.h"
 #include "app/Utilita.h"
 #include "app/ui/Tasti.h"
-#include "clients/Clienti.h"
 #include "clients/ClienteCorrente.h"
+#include "clients/Clienti.h"
 #include "clients/ControlliCliente.h"
 #include "clients/ListaClienti.h"
 #include "clients/TabelleCodici.h"
@@ -38,15 +38,13 @@ namespace {
 constexpr int kRuoloMandato = Qt::UserRole;
 constexpr int kRuoloCliente = Qt::UserRole + 1;
 
-void sfondo(QWidget* w, quint32 c)
-{
+void sfondo(QWidget* w, quint32 c) {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
     w->setPalette(p);
 }
 
-qint32 numero(const QString& t)
-{
+qint32 numero(const QString& t) {
     double v = 0;
     return TestoNumerico(t.trimmed(), &v) ? qint32(v) : 0;
 }
@@ -55,8 +53,7 @@ const bool registrata = RegistraSchermata(QStringLiteral("GesMand"), [] { return
 
 } // namespace
 
-GesMand::GesMand(QWidget* parent) : Schermata(parent)
-{
+GesMand::GesMand(QWidget* parent) : Schermata(parent) {
     setObjectName(QStringLiteral("GesMand"));
     setWindowTitle(QStringLiteral("GESTIONE MANDATI ED INTESTATARI"));
 
@@ -77,7 +74,8 @@ GesMand::GesMand(QWidget* parent) : Schermata(parent)
     InstallaFiltro(m_txt[1], FiltraTastoMaiuscolo);
     InstallaFiltro(m_txt[2], FiltraTastoCifre);
     InstallaFiltro(m_txt[3], FiltraTastoMaiuscolo);
-    for (int i = 2; i <= 3; ++i) ImpostaRicerca(m_txt[i], [this, i] { ricerca(i); });
+    for (int i = 2; i <= 3; ++i)
+        ImpostaRicerca(m_txt[i], [this, i] { ricerca(i); });
     m_check = new QCheckBox(QStringLiteral("Cointestati"), this);
     m_check->setObjectName(QStringLiteral("Check1"));
     boxes->addWidget(m_check);
@@ -122,8 +120,10 @@ GesMand::GesMand(QWidget* parent) : Schermata(parent)
     m_lbTit->setMouseTracking(true);
 
     connect(m_cmdRt[0], &QPushButton::clicked, this, [this] {
-        if (m_cmdRt[0]->text() == QLatin1String("&GESTISCI")) gestisci();
-        else registra();
+        if (m_cmdRt[0]->text() == QLatin1String("&GESTISCI"))
+            gestisci();
+        else
+            registra();
     });
     connect(m_cmdRt[3], &QPushButton::clicked, this, &GesMand::registra);
     connect(m_cmdRt[2], &QPushButton::clicked, this, &GesMand::modificaIntestatario);
@@ -161,22 +161,19 @@ GesMand::GesMand(QWidget* parent) : Schermata(parent)
     setMinimumSize(m_larghezzaIniziale, PixelDaTwips(3600));
 }
 
-void GesMand::done(int r)
-{
+void GesMand::done(int r) {
     ChiudiMandati();
     ChiudiCointestatari();
     ChiudiClienti();
     Schermata::done(r);
 }
 
-void GesMand::resizeEvent(QResizeEvent* e)
-{
+void GesMand::resizeEvent(QResizeEvent* e) {
     Schermata::resizeEvent(e);
     m_tip->raise();
 }
 
-void GesMand::scriviBox(int i, const QString& t)
-{
+void GesMand::scriviBox(int i, const QString& t) {
     const bool prima = m_scrivo;
     m_scrivo = true;
     m_txt[i]->setText(t);
@@ -186,23 +183,20 @@ void GesMand::scriviBox(int i, const QString& t)
     m_scrivo = prima;
 }
 
-void GesMand::attivata()
-{
+void GesMand::attivata() {
     if (!m_caricato) return;
     const QString m = gCodMandato.trimmed();
     if (!m.isEmpty()) m_txt[1]->setText(m);
 }
 
-void GesMand::testoCambiato(int i)
-{
+void GesMand::testoCambiato(int i) {
     if (m_marcaBottone) return;
     m_corrente = i;
     if (m_scrivo) return;
     if (i == 1 && m_txt[1]->text().trimmed().size() >= 2) CaricaIntestatari();
 }
 
-bool GesMand::keyPreview(QKeyEvent* e)
-{
+bool GesMand::keyPreview(QKeyEvent* e) {
     int i = 0;
     for (int k = 1; k <= 3; ++k)
         if (QApplication::focusWidget() == m_txt[k]) i = k;
@@ -221,8 +215,7 @@ bool GesMand::keyPreview(QKeyEvent* e)
     return false;
 }
 
-bool GesMand::eventFilter(QObject* o, QEvent* e)
-{
+bool GesMand::eventFilter(QObject* o, QEvent* e) {
     // Events of children that arrive while the controls are still being made.
     if (!m_lista || !m_tip) return Schermata::eventFilter(o, e);
     for (int i = 1; i <= 3; ++i)
@@ -261,8 +254,7 @@ bool GesMand::eventFilter(QObject* o, QEvent* e)
     return Schermata::eventFilter(o, e);
 }
 
-void GesMand::boxEntrato(int i)
-{
+void GesMand::boxEntrato(int i) {
     m_corrente = i;
     m_cmdRt[0]->hide();
     m_cmdRt[3]->hide();
@@ -271,11 +263,11 @@ void GesMand::boxEntrato(int i)
     gSaltaControllo = false;
     gNumErrore = 0;
     QLineEdit* b = m_txt[i];
-    QMetaObject::invokeMethod(b, [b] { b->selectAll(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        b, [b] { b->selectAll(); }, Qt::QueuedConnection);
 }
 
-bool GesMand::boxLasciato(int i)
-{
+bool GesMand::boxLasciato(int i) {
     if (m_marcaLista || gSaltaControllo) return true;
     if (m_marcaBottone) {
         m_marcaBottone = false;
@@ -291,26 +283,28 @@ bool GesMand::boxLasciato(int i)
     return true;
 }
 
-bool GesMand::messaggioErrore(int n)
-{
+bool GesMand::messaggioErrore(int n) {
     gNumErrore = n;
     QString t;
     switch (n) {
     case 1:
         t = QStringLiteral("MANDATO FORMALMENTE RERRATO") + QLatin1Char('\n') + QStringLiteral("minimo ") +
-            QString::number(gLungMinMandato) + QStringLiteral(" e massimo ") + QString::number(gLungMaxMandato) +
-            QStringLiteral(" caratteri");
+            QString::number(gLungMinMandato) + QStringLiteral(" e massimo ") +
+            QString::number(gLungMaxMandato) + QStringLiteral(" caratteri");
         break;
-    case 2: t = QStringLiteral("CODICE CLIENTE INESISTENTE"); break;
-    default: t = QStringLiteral("CLIENTE NON CODIFICATO"); break;
+    case 2:
+        t = QStringLiteral("CODICE CLIENTE INESISTENTE");
+        break;
+    default:
+        t = QStringLiteral("CLIENTE NON CODIFICATO");
+        break;
     }
     gRisposta = int(MsgBox(t, MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(n)));
     rimandaFocus(m_txt[n]);
     return false;
 }
 
-bool GesMand::controllaCampo(int i)
-{
+bool GesMand::controllaCampo(int i) {
     gNumErrore = 0;
     const QString t = m_txt[i]->text().trimmed();
     if (i == 1) {
@@ -354,8 +348,7 @@ bool GesMand::controllaCampo(int i)
     return false;
 }
 
-void GesMand::ricerca(int i)
-{
+void GesMand::ricerca(int i) {
     if (i != m_corrente) return;
     gSaltaControllo = true;
     m_scrivo = true;
@@ -373,8 +366,7 @@ void GesMand::ricerca(int i)
     gSaltaControllo = false;
 }
 
-void GesMand::CaricaIntestatari()
-{
+void GesMand::CaricaIntestatari() {
     const QString m = m_txt[1]->text().trimmed();
     const qint32 c = numero(m_txt[2]->text());
     if (m.isEmpty() && c == 0) return;
@@ -394,8 +386,7 @@ void GesMand::CaricaIntestatari()
     TogliClessidra();
 }
 
-void GesMand::scegliRiga(QListWidgetItem* item)
-{
+void GesMand::scegliRiga(QListWidgetItem* item) {
     if (!item || item->text().trimmed().isEmpty()) return;
     m_selezionata = m_lista->row(item);
     if (m_check->isChecked()) return;
@@ -408,15 +399,13 @@ void GesMand::scegliRiga(QListWidgetItem* item)
     mostraPulsanti(true);
 }
 
-void GesMand::mostraPulsanti(bool gestisci)
-{
+void GesMand::mostraPulsanti(bool gestisci) {
     m_cmdRt[0]->setText(gestisci ? QStringLiteral("&GESTISCI") : QStringLiteral("&INSERISCI"));
     m_cmdRt[0]->show();
     m_cmdRt[3]->show();
 }
 
-void GesMand::prologo()
-{
+void GesMand::prologo() {
     gNumErrore = 0;
     gCodMandato = m_txt[1]->text().trimmed();
     gCliente.CliRagsoc = QString();
@@ -432,8 +421,7 @@ void GesMand::prologo()
     scriviBox(3, gCliente.CliRagsoc.trimmed());
 }
 
-void GesMand::gestisci()
-{
+void GesMand::gestisci() {
     prologo();
     {
         GesMand1 caratteristiche(this);
@@ -448,15 +436,16 @@ void GesMand::gestisci()
     fineAzione();
 }
 
-void GesMand::registra()
-{
+void GesMand::registra() {
     prologo();
     const QString mandato = gCodMandato;
     const qint32 cliente = gCodCliente;
     if (mandato.isEmpty() || cliente == 0) {
         // Nothing to register: the check of the box that is wrong says why.
-        if (mandato.isEmpty()) m_txt[1]->setFocus();
-        else messaggioErrore(2);
+        if (mandato.isEmpty())
+            m_txt[1]->setFocus();
+        else
+            messaggioErrore(2);
         m_marcaBottone = false;
         return;
     }
@@ -468,7 +457,8 @@ void GesMand::registra()
     }
     const EsitoCreaMandato e = RegistraIntestatario(mandato, cliente);
     if (!e.esito.ok) {
-        MsgBox(QStringLiteral("Errore in scrittura: operazione impossibile") + QLatin1Char('\n') + e.esito.errore,
+        MsgBox(QStringLiteral("Errore in scrittura: operazione impossibile") + QLatin1Char('\n') +
+                   e.esito.errore,
                MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
     } else if (e.nuovo) {
         gCodMandato = mandato;
@@ -481,8 +471,7 @@ void GesMand::registra()
     fineAzione();
 }
 
-void GesMand::modificaIntestatario()
-{
+void GesMand::modificaIntestatario() {
     gNumErrore = 0;
     const bool congiunti = m_check->isChecked();
     QListWidgetItem* riga = m_selezionata >= 0 ? m_lista->item(m_selezionata) : nullptr;
@@ -509,8 +498,7 @@ void GesMand::modificaIntestatario()
     fineAzione();
 }
 
-void GesMand::fineAzione()
-{
+void GesMand::fineAzione() {
     CaricaIntestatari();
     m_cmdRt[0]->hide();
     m_cmdRt[3]->hide();
@@ -518,9 +506,9 @@ void GesMand::fineAzione()
     m_txt[2]->setFocus();
 }
 
-void GesMand::cointestati()
-{
-    for (int i = 1; i <= 3; ++i) scriviBox(i, QString());
+void GesMand::cointestati() {
+    for (int i = 1; i <= 3; ++i)
+        scriviBox(i, QString());
     m_corrente = 3;
     m_lista->clear();
     m_selezionata = -1;
@@ -539,8 +527,8 @@ void GesMand::cointestati()
         }
         const QString testo = QStringLiteral("ERRORE IN APERTURA RECORDSET") + QLatin1Char('\n') +
                               QString::number(e.numero) + QStringLiteral(": ") + e.errore;
-        if (MsgBox(testo, MbPulsanti::RetryCancel, MbIcona::Critica, QStringLiteral("ERRORE APERTURA TABELLA")) !=
-            MbRisposta::Retry)
+        if (MsgBox(testo, MbPulsanti::RetryCancel, MbIcona::Critica,
+                   QStringLiteral("ERRORE APERTURA TABELLA")) != MbRisposta::Retry)
             break;
     }
     TogliClessidra();

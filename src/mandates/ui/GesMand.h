@@ -24,7 +24,7 @@ class GesMand : public Schermata {
 public:
     explicit GesMand(QWidget* parent = nullptr);
 
-    QLineEdit* txt(int i) const { return m_txt[i]; }  // 1 to 3
+    QLineEdit* txt(int i) const { return m_txt[i]; } // 1 to 3
     QCheckBox* check1() const { return m_check; }
     QPushButton* cmdRt(int i) const { return m_cmdRt[i]; }
     QListWidget* lista() const { return m_lista; }

@@ -7,8 +7,8 @@
 #include "app/Utilita.h"
 #include "app/ui/Datario.h"
 #include "app/ui/Tasti.h"
-#include "clients/Clienti.h"
 #include "clients/ClienteCorrente.h"
+#include "clients/Clienti.h"
 #include "clients/ListaClienti.h"
 #include "clients/TabelleCodici.h"
 #include "clients/TipiPac.h"
@@ -17,8 +17,8 @@
 #include "clients/ui/ListaCli.h"
 #include "mandates/EliminaMandato.h"
 #include "mandates/Mandati.h"
-#include "mandates/MandatoCorrente.h"
 #include "mandates/Mandato.h"
+#include "mandates/MandatoCorrente.h"
 #include "market/Prodotti.h"
 #include "market/ui/GesProd.h"
 #include "platform/DataOle.h"
@@ -54,24 +54,25 @@
 // marked rows in red. Edits reach the work copy only.
 class ModelloCedole : public QSqlTableModel {
 public:
-    explicit ModelloCedole(QObject* parent)
-        : QSqlTableModel(parent, Workspace::predefinito().connessione())
-    {
+    explicit ModelloCedole(QObject* parent) : QSqlTableModel(parent, Workspace::predefinito().connessione()) {
         setTable(QStringLiteral("WCedole"));
         setEditStrategy(QSqlTableModel::OnFieldChange);
         setSort(1, Qt::AscendingOrder);
-        const char* titoli[8] = {"CeMandato", "DATA", "IMPORTO", "SPESE", "COMMISS.", "STATO", "CeMovPlus", "CeMovPrel"};
-        for (int i = 0; i < 8; ++i) setHeaderData(i, Qt::Horizontal, QString::fromLatin1(titoli[i]));
+        const char* titoli[8] = {"CeMandato", "DATA",  "IMPORTO",   "SPESE",
+                                 "COMMISS.",  "STATO", "CeMovPlus", "CeMovPrel"};
+        for (int i = 0; i < 8; ++i)
+            setHeaderData(i, Qt::Horizontal, QString::fromLatin1(titoli[i]));
     }
-    QVariant data(const QModelIndex& i, int ruolo) const override
-    {
+    QVariant data(const QModelIndex& i, int ruolo) const override {
         const QVariant v = QSqlTableModel::data(i, Qt::EditRole);
         if (ruolo == Qt::ForegroundRole) {
             const int stato = QSqlTableModel::data(index(i.row(), 5), Qt::EditRole).toInt();
             return QColor(stato >= 6 && stato <= 8 ? Qt::red : Qt::black);
         }
         if (ruolo == Qt::DisplayRole) {
-            if (i.column() == 1) return v.isNull() ? QVariant() : QVariant(DaDataOle(v.toInt()).toString(QStringLiteral("dd/MM/yyyy")));
+            if (i.column() == 1)
+                return v.isNull() ? QVariant()
+                                  : QVariant(DaDataOle(v.toInt()).toString(QStringLiteral("dd/MM/yyyy")));
             if (i.column() == 5) return TestoStatoCedola(v.toInt());
             if (i.column() >= 2 && i.column() <= 4) return TestoDelValore(v);
         }
@@ -101,39 +102,33 @@ const MessaggiData kMessaggiData[4] = {
     {"GIORNO SCADENZA ERRATO", "MESE SCADENZA ERRATO", "DATA SCADENZA ERRATA"},
 };
 
-bool in(const int* v, int n, int x)
-{
+bool in(const int* v, int n, int x) {
     for (int i = 0; i < n; ++i)
         if (v[i] == x) return true;
     return false;
 }
-template <size_t N>
-bool in(const int (&v)[N], int x)
-{
+template <size_t N> bool in(const int (&v)[N], int x) {
     return in(v, int(N), x);
 }
 
-int oggi()
-{
+int oggi() {
     return DataOle(QDate::currentDate());
 }
 
-void mostraErrore(const QString& testo, const QString& dettaglio)
-{
-    MsgBox(dettaglio.isEmpty() ? testo : testo + QLatin1Char('\n') + dettaglio, MbPulsanti::Ok, MbIcona::Critica,
-           TitoloMessaggio(QStringLiteral(" -ERRORE")));
+void mostraErrore(const QString& testo, const QString& dettaglio) {
+    MsgBox(dettaglio.isEmpty() ? testo : testo + QLatin1Char('\n') + dettaglio, MbPulsanti::Ok,
+           MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
 }
 
-QLabel* etichetta(const QString& t, QWidget* p)
-{
+QLabel* etichetta(const QString& t, QWidget* p) {
     return new QLabel(t, p);
 }
 
 // Opened on the first holder row when no mandate is in hand, as the register would open it.
 const bool registrata = RegistraSchermata(QStringLiteral("GesMand1"), [] {
     if (gCodMandato.trimmed().isEmpty()) {
-        QSqlQuery q = gDbOperativo.Query(
-            QStringLiteral("SELECT CoMandato, CoCliente FROM dati.Cointestatari ORDER BY CoMandato, CoCliente LIMIT 1"));
+        QSqlQuery q = gDbOperativo.Query(QStringLiteral(
+            "SELECT CoMandato, CoCliente FROM dati.Cointestatari ORDER BY CoMandato, CoCliente LIMIT 1"));
         if (q.next()) {
             gCodMandato = q.value(0).toString().trimmed();
             LeggiNomeCliente(q.value(1).toInt());
@@ -147,8 +142,7 @@ const bool registrata = RegistraSchermata(QStringLiteral("GesMand1"), [] {
 
 } // namespace
 
-GesMand1::GesMand1(QWidget* parent) : Schermata(parent)
-{
+GesMand1::GesMand1(QWidget* parent) : Schermata(parent) {
     setObjectName(QStringLiteral("GesMand1"));
     setWindowTitle(QStringLiteral("GESTIONE CARATTERISTICHE DEI MANDATI"));
     costruisci();
@@ -157,8 +151,7 @@ GesMand1::GesMand1(QWidget* parent) : Schermata(parent)
 
 // ---- Controls ------------------------------------------------------------------------------
 
-void GesMand1::costruisci()
-{
+void GesMand1::costruisci() {
     auto* layout = new QVBoxLayout(this);
     auto* testa = new QHBoxLayout;
     m_lbMandato = new QLabel(this);
@@ -208,6 +201,15 @@ void GesMand1::costruisci()
         h->addWidget(nuovoBox(n + 2, p, 4, 650));
         g->addLayout(h, riga, col);
     };
+    // A date of the main panel: its caption, the three boxes, the calendar button and its price.
+    auto rigaData = [&](QGridLayout* g, int riga, const char* titolo, int i, const char* prezzo,
+                        int boxPrezzo) {
+        g->addWidget(etichetta(QString::fromLatin1(titolo), m_picture1), riga, 0);
+        data(g, riga, 1, kDate[i], m_picture1);
+        g->addWidget(pulsanteData(i, m_picture1), riga, 2);
+        g->addWidget(etichetta(QString::fromLatin1(prezzo), m_picture1), riga, 3);
+        g->addWidget(nuovoBox(boxPrezzo, m_picture1, 11, 1500), riga, 4);
+    };
 
     // Main panel.
     m_picture1 = new QWidget(this);
@@ -230,11 +232,7 @@ void GesMand1::costruisci()
     g->addWidget(etichetta(QStringLiteral("Cod. ISIN"), m_picture1), 2, 0);
     g->addWidget(nuovoBox(4, m_picture1, 12, 1700), 2, 1);
 
-    g->addWidget(etichetta(QStringLiteral("Emissione"), m_picture1), 3, 0);
-    data(g, 3, 1, 5, m_picture1);
-    g->addWidget(pulsanteData(0, m_picture1), 3, 2);
-    g->addWidget(etichetta(QStringLiteral("prezzo"), m_picture1), 3, 3);
-    g->addWidget(nuovoBox(8, m_picture1, 11, 1500), 3, 4);
+    rigaData(g, 3, "Emissione", 0, "prezzo", 8);
 
     m_lbMovim = etichetta(QStringLiteral("Periodo/Frazionamento"), m_picture1);
     m_lbMovim->setObjectName(QStringLiteral("lbMovim"));
@@ -245,30 +243,18 @@ void GesMand1::costruisci()
     m_cmbPeriodo->installEventFilter(this);
     g->addWidget(m_cmbPeriodo, 4, 2, 1, 2);
 
-    g->addWidget(etichetta(QStringLiteral("Acquisto"), m_picture1), 5, 0);
-    data(g, 5, 1, 10, m_picture1);
-    g->addWidget(pulsanteData(1, m_picture1), 5, 2);
-    g->addWidget(etichetta(QStringLiteral("prezzo"), m_picture1), 5, 3);
-    g->addWidget(nuovoBox(13, m_picture1, 11, 1500), 5, 4);
+    rigaData(g, 5, "Acquisto", 1, "prezzo", 13);
 
     g->addWidget(etichetta(QStringLiteral("Tasso int. %"), m_picture1), 6, 0);
     g->addWidget(nuovoBox(14, m_picture1, 5, 800), 6, 1);
     g->addWidget(etichetta(QStringLiteral("Tassazione %"), m_picture1), 6, 3);
     g->addWidget(nuovoBox(15, m_picture1, 5, 800), 6, 4);
 
-    g->addWidget(etichetta(QStringLiteral("Prima rata"), m_picture1), 7, 0);
-    data(g, 7, 1, 16, m_picture1);
-    g->addWidget(pulsanteData(2, m_picture1), 7, 2);
-    g->addWidget(etichetta(QStringLiteral("prezzo rata"), m_picture1), 7, 3);
-    g->addWidget(nuovoBox(19, m_picture1, 11, 1500), 7, 4);
+    rigaData(g, 7, "Prima rata", 2, "prezzo rata", 19);
     g->addWidget(etichetta(QStringLiteral("Commiss."), m_picture1), 8, 3);
     g->addWidget(nuovoBox(20, m_picture1, 11, 1500), 8, 4);
 
-    g->addWidget(etichetta(QStringLiteral("Scadenza"), m_picture1), 9, 0);
-    data(g, 9, 1, 21, m_picture1);
-    g->addWidget(pulsanteData(3, m_picture1), 9, 2);
-    g->addWidget(etichetta(QStringLiteral("prezzo"), m_picture1), 9, 3);
-    g->addWidget(nuovoBox(24, m_picture1, 11, 1500), 9, 4);
+    rigaData(g, 9, "Scadenza", 3, "prezzo", 24);
     g->addWidget(etichetta(QStringLiteral("Stato"), m_picture1), 10, 3);
     m_cmbStato = new QComboBox(m_picture1);
     m_cmbStato->setObjectName(QStringLiteral("cmbStato"));
@@ -307,7 +293,8 @@ void GesMand1::costruisci()
     auto* gp = new QGridLayout(m_pac);
     gp->addWidget(etichetta(QStringLiteral("Prelievi Periodici  (PAC)"), m_pac), 0, 0, 1, 4);
     const char* titoli[4] = {"Tipo", "Importo", "Periodicità", "dal"};
-    for (int k = 0; k < 4; ++k) gp->addWidget(etichetta(QString::fromUtf8(titoli[k]), m_pac), 1, k == 3 ? 4 : k);
+    for (int k = 0; k < 4; ++k)
+        gp->addWidget(etichetta(QString::fromUtf8(titoli[k]), m_pac), 1, k == 3 ? 4 : k);
     for (int i = 0; i < kLineePac; ++i) {
         m_cmbTipo[i] = new QComboBox(m_pac);
         Schermata::nomina(m_cmbTipo[i], QStringLiteral("cmbTipo"), i);
@@ -404,14 +391,19 @@ void GesMand1::costruisci()
     for (int n = 1; n <= kBoxMandato; ++n) {
         QWidget* b = box(n);
         b->installEventFilter(this);
-        if (in(kMaiuscole, n)) m_filtro[n] = FiltraTastoMaiuscolo;
-        else if (in(kLiberi, n)) m_filtro[n] = nullptr;
-        else if (in(kNumeri, n) || (n >= 33 && n <= 78 && (n - 33) % 5 == 0)) m_filtro[n] = FiltraTastoDecimale;
-        else m_filtro[n] = FiltraTastoCifre;
+        if (in(kMaiuscole, n))
+            m_filtro[n] = FiltraTastoMaiuscolo;
+        else if (in(kLiberi, n))
+            m_filtro[n] = nullptr;
+        else if (in(kNumeri, n) || (n >= 33 && n <= 78 && (n - 33) % 5 == 0))
+            m_filtro[n] = FiltraTastoDecimale;
+        else
+            m_filtro[n] = FiltraTastoCifre;
         registraControllo(b, [this, n] { return boxLasciato(n); });
         if (m_txt[n]) {
             connect(m_txt[n], &QLineEdit::textChanged, this, [this, n](const QString& t) {
-                if (!m_quieto && m_limite[n] > 0 && t.size() == m_limite[n] && m_txt[n]->hasFocus()) vaiA(n, true);
+                if (!m_quieto && m_limite[n] > 0 && t.size() == m_limite[n] && m_txt[n]->hasFocus())
+                    vaiA(n, true);
             });
         }
         if (in(kRicerca, n)) ImpostaRicerca(m_txt[n], [this, n] { ricercaCampo(n); });
@@ -438,28 +430,26 @@ void GesMand1::costruisci()
     connect(m_cmdDataC, &QPushButton::clicked, this, &GesMand1::calendarioCedole);
 }
 
-QWidget* GesMand1::box(int n) const
-{
+QWidget* GesMand1::box(int n) const {
     if (n == 32) return m_nota[0];
     if (n == 84) return m_nota[1];
     return (n >= 1 && n <= kBoxMandato) ? m_txt[n] : nullptr;
 }
 
-QString GesMand1::testo(int n) const
-{
+QString GesMand1::testo(int n) const {
     if (auto* t = nota(n)) return t->toPlainText();
     return m_txt[n] ? m_txt[n]->text() : QString();
 }
 
-void GesMand1::scrivi(int n, const QString& t)
-{
+void GesMand1::scrivi(int n, const QString& t) {
     // A loaded text is never cut: the box's length limits typing only.
-    if (auto* p = nota(n)) p->setPlainText(t);
-    else if (m_txt[n]) m_txt[n]->setText(t);
+    if (auto* p = nota(n))
+        p->setPlainText(t);
+    else if (m_txt[n])
+        m_txt[n]->setText(t);
 }
 
-int GesMand1::numeroBox(const QObject* o) const
-{
+int GesMand1::numeroBox(const QObject* o) const {
     for (int n = 1; n <= kBoxMandato; ++n)
         if (box(n) == o) return n;
     return 0;
@@ -467,8 +457,7 @@ int GesMand1::numeroBox(const QObject* o) const
 
 // ---- Load ------------------------------------------------------------------------------------
 
-void GesMand1::carica()
-{
+void GesMand1::carica() {
     PosizionaSottoMenu(this);
     gMessaggio.clear();
     m_nuovo = gNumErrore != 0;
@@ -477,11 +466,14 @@ void GesMand1::carica()
     m_mandato = gCodMandato.trimmed();
     m_cliente = gCodCliente;
 
-    m_cmbPeriodo->addItems({QStringLiteral(" "), QStringLiteral("giorni"), QStringLiteral("mesi"), QStringLiteral("anni")});
-    m_cmbStato->addItems({QStringLiteral(" "), QStringLiteral("Rata in Scad."), QStringLiteral("Rata Scaduta"),
-                          QStringLiteral("Non Liquidata"), QStringLiteral("Rata pagata"), QStringLiteral("Liquidata")});
+    m_cmbPeriodo->addItems(
+        {QStringLiteral(" "), QStringLiteral("giorni"), QStringLiteral("mesi"), QStringLiteral("anni")});
+    m_cmbStato->addItems({QStringLiteral(" "), QStringLiteral("Rata in Scad."),
+                          QStringLiteral("Rata Scaduta"), QStringLiteral("Non Liquidata"),
+                          QStringLiteral("Rata pagata"), QStringLiteral("Liquidata")});
     for (QComboBox* c : m_cmbPac)
-        c->addItems({QStringLiteral(" "), QStringLiteral("giorni"), QStringLiteral("mesi"), QStringLiteral("anno")});
+        c->addItems(
+            {QStringLiteral(" "), QStringLiteral("giorni"), QStringLiteral("mesi"), QStringLiteral("anno")});
     caricaPercorsi();
     caricaTipiPrelievo();
 
@@ -560,27 +552,25 @@ void GesMand1::carica()
     m_quieto = false;
 }
 
-void GesMand1::caricaPercorsi()
-{
+void GesMand1::caricaPercorsi() {
     m_cmbPercor->clear();
     m_cmbPercor->addItem(QStringLiteral(" "));
     m_cmbPercor->addItems(CodiciPercorsi());
 }
 
-void GesMand1::caricaTipiPrelievo()
-{
+void GesMand1::caricaTipiPrelievo() {
     EsitoDb e;
     const QList<TipoPac> tipi = CaricaTipiPac(&e);
     for (QComboBox* c : m_cmbTipo) {
         c->clear();
         c->addItem(QStringLiteral(" "), 0);
         if (!e.ok) continue;
-        for (const TipoPac& t : tipi) c->addItem(t.descrizione.trimmed(), t.codice.toInt());
+        for (const TipoPac& t : tipi)
+            c->addItem(t.descrizione.trimmed(), t.codice.toInt());
     }
 }
 
-void GesMand1::selezionaTipoPrelievo(int i, const QString& descrizione)
-{
+void GesMand1::selezionaTipoPrelievo(int i, const QString& descrizione) {
     m_cmbTipo[i]->setCurrentIndex(-1);
     for (int k = 0; k < m_cmbTipo[i]->count(); ++k)
         if (m_cmbTipo[i]->itemText(k).trimmed() == descrizione.trimmed()) {
@@ -590,10 +580,10 @@ void GesMand1::selezionaTipoPrelievo(int i, const QString& descrizione)
     m_descrizioniPac[i] = descrizione;
 }
 
-CampiMandato GesMand1::campi() const
-{
+CampiMandato GesMand1::campi() const {
     CampiMandato c;
-    for (int n = 1; n <= kBoxMandato; ++n) c.txt[n] = testo(n);
+    for (int n = 1; n <= kBoxMandato; ++n)
+        c.txt[n] = testo(n);
     c.periodo = qMax(0, m_cmbPeriodo->currentIndex());
     c.stato = qMax(0, m_cmbStato->currentIndex());
     c.tipo = qMax(0, m_tipi->checkedId());
@@ -608,18 +598,17 @@ CampiMandato GesMand1::campi() const
     return c;
 }
 
-void GesMand1::mostraCampi(const CampiMandato& c, const int* boxes, int quanti)
-{
+void GesMand1::mostraCampi(const CampiMandato& c, const int* boxes, int quanti) {
     const bool prima = m_quieto;
     m_quieto = true;
-    for (int k = 0; k < quanti; ++k) scrivi(boxes[k], c.txt[boxes[k]]);
+    for (int k = 0; k < quanti; ++k)
+        scrivi(boxes[k], c.txt[boxes[k]]);
     m_quieto = prima;
 }
 
 // ---- Keys and focus ----------------------------------------------------------------------------
 
-bool GesMand1::keyPreviewPrima(QKeyEvent* e)
-{
+bool GesMand1::keyPreviewPrima(QKeyEvent* e) {
     if (e->key() == Qt::Key_F2 && e->modifiers() == Qt::NoModifier && m_cedole->isVisible()) {
         m_cedole->hide();
         return true;
@@ -627,8 +616,7 @@ bool GesMand1::keyPreviewPrima(QKeyEvent* e)
     return false;
 }
 
-bool GesMand1::keyPreview(QKeyEvent* e)
-{
+bool GesMand1::keyPreview(QKeyEvent* e) {
     const int k = e->key();
     if (e->modifiers() & ~Qt::KeypadModifier) return false;
     QWidget* f = QApplication::focusWidget();
@@ -654,14 +642,12 @@ bool GesMand1::keyPreview(QKeyEvent* e)
     return false;
 }
 
-bool GesMand1::puoFuoco(int n) const
-{
+bool GesMand1::puoFuoco(int n) const {
     QWidget* b = box(n);
     return b && b->isEnabled() && b->isVisible();
 }
 
-void GesMand1::vaiA(int n, bool avanti)
-{
+void GesMand1::vaiA(int n, bool avanti) {
     int k = n;
     for (int giri = 0; giri < kBoxMandato; ++giri) {
         k = avanti ? (k == kBoxMandato ? 1 : k + 1) : (k == 1 ? kBoxMandato : k - 1);
@@ -672,8 +658,7 @@ void GesMand1::vaiA(int n, bool avanti)
     }
 }
 
-bool GesMand1::eventFilter(QObject* o, QEvent* e)
-{
+bool GesMand1::eventFilter(QObject* o, QEvent* e) {
     const int n = numeroBox(o);
     if (n > 0 && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -710,8 +695,7 @@ bool GesMand1::eventFilter(QObject* o, QEvent* e)
     return Schermata::eventFilter(o, e);
 }
 
-void GesMand1::boxEntrato(int n)
-{
+void GesMand1::boxEntrato(int n) {
     if (controlloSaltato()) return;
     gNumErrore = 0;
     if (QLineEdit* b = m_txt[n]) {
@@ -726,8 +710,7 @@ void GesMand1::boxEntrato(int n)
 
 // ---- Checks --------------------------------------------------------------------------------------
 
-bool GesMand1::boxLasciato(int n)
-{
+bool GesMand1::boxLasciato(int n) {
     if (gNumErrore > 0) return true;
     m_quieto = true;
     const bool ok = controllaCampo(n);
@@ -740,32 +723,37 @@ bool GesMand1::boxLasciato(int n)
     return ok;
 }
 
-bool GesMand1::errore(int n, const QString& testo, int fuoco)
-{
+bool GesMand1::errore(int n, const QString& testo, int fuoco) {
     gNumErrore = n;
     gRisposta = int(MsgBox(testo, MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(n)));
     if (QWidget* b = box(fuoco)) rimandaFocus(b);
     return false;
 }
 
-bool GesMand1::controllaCampo(int n)
-{
+bool GesMand1::controllaCampo(int n) {
     gNumErrore = 0;
     const CampiMandato c = campi();
     for (int k = 0; k < 4; ++k) {
         const int g = kDate[k];
-        if (n == g && NumeroIniziale(c.txt[n]) > 31) return errore(n, QString::fromLatin1(kMessaggiData[k].giorno), n);
-        if (n == g + 1 && NumeroIniziale(c.txt[n]) > 12) return errore(n, QString::fromLatin1(kMessaggiData[k].mese), n);
-        if (n == g + 2 && !DataBoxAccettabile(c, g)) return errore(n, QString::fromLatin1(kMessaggiData[k].data), g);
+        if (n == g && NumeroIniziale(c.txt[n]) > 31)
+            return errore(n, QString::fromLatin1(kMessaggiData[k].giorno), n);
+        if (n == g + 1 && NumeroIniziale(c.txt[n]) > 12)
+            return errore(n, QString::fromLatin1(kMessaggiData[k].mese), n);
+        if (n == g + 2 && !DataBoxAccettabile(c, g))
+            return errore(n, QString::fromLatin1(kMessaggiData[k].data), g);
     }
     if (n >= 35 && n <= 82) {
         const int g = 35 + (n - 35) / 5 * 5;
-        if (n == g && NumeroIniziale(c.txt[n]) > 31) return errore(n, QStringLiteral("GIORNO INIZIO PERIODO ERRATO"), n);
-        if (n == g + 1 && NumeroIniziale(c.txt[n]) > 12) return errore(n, QStringLiteral("MESE INIZIO PERIODO ERRATO"), n);
-        if (n == g + 2 && !DataBoxAccettabile(c, g)) return errore(n, QStringLiteral("DATA INIZIO PERIODO ERRATA"), g);
+        if (n == g && NumeroIniziale(c.txt[n]) > 31)
+            return errore(n, QStringLiteral("GIORNO INIZIO PERIODO ERRATO"), n);
+        if (n == g + 1 && NumeroIniziale(c.txt[n]) > 12)
+            return errore(n, QStringLiteral("MESE INIZIO PERIODO ERRATO"), n);
+        if (n == g + 2 && !DataBoxAccettabile(c, g))
+            return errore(n, QStringLiteral("DATA INIZIO PERIODO ERRATA"), g);
     }
     switch (n) {
-    case 1: return controllaProdotto();
+    case 1:
+        return controllaProdotto();
     case 2: {
         gCodCliente = 0;
         const QString t = m_txt[2]->text().trimmed();
@@ -780,7 +768,8 @@ bool GesMand1::controllaCampo(int n)
         m_txt[4]->setFocus();
         return true;
     }
-    case 3: return controllaNomeMarriage();
+    case 3:
+        return controllaNomeMarriage();
     case 26:
     case 28: {
         gCodCliente = 0;
@@ -788,18 +777,21 @@ bool GesMand1::controllaCampo(int n)
         if (codice <= 0) return true;
         LeggiNomeCliente(qint32(codice));
         if (gCodCliente == 0)
-            return errore(n, n == 26 ? QStringLiteral("CODICE CONTRAENTE INESISTENTE") : QStringLiteral("CODICE ASSICURATO INESISTENTE"), n);
+            return errore(n,
+                          n == 26 ? QStringLiteral("CODICE CONTRAENTE INESISTENTE")
+                                  : QStringLiteral("CODICE ASSICURATO INESISTENTE"),
+                          n);
         m_txt[n - 1]->setText(gCliente.CliRagsoc.trimmed());
         m_txt[n]->clear();
         vaiA(n, true);
         return true;
     }
-    default: return true;
+    default:
+        return true;
     }
 }
 
-bool GesMand1::controllaNomeMarriage()
-{
+bool GesMand1::controllaNomeMarriage() {
     gCodCliente = 0;
     const QString nome = m_txt[3]->text().trimmed();
     if (nome.isEmpty()) return true;
@@ -827,8 +819,7 @@ bool GesMand1::controllaNomeMarriage()
     return false;
 }
 
-bool GesMand1::controllaProdotto()
-{
+bool GesMand1::controllaProdotto() {
     QString codice = m_txt[1]->text().trimmed();
     if (codice.isEmpty()) {
         m_descrProd->clear();
@@ -852,8 +843,7 @@ bool GesMand1::controllaProdotto()
     return true;
 }
 
-void GesMand1::copiaDatiProdotto(const QString& t)
-{
+void GesMand1::copiaDatiProdotto(const QString& t) {
     if (!t.trimmed().isEmpty()) return;
     const std::optional<Prodotto> p = LeggiProdotto(m_ultimoProdotto.trimmed());
     if (!p) return;
@@ -867,8 +857,7 @@ void GesMand1::copiaDatiProdotto(const QString& t)
     m_quieto = prima;
 }
 
-void GesMand1::datiProdotto()
-{
+void GesMand1::datiProdotto() {
     if (testo(5).trimmed().isEmpty()) {
         copiaDatiProdotto(QString());
         return;
@@ -878,23 +867,20 @@ void GesMand1::datiProdotto()
         copiaDatiProdotto(QString());
 }
 
-void GesMand1::proponiRata()
-{
+void GesMand1::proponiRata() {
     CampiMandato c = campi();
     if (!PrimaRataProposta(c)) return;
     static const int boxes[] = {kBoxRata, kBoxRata + 1, kBoxRata + 2};
     mostraCampi(c, boxes, 3);
 }
 
-void GesMand1::aggiornaCreaCedole()
-{
+void GesMand1::aggiornaCreaCedole() {
     m_creaCedole->setVisible(CedoleGenerabili(campi()));
 }
 
 // ---- Look-ups --------------------------------------------------------------------------------------
 
-void GesMand1::ricercaCampo(int n)
-{
+void GesMand1::ricercaCampo(int n) {
     m_quieto = true;
     gCodScelto = m_txt[n]->text().trimmed();
     gDesScelta.clear();
@@ -927,15 +913,17 @@ void GesMand1::ricercaCampo(int n)
         }
         break;
     case 25:
-    case 27: nomeDaLista(n); break;
-    default: break;
+    case 27:
+        nomeDaLista(n);
+        break;
+    default:
+        break;
     }
     saltaControllo();
     m_quieto = false;
 }
 
-void GesMand1::nomeDaLista(int n)
-{
+void GesMand1::nomeDaLista(int n) {
     gNumErrore = 0;
     gCodCliente = 0;
     const QString nome = m_txt[n]->text().trimmed();
@@ -964,8 +952,7 @@ void GesMand1::nomeDaLista(int n)
     }
 }
 
-void GesMand1::calendario(int i)
-{
+void GesMand1::calendario(int i) {
     const int g = kDate[i];
     const int d = DataDeiBox(campi(), g);
     gDataCalendario = d != 0 ? d : oggi();
@@ -982,8 +969,7 @@ void GesMand1::calendario(int i)
 
 // ---- Type and period --------------------------------------------------------------------------------
 
-void GesMand1::cambiaTipo(int tipo)
-{
+void GesMand1::cambiaTipo(int tipo) {
     m_percorso->hide();
     m_cmbPercor->hide();
     m_pac->hide();
@@ -1014,25 +1000,26 @@ void GesMand1::cambiaTipo(int tipo)
         m_quieto = prima;
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
-bool GesMand1::controllaPeriodo()
-{
+bool GesMand1::controllaPeriodo() {
     gNumErrore = 0;
     const int u = m_cmbPeriodo->currentIndex();
     const double n = NumeroIniziale(m_txt[9]->text());
     if (u > 0 && n == 0) {
         gNumErrore = 9;
-        MsgBox(QStringLiteral("Indicare quanti ") + m_cmbPeriodo->currentText(), MbPulsanti::Ok, MbIcona::Nessuna,
-               TitoloMessaggio());
+        MsgBox(QStringLiteral("Indicare quanti ") + m_cmbPeriodo->currentText(), MbPulsanti::Ok,
+               MbIcona::Nessuna, TitoloMessaggio());
         if (puoFuoco(9)) m_txt[9]->setFocus();
         return false;
     }
     if (u <= 0 && n > 0) {
         gNumErrore = 9;
-        MsgBox(QStringLiteral("Indicare il tipo periodo"), MbPulsanti::Ok, MbIcona::Nessuna, TitoloMessaggio());
+        MsgBox(QStringLiteral("Indicare il tipo periodo"), MbPulsanti::Ok, MbIcona::Nessuna,
+               TitoloMessaggio());
         if (m_cmbPeriodo->isVisible()) m_cmbPeriodo->setFocus();
         return false;
     }
@@ -1041,8 +1028,7 @@ bool GesMand1::controllaPeriodo()
 
 // ---- Save --------------------------------------------------------------------------------------
 
-bool GesMand1::ricontrollaDate()
-{
+bool GesMand1::ricontrollaDate() {
     // A mouse press on a command skips the check of the box being left: the dates are checked
     // again here, so that a wrong one is not stored as 0.
     const CampiMandato c = campi();
@@ -1062,8 +1048,7 @@ bool GesMand1::ricontrollaDate()
     return true;
 }
 
-bool GesMand1::conferma()
-{
+bool GesMand1::conferma() {
     gNumErrore = 0;
     if (m_tipi->checkedId() != kTipoContoCorrente && !controllaPeriodo()) {
         gNumErrore = 0;
@@ -1074,7 +1059,8 @@ bool GesMand1::conferma()
     const EsitoSalvaMandato s = SalvaMandato(m_mandato, m_cliente, c);
     if (!s.esito.ok) {
         gMessaggio = QStringLiteral("Errore in scrittura: operazione impossibile");
-        MsgBox(gMessaggio + QLatin1Char('\n') + s.esito.errore, MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(0));
+        MsgBox(gMessaggio + QLatin1Char('\n') + s.esito.errore, MbPulsanti::Ok, MbIcona::Critica,
+               TitoloErrore(0));
         m_cmdI[0]->setFocus();
         return false;
     }
@@ -1086,13 +1072,12 @@ bool GesMand1::conferma()
 
 // ---- Buttons of the other panels --------------------------------------------------------------
 
-void GesMand1::percorso()
-{
-    MsgBox(QStringLiteral("PERCORSI: FUNZIONE NON ANCORA DISPONIBILE"), MbPulsanti::Ok, MbIcona::Nessuna, TitoloMessaggio());
+void GesMand1::percorso() {
+    MsgBox(QStringLiteral("PERCORSI: FUNZIONE NON ANCORA DISPONIBILE"), MbPulsanti::Ok, MbIcona::Nessuna,
+           TitoloMessaggio());
 }
 
-void GesMand1::tipiPrelievo()
-{
+void GesMand1::tipiPrelievo() {
     int scelti[kLineePac];
     for (int i = 0; i < kLineePac; ++i)
         scelti[i] = m_cmbTipo[i]->currentIndex() >= 0 ? m_cmbTipo[i]->currentData().toInt() : -1;
@@ -1104,11 +1089,11 @@ void GesMand1::tipiPrelievo()
     }
     caricaTipiPrelievo();
     // Each line keeps the type chosen on this screen while that type still exists.
-    for (int i = 0; i < kLineePac; ++i) m_cmbTipo[i]->setCurrentIndex(scelti[i] < 0 ? -1 : m_cmbTipo[i]->findData(scelti[i]));
+    for (int i = 0; i < kLineePac; ++i)
+        m_cmbTipo[i]->setCurrentIndex(scelti[i] < 0 ? -1 : m_cmbTipo[i]->findData(scelti[i]));
 }
 
-void GesMand1::elimina()
-{
+void GesMand1::elimina() {
     if (m_intestatari < 2) {
         gMessaggio = QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MANDATO  ") + m_mandato;
         if (MandatoConMovimenti(m_mandato) == 1) gMessaggio += QStringLiteral(" E DEI SUOI MOVIMENTI?");
@@ -1127,8 +1112,10 @@ void GesMand1::elimina()
                                QStringLiteral(" MANDATI: NON CANCELLATO"),
                            MbPulsanti::Ok, MbIcona::Informazione, titolo);
                 } else {
-                    gMessaggio = QStringLiteral("CONFERMI ANCHE LA CANCELLAZIONE DEL PRODOTTO  ") + e.prodotto;
-                    if (MsgBox(gMessaggio, MbPulsanti::YesNo, MbIcona::Domanda, titolo, 2) == MbRisposta::Yes) {
+                    gMessaggio =
+                        QStringLiteral("CONFERMI ANCHE LA CANCELLAZIONE DEL PRODOTTO  ") + e.prodotto;
+                    if (MsgBox(gMessaggio, MbPulsanti::YesNo, MbIcona::Domanda, titolo, 2) ==
+                        MbRisposta::Yes) {
                         const EsitoDb p = EliminaProdottoDelMandato(e.prodotto);
                         if (!p.ok) mostraErrore(QStringLiteral("PRODOTTO NON CANCELLATO"), p.errore);
                     }
@@ -1139,10 +1126,11 @@ void GesMand1::elimina()
         accept();
         return;
     }
-    gMessaggio = QStringLiteral("CONFERMI IL DISABBINAMENTO DEL COINTESTATARIO ") + m_codCli->text().trimmed() +
-                 QLatin1Char('\n') + QStringLiteral("DEL MANDATO '") + m_mandato + QLatin1Char('\'');
-    if (MsgBox(gMessaggio, MbPulsanti::YesNo, MbIcona::Domanda, TitoloMessaggio(QStringLiteral(" -CANCELLAZIONE")), 1) !=
-        MbRisposta::Yes)
+    gMessaggio = QStringLiteral("CONFERMI IL DISABBINAMENTO DEL COINTESTATARIO ") +
+                 m_codCli->text().trimmed() + QLatin1Char('\n') + QStringLiteral("DEL MANDATO '") +
+                 m_mandato + QLatin1Char('\'');
+    if (MsgBox(gMessaggio, MbPulsanti::YesNo, MbIcona::Domanda,
+               TitoloMessaggio(QStringLiteral(" -CANCELLAZIONE")), 1) != MbRisposta::Yes)
         return;
     const EsitoDb e = DisabbinaCointestatario(m_mandato, m_cliente);
     if (!e.ok) {
@@ -1153,8 +1141,7 @@ void GesMand1::elimina()
     accept();
 }
 
-void GesMand1::eliminaMarriage()
-{
+void GesMand1::eliminaMarriage() {
     m_quieto = true;
     m_txt[2]->clear();
     m_txt[3]->clear();
@@ -1164,15 +1151,13 @@ void GesMand1::eliminaMarriage()
 
 // ---- Coupon panel ------------------------------------------------------------------------------
 
-void GesMand1::caricaCopia(int marcatura)
-{
+void GesMand1::caricaCopia(int marcatura) {
     const EsitoDb e = CaricaCopiaCedole(m_mandato, marcatura);
     if (!e.ok) mostraErrore(QStringLiteral("ERRORE NELLA COPIA DELLE CEDOLE"), e.errore);
     m_modello->select();
 }
 
-void GesMand1::creaCedole()
-{
+void GesMand1::creaCedole() {
     if (ContaCedole(m_mandato) == 0) {
         m_lbCedole->setText(QStringLiteral("CREAZIONE DELLE CEDOLE"));
         GeneraCedole(m_mandato, campi(), 0);
@@ -1181,24 +1166,25 @@ void GesMand1::creaCedole()
         m_lbCedole->setText(QStringLiteral("RIGENERAZIONE DELLE CEDOLE"));
     }
     const int h = TwipsDaPixel(height());
-    m_cedole->setGeometry(PixelDaTwips(TwipsDaPixel(width()) - 6060), PixelDaTwips(20), PixelDaTwips(6040), PixelDaTwips(h));
+    m_cedole->setGeometry(PixelDaTwips(TwipsDaPixel(width()) - 6060), PixelDaTwips(20), PixelDaTwips(6040),
+                          PixelDaTwips(h));
     m_cedole->show();
     m_cedole->raise();
     m_griglia->setFocus();
 }
 
-bool GesMand1::dataPannelloLasciata(int i)
-{
+bool GesMand1::dataPannelloLasciata(int i) {
     auto fallisci = [this](const char* testo) {
-        MsgBox(QString::fromLatin1(testo), MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -DATA ERRATA")));
+        MsgBox(QString::fromLatin1(testo), MbPulsanti::Ok, MbIcona::Critica,
+               TitoloMessaggio(QStringLiteral(" -DATA ERRATA")));
         rimandaFocus(m_txtC[1]);
         return false;
     };
     m_daData = 0;
     if (i == 1 && NumeroIniziale(m_txtC[1]->text()) > 31) return fallisci("GIORNO INIZIALE ERRATO");
     if (i == 2 && NumeroIniziale(m_txtC[2]->text()) > 12) return fallisci("MESE INIZIALE ERRATO");
-    const QString t = m_txtC[1]->text().trimmed() + QLatin1Char('/') + m_txtC[2]->text().trimmed() + QLatin1Char('/') +
-                      m_txtC[3]->text().trimmed();
+    const QString t = m_txtC[1]->text().trimmed() + QLatin1Char('/') + m_txtC[2]->text().trimmed() +
+                      QLatin1Char('/') + m_txtC[3]->text().trimmed();
     const int d = DataDaTesto(t);
     if (i == 3 && t != QLatin1String("//") && t != QLatin1String("00/00/0000") && d == 0)
         return fallisci("DATA INIZIALE ERRATA");
@@ -1209,10 +1195,9 @@ bool GesMand1::dataPannelloLasciata(int i)
     return true;
 }
 
-void GesMand1::calendarioCedole()
-{
-    const QString t = m_txtC[1]->text().trimmed() + QLatin1Char('/') + m_txtC[2]->text().trimmed() + QLatin1Char('/') +
-                      m_txtC[3]->text().trimmed();
+void GesMand1::calendarioCedole() {
+    const QString t = m_txtC[1]->text().trimmed() + QLatin1Char('/') + m_txtC[2]->text().trimmed() +
+                      QLatin1Char('/') + m_txtC[3]->text().trimmed();
     const int d = DataDaTesto(t);
     gDataCalendario = d != 0 ? d : oggi();
     gPeriodo = -99;
@@ -1228,11 +1213,10 @@ void GesMand1::calendarioCedole()
     caricaCopia(gDataCalendario);
 }
 
-void GesMand1::rigenera()
-{
+void GesMand1::rigenera() {
     // The schedule is rebuilt from the date the boxes show, once it is a valid date.
-    const QString t = m_txtC[1]->text().trimmed() + QLatin1Char('/') + m_txtC[2]->text().trimmed() + QLatin1Char('/') +
-                      m_txtC[3]->text().trimmed();
+    const QString t = m_txtC[1]->text().trimmed() + QLatin1Char('/') + m_txtC[2]->text().trimmed() +
+                      QLatin1Char('/') + m_txtC[3]->text().trimmed();
     const int d = DataDaTesto(t);
     if (d == 0) {
         MsgBox(QStringLiteral("DATA INIZIALE ERRATA"), MbPulsanti::Ok, MbIcona::Critica,
