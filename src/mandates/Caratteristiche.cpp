@@ -28,10 +28,10 @@ const QString kSqlMandato = QStringLiteral("SELECT ManProdotto, ManISIN, ManPeri
 const QString kSqlIntestato =
     QStringLiteral("SELECT CoIntestato FROM dati.Cointestatari WHERE CoMandato = ? AND CoCliente = ?");
 // The PAC lines with a type that still exists (a line whose type is gone is not loaded).
-const QString kSqlPrelievi = QStringLiteral(
-    "SELECT p.PacIndice, t.Descrizione, p.PacRata, p.PacPeriodo, p.PacTipoPer, p.PacData, p.PacTipo"
-    " FROM dati.MandatiPac AS p INNER JOIN dati.TabTipiPac AS t ON p.PacTipo = t.Codice"
-    " WHERE p.PacMandato = ? ORDER BY p.PacIndice");
+const QString kSqlPrelievi =
+    QStringLiteral("SELECT p.PacIndice, t.Descrizione, p.PacRata, p.PacPeriodo, p.PacTipoPer, p.PacData, p.PacTipo"
+                   " FROM dati.MandatiPac AS p INNER JOIN dati.TabTipiPac AS t ON p.PacTipo = t.Codice"
+                   " WHERE p.PacMandato = ? ORDER BY p.PacIndice");
 
 const QString kSqlAggiornaIntestatario = QStringLiteral(
     "UPDATE dati.Cointestatari SET CoIntestato = ?, CoChiuso = ' ' WHERE CoMandato = ? AND CoCliente = ?");
@@ -40,23 +40,21 @@ const QString kSqlNuovoIntestatario = QStringLiteral(
 
 const QString kSqlCancellaPrelievo =
     QStringLiteral("DELETE FROM dati.MandatiPac WHERE PacMandato = ? AND PacIndice = ?");
-const QString kSqlAggiornaPrelievo = QStringLiteral(
-    "UPDATE dati.MandatiPac SET PacTipo = ?, PacRata = ?, PacPeriodo = ?, PacTipoPer = ?, PacData = ?"
-    " WHERE PacMandato = ? AND PacIndice = ?");
+const QString kSqlAggiornaPrelievo =
+    QStringLiteral("UPDATE dati.MandatiPac SET PacTipo = ?, PacRata = ?, PacPeriodo = ?, PacTipoPer = ?, PacData = ?"
+                   " WHERE PacMandato = ? AND PacIndice = ?");
 const QString kSqlNuovoPrelievo = QStringLiteral(
     "INSERT INTO dati.MandatiPac (PacTipo, PacRata, PacPeriodo, PacTipoPer, PacData, PacMandato, PacIndice)"
     " VALUES (?, ?, ?, ?, ?, ?, ?)");
 
 // The fields a save writes, in the order of their values; ManMandato is the last value.
-const QStringList kCampiSalvati{"ManProdotto",    "ManTipo",       "ManRata",        "ManEmissioneDat",
-                                "ManAcquistoDat", "ManScadenza",   "ManRataImp",     "ManEmissioneImp",
-                                "ManAcquistoImp", "ManCedola",     "ManCommissioni", "ManTassazione",
-                                "ManScadenzaImp", "ManPeriodo",    "ManTipoPeriodo", "ManStato",
-                                "ManISIN",        "ManContraente", "ManAssicurato",  "ManSito",
-                                "ManUId",         "ManPercorso",   "ManNote",        "ManDAS"};
+const QStringList kCampiSalvati{
+    "ManProdotto",    "ManTipo",         "ManRata",        "ManEmissioneDat", "ManAcquistoDat", "ManScadenza",
+    "ManRataImp",     "ManEmissioneImp", "ManAcquistoImp", "ManCedola",       "ManCommissioni", "ManTassazione",
+    "ManScadenzaImp", "ManPeriodo",      "ManTipoPeriodo", "ManStato",        "ManISIN",        "ManContraente",
+    "ManAssicurato",  "ManSito",         "ManUId",         "ManPercorso",     "ManNote",        "ManDAS"};
 
-const QString kSqlCancellaCedole =
-    QStringLiteral("DELETE FROM dati.Cedole WHERE CeMandato = ? AND CeData >= ?");
+const QString kSqlCancellaCedole = QStringLiteral("DELETE FROM dati.Cedole WHERE CeMandato = ? AND CeData >= ?");
 const QString kSqlNuovaCedola = QStringLiteral("INSERT INTO dati.Cedole (CeMandato, CeData, CeImporto, "
                                                "CeSpese, CeCommissioni, CeStato, CeMovPlus, CeMovPrel)"
                                                " VALUES (?, ?, ?, ?, ?, ?, 0, 0)");
@@ -67,32 +65,36 @@ const QString kSqlCopiaCedole = QStringLiteral(
     "CeMovPrel)"
     " SELECT CeMandato, CeData, CeImporto, CeSpese, CeCommissioni, CeStato, CeMovPlus, CeMovPrel"
     " FROM dati.Cedole WHERE CeMandato = ? ORDER BY CeData");
-const QString kSqlMarcaCopia =
-    QStringLiteral("UPDATE main.WCedole SET CeStato = CeStato + 5 WHERE CeData > ?");
+const QString kSqlMarcaCopia = QStringLiteral("UPDATE main.WCedole SET CeStato = CeStato + 5 WHERE CeData > ?");
 
 const QString kSqlPercorsi = QStringLiteral("SELECT Codice FROM dati.Percorsi ORDER BY rowid");
 
-QString testo(const QSqlQuery& q, int i) {
+QString testo(const QSqlQuery& q, int i)
+{
     return TestoDaCampo(q.value(i));
 }
 
-double valore(const CampiMandato& c, int box) {
+double valore(const CampiMandato& c, int box)
+{
     return ValoreNumerico(c.txt[box]);
 }
 
-int intero(const QString& t) {
+int intero(const QString& t)
+{
     return int(NumeroIniziale(t));
 }
 
 // An update by key, or the insert when no row had the key.
-EsitoDb scrivi(const QString& aggiorna, const QString& inserisci, const QVariantList& valori) {
+EsitoDb scrivi(const QString& aggiorna, const QString& inserisci, const QVariantList& valori)
+{
     EsitoDb r = gDbOperativo.Execute(aggiorna, valori);
     if (!r.ok || r.righe > 0) return r;
     return gDbOperativo.Execute(inserisci, valori);
 }
 
 // SalvaPrelievi: the ten lines; *completo tells whether one of them is complete.
-EsitoDb salvaPrelievi(const QString& mandato, const CampiMandato& c, bool* completo) {
+EsitoDb salvaPrelievi(const QString& mandato, const CampiMandato& c, bool* completo)
+{
     *completo = false;
     for (int i = 0; i < kLineePac; ++i) {
         EsitoDb r;
@@ -111,7 +113,8 @@ EsitoDb salvaPrelievi(const QString& mandato, const CampiMandato& c, bool* compl
     return {};
 }
 
-EsitoDb errore(const QString& testo) {
+EsitoDb errore(const QString& testo)
+{
     EsitoDb r;
     r.ok = false;
     r.errore = testo;
@@ -122,21 +125,24 @@ EsitoDb errore(const QString& testo) {
 
 // ---- Dates of three boxes ---------------------------------------------------------------------
 
-QString TestoDataBox(const CampiMandato& c, int g) {
-    return c.txt[g].trimmed() + QLatin1Char('/') + c.txt[g + 1].trimmed() + QLatin1Char('/') +
-           c.txt[g + 2].trimmed();
+QString TestoDataBox(const CampiMandato& c, int g)
+{
+    return c.txt[g].trimmed() + QLatin1Char('/') + c.txt[g + 1].trimmed() + QLatin1Char('/') + c.txt[g + 2].trimmed();
 }
 
-int DataDeiBox(const CampiMandato& c, int g) {
+int DataDeiBox(const CampiMandato& c, int g)
+{
     return DataDaTesto(TestoDataBox(c, g));
 }
 
-bool DataBoxAccettabile(const CampiMandato& c, int g) {
+bool DataBoxAccettabile(const CampiMandato& c, int g)
+{
     const QString t = TestoDataBox(c, g);
     return t == QLatin1String("//") || t == QLatin1String("00/00/0000") || DataDaTesto(t) != 0;
 }
 
-void ScriviDataBox(CampiMandato& c, int g, int data) {
+void ScriviDataBox(CampiMandato& c, int g, int data)
+{
     if (data == 0) {
         c.txt[g] = c.txt[g + 1] = c.txt[g + 2] = QStringLiteral(" ");
         return;
@@ -146,7 +152,8 @@ void ScriviDataBox(CampiMandato& c, int g, int data) {
     c.txt[g + 2] = AnnoData(data);
 }
 
-int AvanzaData(int data, int n, int unita) {
+int AvanzaData(int data, int n, int unita)
+{
     const QDate d = DaDataOle(data);
     switch (unita) {
     case 1:
@@ -162,12 +169,14 @@ int AvanzaData(int data, int n, int unita) {
 
 // ---- Proposals and the coupon test ---------------------------------------------------------------
 
-QString CedolaProposta(const CampiMandato& c) {
+QString CedolaProposta(const CampiMandato& c)
+{
     const double v = valore(c, 13) * valore(c, 14) / 100;
     return v > 0 ? FormattaNumero(v, QStringLiteral("#,###,###,##0.00")) : QString();
 }
 
-bool PrimaRataProposta(CampiMandato& c) {
+bool PrimaRataProposta(CampiMandato& c)
+{
     const int n = intero(c.txt[9]);
     const int u = c.periodo;
     const int acquisto = DataDeiBox(c, kBoxAcquisto);
@@ -176,17 +185,20 @@ bool PrimaRataProposta(CampiMandato& c) {
     return true;
 }
 
-bool CedoleGenerabili(const CampiMandato& c) {
+bool CedoleGenerabili(const CampiMandato& c)
+{
     return valore(c, 9) != 0 && c.periodo > 0 && valore(c, 19) != 0 && DataDeiBox(c, kBoxAcquisto) != 0 &&
            DataDeiBox(c, kBoxScadenza) != 0;
 }
 
-bool PrelievoCompleto(const CampiMandato& c, int i) {
+bool PrelievoCompleto(const CampiMandato& c, int i)
+{
     return c.tipoPac[i] >= 1 && valore(c, BoxImportoPac(i)) > 0 && valore(c, BoxConteggioPac(i)) > 0 &&
            c.unitaPac[i] > 0 && DataDeiBox(c, BoxGiornoPac(i)) > 0;
 }
 
-void CopiaDatiProdotto(CampiMandato& c, const Prodotto& p) {
+void CopiaDatiProdotto(CampiMandato& c, const Prodotto& p)
+{
     c.txt[4] = p.ISIN.trimmed().isEmpty() ? QStringLiteral(" ") : p.ISIN;
     c.txt[9] = QString::number(p.Periodo);
     c.periodo = qBound(0, p.TipoPeriodo, 3);
@@ -201,7 +213,8 @@ void CopiaDatiProdotto(CampiMandato& c, const Prodotto& p) {
 // ---- Load ------------------------------------------------------------------------------------------
 
 CaricamentoMandato CaricaMandato(const QString& mandatoDato, qint32 cliente, int acquistoProposto,
-                                 double prezzoProposto) {
+                                 double prezzoProposto)
+{
     CaricamentoMandato r;
     const QString mandato = mandatoDato.trimmed();
     CampiMandato& c = r.campi;
@@ -273,7 +286,8 @@ CaricamentoMandato CaricaMandato(const QString& mandatoDato, qint32 cliente, int
 
 // ---- Save --------------------------------------------------------------------------------------------
 
-EsitoSalvaMandato SalvaMandato(const QString& mandatoDato, qint32 cliente, const CampiMandato& c) {
+EsitoSalvaMandato SalvaMandato(const QString& mandatoDato, qint32 cliente, const CampiMandato& c)
+{
     EsitoSalvaMandato r;
     const QString mandato = mandatoDato.trimmed();
     Transazione t;
@@ -285,8 +299,8 @@ EsitoSalvaMandato SalvaMandato(const QString& mandatoDato, qint32 cliente, const
 
     double intestato = 0;
     if (!TestoNumerico(c.txt[2].trimmed(), &intestato)) intestato = 0;
-    r.esito = scrivi(kSqlAggiornaIntestatario, kSqlNuovoIntestatario,
-                     {qint64(std::trunc(intestato)), mandato, cliente});
+    r.esito =
+        scrivi(kSqlAggiornaIntestatario, kSqlNuovoIntestatario, {qint64(std::trunc(intestato)), mandato, cliente});
     if (!r.esito.ok) {
         r.passo = 1;
         return r;
@@ -342,10 +356,9 @@ EsitoSalvaMandato SalvaMandato(const QString& mandatoDato, qint32 cliente, const
     for (const QString& f : campi)
         assegna << f + QStringLiteral(" = ?");
     valori << mandato;
-    r.esito =
-        gDbOperativo.Execute(QStringLiteral("UPDATE dati.Mandati SET ") + assegna.join(QStringLiteral(", ")) +
-                                 QStringLiteral(" WHERE ManMandato = ?"),
-                             valori);
+    r.esito = gDbOperativo.Execute(QStringLiteral("UPDATE dati.Mandati SET ") + assegna.join(QStringLiteral(", ")) +
+                                       QStringLiteral(" WHERE ManMandato = ?"),
+                                   valori);
     if (r.esito.ok && r.esito.righe == 0) {
         // A new row: the modality starts as "00".
         campi << QStringLiteral("ManMandato") << QStringLiteral("ManPiano");
@@ -353,10 +366,10 @@ EsitoSalvaMandato SalvaMandato(const QString& mandatoDato, qint32 cliente, const
         QStringList segni;
         for (int i = 0; i < campi.size(); ++i)
             segni << QStringLiteral("?");
-        r.esito = gDbOperativo.Execute(QStringLiteral("INSERT INTO dati.Mandati (") +
-                                           campi.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                                           segni.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                                       valori);
+        r.esito =
+            gDbOperativo.Execute(QStringLiteral("INSERT INTO dati.Mandati (") + campi.join(QStringLiteral(", ")) +
+                                     QStringLiteral(") VALUES (") + segni.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                                 valori);
     }
     if (!r.esito.ok) return r;
     r.esito = t.commit();
@@ -366,7 +379,8 @@ EsitoSalvaMandato SalvaMandato(const QString& mandatoDato, qint32 cliente, const
 
 // ---- Coupons --------------------------------------------------------------------------------------
 
-EsitoCedole GeneraCedole(const QString& mandatoDato, const CampiMandato& c, int da) {
+EsitoCedole GeneraCedole(const QString& mandatoDato, const CampiMandato& c, int da)
+{
     const QString mandato = mandatoDato.trimmed();
     const int n = intero(c.txt[9]);
     const int u = c.periodo;
@@ -394,14 +408,15 @@ EsitoCedole GeneraCedole(const QString& mandatoDato, const CampiMandato& c, int 
         return x;
     });
     if (!r.ok) {
-        MsgBox(QStringLiteral("ERRORE NELLA GENERAZIONE DELLE CEDOLE") + QLatin1Char('\n') + r.errore,
-               MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
+        MsgBox(QStringLiteral("ERRORE NELLA GENERAZIONE DELLE CEDOLE") + QLatin1Char('\n') + r.errore, MbPulsanti::Ok,
+               MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
         return EsitoCedole::Errore;
     }
     return EsitoCedole::Generate;
 }
 
-EsitoDb CaricaCopiaCedole(const QString& mandato, int marcatura) {
+EsitoDb CaricaCopiaCedole(const QString& mandato, int marcatura)
+{
     return InTransazione([&]() -> EsitoDb {
         EsitoDb r = gDbLavoro.Execute(kSqlSvuotaCopia);
         if (r.ok) r = gDbLavoro.Execute(kSqlCopiaCedole, {mandato.trimmed()});
@@ -410,7 +425,8 @@ EsitoDb CaricaCopiaCedole(const QString& mandato, int marcatura) {
     });
 }
 
-QString TestoStatoCedola(int stato) {
+QString TestoStatoCedola(int stato)
+{
     switch (stato) {
     case 1:
         return QStringLiteral("Da staccare");
@@ -429,7 +445,8 @@ QString TestoStatoCedola(int stato) {
     }
 }
 
-QStringList CodiciPercorsi() {
+QStringList CodiciPercorsi()
+{
     QStringList r;
     EsitoDb e;
     QSqlQuery q = gDbOperativo.Query(kSqlPercorsi, {}, &e);

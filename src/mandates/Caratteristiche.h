@@ -22,13 +22,16 @@ inline double gImportoAcquisto = 0;
 inline constexpr int kBoxMandato = 84;
 inline constexpr int kLineePac = 10;
 
-inline constexpr int BoxImportoPac(int linea) {
+inline constexpr int BoxImportoPac(int linea)
+{
     return 33 + 5 * linea;
 }
-inline constexpr int BoxConteggioPac(int linea) {
+inline constexpr int BoxConteggioPac(int linea)
+{
     return 34 + 5 * linea;
 }
-inline constexpr int BoxGiornoPac(int linea) {
+inline constexpr int BoxGiornoPac(int linea)
+{
     return 35 + 5 * linea;
 }
 
@@ -39,13 +42,7 @@ inline constexpr int kBoxRata = 16;
 inline constexpr int kBoxScadenza = 21;
 
 // ManTipo as the index of the type buttons.
-enum TipoMandato {
-    kTipoAltro = 0,
-    kTipoTitolo = 1,
-    kTipoPensione = 2,
-    kTipoRendiPac = 3,
-    kTipoContoCorrente = 4
-};
+enum TipoMandato { kTipoAltro = 0, kTipoTitolo = 1, kTipoPensione = 2, kTipoRendiPac = 3, kTipoContoCorrente = 4 };
 
 struct CampiMandato {
     QString txt[kBoxMandato + 1]; // index 0 unused
@@ -60,7 +57,8 @@ struct CampiMandato {
     // The stored password could not be opened and the box was left empty: keep what is stored.
     bool conservaPassWd = false;
 
-    CampiMandato() {
+    CampiMandato()
+    {
         for (int i = 0; i < kLineePac; ++i)
             tipoPac[i] = unitaPac[i] = 0;
     }
@@ -120,8 +118,7 @@ struct CaricamentoMandato {
 
 // Reads the mandate and the holder's row. The purchase date and price fall back to the given
 // ones when stored as 0. The type shown is 3 with PAC lines, else ManTipo with a stored 3 as 0.
-CaricamentoMandato CaricaMandato(const QString& mandato, qint32 cliente, int acquistoProposto,
-                                 double prezzoProposto);
+CaricamentoMandato CaricaMandato(const QString& mandato, qint32 cliente, int acquistoProposto, double prezzoProposto);
 
 // ---- Save --------------------------------------------------------------------------------------------
 

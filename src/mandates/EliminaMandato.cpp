@@ -7,12 +7,10 @@
 
 namespace {
 
-const QString kSqlContaIntestatari =
-    QStringLiteral("SELECT count(*) FROM dati.Cointestatari WHERE CoMandato = ?");
-const QString kSqlConMovimenti = QStringLiteral(
-    "SELECT count(*) FROM (SELECT DISTINCT MovMandato FROM dati.Movimenti WHERE MovMandato = ?)");
-const QString kSqlProdottoMandato =
-    QStringLiteral("SELECT ManProdotto FROM dati.Mandati WHERE ManMandato = ?");
+const QString kSqlContaIntestatari = QStringLiteral("SELECT count(*) FROM dati.Cointestatari WHERE CoMandato = ?");
+const QString kSqlConMovimenti =
+    QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT MovMandato FROM dati.Movimenti WHERE MovMandato = ?)");
+const QString kSqlProdottoMandato = QStringLiteral("SELECT ManProdotto FROM dati.Mandati WHERE ManMandato = ?");
 const QString kSqlCancellaIntestatario =
     QStringLiteral("DELETE FROM dati.Cointestatari WHERE CoMandato = ? AND CoCliente = ?");
 // The rows of the mandate, children first.
@@ -22,11 +20,11 @@ const QString kSqlCancellaMandato[] = {
     QStringLiteral("DELETE FROM dati.MandatiPac WHERE PacMandato = ?"),
     QStringLiteral("DELETE FROM dati.Cedole WHERE CeMandato = ?"),
 };
-const QString kSqlMandatiDelProdotto =
-    QStringLiteral("SELECT count(*) FROM dati.Mandati WHERE ManProdotto = ?");
+const QString kSqlMandatiDelProdotto = QStringLiteral("SELECT count(*) FROM dati.Mandati WHERE ManProdotto = ?");
 const QString kSqlCancellaProdotto = QStringLiteral("DELETE FROM dati.TabProdotti WHERE Codice = ?");
 
-int conta(const QString& sql, const QVariantList& valori, EsitoDb* esito = nullptr) {
+int conta(const QString& sql, const QVariantList& valori, EsitoDb* esito = nullptr)
+{
     EsitoDb e;
     QSqlQuery q = gDbOperativo.Query(sql, valori, &e);
     if (esito) *esito = e;
@@ -36,15 +34,18 @@ int conta(const QString& sql, const QVariantList& valori, EsitoDb* esito = nullp
 
 } // namespace
 
-int ContaIntestatari(const QString& mandato) {
+int ContaIntestatari(const QString& mandato)
+{
     return conta(kSqlContaIntestatari, {mandato.trimmed()});
 }
 
-int MandatoConMovimenti(const QString& mandato) {
+int MandatoConMovimenti(const QString& mandato)
+{
     return conta(kSqlConMovimenti, {mandato.trimmed()}) > 0 ? 1 : 0;
 }
 
-EsitoEliminaMandato EliminaMandato(const QString& mandatoDato, qint32 cliente) {
+EsitoEliminaMandato EliminaMandato(const QString& mandatoDato, qint32 cliente)
+{
     EsitoEliminaMandato r;
     const QString mandato = mandatoDato.trimmed();
     r.esito = InTransazione([&]() -> EsitoDb {
@@ -64,14 +65,17 @@ EsitoEliminaMandato EliminaMandato(const QString& mandatoDato, qint32 cliente) {
     return r;
 }
 
-int MandatiDelProdotto(const QString& prodotto, EsitoDb* esito) {
+int MandatiDelProdotto(const QString& prodotto, EsitoDb* esito)
+{
     return conta(kSqlMandatiDelProdotto, {prodotto.trimmed()}, esito);
 }
 
-EsitoDb EliminaProdottoDelMandato(const QString& prodotto) {
+EsitoDb EliminaProdottoDelMandato(const QString& prodotto)
+{
     return gDbOperativo.Execute(kSqlCancellaProdotto, {prodotto.trimmed()});
 }
 
-EsitoDb DisabbinaCointestatario(const QString& mandato, qint32 cliente) {
+EsitoDb DisabbinaCointestatario(const QString& mandato, qint32 cliente)
+{
     return gDbOperativo.Execute(kSqlCancellaIntestatario, {mandato.trimmed(), cliente});
 }

@@ -17,19 +17,17 @@ const QString kSqlRighe = QStringLiteral(
     " LEFT JOIN dati.Clienti AS k ON k.CliCodice = c.CoCliente"
     " LEFT JOIN dati.Clienti AS r ON r.CliCodice = c.CoIntestato"
     " LEFT JOIN dati.Mandati AS m ON m.ManMandato = trim(c.CoMandato)");
-const QString kSqlPerCliente =
-    kSqlRighe + QStringLiteral(" WHERE c.CoCliente = ? ORDER BY c.CoMandato, c.CoCliente");
+const QString kSqlPerCliente = kSqlRighe + QStringLiteral(" WHERE c.CoCliente = ? ORDER BY c.CoMandato, c.CoCliente");
 const QString kSqlPerMandato =
     kSqlRighe + QStringLiteral(" WHERE c.CoMandato LIKE ? ESCAPE '\\' AND (? = 0 OR c.CoCliente = ?) ORDER "
                                "BY c.CoMandato, c.CoCliente");
-const QString kSqlCointestati = QStringLiteral(
-    "SELECT c.CoMandato, c.CoCliente, k.CliCodice, k.CliRagsoc FROM dati.Cointestatari AS c"
-    " LEFT JOIN dati.Clienti AS k ON k.CliCodice = c.CoCliente"
-    " WHERE c.CoMandato IN (SELECT Cointestatari.CoMandato FROM dati.Cointestatari AS Cointestatari"
-    " GROUP BY Cointestatari.CoMandato HAVING (Count(Cointestatari.CoMandato)>1))"
-    " ORDER BY c.CoMandato, c.CoCliente");
-const QString kSqlEsiste =
-    QStringLiteral("SELECT 1 FROM dati.Cointestatari WHERE CoMandato = ? AND CoCliente = ?");
+const QString kSqlCointestati =
+    QStringLiteral("SELECT c.CoMandato, c.CoCliente, k.CliCodice, k.CliRagsoc FROM dati.Cointestatari AS c"
+                   " LEFT JOIN dati.Clienti AS k ON k.CliCodice = c.CoCliente"
+                   " WHERE c.CoMandato IN (SELECT Cointestatari.CoMandato FROM dati.Cointestatari AS Cointestatari"
+                   " GROUP BY Cointestatari.CoMandato HAVING (Count(Cointestatari.CoMandato)>1))"
+                   " ORDER BY c.CoMandato, c.CoCliente");
+const QString kSqlEsiste = QStringLiteral("SELECT 1 FROM dati.Cointestatari WHERE CoMandato = ? AND CoCliente = ?");
 const QString kSqlPrimoIntestatario =
     QStringLiteral("SELECT CoCliente FROM dati.Cointestatari WHERE CoMandato = ? AND CoCliente >= 0 ORDER BY "
                    "CoCliente LIMIT 1");
@@ -47,28 +45,33 @@ const QString kSqlNuovoMandato =
                    " VALUES (?, ' ', '00', '0', 0, 0, 0, 0, 0, 0, 0, ' ', 0, 0, 0, 0, 0, 0, 0,"
                    " ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ')");
 
-QString colonna(const QString& t, int n) {
+QString colonna(const QString& t, int n)
+{
     return t.leftJustified(qMax(0, n), QLatin1Char(' '), true);
 }
 
-QString blanks(int n) {
+QString blanks(int n)
+{
     return QString(qMax(0, n), QLatin1Char(' '));
 }
 
 // The name of a joined client: "???" when the row found none.
-QString nome(const QSqlQuery& q, int codice, int ragsoc) {
+QString nome(const QSqlQuery& q, int codice, int ragsoc)
+{
     if (q.value(codice).isNull()) return QStringLiteral("???");
     return TestoDaCampo(q.value(ragsoc)).trimmed();
 }
 
-bool esiste(const QString& sql, const QVariantList& valori, EsitoDb* esito) {
+bool esiste(const QString& sql, const QVariantList& valori, EsitoDb* esito)
+{
     QSqlQuery q = gDbOperativo.Query(sql, valori, esito);
     return esito->ok && q.next();
 }
 
 } // namespace
 
-ColonneRegistroMandati LarghezzeRegistroMandati(int l) {
+ColonneRegistroMandati LarghezzeRegistroMandati(int l)
+{
     ColonneRegistroMandati c;
     c.mandato = l;
     const double meta = (64.0 - l) / 2;
@@ -77,16 +80,16 @@ ColonneRegistroMandati LarghezzeRegistroMandati(int l) {
     return c;
 }
 
-QString TitoloRegistroMandati(const ColonneRegistroMandati& l) {
+QString TitoloRegistroMandati(const ColonneRegistroMandati& l)
+{
     return QStringLiteral("MANDATO") + blanks(l.mandato - 6) + QStringLiteral("CODICE ") +
-           QStringLiteral("NOMINATIVO CLIENTE") + blanks(l.nome - 17) +
-           QStringLiteral("REALE INTEST. (Marriage)") + blanks(l.reale - 23) +
-           QStringLiteral("PROD  SCADENZA");
+           QStringLiteral("NOMINATIVO CLIENTE") + blanks(l.nome - 17) + QStringLiteral("REALE INTEST. (Marriage)") +
+           blanks(l.reale - 23) + QStringLiteral("PROD  SCADENZA");
 }
 
 QString RigaRegistroMandati(const ColonneRegistroMandati& l, const QString& mandato, qint32 cliente,
-                            const QString& nome, const QString& reale, const QString& prodotto,
-                            int scadenza) {
+                            const QString& nome, const QString& reale, const QString& prodotto, int scadenza)
+{
     const QString sc = scadenza == 0 ? blanks(8) : DaDataOle(scadenza).toString(QStringLiteral("dd/MM/yy"));
     return colonna(mandato.trimmed(), l.mandato) + QLatin1Char(' ') +
            QString::number(cliente).rightJustified(6, QLatin1Char(' '), true) + QLatin1Char(' ') +
@@ -94,37 +97,39 @@ QString RigaRegistroMandati(const ColonneRegistroMandati& l, const QString& mand
            colonna(prodotto.trimmed(), 5) + QLatin1Char(' ') + colonna(sc, 8);
 }
 
-QString MandatoDaRigaRegistro(const ColonneRegistroMandati& l, const QString& riga) {
+QString MandatoDaRigaRegistro(const ColonneRegistroMandati& l, const QString& riga)
+{
     return riga.left(l.mandato).trimmed();
 }
 
-qint32 ClienteDaRigaRegistro(const ColonneRegistroMandati& l, const QString& riga) {
+qint32 ClienteDaRigaRegistro(const ColonneRegistroMandati& l, const QString& riga)
+{
     double v = 0;
     return TestoNumerico(riga.mid(l.mandato + 1, 6).trimmed(), &v) ? qint32(v) : 0;
 }
 
 QStringList RigheRegistroMandati(const ColonneRegistroMandati& l, const QString& mandatoDato, qint32 cliente,
-                                 EsitoDb* esito) {
+                                 EsitoDb* esito)
+{
     QStringList righe;
     const QString mandato = mandatoDato.trimmed();
     EsitoDb e;
-    QSqlQuery q = mandato.isEmpty()
-                      ? gDbOperativo.Query(kSqlPerCliente, {cliente}, &e)
-                      : gDbOperativo.Query(kSqlPerMandato, {PrefissoLike(mandato), cliente, cliente}, &e);
+    QSqlQuery q = mandato.isEmpty() ? gDbOperativo.Query(kSqlPerCliente, {cliente}, &e)
+                                    : gDbOperativo.Query(kSqlPerMandato, {PrefissoLike(mandato), cliente, cliente}, &e);
     if (esito) *esito = e;
     while (e.ok && q.next()) {
         const qint32 reale = qint32(ValoreNumerico(q.value(4)));
         const int scadenza = q.value(7).isNull() ? 0 : int(ValoreNumerico(q.value(7)));
         righe << RigaRegistroMandati(
             l, TestoDaCampo(q.value(0)), q.value(1).toInt(), nome(q, 2, 3),
-            reale > 0 ? (q.value(5).isNull() ? QStringLiteral("???") : TestoDaCampo(q.value(5)).trimmed())
-                      : QString(),
+            reale > 0 ? (q.value(5).isNull() ? QStringLiteral("???") : TestoDaCampo(q.value(5)).trimmed()) : QString(),
             TestoDaCampo(q.value(6)), scadenza);
     }
     return righe;
 }
 
-QList<RigaMandatoCointestato> RigheMandatiCointestati(const ColonneRegistroMandati& l, EsitoDb* esito) {
+QList<RigaMandatoCointestato> RigheMandatiCointestati(const ColonneRegistroMandati& l, EsitoDb* esito)
+{
     QList<RigaMandatoCointestato> r;
     EsitoDb e;
     QSqlQuery q = gDbOperativo.Query(kSqlCointestati, {}, &e);
@@ -153,18 +158,21 @@ QList<RigaMandatoCointestato> RigheMandatiCointestati(const ColonneRegistroManda
     return r;
 }
 
-bool EsisteIntestatario(const QString& mandato, qint32 cliente) {
+bool EsisteIntestatario(const QString& mandato, qint32 cliente)
+{
     EsitoDb e;
     return esiste(kSqlEsiste, {mandato.trimmed(), cliente}, &e);
 }
 
-bool AltroIntestatario(const QString& mandato, qint32 cliente) {
+bool AltroIntestatario(const QString& mandato, qint32 cliente)
+{
     EsitoDb e;
     QSqlQuery q = gDbOperativo.Query(kSqlPrimoIntestatario, {mandato.trimmed()}, &e);
     return e.ok && q.next() && q.value(0).toInt() != cliente;
 }
 
-EsitoCreaMandato CreaMandato(const QString& mandatoDato) {
+EsitoCreaMandato CreaMandato(const QString& mandatoDato)
+{
     EsitoCreaMandato r;
     const QString mandato = mandatoDato.trimmed();
     if (esiste(kSqlEsisteMandato, {mandato}, &r.esito) || !r.esito.ok) return r;
@@ -173,7 +181,8 @@ EsitoCreaMandato CreaMandato(const QString& mandatoDato) {
     return r;
 }
 
-EsitoCreaMandato RegistraIntestatario(const QString& mandatoDato, qint32 cliente) {
+EsitoCreaMandato RegistraIntestatario(const QString& mandatoDato, qint32 cliente)
+{
     EsitoCreaMandato r;
     const QString mandato = mandatoDato.trimmed();
     r.esito = InTransazione([&]() -> EsitoDb {

@@ -44,8 +44,7 @@ struct RigaMandatoCointestato {
 };
 // Every mandate with more than one holder: the code padded to L, then per holder in client-code
 // order " " (first) or "; ", the code right-aligned in 6, a blank and 20 characters of the name.
-QList<RigaMandatoCointestato> RigheMandatiCointestati(const ColonneRegistroMandati& l,
-                                                      EsitoDb* esito = nullptr);
+QList<RigaMandatoCointestato> RigheMandatiCointestati(const ColonneRegistroMandati& l, EsitoDb* esito = nullptr);
 
 // Whether the client holds the mandate.
 bool EsisteIntestatario(const QString& mandato, qint32 cliente);

@@ -7,8 +7,8 @@ const bool registrate = RegistraTabelle(
     {
         {DbSchema::Lavoro,
          "WCedole",
-         {CampoTesto("CeMandato", 15), "CeData INTEGER", "CeImporto DOUBLE", "CeSpese DOUBLE",
-          "CeCommissioni DOUBLE", "CeStato INTEGER", "CeMovPlus INTEGER", "CeMovPrel INTEGER"},
+         {CampoTesto("CeMandato", 15), "CeData INTEGER", "CeImporto DOUBLE", "CeSpese DOUBLE", "CeCommissioni DOUBLE",
+          "CeStato INTEGER", "CeMovPlus INTEGER", "CeMovPrel INTEGER"},
          {"PerData:CeData"}},
     },
     true);

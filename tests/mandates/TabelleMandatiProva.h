@@ -13,25 +13,29 @@
 
 namespace provamandati {
 
-inline void esegui(const QString& sql) {
+inline void esegui(const QString& sql)
+{
     const EsitoDb r = gDbOperativo.Execute(sql);
     ASSERT_TRUE(r.ok) << r.errore.toStdString() << " " << sql.toStdString();
 }
 
-inline QVariant valore(const QString& sql) {
+inline QVariant valore(const QString& sql)
+{
     return gDbOperativo.Valore(sql);
 }
 
-inline int conta(const QString& sql) {
+inline int conta(const QString& sql)
+{
     return valore(sql).toInt();
 }
 
 // Every row of the main database's table, its fields joined by "|", in the order of the first
 // two fields.
-inline QStringList righe(const QString& tabella) {
+inline QStringList righe(const QString& tabella)
+{
     QStringList r;
-    QSqlQuery q = gDbOperativo.Query(QStringLiteral("SELECT * FROM dati.") + tabella +
-                                     QStringLiteral(" ORDER BY 1, 2"));
+    QSqlQuery q =
+        gDbOperativo.Query(QStringLiteral("SELECT * FROM dati.") + tabella + QStringLiteral(" ORDER BY 1, 2"));
     while (q.next()) {
         QStringList c;
         for (int i = 0; i < q.record().count(); ++i)
@@ -41,7 +45,8 @@ inline QStringList righe(const QString& tabella) {
     return r;
 }
 
-inline void passi(int n = 3) {
+inline void passi(int n = 3)
+{
     for (int i = 0; i < n; ++i)
         QApplication::processEvents();
 }

@@ -6,6 +6,7 @@
 #include "mandates/TabelleMandatiProva.h"
 #include "platform/DataOle.h"
 #include "platform/SecretBox.h"
+#include "support/ChiaveDiProva.h"
 #include "support/DatiDiProva.h"
 #include "support/RispostaScriptata.h"
 
@@ -18,18 +19,21 @@ namespace {
 
 using namespace provamandati;
 
-int d(int a, int m, int g) {
+int d(int a, int m, int g)
+{
     return DataOle(a, m, g);
 }
 
-void data(CampiMandato& c, int box, int giorno, int mese, int anno) {
+void data(CampiMandato& c, int box, int giorno, int mese, int anno)
+{
     c.txt[box] = QString::number(giorno);
     c.txt[box + 1] = QString::number(mese);
     c.txt[box + 2] = QString::number(anno);
 }
 
 // A security of 1,000 bought on 15/03/2020, 25 every 6 months from 15/09/2020 to 15/03/2022.
-CampiMandato titolo() {
+CampiMandato titolo()
+{
     CampiMandato c;
     c.txt[1] = QStringLiteral("0012");
     c.txt[9] = QStringLiteral("6");
@@ -49,7 +53,8 @@ struct CaratteristicheTest : ::testing::Test {
     DatiDiProva dati;
     RispostaScriptata risposte;
     QLocale prima;
-    void SetUp() override {
+    void SetUp() override
+    {
         prima = QLocale();
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         esegui("INSERT INTO dati.TabTipiPac (Codice, Descrizione) VALUES (1, 'CEDOLA'), (2, 'RIMBORSO')");
@@ -61,11 +66,9 @@ struct CaratteristicheTest : ::testing::Test {
                "5, 0, ' '),"
                " ('M2', 5, 0, 'S'), ('M3', 5, 0, ' ')");
         for (const char* m : {"M1", "M3"}) {
-            esegui(
-                QString(
-                    "INSERT INTO dati.Cedole (CeMandato, CeData, CeImporto, CeStato) VALUES ('%1', %2, 9, 2)")
-                    .arg(m)
-                    .arg(d(2021, 3, 15)));
+            esegui(QString("INSERT INTO dati.Cedole (CeMandato, CeData, CeImporto, CeStato) VALUES ('%1', %2, 9, 2)")
+                       .arg(m)
+                       .arg(d(2021, 3, 15)));
             esegui(QString("INSERT INTO dati.MandatiPac (PacMandato, PacIndice, PacTipo, PacRata) VALUES "
                            "('%1', 0, 1, 9)")
                        .arg(m));
@@ -73,7 +76,8 @@ struct CaratteristicheTest : ::testing::Test {
     }
     void TearDown() override { QLocale::setDefault(prima); }
 
-    QStringList cedole(const QString& mandato = QStringLiteral("M2")) {
+    QStringList cedole(const QString& mandato = QStringLiteral("M2"))
+    {
         QStringList r;
         QSqlQuery q = gDbOperativo.Query(
             "SELECT CeData, CeImporto, CeSpese, CeCommissioni, CeStato, CeMovPlus, CeMovPrel FROM dati.Cedole"
@@ -92,7 +96,8 @@ struct CaratteristicheTest : ::testing::Test {
     }
 };
 
-TEST_F(CaratteristicheTest, EveryValueSavedIsLoadedBack) {
+TEST_F(CaratteristicheTest, EveryValueSavedIsLoadedBack)
+{
     CampiMandato c = titolo();
     c.txt[2] = QStringLiteral("77");
     c.txt[4] = QStringLiteral("IT0001234567");
@@ -133,8 +138,7 @@ TEST_F(CaratteristicheTest, EveryValueSavedIsLoadedBack) {
     EXPECT_EQ(l.campi.txt[84], c.txt[32]);
 
     // The password is stored sealed, never as typed; the holder row is reopened.
-    const QString conservata =
-        valore("SELECT ManPassWd FROM dati.Mandati WHERE ManMandato = 'M2'").toString();
+    const QString conservata = valore("SELECT ManPassWd FROM dati.Mandati WHERE ManMandato = 'M2'").toString();
     EXPECT_TRUE(SecretBox::isSealed(conservata));
     EXPECT_FALSE(conservata.contains("Segreta"));
     EXPECT_EQ(valore("SELECT CoChiuso FROM dati.Cointestatari WHERE CoMandato = 'M2'").toString(), " ");
@@ -142,18 +146,19 @@ TEST_F(CaratteristicheTest, EveryValueSavedIsLoadedBack) {
     EXPECT_EQ(valore("SELECT ManDAS FROM dati.Mandati WHERE ManMandato = 'M2'").toString(), "S");
 }
 
-TEST_F(CaratteristicheTest, ModalityKeptOnAnExistingRowAndSetOnANewOne) {
+TEST_F(CaratteristicheTest, ModalityKeptOnAnExistingRowAndSetOnANewOne)
+{
     ASSERT_TRUE(SalvaMandato("M2", 5, titolo()).esito.ok);
     EXPECT_EQ(valore("SELECT ManPiano FROM dati.Mandati WHERE ManMandato = 'M2'").toString(), "07");
     const EsitoSalvaMandato n = SalvaMandato("NUOVO", 8, titolo());
     ASSERT_TRUE(n.esito.ok) << n.esito.errore.toStdString();
     EXPECT_EQ(valore("SELECT ManPiano FROM dati.Mandati WHERE ManMandato = 'NUOVO'").toString(), "00");
-    EXPECT_EQ(conta("SELECT count(*) FROM dati.Cointestatari WHERE CoMandato = 'NUOVO' AND CoCliente = 8"),
-              1);
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.Cointestatari WHERE CoMandato = 'NUOVO' AND CoCliente = 8"), 1);
     EXPECT_EQ(valore("SELECT ManProdotto FROM dati.Mandati WHERE ManMandato = 'NUOVO'").toString(), "0012");
 }
 
-TEST_F(CaratteristicheTest, TypeFollowsTheCompletePacLineAndTheCouponData) {
+TEST_F(CaratteristicheTest, TypeFollowsTheCompletePacLineAndTheCouponData)
+{
     struct Caso {
         const char* nome;
         int tipoScelto;
@@ -191,13 +196,13 @@ TEST_F(CaratteristicheTest, TypeFollowsTheCompletePacLineAndTheCouponData) {
         EXPECT_EQ(valore("SELECT ManNote FROM dati.Mandati WHERE ManMandato = 'M2'").toString(),
                   pac ? "NOTA PAC" : "NOTA");
         // The line is written whatever its completeness, at its own place.
-        EXPECT_EQ(valore("SELECT PacRata FROM dati.MandatiPac WHERE PacMandato = 'M2' AND PacIndice = 3")
-                      .toDouble(),
+        EXPECT_EQ(valore("SELECT PacRata FROM dati.MandatiPac WHERE PacMandato = 'M2' AND PacIndice = 3").toDouble(),
                   k.lineaCompleta ? 150.0 : 0.0);
     }
 }
 
-TEST_F(CaratteristicheTest, PacLinesWrittenAtTheirPlaceAndClearedLinesDeleted) {
+TEST_F(CaratteristicheTest, PacLinesWrittenAtTheirPlaceAndClearedLinesDeleted)
+{
     CampiMandato c;
     for (int i : {0, 4, 9}) {
         c.tipoPac[i] = 1 + i % 2;
@@ -214,8 +219,7 @@ TEST_F(CaratteristicheTest, PacLinesWrittenAtTheirPlaceAndClearedLinesDeleted) {
     EXPECT_EQ(conta("SELECT count(*) FROM dati.MandatiPac WHERE PacMandato = 'M2'"), 3);
     EXPECT_EQ(valore("SELECT PacData FROM dati.MandatiPac WHERE PacMandato = 'M2' AND PacIndice = 4").toInt(),
               d(2024, 5, 1));
-    EXPECT_EQ(valore("SELECT PacData FROM dati.MandatiPac WHERE PacMandato = 'M2' AND PacIndice = 9").toInt(),
-              0);
+    EXPECT_EQ(valore("SELECT PacData FROM dati.MandatiPac WHERE PacMandato = 'M2' AND PacIndice = 9").toInt(), 0);
 
     const CaricamentoMandato l = CaricaMandato("M2", 5, 0, 0);
     EXPECT_TRUE(l.conPrelievi);
@@ -237,9 +241,9 @@ TEST_F(CaratteristicheTest, PacLinesWrittenAtTheirPlaceAndClearedLinesDeleted) {
     EXPECT_EQ(conta("SELECT count(*) FROM dati.MandatiPac WHERE PacMandato IN ('M1', 'M3')"), 2);
 }
 
-TEST_F(CaratteristicheTest, AFailureInAPacLineLeavesEverythingAsBefore) {
-    const QStringList mandati = righe("Mandati"), intestatari = righe("Cointestatari"),
-                      pac = righe("MandatiPac");
+TEST_F(CaratteristicheTest, AFailureInAPacLineLeavesEverythingAsBefore)
+{
+    const QStringList mandati = righe("Mandati"), intestatari = righe("Cointestatari"), pac = righe("MandatiPac");
     esegui("CREATE TRIGGER dati.pacRifiutato BEFORE INSERT ON MandatiPac WHEN NEW.PacIndice = 6 "
            "BEGIN SELECT RAISE(ABORT, 'riga rifiutata'); END");
     CampiMandato c = titolo();
@@ -258,10 +262,10 @@ TEST_F(CaratteristicheTest, AFailureInAPacLineLeavesEverythingAsBefore) {
     EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0);
 }
 
-TEST_F(CaratteristicheTest, AFailedMandateRowUndoesTheHolderRow) {
+TEST_F(CaratteristicheTest, AFailedMandateRowUndoesTheHolderRow)
+{
     const QStringList intestatari = righe("Cointestatari");
-    esegui(
-        "CREATE TRIGGER dati.mandatoRifiutato BEFORE UPDATE ON Mandati BEGIN SELECT RAISE(ABORT, 'no'); END");
+    esegui("CREATE TRIGGER dati.mandatoRifiutato BEFORE UPDATE ON Mandati BEGIN SELECT RAISE(ABORT, 'no'); END");
     CampiMandato c = titolo();
     c.txt[2] = QStringLiteral("12");
     const EsitoSalvaMandato s = SalvaMandato("M2", 5, c);
@@ -270,7 +274,8 @@ TEST_F(CaratteristicheTest, AFailedMandateRowUndoesTheHolderRow) {
     EXPECT_EQ(righe("Cointestatari"), intestatari);
 }
 
-TEST_F(CaratteristicheTest, EmptyAndInvalidDatesStoreZero) {
+TEST_F(CaratteristicheTest, EmptyAndInvalidDatesStoreZero)
+{
     struct Caso {
         const char* g;
         const char* m;
@@ -278,9 +283,9 @@ TEST_F(CaratteristicheTest, EmptyAndInvalidDatesStoreZero) {
         bool accettata;
         int giorno;
     };
-    for (const Caso& k : {Caso{"", "", "", true, 0}, Caso{" ", " ", " ", true, 0},
-                          Caso{"00", "00", "0000", true, 0}, Caso{"31", "2", "2021", false, 0},
-                          Caso{"29", "2", "2024", true, d(2024, 2, 29)}, Caso{"5", "", "2024", false, 0}}) {
+    for (const Caso& k : {Caso{"", "", "", true, 0}, Caso{" ", " ", " ", true, 0}, Caso{"00", "00", "0000", true, 0},
+                          Caso{"31", "2", "2021", false, 0}, Caso{"29", "2", "2024", true, d(2024, 2, 29)},
+                          Caso{"5", "", "2024", false, 0}}) {
         SCOPED_TRACE(std::string(k.g) + "/" + k.m + "/" + k.a);
         CampiMandato c;
         c.txt[kBoxScadenza] = k.g;
@@ -291,7 +296,8 @@ TEST_F(CaratteristicheTest, EmptyAndInvalidDatesStoreZero) {
     }
 }
 
-TEST_F(CaratteristicheTest, Proposals) {
+TEST_F(CaratteristicheTest, Proposals)
+{
     CampiMandato c = titolo();
     EXPECT_EQ(CedolaProposta(c), "50,00");
     c.txt[13] = QStringLiteral("1234567,8");
@@ -323,7 +329,8 @@ TEST_F(CaratteristicheTest, Proposals) {
     EXPECT_EQ(DataDeiBox(senzaAcquisto, kBoxRata), d(2020, 9, 15));
 }
 
-TEST_F(CaratteristicheTest, CouponDataComplete) {
+TEST_F(CaratteristicheTest, CouponDataComplete)
+{
     EXPECT_TRUE(CedoleGenerabili(titolo()));
     for (int box : {9, 19, kBoxAcquisto, kBoxScadenza + 1}) {
         CampiMandato c = titolo();
@@ -335,7 +342,8 @@ TEST_F(CaratteristicheTest, CouponDataComplete) {
     EXPECT_FALSE(CedoleGenerabili(c));
 }
 
-TEST_F(CaratteristicheTest, GeneratedSchedules) {
+TEST_F(CaratteristicheTest, GeneratedSchedules)
+{
     struct Caso {
         const char* nome;
         int rataG, rataM, rataA;
@@ -423,7 +431,8 @@ TEST_F(CaratteristicheTest, GeneratedSchedules) {
     EXPECT_EQ(cedole("M3").size(), 1);
 }
 
-TEST_F(CaratteristicheTest, RegeneratingKeepsTheEarlierRowsAndTheirStates) {
+TEST_F(CaratteristicheTest, RegeneratingKeepsTheEarlierRowsAndTheirStates)
+{
     const CampiMandato c = titolo();
     ASSERT_EQ(GeneraCedole("M2", c, 0), EsitoCedole::Generate);
     esegui("UPDATE dati.Cedole SET CeStato = 2, CeMovPlus = 41 WHERE CeMandato = 'M2'");
@@ -434,7 +443,8 @@ TEST_F(CaratteristicheTest, RegeneratingKeepsTheEarlierRowsAndTheirStates) {
                                      "15/09/2021 30 3.75 1.5 1 0 0", "15/03/2022 30 3.75 1.5 1 0 0"}));
 }
 
-TEST_F(CaratteristicheTest, MissingDataLeaveTheScheduleWithAMessage) {
+TEST_F(CaratteristicheTest, MissingDataLeaveTheScheduleWithAMessage)
+{
     ASSERT_EQ(GeneraCedole("M2", titolo(), 0), EsitoCedole::Generate);
     const QStringList prima = cedole();
     for (int box : {9, 16, 19, 21}) {
@@ -449,7 +459,8 @@ TEST_F(CaratteristicheTest, MissingDataLeaveTheScheduleWithAMessage) {
     }
 }
 
-TEST_F(CaratteristicheTest, AFailedInsertLeavesTheScheduleAsItWas) {
+TEST_F(CaratteristicheTest, AFailedInsertLeavesTheScheduleAsItWas)
+{
     ASSERT_EQ(GeneraCedole("M2", titolo(), 0), EsitoCedole::Generate);
     const QStringList prima = cedole();
     esegui(QString("CREATE TRIGGER dati.cedolaRifiutata BEFORE INSERT ON Cedole WHEN NEW.CeData = %1 "
@@ -460,10 +471,10 @@ TEST_F(CaratteristicheTest, AFailedInsertLeavesTheScheduleAsItWas) {
     EXPECT_EQ(cedole(), prima);
 }
 
-TEST_F(CaratteristicheTest, WorkCopyMarksTheRowsAfterTheDay) {
+TEST_F(CaratteristicheTest, WorkCopyMarksTheRowsAfterTheDay)
+{
     ASSERT_EQ(GeneraCedole("M2", titolo(), 0), EsitoCedole::Generate);
-    esegui("UPDATE dati.Cedole SET CeStato = 3 WHERE CeMandato = 'M2' AND CeData > " +
-           QString::number(d(2022, 1, 1)));
+    esegui("UPDATE dati.Cedole SET CeStato = 3 WHERE CeMandato = 'M2' AND CeData > " + QString::number(d(2022, 1, 1)));
     esegui("INSERT INTO main.WCedole (CeMandato, CeData, CeStato) VALUES ('M1', 1, 1)");
     ASSERT_TRUE(CaricaCopiaCedole("M2", d(2021, 3, 15)).ok);
     QStringList r;
@@ -471,6 +482,25 @@ TEST_F(CaratteristicheTest, WorkCopyMarksTheRowsAfterTheDay) {
     while (q.next())
         r << q.value(0).toString() + " " + TestoStatoCedola(q.value(1).toInt());
     EXPECT_EQ(r, (QStringList{"M2 Da staccare", "M2 Da staccare", "M2 Da staccare.", "M2 Reinvestita."}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CaratteristicheTest, APasswordSealedUnderAnotherKeyIsKeptWhenLeftEmpty)
+{
+    SecretBox::setKey(QByteArray(SecretBox::kKeySize, 'x'));
+    const std::optional<QString> altra = SecretBox::seal("di un altro");
+    SecretBox::setKey(ChiaveDiProva());
+    ASSERT_TRUE(altra);
+    esegui("UPDATE dati.Mandati SET ManPassWd = '" + *altra + "' WHERE ManMandato = 'M2'");
+    CaricamentoMandato l = CaricaMandato("M2", 5, 0, 0);
+    EXPECT_TRUE(l.passWdIlleggibile);
+    EXPECT_EQ(l.campi.txt[31], "");
+    l.campi.conservaPassWd = true;
+    ASSERT_TRUE(SalvaMandato("M2", 5, l.campi).esito.ok);
+    EXPECT_EQ(valore("SELECT ManPassWd FROM dati.Mandati WHERE ManMandato = 'M2'").toString(), *altra);
 }
 
 } // namespace

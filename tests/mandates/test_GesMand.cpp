@@ -8,6 +8,7 @@
 #include "mandates/MandatoCorrente.h"
 #include "mandates/TabelleMandatiProva.h"
 #include "mandates/ui/GesMand.h"
+#include "platform/ui/Schermo.h"
 #include "support/DatiDiProva.h"
 #include "support/ModaleScriptata.h"
 #include "support/RispostaScriptata.h"
@@ -30,7 +31,8 @@ namespace {
 
 using namespace provamandati;
 
-QStringList testi(const QListWidget* l) {
+QStringList testi(const QListWidget* l)
+{
     QStringList r;
     for (int i = 0; i < l->count(); ++i)
         r << l->item(i)->text();
@@ -42,31 +44,32 @@ struct GesMandTest : ::testing::Test {
     RispostaScriptata risposte;
     std::unique_ptr<GesMand> s;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         gIniProgramma = dati.iniProgramma();
         gLungMinMandato = gLungMaxMandato = 9;
         gDatiVariati = false;
         gNumErrore = 0;
         gCodMandato.clear();
-        esegui(
-            "INSERT INTO dati.Clienti (CliCodice, CliRagsoc) VALUES (1, 'ROSSI MARIO'), (2, 'BIANCHI LUCA'),"
-            " (3, 'VERDI ANNA'), (40, 'NERI PAOLO')");
+        esegui("INSERT INTO dati.Clienti (CliCodice, CliRagsoc) VALUES (1, 'ROSSI MARIO'), (2, 'BIANCHI LUCA'),"
+               " (3, 'VERDI ANNA'), (40, 'NERI PAOLO')");
         esegui("INSERT INTO dati.Mandati (ManMandato, ManProdotto) VALUES ('AB1000001', 'FON1'), "
                "('AB2000001', 'OBB')");
         // AB1 held by 3, 1 and 2; AB2 by 1 only; AC1 by 2 and by 77, whose client is gone.
-        esegui(
-            "INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('AB1000001', 3, 0),"
-            " ('AB1000001', 1, 0), ('AB1000001', 2, 0), ('AB2000001', 1, 0), ('AC1000001', 77, 0),"
-            " ('AC1000001', 2, 0)");
+        esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('AB1000001', 3, 0),"
+               " ('AB1000001', 1, 0), ('AB1000001', 2, 0), ('AB2000001', 1, 0), ('AC1000001', 77, 0),"
+               " ('AC1000001', 2, 0)");
     }
     void TearDown() override { s.reset(); }
 
-    void apri() {
+    void apri()
+    {
         s = std::make_unique<GesMand>();
         ASSERT_TRUE(s->caricato());
         MostraEAttiva(s.get(), 3);
     }
-    void digita(int i, const QString& t) {
+    void digita(int i, const QString& t)
+    {
         s->txt(i)->setFocus();
         passi(1);
         QTest::keyClicks(s->txt(i), t);
@@ -74,7 +77,8 @@ struct GesMandTest : ::testing::Test {
     }
 };
 
-TEST_F(GesMandTest, AShortCodeIsRefusedWithTheLengths) {
+TEST_F(GesMandTest, AShortCodeIsRefusedWithTheLengths)
+{
     apri();
     EXPECT_EQ(s->windowTitle(), "GESTIONE MANDATI ED INTESTATARI");
     EXPECT_EQ(s->lbTit()->text(),
@@ -92,7 +96,8 @@ TEST_F(GesMandTest, AShortCodeIsRefusedWithTheLengths) {
     EXPECT_EQ(risposte.quanti(), 1);
 }
 
-TEST_F(GesMandTest, TwoTypedCharactersListTheHoldersOfTheMandatesBeginningWithThem) {
+TEST_F(GesMandTest, TwoTypedCharactersListTheHoldersOfTheMandatesBeginningWithThem)
+{
     apri();
     digita(1, "A");
     EXPECT_EQ(s->lista()->count(), 0);
@@ -110,7 +115,8 @@ TEST_F(GesMandTest, TwoTypedCharactersListTheHoldersOfTheMandatesBeginningWithTh
     EXPECT_EQ(s->lista()->item(3)->text().left(16), "AB2000001      1");
 }
 
-TEST_F(GesMandTest, AClientCodeListsItsMandates) {
+TEST_F(GesMandTest, AClientCodeListsItsMandates)
+{
     apri();
     digita(2, "1");
     Lascia(s->txt(2), 3);
@@ -126,7 +132,8 @@ TEST_F(GesMandTest, AClientCodeListsItsMandates) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(GesMandTest, ASecondHolderAsksAndNoChangesNothing) {
+TEST_F(GesMandTest, ASecondHolderAsksAndNoChangesNothing)
+{
     apri();
     const QStringList prima = righe("Cointestatari");
     digita(1, "AB2000001");
@@ -151,7 +158,8 @@ TEST_F(GesMandTest, ASecondHolderAsksAndNoChangesNothing) {
     EXPECT_EQ(righe("Cointestatari").size(), prima.size() + 1);
 }
 
-TEST_F(GesMandTest, ANewMandateCodeIsCreatedAndOpened) {
+TEST_F(GesMandTest, ANewMandateCodeIsCreatedAndOpened)
+{
     apri();
     digita(1, "NU1000001");
     digita(2, "40");
@@ -167,17 +175,14 @@ TEST_F(GesMandTest, ANewMandateCodeIsCreatedAndOpened) {
     Clicca(s->cmdRt(0), 3);
     EXPECT_EQ(modali.mostrate(), QStringList{"GesMand1"});
     EXPECT_EQ(aperto, "NU1000001/40");
-    EXPECT_EQ(
-        gDbOperativo.Valore("SELECT ManPiano FROM dati.Mandati WHERE ManMandato = 'NU1000001'").toString(),
-        "00");
-    EXPECT_EQ(
-        gDbOperativo.Valore("SELECT count(*) FROM dati.Cointestatari WHERE CoMandato = 'NU1000001'").toInt(),
-        1);
+    EXPECT_EQ(gDbOperativo.Valore("SELECT ManPiano FROM dati.Mandati WHERE ManMandato = 'NU1000001'").toString(), "00");
+    EXPECT_EQ(gDbOperativo.Valore("SELECT count(*) FROM dati.Cointestatari WHERE CoMandato = 'NU1000001'").toInt(), 1);
     EXPECT_TRUE(s->txt(2)->text().isEmpty());
     EXPECT_FALSE(s->cmdRt(0)->isVisible());
 }
 
-TEST_F(GesMandTest, ChoosingARowOpensItsCharacteristics) {
+TEST_F(GesMandTest, ChoosingARowOpensItsCharacteristics)
+{
     apri();
     digita(1, "AB");
     ASSERT_EQ(s->lista()->count(), 4);
@@ -198,7 +203,8 @@ TEST_F(GesMandTest, ChoosingARowOpensItsCharacteristics) {
     EXPECT_EQ(aperto, "AB1000001/2");
 }
 
-TEST_F(GesMandTest, JointMandatesInClientCodeOrder) {
+TEST_F(GesMandTest, JointMandatesInClientCodeOrder)
+{
     apri();
     Clicca(s->check1(), 3);
     ASSERT_TRUE(s->check1()->isChecked());
@@ -227,11 +233,34 @@ TEST_F(GesMandTest, JointMandatesInClientCodeOrder) {
     EXPECT_TRUE(s->txt(3)->text().isEmpty());
 }
 
-TEST_F(GesMandTest, ClosingReleasesTheHeldTables) {
+TEST_F(GesMandTest, ClosingReleasesTheHeldTables)
+{
     apri();
     EXPECT_TRUE(gApertoMandati && gApertoCointestatari && gApertoClienti);
     Clicca(s->cmdRt(1), 3);
     EXPECT_FALSE(gApertoMandati || gApertoCointestatari || gApertoClienti);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GesMandTest, TheTipFollowsThePointerNearTheListsLeftEdge)
+{
+    apri();
+    QWidget* vista = s->lista()->viewport();
+    QTest::mouseMove(vista, QPoint(10, 5));
+    passi();
+    EXPECT_FALSE(s->tip()->isVisible()); // an empty list shows no tip
+    digita(1, "AB");
+    ASSERT_GT(s->lista()->count(), 0);
+    QTest::mouseMove(vista, QPoint(20, 8));
+    passi();
+    EXPECT_TRUE(s->tip()->isVisible());
+    EXPECT_EQ(s->tip()->pos(), QPoint(PixelDaTwips(20 * 15 + 400), PixelDaTwips(8 * 15 + 700)));
+    QTest::mouseMove(vista, QPoint(1900 / 15 + 5, 8));
+    passi();
+    EXPECT_FALSE(s->tip()->isVisible());
 }
 
 } // namespace

@@ -38,7 +38,8 @@ namespace {
 
 using namespace provamandati;
 
-int d(int a, int m, int g) {
+int d(int a, int m, int g)
+{
     return DataOle(a, m, g);
 }
 
@@ -48,7 +49,8 @@ struct GesMand1Test : ::testing::Test {
     QLocale prima;
     std::unique_ptr<GesMand1> s;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         prima = QLocale();
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         gIniProgramma = dati.iniProgramma();
@@ -69,33 +71,38 @@ struct GesMand1Test : ::testing::Test {
         esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) VALUES"
                " ('M2', 5, 0, 'S'), ('MJ', 5, 0, ' '), ('MJ', 6, 0, ' ')");
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         s.reset();
         QLocale::setDefault(prima);
     }
 
-    void apri(const QString& mandato, qint32 cliente = 5) {
+    void apri(const QString& mandato, qint32 cliente = 5)
+    {
         gCodMandato = mandato;
         gCodCliente = cliente;
         gCliente.CliRagsoc = QStringLiteral("ROSSI MARIO");
         s = std::make_unique<GesMand1>();
         MostraEAttiva(s.get(), 3);
     }
-    void scrivi(int n, const QString& t) {
+    void scrivi(int n, const QString& t)
+    {
         QLineEdit* b = s->txt(n);
         ASSERT_NE(b, nullptr) << n;
         ASSERT_TRUE(b->isVisible() && b->isEnabled()) << "box " << n;
         Scrivi(b, t, 2);
     }
     // Leaves the box with Tab, unless a full box already moved the focus on by itself.
-    void lascia(int n) {
+    void lascia(int n)
+    {
         if (s->txt(n)->hasFocus()) Lascia(s->txt(n), 3);
         passi();
     }
     void conferma() { Clicca(s->cmdI(0), 3); }
 };
 
-TEST_F(GesMand1Test, EveryBoxTypedSavedAndReopenedEqual) {
+TEST_F(GesMand1Test, EveryBoxTypedSavedAndReopenedEqual)
+{
     apri("M2");
     EXPECT_EQ(s->windowTitle(), "GESTIONE CARATTERISTICHE DEI MANDATI");
     EXPECT_FALSE(s->txt(1)->isEnabled());
@@ -165,9 +172,8 @@ TEST_F(GesMand1Test, EveryBoxTypedSavedAndReopenedEqual) {
     EXPECT_EQ(valore("SELECT ManProdotto FROM dati.Mandati WHERE ManMandato = 'M2'").toString(), "0012");
     EXPECT_EQ(valore("SELECT ManPiano FROM dati.Mandati WHERE ManMandato = 'M2'").toString(), "04");
     EXPECT_EQ(valore("SELECT ManTipo FROM dati.Mandati WHERE ManMandato = 'M2'").toString(), "2");
-    EXPECT_EQ(
-        valore("SELECT CoIntestato || CoChiuso FROM dati.Cointestatari WHERE CoMandato = 'M2'").toString(),
-        "40 ");
+    EXPECT_EQ(valore("SELECT CoIntestato || CoChiuso FROM dati.Cointestatari WHERE CoMandato = 'M2'").toString(),
+              "40 ");
     const QString passWd = valore("SELECT ManPassWd FROM dati.Mandati WHERE ManMandato = 'M2'").toString();
     EXPECT_TRUE(SecretBox::isSealed(passWd));
     EXPECT_FALSE(passWd.contains("Segreta"));
@@ -190,7 +196,8 @@ TEST_F(GesMand1Test, EveryBoxTypedSavedAndReopenedEqual) {
     EXPECT_EQ(s->cmdI(2)->text(), "&ELIMINA IL MANDATO");
 }
 
-TEST_F(GesMand1Test, ACompletePacLineGivesTypeThreeAndItsBoxes) {
+TEST_F(GesMand1Test, ACompletePacLineGivesTypeThreeAndItsBoxes)
+{
     esegui("UPDATE dati.Mandati SET ManUId = 'UTENTE.DEL.SITO.LUNGO.26XX', ManNote = 'NOTA' WHERE ManMandato "
            "= 'M2'");
     apri("M2");
@@ -213,11 +220,10 @@ TEST_F(GesMand1Test, ACompletePacLineGivesTypeThreeAndItsBoxes) {
     ASSERT_EQ(risposte.quanti(), 0) << risposte.ultimo().testo.toStdString();
     EXPECT_EQ(valore("SELECT ManTipo FROM dati.Mandati WHERE ManMandato = 'M2'").toString(), "3");
     EXPECT_EQ(valore("SELECT ManUId FROM dati.Mandati WHERE ManMandato = 'M2'").toString(), "PAC01");
-    EXPECT_EQ(
-        valore("SELECT PacTipo || '/' || PacRata || '/' || PacPeriodo || '/' || PacTipoPer || '/' || PacData"
-               " FROM dati.MandatiPac WHERE PacMandato = 'M2' AND PacIndice = 0")
-            .toString(),
-        QString("2/150.0/1/2/%1").arg(d(2024, 6, 1)));
+    EXPECT_EQ(valore("SELECT PacTipo || '/' || PacRata || '/' || PacPeriodo || '/' || PacTipoPer || '/' || PacData"
+                     " FROM dati.MandatiPac WHERE PacMandato = 'M2' AND PacIndice = 0")
+                  .toString(),
+              QString("2/150.0/1/2/%1").arg(d(2024, 6, 1)));
 
     s.reset();
     apri("M2");
@@ -226,7 +232,8 @@ TEST_F(GesMand1Test, ACompletePacLineGivesTypeThreeAndItsBoxes) {
     EXPECT_EQ(s->txt(35)->text(), "01");
 }
 
-TEST_F(GesMand1Test, CompleteCouponDataGiveTypeOneAndTheSchedule) {
+TEST_F(GesMand1Test, CompleteCouponDataGiveTypeOneAndTheSchedule)
+{
     apri("M2");
     Clicca(s->option1(3), 2);
     s->cmbTipo(1)->setCurrentIndex(1);
@@ -239,14 +246,8 @@ TEST_F(GesMand1Test, CompleteCouponDataGiveTypeOneAndTheSchedule) {
     Clicca(s->option1(0), 2);
     EXPECT_FALSE(s->cmdCreaCedole()->isVisible());
     s->cmbPeriodo()->setCurrentIndex(2);
-    for (const auto& [n, t] : QList<QPair<int, QString>>{{9, "6"},
-                                                         {10, "15"},
-                                                         {11, "03"},
-                                                         {12, "2024"},
-                                                         {21, "15"},
-                                                         {22, "03"},
-                                                         {23, "2026"},
-                                                         {19, "25"}}) {
+    for (const auto& [n, t] : QList<QPair<int, QString>>{
+             {9, "6"}, {10, "15"}, {11, "03"}, {12, "2024"}, {21, "15"}, {22, "03"}, {23, "2026"}, {19, "25"}}) {
         scrivi(n, t);
         lascia(n);
     }
@@ -265,7 +266,8 @@ TEST_F(GesMand1Test, CompleteCouponDataGiveTypeOneAndTheSchedule) {
     EXPECT_EQ(valore("SELECT count(*) FROM dati.Cedole WHERE CeMandato = 'M2'").toInt(), 4);
 }
 
-TEST_F(GesMand1Test, AnInvalidDateIsRefusedAtTheSave) {
+TEST_F(GesMand1Test, AnInvalidDateIsRefusedAtTheSave)
+{
     apri("M2");
     const QStringList mandati = righe("Mandati");
     scrivi(21, "15");
@@ -292,7 +294,8 @@ TEST_F(GesMand1Test, AnInvalidDateIsRefusedAtTheSave) {
     EXPECT_EQ(valore("SELECT ManScadenza FROM dati.Mandati WHERE ManMandato = 'M2'").toInt(), 0);
 }
 
-TEST_F(GesMand1Test, BoxChecksShowTheirMessages) {
+TEST_F(GesMand1Test, BoxChecksShowTheirMessages)
+{
     apri("M2");
     struct Caso {
         int box;
@@ -302,8 +305,7 @@ TEST_F(GesMand1Test, BoxChecksShowTheirMessages) {
     };
     for (const Caso& k :
          {Caso{5, "32", "GIORNO EMISSIONE ERRATO", 5}, Caso{11, "13", "MESE ACQUISTO ERRATO", 11},
-          Caso{2, "999", "CODICE MARRIAGE INESISTENTE", 2},
-          Caso{26, "998", "CODICE CONTRAENTE INESISTENTE", 26}}) {
+          Caso{2, "999", "CODICE MARRIAGE INESISTENTE", 2}, Caso{26, "998", "CODICE CONTRAENTE INESISTENTE", 26}}) {
         SCOPED_TRACE(k.messaggio);
         risposte.poi(MbRisposta::Ok, k.messaggio);
         scrivi(k.box, k.testo);
@@ -325,10 +327,10 @@ TEST_F(GesMand1Test, BoxChecksShowTheirMessages) {
     EXPECT_EQ(QApplication::focusWidget(), s->txt(45));
 }
 
-TEST_F(GesMand1Test, AFailureInThePacLinesLeavesEverythingAsBefore) {
+TEST_F(GesMand1Test, AFailureInThePacLinesLeavesEverythingAsBefore)
+{
     apri("M2");
-    const QStringList mandati = righe("Mandati"), intestatari = righe("Cointestatari"),
-                      pac = righe("MandatiPac");
+    const QStringList mandati = righe("Mandati"), intestatari = righe("Cointestatari"), pac = righe("MandatiPac");
     esegui("CREATE TRIGGER dati.pacRifiutato BEFORE INSERT ON MandatiPac BEGIN SELECT RAISE(ABORT, "
            "'rifiutata'); END");
     scrivi(2, "40");
@@ -348,7 +350,8 @@ TEST_F(GesMand1Test, AFailureInThePacLinesLeavesEverythingAsBefore) {
     EXPECT_EQ(righe("MandatiPac"), pac);
 }
 
-TEST_F(GesMand1Test, TypesChosenSinceTheLoadStayAfterThePacTypesScreen) {
+TEST_F(GesMand1Test, TypesChosenSinceTheLoadStayAfterThePacTypesScreen)
+{
     apri("M2");
     Clicca(s->option1(3), 2);
     s->cmbTipo(2)->setCurrentIndex(2);
@@ -365,7 +368,8 @@ TEST_F(GesMand1Test, TypesChosenSinceTheLoadStayAfterThePacTypesScreen) {
     EXPECT_EQ(s->cmbTipo(0)->currentText(), " ");
 }
 
-TEST_F(GesMand1Test, CouponPanel) {
+TEST_F(GesMand1Test, CouponPanel)
+{
     esegui(QString("UPDATE dati.Mandati SET ManEmissioneDat = 40000, ManPeriodo = 1, ManTipoPeriodo = 3, "
                    "ManAcquistoDat = %1, ManRata = %2,"
                    " ManRataImp = 30, ManScadenza = %3 WHERE ManMandato = 'M2'")
@@ -379,8 +383,7 @@ TEST_F(GesMand1Test, CouponPanel) {
         << s->txt(9)->text().toStdString() << "|" << s->cmbPeriodo()->currentIndex() << "|"
         << s->txt(19)->text().toStdString() << "|" << s->txt(10)->text().toStdString()
         << s->txt(11)->text().toStdString() << s->txt(12)->text().toStdString() << "|"
-        << s->txt(21)->text().toStdString() << s->txt(23)->text().toStdString()
-        << s->cmdCreaCedole()->isHidden();
+        << s->txt(21)->text().toStdString() << s->txt(23)->text().toStdString() << s->cmdCreaCedole()->isHidden();
     Clicca(s->cmdCreaCedole(), 2);
     // Coupons exist: the schedule is shown, nothing is written.
     EXPECT_EQ(s->lbCedole()->text(), "RIGENERAZIONE DELLE CEDOLE");
@@ -398,8 +401,7 @@ TEST_F(GesMand1Test, CouponPanel) {
     Clicca(s->cmdCedole(0), 2);
     EXPECT_FALSE(s->pctCedole()->isVisible());
     EXPECT_EQ(valore("SELECT count(*) FROM dati.Cedole WHERE CeMandato = 'M2'").toInt(), 12);
-    EXPECT_EQ(
-        valore(QString("SELECT CeStato FROM dati.Cedole WHERE CeData = %1").arg(d(2021, 1, 10))).toInt(), 2);
+    EXPECT_EQ(valore(QString("SELECT CeStato FROM dati.Cedole WHERE CeData = %1").arg(d(2021, 1, 10))).toInt(), 2);
     EXPECT_EQ(valore("SELECT min(CeData) FROM dati.Cedole WHERE CeMandato = 'M2' AND CeStato = 1").toInt(),
               d(2030, 1, 10));
     // Rows after today are shown marked.
@@ -422,7 +424,8 @@ TEST_F(GesMand1Test, CouponPanel) {
     EXPECT_EQ(s->daData(), 0);
 }
 
-TEST_F(GesMand1Test, DeletingAOneHolderMandate) {
+TEST_F(GesMand1Test, DeletingAOneHolderMandate)
+{
     esegui("UPDATE dati.Mandati SET ManProdotto = '0012' WHERE ManMandato = 'M2'");
     esegui("INSERT INTO dati.Movimenti (MovCodice, MovMandato) VALUES (1, 'M2')");
     esegui("INSERT INTO dati.Cedole (CeMandato, CeData) VALUES ('M2', 1)");
@@ -435,14 +438,14 @@ TEST_F(GesMand1Test, DeletingAOneHolderMandate) {
     EXPECT_EQ(risposte.mostrati()[1].pulsanteDefault, 2);
     EXPECT_EQ(s->result(), QDialog::Accepted);
     EXPECT_TRUE(gDatiVariati);
-    for (const char* t :
-         {"Mandati WHERE ManMandato", "Cointestatari WHERE CoMandato", "Movimenti WHERE MovMandato",
-          "Cedole WHERE CeMandato", "MandatiPac WHERE PacMandato"})
+    for (const char* t : {"Mandati WHERE ManMandato", "Cointestatari WHERE CoMandato", "Movimenti WHERE MovMandato",
+                          "Cedole WHERE CeMandato", "MandatiPac WHERE PacMandato"})
         EXPECT_EQ(valore(QString("SELECT count(*) FROM dati.%1 = 'M2'").arg(t)).toInt(), 0) << t;
     EXPECT_EQ(valore("SELECT count(*) FROM dati.TabProdotti WHERE Codice = '0012'").toInt(), 0);
 }
 
-TEST_F(GesMand1Test, AProductOfOtherMandatesIsNotOffered) {
+TEST_F(GesMand1Test, AProductOfOtherMandatesIsNotOffered)
+{
     apri("M2");
     risposte.poi(MbRisposta::Yes, "CONFERMI LA CANCELLAZIONE DEL MANDATO  M2")
         .poi(MbRisposta::Ok, "PRODOTTO USATO DA ALTRI 1 MANDATI: NON CANCELLATO");
@@ -452,7 +455,8 @@ TEST_F(GesMand1Test, AProductOfOtherMandatesIsNotOffered) {
     EXPECT_EQ(valore("SELECT count(*) FROM dati.TabProdotti WHERE Codice = '0013'").toInt(), 1);
 }
 
-TEST_F(GesMand1Test, AFailedDeletionRemovesNothing) {
+TEST_F(GesMand1Test, AFailedDeletionRemovesNothing)
+{
     esegui("CREATE TRIGGER dati.cedoleBloccate BEFORE DELETE ON Cedole BEGIN SELECT RAISE(ABORT, "
            "'bloccato'); END");
     esegui("INSERT INTO dati.Cedole (CeMandato, CeData) VALUES ('M2', 1)");
@@ -464,7 +468,8 @@ TEST_F(GesMand1Test, AFailedDeletionRemovesNothing) {
     EXPECT_EQ(righe("Cointestatari"), intestatari);
 }
 
-TEST_F(GesMand1Test, ATwoHolderMandateOffersOnlyTheDetachment) {
+TEST_F(GesMand1Test, ATwoHolderMandateOffersOnlyTheDetachment)
+{
     apri("MJ");
     ASSERT_EQ(s->cmdI(2)->text(), "&DISABBINA  IL COINTESTATARIO");
     risposte.poi(MbRisposta::No, "CONFERMI IL DISABBINAMENTO DEL COINTESTATARIO 5\nDEL MANDATO 'MJ'");
@@ -477,7 +482,8 @@ TEST_F(GesMand1Test, ATwoHolderMandateOffersOnlyTheDetachment) {
     EXPECT_EQ(valore("SELECT count(*) FROM dati.Mandati WHERE ManMandato = 'MJ'").toInt(), 1);
 }
 
-TEST_F(GesMand1Test, ExitWritesNothingAndThePathButtonIsNotAvailable) {
+TEST_F(GesMand1Test, ExitWritesNothingAndThePathButtonIsNotAvailable)
+{
     apri("M2");
     Clicca(s->option1(2), 2);
     risposte.poi(MbRisposta::Ok, "FUNZIONE NON ANCORA DISPONIBILE");
@@ -486,6 +492,41 @@ TEST_F(GesMand1Test, ExitWritesNothingAndThePathButtonIsNotAvailable) {
     scrivi(4, "CAMBIATO");
     Clicca(s->cmdI(1), 2);
     EXPECT_FALSE(gDatiVariati);
+    EXPECT_EQ(righe("Mandati"), mandati);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GesMand1Test, ACurrentAccountKeepsItsBalanceMovementCode)
+{
+    esegui("UPDATE dati.Mandati SET ManTipo = '4', ManPeriodo = 123456789 WHERE ManMandato = 'M2'");
+    apri("M2");
+    ASSERT_TRUE(s->option1(4)->isChecked());
+    EXPECT_FALSE(s->txt(9)->isEnabled());
+    EXPECT_EQ(s->txt(9)->text(), "123456789");
+    EXPECT_FALSE(s->cmbPeriodo()->isVisible());
+    conferma();
+    ASSERT_EQ(risposte.quanti(), 0) << risposte.ultimo().testo.toStdString();
+    EXPECT_EQ(valore("SELECT ManPeriodo FROM dati.Mandati WHERE ManMandato = 'M2'").toInt(), 123456789);
+    EXPECT_EQ(valore("SELECT ManTipo FROM dati.Mandati WHERE ManMandato = 'M2'").toString(), "4");
+}
+
+TEST_F(GesMand1Test, AWrongPeriodPairingStopsTheSave)
+{
+    apri("M2");
+    const QStringList mandati = righe("Mandati");
+    scrivi(9, "3");
+    risposte.poi(MbRisposta::Ok, "Indicare il tipo periodo");
+    conferma();
+    EXPECT_NE(s->result(), QDialog::Accepted);
+    EXPECT_EQ(righe("Mandati"), mandati);
+    s->txt(9)->clear();
+    s->cmbPeriodo()->setCurrentIndex(2);
+    risposte.poi(MbRisposta::Ok, "Indicare quanti mesi");
+    conferma();
+    EXPECT_EQ(QApplication::focusWidget(), s->txt(9));
     EXPECT_EQ(righe("Mandati"), mandati);
 }
 

@@ -18,24 +18,22 @@ using namespace provamandati;
 struct RegistroTest : ::testing::Test {
     DatiDiProva dati;
     const ColonneRegistroMandati l = LarghezzeRegistroMandati(9);
-    void SetUp() override {
-        esegui(
-            "INSERT INTO dati.Clienti (CliCodice, CliRagsoc) VALUES (1, 'ROSSI MARIO'), (2, 'BIANCHI LUCA'),"
-            " (3, 'VERDI ANNA MARIA DELLA ROVERE'), (40, 'NERI PAOLO')");
+    void SetUp() override
+    {
+        esegui("INSERT INTO dati.Clienti (CliCodice, CliRagsoc) VALUES (1, 'ROSSI MARIO'), (2, 'BIANCHI LUCA'),"
+               " (3, 'VERDI ANNA MARIA DELLA ROVERE'), (40, 'NERI PAOLO')");
         // AB1 is held by three clients (listed out of code order), AB2 by client 1 only, paired
         // to client 40; AC1 by client 2 and by 77, a client that no longer exists.
-        esegui(
-            "INSERT INTO dati.Mandati (ManMandato, ManProdotto, ManScadenza) VALUES ('AB1000001', 'FON1', " +
-            QString::number(DataOle(2030, 6, 30)) +
-            "), ('AB2000001', 'OBB', 0), ('AC1000001', 'FON1', NULL)");
-        esegui(
-            "INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('AB1000001', 3, 0),"
-            " ('AB1000001', 1, 0), ('AB1000001', 2, 0), ('AB2000001', 1, 40), ('AC1000001', 77, 0),"
-            " ('AC1000001', 2, 0), ('BB1000001', 1, 0)");
+        esegui("INSERT INTO dati.Mandati (ManMandato, ManProdotto, ManScadenza) VALUES ('AB1000001', 'FON1', " +
+               QString::number(DataOle(2030, 6, 30)) + "), ('AB2000001', 'OBB', 0), ('AC1000001', 'FON1', NULL)");
+        esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('AB1000001', 3, 0),"
+               " ('AB1000001', 1, 0), ('AB1000001', 2, 0), ('AB2000001', 1, 40), ('AC1000001', 77, 0),"
+               " ('AC1000001', 2, 0), ('BB1000001', 1, 0)");
     }
 };
 
-TEST_F(RegistroTest, WidthsAndTitle) {
+TEST_F(RegistroTest, WidthsAndTitle)
+{
     EXPECT_EQ(l.nome, 28);
     EXPECT_EQ(l.reale, 26);
     const ColonneRegistroMandati l10 = LarghezzeRegistroMandati(10);
@@ -45,19 +43,17 @@ TEST_F(RegistroTest, WidthsAndTitle) {
     EXPECT_EQ(TitoloRegistroMandati(l),
               "MANDATO   CODICE NOMINATIVO CLIENTE           REALE INTEST. (Marriage)   PROD  SCADENZA");
     for (int lung : {5, 9, 12, 15})
-        EXPECT_EQ(RigaRegistroMandati(LarghezzeRegistroMandati(lung), "X", 1, "N", "R", "P", 0).size(), 87)
-            << lung;
+        EXPECT_EQ(RigaRegistroMandati(LarghezzeRegistroMandati(lung), "X", 1, "N", "R", "P", 0).size(), 87) << lung;
 }
 
-TEST_F(RegistroTest, RowsOfTheMandatesBeginningWithTheText) {
+TEST_F(RegistroTest, RowsOfTheMandatesBeginningWithTheText)
+{
     const QStringList r = RigheRegistroMandati(l, "AB", 0);
     ASSERT_EQ(r.size(), 4);
-    EXPECT_EQ(r[0],
-              "AB1000001      1 ROSSI MARIO                                             FON1  30/06/30");
+    EXPECT_EQ(r[0], "AB1000001      1 ROSSI MARIO                                             FON1  30/06/30");
     EXPECT_EQ(r[1].mid(10, 6), "     2");
     EXPECT_EQ(r[2].mid(17, 28), "VERDI ANNA MARIA DELLA ROVER");
-    EXPECT_EQ(r[3],
-              "AB2000001      1 ROSSI MARIO                  NERI PAOLO                 OBB           ");
+    EXPECT_EQ(r[3], "AB2000001      1 ROSSI MARIO                  NERI PAOLO                 OBB           ");
     for (const QString& riga : r)
         EXPECT_EQ(riga.size(), 87);
     EXPECT_EQ(MandatoDaRigaRegistro(l, r[1]), "AB1000001");
@@ -74,7 +70,8 @@ TEST_F(RegistroTest, RowsOfTheMandatesBeginningWithTheText) {
     EXPECT_TRUE(RigheRegistroMandati(l, "A_", 0).isEmpty());
 }
 
-TEST_F(RegistroTest, RowsOfOneClient) {
+TEST_F(RegistroTest, RowsOfOneClient)
+{
     const QStringList r = RigheRegistroMandati(l, "", 1);
     ASSERT_EQ(r.size(), 3);
     EXPECT_EQ(MandatoDaRigaRegistro(l, r[0]), "AB1000001");
@@ -84,7 +81,8 @@ TEST_F(RegistroTest, RowsOfOneClient) {
     EXPECT_TRUE(RigheRegistroMandati(l, "", 41).isEmpty());
 }
 
-TEST_F(RegistroTest, JointMandatesInClientCodeOrder) {
+TEST_F(RegistroTest, JointMandatesInClientCodeOrder)
+{
     const QList<RigaMandatoCointestato> r = RigheMandatiCointestati(l);
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r[0].testo, "AB1000001      1 ROSSI MARIO;      2 BIANCHI LUCA;      3 VERDI ANNA MARIA DEL");
@@ -93,7 +91,8 @@ TEST_F(RegistroTest, JointMandatesInClientCodeOrder) {
     EXPECT_EQ(r[1].ultimo, 77);
 }
 
-TEST_F(RegistroTest, RegistrationOfAHolder) {
+TEST_F(RegistroTest, RegistrationOfAHolder)
+{
     EXPECT_TRUE(AltroIntestatario("AB2000001", 2));
     EXPECT_FALSE(AltroIntestatario("AB2000001", 1));
     EXPECT_FALSE(AltroIntestatario("ZZ9999999", 1));
@@ -112,9 +111,9 @@ TEST_F(RegistroTest, RegistrationOfAHolder) {
     EXPECT_EQ(conta("SELECT count(*) FROM dati.Cointestatari WHERE CoMandato = 'NU1000001' AND CoCliente = 40"
                     " AND CoIntestato = 0"),
               1);
-    QSqlQuery q = gDbOperativo.Query(
-        "SELECT ManProdotto, ManPiano, ManTipo, ManScadenza, ManNote, ManDAS FROM dati.Mandati"
-        " WHERE ManMandato = 'NU1000001'");
+    QSqlQuery q =
+        gDbOperativo.Query("SELECT ManProdotto, ManPiano, ManTipo, ManScadenza, ManNote, ManDAS FROM dati.Mandati"
+                           " WHERE ManMandato = 'NU1000001'");
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), " ");
     EXPECT_EQ(q.value(1).toString(), "00");
@@ -124,9 +123,9 @@ TEST_F(RegistroTest, RegistrationOfAHolder) {
     EXPECT_EQ(q.value(5).toString(), " ");
 }
 
-TEST_F(RegistroTest, ARefusedMandateRowUndoesTheHolderRow) {
-    esegui(
-        "CREATE TRIGGER dati.noMandato BEFORE INSERT ON Mandati BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
+TEST_F(RegistroTest, ARefusedMandateRowUndoesTheHolderRow)
+{
+    esegui("CREATE TRIGGER dati.noMandato BEFORE INSERT ON Mandati BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
     const EsitoCreaMandato e = RegistraIntestatario("NU2000001", 1);
     EXPECT_FALSE(e.esito.ok);
     EXPECT_FALSE(e.nuovo);
@@ -137,7 +136,8 @@ TEST_F(RegistroTest, ARefusedMandateRowUndoesTheHolderRow) {
 
 struct EliminaTest : ::testing::Test {
     DatiDiProva dati;
-    void SetUp() override {
+    void SetUp() override
+    {
         esegui("INSERT INTO dati.TabProdotti (Codice) VALUES ('P1'), ('P2')");
         esegui("INSERT INTO dati.TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale) VALUES ('P1', "
                "'AZ', 100)");
@@ -146,17 +146,15 @@ struct EliminaTest : ::testing::Test {
             esegui(QString("INSERT INTO dati.Mandati (ManMandato, ManProdotto) VALUES ('%1', '%2')")
                        .arg(m, QString(m) == "M2" ? "P2" : "P1"));
             esegui(QString("INSERT INTO dati.Cointestatari (CoMandato, CoCliente) VALUES ('%1', 5)").arg(m));
-            esegui(QString("INSERT INTO dati.Movimenti (MovCodice, MovMandato) VALUES (%1, '%2')")
-                       .arg(int(m[1]))
-                       .arg(m));
-            esegui(QString("INSERT INTO dati.MandatiPac (PacMandato, PacIndice, PacTipo) VALUES ('%1', 0, 1)")
-                       .arg(m));
-            esegui(QString("INSERT INTO dati.Cedole (CeMandato, CeData) VALUES ('%1', 100), ('%1', 200)")
-                       .arg(m));
+            esegui(
+                QString("INSERT INTO dati.Movimenti (MovCodice, MovMandato) VALUES (%1, '%2')").arg(int(m[1])).arg(m));
+            esegui(QString("INSERT INTO dati.MandatiPac (PacMandato, PacIndice, PacTipo) VALUES ('%1', 0, 1)").arg(m));
+            esegui(QString("INSERT INTO dati.Cedole (CeMandato, CeData) VALUES ('%1', 100), ('%1', 200)").arg(m));
         }
         esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente) VALUES ('M3', 6)");
     }
-    static int righe(const QString& mandato) {
+    static int righe(const QString& mandato)
+    {
         const QString m = "'" + mandato + "'";
         return conta("SELECT count(*) FROM dati.Mandati WHERE ManMandato = " + m) +
                conta("SELECT count(*) FROM dati.Cointestatari WHERE CoMandato = " + m) +
@@ -166,7 +164,8 @@ struct EliminaTest : ::testing::Test {
     }
 };
 
-TEST_F(EliminaTest, CountsOfHoldersAndMovements) {
+TEST_F(EliminaTest, CountsOfHoldersAndMovements)
+{
     EXPECT_EQ(ContaIntestatari("M2"), 1);
     EXPECT_EQ(ContaIntestatari("M3"), 2);
     EXPECT_EQ(ContaIntestatari("M9"), 0);
@@ -174,7 +173,8 @@ TEST_F(EliminaTest, CountsOfHoldersAndMovements) {
     EXPECT_EQ(MandatoConMovimenti("M9"), 0);
 }
 
-TEST_F(EliminaTest, DeletingAMandateRemovesAllItsRows) {
+TEST_F(EliminaTest, DeletingAMandateRemovesAllItsRows)
+{
     const EsitoEliminaMandato e = EliminaMandato("M2", 5);
     ASSERT_TRUE(e.esito.ok) << e.esito.errore.toStdString();
     EXPECT_EQ(e.prodotto, "P2");
@@ -189,7 +189,8 @@ TEST_F(EliminaTest, DeletingAMandateRemovesAllItsRows) {
     EXPECT_EQ(conta("SELECT count(*) FROM dati.TabMultiPartner"), 1);
 }
 
-TEST_F(EliminaTest, AFailureMidwayRemovesNothing) {
+TEST_F(EliminaTest, AFailureMidwayRemovesNothing)
+{
     esegui("CREATE TRIGGER dati.pacBloccati BEFORE DELETE ON MandatiPac BEGIN SELECT RAISE(ABORT, "
            "'bloccato'); END");
     const EsitoEliminaMandato e = EliminaMandato("M2", 5);
@@ -200,7 +201,8 @@ TEST_F(EliminaTest, AFailureMidwayRemovesNothing) {
     EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0);
 }
 
-TEST_F(EliminaTest, DetachingKeepsTheMandate) {
+TEST_F(EliminaTest, DetachingKeepsTheMandate)
+{
     ASSERT_TRUE(DisabbinaCointestatario("M3", 6).ok);
     EXPECT_EQ(righe("M3"), 6);
     EXPECT_EQ(ContaIntestatari("M3"), 1);

@@ -38,13 +38,15 @@ namespace {
 constexpr int kRuoloMandato = Qt::UserRole;
 constexpr int kRuoloCliente = Qt::UserRole + 1;
 
-void sfondo(QWidget* w, quint32 c) {
+void sfondo(QWidget* w, quint32 c)
+{
     QPalette p = w->palette();
     p.setColor(QPalette::Base, QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
     w->setPalette(p);
 }
 
-qint32 numero(const QString& t) {
+qint32 numero(const QString& t)
+{
     double v = 0;
     return TestoNumerico(t.trimmed(), &v) ? qint32(v) : 0;
 }
@@ -53,7 +55,8 @@ const bool registrata = RegistraSchermata(QStringLiteral("GesMand"), [] { return
 
 } // namespace
 
-GesMand::GesMand(QWidget* parent) : Schermata(parent) {
+GesMand::GesMand(QWidget* parent) : Schermata(parent)
+{
     setObjectName(QStringLiteral("GesMand"));
     setWindowTitle(QStringLiteral("GESTIONE MANDATI ED INTESTATARI"));
 
@@ -161,19 +164,22 @@ GesMand::GesMand(QWidget* parent) : Schermata(parent) {
     setMinimumSize(m_larghezzaIniziale, PixelDaTwips(3600));
 }
 
-void GesMand::done(int r) {
+void GesMand::done(int r)
+{
     ChiudiMandati();
     ChiudiCointestatari();
     ChiudiClienti();
     Schermata::done(r);
 }
 
-void GesMand::resizeEvent(QResizeEvent* e) {
+void GesMand::resizeEvent(QResizeEvent* e)
+{
     Schermata::resizeEvent(e);
     m_tip->raise();
 }
 
-void GesMand::scriviBox(int i, const QString& t) {
+void GesMand::scriviBox(int i, const QString& t)
+{
     const bool prima = m_scrivo;
     m_scrivo = true;
     m_txt[i]->setText(t);
@@ -183,20 +189,23 @@ void GesMand::scriviBox(int i, const QString& t) {
     m_scrivo = prima;
 }
 
-void GesMand::attivata() {
+void GesMand::attivata()
+{
     if (!m_caricato) return;
     const QString m = gCodMandato.trimmed();
     if (!m.isEmpty()) m_txt[1]->setText(m);
 }
 
-void GesMand::testoCambiato(int i) {
+void GesMand::testoCambiato(int i)
+{
     if (m_marcaBottone) return;
     m_corrente = i;
     if (m_scrivo) return;
     if (i == 1 && m_txt[1]->text().trimmed().size() >= 2) CaricaIntestatari();
 }
 
-bool GesMand::keyPreview(QKeyEvent* e) {
+bool GesMand::keyPreview(QKeyEvent* e)
+{
     int i = 0;
     for (int k = 1; k <= 3; ++k)
         if (QApplication::focusWidget() == m_txt[k]) i = k;
@@ -215,7 +224,8 @@ bool GesMand::keyPreview(QKeyEvent* e) {
     return false;
 }
 
-bool GesMand::eventFilter(QObject* o, QEvent* e) {
+bool GesMand::eventFilter(QObject* o, QEvent* e)
+{
     // Events of children that arrive while the controls are still being made.
     if (!m_lista || !m_tip) return Schermata::eventFilter(o, e);
     for (int i = 1; i <= 3; ++i)
@@ -254,7 +264,8 @@ bool GesMand::eventFilter(QObject* o, QEvent* e) {
     return Schermata::eventFilter(o, e);
 }
 
-void GesMand::boxEntrato(int i) {
+void GesMand::boxEntrato(int i)
+{
     m_corrente = i;
     m_cmdRt[0]->hide();
     m_cmdRt[3]->hide();
@@ -267,7 +278,8 @@ void GesMand::boxEntrato(int i) {
         b, [b] { b->selectAll(); }, Qt::QueuedConnection);
 }
 
-bool GesMand::boxLasciato(int i) {
+bool GesMand::boxLasciato(int i)
+{
     if (m_marcaLista || gSaltaControllo) return true;
     if (m_marcaBottone) {
         m_marcaBottone = false;
@@ -283,14 +295,15 @@ bool GesMand::boxLasciato(int i) {
     return true;
 }
 
-bool GesMand::messaggioErrore(int n) {
+bool GesMand::messaggioErrore(int n)
+{
     gNumErrore = n;
     QString t;
     switch (n) {
     case 1:
         t = QStringLiteral("MANDATO FORMALMENTE RERRATO") + QLatin1Char('\n') + QStringLiteral("minimo ") +
-            QString::number(gLungMinMandato) + QStringLiteral(" e massimo ") +
-            QString::number(gLungMaxMandato) + QStringLiteral(" caratteri");
+            QString::number(gLungMinMandato) + QStringLiteral(" e massimo ") + QString::number(gLungMaxMandato) +
+            QStringLiteral(" caratteri");
         break;
     case 2:
         t = QStringLiteral("CODICE CLIENTE INESISTENTE");
@@ -304,7 +317,8 @@ bool GesMand::messaggioErrore(int n) {
     return false;
 }
 
-bool GesMand::controllaCampo(int i) {
+bool GesMand::controllaCampo(int i)
+{
     gNumErrore = 0;
     const QString t = m_txt[i]->text().trimmed();
     if (i == 1) {
@@ -348,7 +362,8 @@ bool GesMand::controllaCampo(int i) {
     return false;
 }
 
-void GesMand::ricerca(int i) {
+void GesMand::ricerca(int i)
+{
     if (i != m_corrente) return;
     gSaltaControllo = true;
     m_scrivo = true;
@@ -366,7 +381,8 @@ void GesMand::ricerca(int i) {
     gSaltaControllo = false;
 }
 
-void GesMand::CaricaIntestatari() {
+void GesMand::CaricaIntestatari()
+{
     const QString m = m_txt[1]->text().trimmed();
     const qint32 c = numero(m_txt[2]->text());
     if (m.isEmpty() && c == 0) return;
@@ -386,7 +402,8 @@ void GesMand::CaricaIntestatari() {
     TogliClessidra();
 }
 
-void GesMand::scegliRiga(QListWidgetItem* item) {
+void GesMand::scegliRiga(QListWidgetItem* item)
+{
     if (!item || item->text().trimmed().isEmpty()) return;
     m_selezionata = m_lista->row(item);
     if (m_check->isChecked()) return;
@@ -399,13 +416,15 @@ void GesMand::scegliRiga(QListWidgetItem* item) {
     mostraPulsanti(true);
 }
 
-void GesMand::mostraPulsanti(bool gestisci) {
+void GesMand::mostraPulsanti(bool gestisci)
+{
     m_cmdRt[0]->setText(gestisci ? QStringLiteral("&GESTISCI") : QStringLiteral("&INSERISCI"));
     m_cmdRt[0]->show();
     m_cmdRt[3]->show();
 }
 
-void GesMand::prologo() {
+void GesMand::prologo()
+{
     gNumErrore = 0;
     gCodMandato = m_txt[1]->text().trimmed();
     gCliente.CliRagsoc = QString();
@@ -421,7 +440,8 @@ void GesMand::prologo() {
     scriviBox(3, gCliente.CliRagsoc.trimmed());
 }
 
-void GesMand::gestisci() {
+void GesMand::gestisci()
+{
     prologo();
     {
         GesMand1 caratteristiche(this);
@@ -436,7 +456,8 @@ void GesMand::gestisci() {
     fineAzione();
 }
 
-void GesMand::registra() {
+void GesMand::registra()
+{
     prologo();
     const QString mandato = gCodMandato;
     const qint32 cliente = gCodCliente;
@@ -457,8 +478,7 @@ void GesMand::registra() {
     }
     const EsitoCreaMandato e = RegistraIntestatario(mandato, cliente);
     if (!e.esito.ok) {
-        MsgBox(QStringLiteral("Errore in scrittura: operazione impossibile") + QLatin1Char('\n') +
-                   e.esito.errore,
+        MsgBox(QStringLiteral("Errore in scrittura: operazione impossibile") + QLatin1Char('\n') + e.esito.errore,
                MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
     } else if (e.nuovo) {
         gCodMandato = mandato;
@@ -471,7 +491,8 @@ void GesMand::registra() {
     fineAzione();
 }
 
-void GesMand::modificaIntestatario() {
+void GesMand::modificaIntestatario()
+{
     gNumErrore = 0;
     const bool congiunti = m_check->isChecked();
     QListWidgetItem* riga = m_selezionata >= 0 ? m_lista->item(m_selezionata) : nullptr;
@@ -498,7 +519,8 @@ void GesMand::modificaIntestatario() {
     fineAzione();
 }
 
-void GesMand::fineAzione() {
+void GesMand::fineAzione()
+{
     CaricaIntestatari();
     m_cmdRt[0]->hide();
     m_cmdRt[3]->hide();
@@ -506,7 +528,8 @@ void GesMand::fineAzione() {
     m_txt[2]->setFocus();
 }
 
-void GesMand::cointestati() {
+void GesMand::cointestati()
+{
     for (int i = 1; i <= 3; ++i)
         scriviBox(i, QString());
     m_corrente = 3;
@@ -527,8 +550,8 @@ void GesMand::cointestati() {
         }
         const QString testo = QStringLiteral("ERRORE IN APERTURA RECORDSET") + QLatin1Char('\n') +
                               QString::number(e.numero) + QStringLiteral(": ") + e.errore;
-        if (MsgBox(testo, MbPulsanti::RetryCancel, MbIcona::Critica,
-                   QStringLiteral("ERRORE APERTURA TABELLA")) != MbRisposta::Retry)
+        if (MsgBox(testo, MbPulsanti::RetryCancel, MbIcona::Critica, QStringLiteral("ERRORE APERTURA TABELLA")) !=
+            MbRisposta::Retry)
             break;
     }
     TogliClessidra();

@@ -44,6 +44,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QTableView>
@@ -54,7 +55,8 @@
 // marked rows in red. Edits reach the work copy only.
 class ModelloCedole : public QSqlTableModel {
 public:
-    explicit ModelloCedole(QObject* parent) : QSqlTableModel(parent, Workspace::predefinito().connessione()) {
+    explicit ModelloCedole(QObject* parent) : QSqlTableModel(parent, Workspace::predefinito().connessione())
+    {
         setTable(QStringLiteral("WCedole"));
         setEditStrategy(QSqlTableModel::OnFieldChange);
         setSort(1, Qt::AscendingOrder);
@@ -63,7 +65,8 @@ public:
         for (int i = 0; i < 8; ++i)
             setHeaderData(i, Qt::Horizontal, QString::fromLatin1(titoli[i]));
     }
-    QVariant data(const QModelIndex& i, int ruolo) const override {
+    QVariant data(const QModelIndex& i, int ruolo) const override
+    {
         const QVariant v = QSqlTableModel::data(i, Qt::EditRole);
         if (ruolo == Qt::ForegroundRole) {
             const int stato = QSqlTableModel::data(index(i.row(), 5), Qt::EditRole).toInt();
@@ -71,8 +74,7 @@ public:
         }
         if (ruolo == Qt::DisplayRole) {
             if (i.column() == 1)
-                return v.isNull() ? QVariant()
-                                  : QVariant(DaDataOle(v.toInt()).toString(QStringLiteral("dd/MM/yyyy")));
+                return v.isNull() ? QVariant() : QVariant(DaDataOle(v.toInt()).toString(QStringLiteral("dd/MM/yyyy")));
             if (i.column() == 5) return TestoStatoCedola(v.toInt());
             if (i.column() >= 2 && i.column() <= 4) return TestoDelValore(v);
         }
@@ -102,25 +104,30 @@ const MessaggiData kMessaggiData[4] = {
     {"GIORNO SCADENZA ERRATO", "MESE SCADENZA ERRATO", "DATA SCADENZA ERRATA"},
 };
 
-bool in(const int* v, int n, int x) {
+bool in(const int* v, int n, int x)
+{
     for (int i = 0; i < n; ++i)
         if (v[i] == x) return true;
     return false;
 }
-template <size_t N> bool in(const int (&v)[N], int x) {
+template <size_t N> bool in(const int (&v)[N], int x)
+{
     return in(v, int(N), x);
 }
 
-int oggi() {
+int oggi()
+{
     return DataOle(QDate::currentDate());
 }
 
-void mostraErrore(const QString& testo, const QString& dettaglio) {
-    MsgBox(dettaglio.isEmpty() ? testo : testo + QLatin1Char('\n') + dettaglio, MbPulsanti::Ok,
-           MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
+void mostraErrore(const QString& testo, const QString& dettaglio)
+{
+    MsgBox(dettaglio.isEmpty() ? testo : testo + QLatin1Char('\n') + dettaglio, MbPulsanti::Ok, MbIcona::Critica,
+           TitoloMessaggio(QStringLiteral(" -ERRORE")));
 }
 
-QLabel* etichetta(const QString& t, QWidget* p) {
+QLabel* etichetta(const QString& t, QWidget* p)
+{
     return new QLabel(t, p);
 }
 
@@ -142,7 +149,8 @@ const bool registrata = RegistraSchermata(QStringLiteral("GesMand1"), [] {
 
 } // namespace
 
-GesMand1::GesMand1(QWidget* parent) : Schermata(parent) {
+GesMand1::GesMand1(QWidget* parent) : Schermata(parent)
+{
     setObjectName(QStringLiteral("GesMand1"));
     setWindowTitle(QStringLiteral("GESTIONE CARATTERISTICHE DEI MANDATI"));
     costruisci();
@@ -151,7 +159,8 @@ GesMand1::GesMand1(QWidget* parent) : Schermata(parent) {
 
 // ---- Controls ------------------------------------------------------------------------------
 
-void GesMand1::costruisci() {
+void GesMand1::costruisci()
+{
     auto* layout = new QVBoxLayout(this);
     auto* testa = new QHBoxLayout;
     m_lbMandato = new QLabel(this);
@@ -202,8 +211,7 @@ void GesMand1::costruisci() {
         g->addLayout(h, riga, col);
     };
     // A date of the main panel: its caption, the three boxes, the calendar button and its price.
-    auto rigaData = [&](QGridLayout* g, int riga, const char* titolo, int i, const char* prezzo,
-                        int boxPrezzo) {
+    auto rigaData = [&](QGridLayout* g, int riga, const char* titolo, int i, const char* prezzo, int boxPrezzo) {
         g->addWidget(etichetta(QString::fromLatin1(titolo), m_picture1), riga, 0);
         data(g, riga, 1, kDate[i], m_picture1);
         g->addWidget(pulsanteData(i, m_picture1), riga, 2);
@@ -402,8 +410,7 @@ void GesMand1::costruisci() {
         registraControllo(b, [this, n] { return boxLasciato(n); });
         if (m_txt[n]) {
             connect(m_txt[n], &QLineEdit::textChanged, this, [this, n](const QString& t) {
-                if (!m_quieto && m_limite[n] > 0 && t.size() == m_limite[n] && m_txt[n]->hasFocus())
-                    vaiA(n, true);
+                if (!m_quieto && m_limite[n] > 0 && t.size() == m_limite[n] && m_txt[n]->hasFocus()) vaiA(n, true);
             });
         }
         if (in(kRicerca, n)) ImpostaRicerca(m_txt[n], [this, n] { ricercaCampo(n); });
@@ -430,18 +437,21 @@ void GesMand1::costruisci() {
     connect(m_cmdDataC, &QPushButton::clicked, this, &GesMand1::calendarioCedole);
 }
 
-QWidget* GesMand1::box(int n) const {
+QWidget* GesMand1::box(int n) const
+{
     if (n == 32) return m_nota[0];
     if (n == 84) return m_nota[1];
     return (n >= 1 && n <= kBoxMandato) ? m_txt[n] : nullptr;
 }
 
-QString GesMand1::testo(int n) const {
+QString GesMand1::testo(int n) const
+{
     if (auto* t = nota(n)) return t->toPlainText();
     return m_txt[n] ? m_txt[n]->text() : QString();
 }
 
-void GesMand1::scrivi(int n, const QString& t) {
+void GesMand1::scrivi(int n, const QString& t)
+{
     // A loaded text is never cut: the box's length limits typing only.
     if (auto* p = nota(n))
         p->setPlainText(t);
@@ -449,7 +459,8 @@ void GesMand1::scrivi(int n, const QString& t) {
         m_txt[n]->setText(t);
 }
 
-int GesMand1::numeroBox(const QObject* o) const {
+int GesMand1::numeroBox(const QObject* o) const
+{
     for (int n = 1; n <= kBoxMandato; ++n)
         if (box(n) == o) return n;
     return 0;
@@ -457,7 +468,8 @@ int GesMand1::numeroBox(const QObject* o) const {
 
 // ---- Load ------------------------------------------------------------------------------------
 
-void GesMand1::carica() {
+void GesMand1::carica()
+{
     PosizionaSottoMenu(this);
     gMessaggio.clear();
     m_nuovo = gNumErrore != 0;
@@ -468,12 +480,10 @@ void GesMand1::carica() {
 
     m_cmbPeriodo->addItems(
         {QStringLiteral(" "), QStringLiteral("giorni"), QStringLiteral("mesi"), QStringLiteral("anni")});
-    m_cmbStato->addItems({QStringLiteral(" "), QStringLiteral("Rata in Scad."),
-                          QStringLiteral("Rata Scaduta"), QStringLiteral("Non Liquidata"),
-                          QStringLiteral("Rata pagata"), QStringLiteral("Liquidata")});
+    m_cmbStato->addItems({QStringLiteral(" "), QStringLiteral("Rata in Scad."), QStringLiteral("Rata Scaduta"),
+                          QStringLiteral("Non Liquidata"), QStringLiteral("Rata pagata"), QStringLiteral("Liquidata")});
     for (QComboBox* c : m_cmbPac)
-        c->addItems(
-            {QStringLiteral(" "), QStringLiteral("giorni"), QStringLiteral("mesi"), QStringLiteral("anno")});
+        c->addItems({QStringLiteral(" "), QStringLiteral("giorni"), QStringLiteral("mesi"), QStringLiteral("anno")});
     caricaPercorsi();
     caricaTipiPrelievo();
 
@@ -552,13 +562,15 @@ void GesMand1::carica() {
     m_quieto = false;
 }
 
-void GesMand1::caricaPercorsi() {
+void GesMand1::caricaPercorsi()
+{
     m_cmbPercor->clear();
     m_cmbPercor->addItem(QStringLiteral(" "));
     m_cmbPercor->addItems(CodiciPercorsi());
 }
 
-void GesMand1::caricaTipiPrelievo() {
+void GesMand1::caricaTipiPrelievo()
+{
     EsitoDb e;
     const QList<TipoPac> tipi = CaricaTipiPac(&e);
     for (QComboBox* c : m_cmbTipo) {
@@ -570,7 +582,8 @@ void GesMand1::caricaTipiPrelievo() {
     }
 }
 
-void GesMand1::selezionaTipoPrelievo(int i, const QString& descrizione) {
+void GesMand1::selezionaTipoPrelievo(int i, const QString& descrizione)
+{
     m_cmbTipo[i]->setCurrentIndex(-1);
     for (int k = 0; k < m_cmbTipo[i]->count(); ++k)
         if (m_cmbTipo[i]->itemText(k).trimmed() == descrizione.trimmed()) {
@@ -580,7 +593,8 @@ void GesMand1::selezionaTipoPrelievo(int i, const QString& descrizione) {
     m_descrizioniPac[i] = descrizione;
 }
 
-CampiMandato GesMand1::campi() const {
+CampiMandato GesMand1::campi() const
+{
     CampiMandato c;
     for (int n = 1; n <= kBoxMandato; ++n)
         c.txt[n] = testo(n);
@@ -598,7 +612,8 @@ CampiMandato GesMand1::campi() const {
     return c;
 }
 
-void GesMand1::mostraCampi(const CampiMandato& c, const int* boxes, int quanti) {
+void GesMand1::mostraCampi(const CampiMandato& c, const int* boxes, int quanti)
+{
     const bool prima = m_quieto;
     m_quieto = true;
     for (int k = 0; k < quanti; ++k)
@@ -608,7 +623,8 @@ void GesMand1::mostraCampi(const CampiMandato& c, const int* boxes, int quanti) 
 
 // ---- Keys and focus ----------------------------------------------------------------------------
 
-bool GesMand1::keyPreviewPrima(QKeyEvent* e) {
+bool GesMand1::keyPreviewPrima(QKeyEvent* e)
+{
     if (e->key() == Qt::Key_F2 && e->modifiers() == Qt::NoModifier && m_cedole->isVisible()) {
         m_cedole->hide();
         return true;
@@ -616,7 +632,8 @@ bool GesMand1::keyPreviewPrima(QKeyEvent* e) {
     return false;
 }
 
-bool GesMand1::keyPreview(QKeyEvent* e) {
+bool GesMand1::keyPreview(QKeyEvent* e)
+{
     const int k = e->key();
     if (e->modifiers() & ~Qt::KeypadModifier) return false;
     QWidget* f = QApplication::focusWidget();
@@ -642,12 +659,14 @@ bool GesMand1::keyPreview(QKeyEvent* e) {
     return false;
 }
 
-bool GesMand1::puoFuoco(int n) const {
+bool GesMand1::puoFuoco(int n) const
+{
     QWidget* b = box(n);
     return b && b->isEnabled() && b->isVisible();
 }
 
-void GesMand1::vaiA(int n, bool avanti) {
+void GesMand1::vaiA(int n, bool avanti)
+{
     int k = n;
     for (int giri = 0; giri < kBoxMandato; ++giri) {
         k = avanti ? (k == kBoxMandato ? 1 : k + 1) : (k == 1 ? kBoxMandato : k - 1);
@@ -658,7 +677,8 @@ void GesMand1::vaiA(int n, bool avanti) {
     }
 }
 
-bool GesMand1::eventFilter(QObject* o, QEvent* e) {
+bool GesMand1::eventFilter(QObject* o, QEvent* e)
+{
     const int n = numeroBox(o);
     if (n > 0 && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -684,18 +704,23 @@ bool GesMand1::eventFilter(QObject* o, QEvent* e) {
             QLineEdit* b = m_txtC[i];
             QTimer::singleShot(0, b, [b] { b->selectAll(); });
         }
-    if (o == m_cmbPeriodo && e->type() == QEvent::FocusOut && !controlloSaltato() &&
+    // The period check moves the focus itself: that move is no leaving of the list.
+    if (o == m_cmbPeriodo && e->type() == QEvent::FocusOut && !controlloSaltato() && !m_inPeriodo &&
         m_tipi->checkedId() != kTipoContoCorrente) {
         const auto r = static_cast<QFocusEvent*>(e)->reason();
+        // A save that checked the period meanwhile (the press that took the focus) makes this
+        // check needless.
+        const int controlli = m_controlliPeriodo;
         if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason)
-            QTimer::singleShot(0, this, [this] {
-                if (isVisible() && !controllaPeriodo()) gNumErrore = 0;
+            QTimer::singleShot(0, this, [this, controlli] {
+                if (isVisible() && controlli == m_controlliPeriodo && !controllaPeriodo()) gNumErrore = 0;
             });
     }
     return Schermata::eventFilter(o, e);
 }
 
-void GesMand1::boxEntrato(int n) {
+void GesMand1::boxEntrato(int n)
+{
     if (controlloSaltato()) return;
     gNumErrore = 0;
     if (QLineEdit* b = m_txt[n]) {
@@ -710,7 +735,8 @@ void GesMand1::boxEntrato(int n) {
 
 // ---- Checks --------------------------------------------------------------------------------------
 
-bool GesMand1::boxLasciato(int n) {
+bool GesMand1::boxLasciato(int n)
+{
     if (gNumErrore > 0) return true;
     m_quieto = true;
     const bool ok = controllaCampo(n);
@@ -723,24 +749,24 @@ bool GesMand1::boxLasciato(int n) {
     return ok;
 }
 
-bool GesMand1::errore(int n, const QString& testo, int fuoco) {
+bool GesMand1::errore(int n, const QString& testo, int fuoco)
+{
     gNumErrore = n;
     gRisposta = int(MsgBox(testo, MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(n)));
     if (QWidget* b = box(fuoco)) rimandaFocus(b);
     return false;
 }
 
-bool GesMand1::controllaCampo(int n) {
+bool GesMand1::controllaCampo(int n)
+{
     gNumErrore = 0;
     const CampiMandato c = campi();
     for (int k = 0; k < 4; ++k) {
         const int g = kDate[k];
-        if (n == g && NumeroIniziale(c.txt[n]) > 31)
-            return errore(n, QString::fromLatin1(kMessaggiData[k].giorno), n);
+        if (n == g && NumeroIniziale(c.txt[n]) > 31) return errore(n, QString::fromLatin1(kMessaggiData[k].giorno), n);
         if (n == g + 1 && NumeroIniziale(c.txt[n]) > 12)
             return errore(n, QString::fromLatin1(kMessaggiData[k].mese), n);
-        if (n == g + 2 && !DataBoxAccettabile(c, g))
-            return errore(n, QString::fromLatin1(kMessaggiData[k].data), g);
+        if (n == g + 2 && !DataBoxAccettabile(c, g)) return errore(n, QString::fromLatin1(kMessaggiData[k].data), g);
     }
     if (n >= 35 && n <= 82) {
         const int g = 35 + (n - 35) / 5 * 5;
@@ -748,8 +774,7 @@ bool GesMand1::controllaCampo(int n) {
             return errore(n, QStringLiteral("GIORNO INIZIO PERIODO ERRATO"), n);
         if (n == g + 1 && NumeroIniziale(c.txt[n]) > 12)
             return errore(n, QStringLiteral("MESE INIZIO PERIODO ERRATO"), n);
-        if (n == g + 2 && !DataBoxAccettabile(c, g))
-            return errore(n, QStringLiteral("DATA INIZIO PERIODO ERRATA"), g);
+        if (n == g + 2 && !DataBoxAccettabile(c, g)) return errore(n, QStringLiteral("DATA INIZIO PERIODO ERRATA"), g);
     }
     switch (n) {
     case 1:
@@ -791,7 +816,8 @@ bool GesMand1::controllaCampo(int n) {
     }
 }
 
-bool GesMand1::controllaNomeMarriage() {
+bool GesMand1::controllaNomeMarriage()
+{
     gCodCliente = 0;
     const QString nome = m_txt[3]->text().trimmed();
     if (nome.isEmpty()) return true;
@@ -819,7 +845,8 @@ bool GesMand1::controllaNomeMarriage() {
     return false;
 }
 
-bool GesMand1::controllaProdotto() {
+bool GesMand1::controllaProdotto()
+{
     QString codice = m_txt[1]->text().trimmed();
     if (codice.isEmpty()) {
         m_descrProd->clear();
@@ -843,7 +870,8 @@ bool GesMand1::controllaProdotto() {
     return true;
 }
 
-void GesMand1::copiaDatiProdotto(const QString& t) {
+void GesMand1::copiaDatiProdotto(const QString& t)
+{
     if (!t.trimmed().isEmpty()) return;
     const std::optional<Prodotto> p = LeggiProdotto(m_ultimoProdotto.trimmed());
     if (!p) return;
@@ -857,7 +885,8 @@ void GesMand1::copiaDatiProdotto(const QString& t) {
     m_quieto = prima;
 }
 
-void GesMand1::datiProdotto() {
+void GesMand1::datiProdotto()
+{
     if (testo(5).trimmed().isEmpty()) {
         copiaDatiProdotto(QString());
         return;
@@ -867,20 +896,23 @@ void GesMand1::datiProdotto() {
         copiaDatiProdotto(QString());
 }
 
-void GesMand1::proponiRata() {
+void GesMand1::proponiRata()
+{
     CampiMandato c = campi();
     if (!PrimaRataProposta(c)) return;
     static const int boxes[] = {kBoxRata, kBoxRata + 1, kBoxRata + 2};
     mostraCampi(c, boxes, 3);
 }
 
-void GesMand1::aggiornaCreaCedole() {
+void GesMand1::aggiornaCreaCedole()
+{
     m_creaCedole->setVisible(CedoleGenerabili(campi()));
 }
 
 // ---- Look-ups --------------------------------------------------------------------------------------
 
-void GesMand1::ricercaCampo(int n) {
+void GesMand1::ricercaCampo(int n)
+{
     m_quieto = true;
     gCodScelto = m_txt[n]->text().trimmed();
     gDesScelta.clear();
@@ -923,7 +955,8 @@ void GesMand1::ricercaCampo(int n) {
     m_quieto = false;
 }
 
-void GesMand1::nomeDaLista(int n) {
+void GesMand1::nomeDaLista(int n)
+{
     gNumErrore = 0;
     gCodCliente = 0;
     const QString nome = m_txt[n]->text().trimmed();
@@ -952,7 +985,8 @@ void GesMand1::nomeDaLista(int n) {
     }
 }
 
-void GesMand1::calendario(int i) {
+void GesMand1::calendario(int i)
+{
     const int g = kDate[i];
     const int d = DataDeiBox(campi(), g);
     gDataCalendario = d != 0 ? d : oggi();
@@ -969,7 +1003,8 @@ void GesMand1::calendario(int i) {
 
 // ---- Type and period --------------------------------------------------------------------------------
 
-void GesMand1::cambiaTipo(int tipo) {
+void GesMand1::cambiaTipo(int tipo)
+{
     m_percorso->hide();
     m_cmbPercor->hide();
     m_pac->hide();
@@ -1005,21 +1040,23 @@ void GesMand1::cambiaTipo(int tipo) {
     }
 }
 
-bool GesMand1::controllaPeriodo() {
+bool GesMand1::controllaPeriodo()
+{
+    const QScopedValueRollback<bool> guardia(m_inPeriodo, true);
+    ++m_controlliPeriodo;
     gNumErrore = 0;
     const int u = m_cmbPeriodo->currentIndex();
     const double n = NumeroIniziale(m_txt[9]->text());
     if (u > 0 && n == 0) {
         gNumErrore = 9;
-        MsgBox(QStringLiteral("Indicare quanti ") + m_cmbPeriodo->currentText(), MbPulsanti::Ok,
-               MbIcona::Nessuna, TitoloMessaggio());
+        MsgBox(QStringLiteral("Indicare quanti ") + m_cmbPeriodo->currentText(), MbPulsanti::Ok, MbIcona::Nessuna,
+               TitoloMessaggio());
         if (puoFuoco(9)) m_txt[9]->setFocus();
         return false;
     }
     if (u <= 0 && n > 0) {
         gNumErrore = 9;
-        MsgBox(QStringLiteral("Indicare il tipo periodo"), MbPulsanti::Ok, MbIcona::Nessuna,
-               TitoloMessaggio());
+        MsgBox(QStringLiteral("Indicare il tipo periodo"), MbPulsanti::Ok, MbIcona::Nessuna, TitoloMessaggio());
         if (m_cmbPeriodo->isVisible()) m_cmbPeriodo->setFocus();
         return false;
     }
@@ -1028,7 +1065,8 @@ bool GesMand1::controllaPeriodo() {
 
 // ---- Save --------------------------------------------------------------------------------------
 
-bool GesMand1::ricontrollaDate() {
+bool GesMand1::ricontrollaDate()
+{
     // A mouse press on a command skips the check of the box being left: the dates are checked
     // again here, so that a wrong one is not stored as 0.
     const CampiMandato c = campi();
@@ -1048,7 +1086,8 @@ bool GesMand1::ricontrollaDate() {
     return true;
 }
 
-bool GesMand1::conferma() {
+bool GesMand1::conferma()
+{
     gNumErrore = 0;
     if (m_tipi->checkedId() != kTipoContoCorrente && !controllaPeriodo()) {
         gNumErrore = 0;
@@ -1059,8 +1098,7 @@ bool GesMand1::conferma() {
     const EsitoSalvaMandato s = SalvaMandato(m_mandato, m_cliente, c);
     if (!s.esito.ok) {
         gMessaggio = QStringLiteral("Errore in scrittura: operazione impossibile");
-        MsgBox(gMessaggio + QLatin1Char('\n') + s.esito.errore, MbPulsanti::Ok, MbIcona::Critica,
-               TitoloErrore(0));
+        MsgBox(gMessaggio + QLatin1Char('\n') + s.esito.errore, MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(0));
         m_cmdI[0]->setFocus();
         return false;
     }
@@ -1072,12 +1110,14 @@ bool GesMand1::conferma() {
 
 // ---- Buttons of the other panels --------------------------------------------------------------
 
-void GesMand1::percorso() {
+void GesMand1::percorso()
+{
     MsgBox(QStringLiteral("PERCORSI: FUNZIONE NON ANCORA DISPONIBILE"), MbPulsanti::Ok, MbIcona::Nessuna,
            TitoloMessaggio());
 }
 
-void GesMand1::tipiPrelievo() {
+void GesMand1::tipiPrelievo()
+{
     int scelti[kLineePac];
     for (int i = 0; i < kLineePac; ++i)
         scelti[i] = m_cmbTipo[i]->currentIndex() >= 0 ? m_cmbTipo[i]->currentData().toInt() : -1;
@@ -1093,7 +1133,8 @@ void GesMand1::tipiPrelievo() {
         m_cmbTipo[i]->setCurrentIndex(scelti[i] < 0 ? -1 : m_cmbTipo[i]->findData(scelti[i]));
 }
 
-void GesMand1::elimina() {
+void GesMand1::elimina()
+{
     if (m_intestatari < 2) {
         gMessaggio = QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MANDATO  ") + m_mandato;
         if (MandatoConMovimenti(m_mandato) == 1) gMessaggio += QStringLiteral(" E DEI SUOI MOVIMENTI?");
@@ -1112,10 +1153,8 @@ void GesMand1::elimina() {
                                QStringLiteral(" MANDATI: NON CANCELLATO"),
                            MbPulsanti::Ok, MbIcona::Informazione, titolo);
                 } else {
-                    gMessaggio =
-                        QStringLiteral("CONFERMI ANCHE LA CANCELLAZIONE DEL PRODOTTO  ") + e.prodotto;
-                    if (MsgBox(gMessaggio, MbPulsanti::YesNo, MbIcona::Domanda, titolo, 2) ==
-                        MbRisposta::Yes) {
+                    gMessaggio = QStringLiteral("CONFERMI ANCHE LA CANCELLAZIONE DEL PRODOTTO  ") + e.prodotto;
+                    if (MsgBox(gMessaggio, MbPulsanti::YesNo, MbIcona::Domanda, titolo, 2) == MbRisposta::Yes) {
                         const EsitoDb p = EliminaProdottoDelMandato(e.prodotto);
                         if (!p.ok) mostraErrore(QStringLiteral("PRODOTTO NON CANCELLATO"), p.errore);
                     }
@@ -1126,11 +1165,10 @@ void GesMand1::elimina() {
         accept();
         return;
     }
-    gMessaggio = QStringLiteral("CONFERMI IL DISABBINAMENTO DEL COINTESTATARIO ") +
-                 m_codCli->text().trimmed() + QLatin1Char('\n') + QStringLiteral("DEL MANDATO '") +
-                 m_mandato + QLatin1Char('\'');
-    if (MsgBox(gMessaggio, MbPulsanti::YesNo, MbIcona::Domanda,
-               TitoloMessaggio(QStringLiteral(" -CANCELLAZIONE")), 1) != MbRisposta::Yes)
+    gMessaggio = QStringLiteral("CONFERMI IL DISABBINAMENTO DEL COINTESTATARIO ") + m_codCli->text().trimmed() +
+                 QLatin1Char('\n') + QStringLiteral("DEL MANDATO '") + m_mandato + QLatin1Char('\'');
+    if (MsgBox(gMessaggio, MbPulsanti::YesNo, MbIcona::Domanda, TitoloMessaggio(QStringLiteral(" -CANCELLAZIONE")),
+               1) != MbRisposta::Yes)
         return;
     const EsitoDb e = DisabbinaCointestatario(m_mandato, m_cliente);
     if (!e.ok) {
@@ -1141,7 +1179,8 @@ void GesMand1::elimina() {
     accept();
 }
 
-void GesMand1::eliminaMarriage() {
+void GesMand1::eliminaMarriage()
+{
     m_quieto = true;
     m_txt[2]->clear();
     m_txt[3]->clear();
@@ -1151,13 +1190,15 @@ void GesMand1::eliminaMarriage() {
 
 // ---- Coupon panel ------------------------------------------------------------------------------
 
-void GesMand1::caricaCopia(int marcatura) {
+void GesMand1::caricaCopia(int marcatura)
+{
     const EsitoDb e = CaricaCopiaCedole(m_mandato, marcatura);
     if (!e.ok) mostraErrore(QStringLiteral("ERRORE NELLA COPIA DELLE CEDOLE"), e.errore);
     m_modello->select();
 }
 
-void GesMand1::creaCedole() {
+void GesMand1::creaCedole()
+{
     if (ContaCedole(m_mandato) == 0) {
         m_lbCedole->setText(QStringLiteral("CREAZIONE DELLE CEDOLE"));
         GeneraCedole(m_mandato, campi(), 0);
@@ -1173,7 +1214,8 @@ void GesMand1::creaCedole() {
     m_griglia->setFocus();
 }
 
-bool GesMand1::dataPannelloLasciata(int i) {
+bool GesMand1::dataPannelloLasciata(int i)
+{
     auto fallisci = [this](const char* testo) {
         MsgBox(QString::fromLatin1(testo), MbPulsanti::Ok, MbIcona::Critica,
                TitoloMessaggio(QStringLiteral(" -DATA ERRATA")));
@@ -1183,8 +1225,8 @@ bool GesMand1::dataPannelloLasciata(int i) {
     m_daData = 0;
     if (i == 1 && NumeroIniziale(m_txtC[1]->text()) > 31) return fallisci("GIORNO INIZIALE ERRATO");
     if (i == 2 && NumeroIniziale(m_txtC[2]->text()) > 12) return fallisci("MESE INIZIALE ERRATO");
-    const QString t = m_txtC[1]->text().trimmed() + QLatin1Char('/') + m_txtC[2]->text().trimmed() +
-                      QLatin1Char('/') + m_txtC[3]->text().trimmed();
+    const QString t = m_txtC[1]->text().trimmed() + QLatin1Char('/') + m_txtC[2]->text().trimmed() + QLatin1Char('/') +
+                      m_txtC[3]->text().trimmed();
     const int d = DataDaTesto(t);
     if (i == 3 && t != QLatin1String("//") && t != QLatin1String("00/00/0000") && d == 0)
         return fallisci("DATA INIZIALE ERRATA");
@@ -1195,9 +1237,10 @@ bool GesMand1::dataPannelloLasciata(int i) {
     return true;
 }
 
-void GesMand1::calendarioCedole() {
-    const QString t = m_txtC[1]->text().trimmed() + QLatin1Char('/') + m_txtC[2]->text().trimmed() +
-                      QLatin1Char('/') + m_txtC[3]->text().trimmed();
+void GesMand1::calendarioCedole()
+{
+    const QString t = m_txtC[1]->text().trimmed() + QLatin1Char('/') + m_txtC[2]->text().trimmed() + QLatin1Char('/') +
+                      m_txtC[3]->text().trimmed();
     const int d = DataDaTesto(t);
     gDataCalendario = d != 0 ? d : oggi();
     gPeriodo = -99;
@@ -1213,10 +1256,11 @@ void GesMand1::calendarioCedole() {
     caricaCopia(gDataCalendario);
 }
 
-void GesMand1::rigenera() {
+void GesMand1::rigenera()
+{
     // The schedule is rebuilt from the date the boxes show, once it is a valid date.
-    const QString t = m_txtC[1]->text().trimmed() + QLatin1Char('/') + m_txtC[2]->text().trimmed() +
-                      QLatin1Char('/') + m_txtC[3]->text().trimmed();
+    const QString t = m_txtC[1]->text().trimmed() + QLatin1Char('/') + m_txtC[2]->text().trimmed() + QLatin1Char('/') +
+                      m_txtC[3]->text().trimmed();
     const int d = DataDaTesto(t);
     if (d == 0) {
         MsgBox(QStringLiteral("DATA INIZIALE ERRATA"), MbPulsanti::Ok, MbIcona::Critica,

@@ -105,6 +105,8 @@ private:
     int m_intestatari = 0;
     bool m_nuovo = false;
     bool m_quieto = false;
+    bool m_inPeriodo = false;
+    int m_controlliPeriodo = 0;
     bool m_passWdIlleggibile = false;
     int m_daData = 0;
     QString m_descrizioniPac[kLineePac];
