@@ -391,6 +391,8 @@ TEST_F(GesMand1Test, CouponPanel)
     EXPECT_EQ(valore("SELECT count(*) FROM dati.Cedole WHERE CeMandato = 'M2'").toInt(), 1);
     EXPECT_EQ(s->griglia()->model()->rowCount(), 1);
     EXPECT_EQ(s->griglia()->model()->index(0, 5).data().toString(), "Incassata");
+    EXPECT_EQ(s->griglia()->model()->index(0, 1).data().toString(), "10/01/2021");
+    EXPECT_EQ(s->griglia()->model()->index(0, 2).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
 
     // Regenerating from a date typed in the panel keeps the coupon before it.
     Scrivi(s->txtC(1), "01", 2);
@@ -407,6 +409,10 @@ TEST_F(GesMand1Test, CouponPanel)
     // Rows after today are shown marked.
     const int marcate = valore(QString("SELECT count(*) FROM main.WCedole WHERE CeStato = 6")).toInt();
     EXPECT_EQ(marcate, 11);
+    const QAbstractItemModel* g = s->griglia()->model();
+    ASSERT_EQ(g->rowCount(), 12);
+    EXPECT_EQ(g->index(11, 5).data().toString(), "Da staccare.");
+    EXPECT_EQ(g->index(11, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
 
     // F2 hides the panel and does not close the screen.
     Clicca(s->cmdCreaCedole(), 2);

@@ -27,6 +27,7 @@
 #include "platform/ui/MuoviPannello.h"
 #include "platform/ui/RegistroSchermate.h"
 #include "platform/ui/Schermo.h"
+#include "platform/ui/StileGriglia.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -51,8 +52,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-// The work copy of the coupons as the grid shows it: dates as dates, states as their texts, the
-// marked rows in red. Edits reach the work copy only.
+// The work copy of the coupons as the grid shows it: dates as dates, states as their texts.
+// Edits reach the work copy only.
 class ModelloCedole : public QSqlTableModel {
 public:
     explicit ModelloCedole(QObject* parent) : QSqlTableModel(parent, Workspace::predefinito().connessione())
@@ -60,19 +61,13 @@ public:
         setTable(QStringLiteral("WCedole"));
         setEditStrategy(QSqlTableModel::OnFieldChange);
         setSort(1, Qt::AscendingOrder);
-        const char* titoli[8] = {"CeMandato", "DATA",  "IMPORTO",   "SPESE",
-                                 "COMMISS.",  "STATO", "CeMovPlus", "CeMovPrel"};
-        for (int i = 0; i < 8; ++i)
-            setHeaderData(i, Qt::Horizontal, QString::fromLatin1(titoli[i]));
+        const char* titoli[8] = {"CeMandato", "DATA", "IMPORTO", "SPESE", "COMMISS.", "STATO", "CeMovPlus", "CeMovPrel"};
+        for (int i = 0; i < 8; ++i) setHeaderData(i, Qt::Horizontal, QString::fromLatin1(titoli[i]));
     }
     QVariant data(const QModelIndex& i, int ruolo) const override
     {
-        const QVariant v = QSqlTableModel::data(i, Qt::EditRole);
-        if (ruolo == Qt::ForegroundRole) {
-            const int stato = QSqlTableModel::data(index(i.row(), 5), Qt::EditRole).toInt();
-            return QColor(stato >= 6 && stato <= 8 ? Qt::red : Qt::black);
-        }
         if (ruolo == Qt::DisplayRole) {
+            const QVariant v = QSqlTableModel::data(i, Qt::EditRole);
             if (i.column() == 1)
                 return v.isNull() ? QVariant() : QVariant(DaDataOle(v.toInt()).toString(QStringLiteral("dd/MM/yyyy")));
             if (i.column() == 5) return TestoStatoCedola(v.toInt());
@@ -381,7 +376,16 @@ void GesMand1::costruisci()
     m_griglia = new QTableView(m_cedole);
     m_griglia->setObjectName(QStringLiteral("TDBGrid1"));
     m_modello = new ModelloCedole(this);
-    m_griglia->setModel(m_modello);
+    // A row whose state text ends with "." (after the marking day) is drawn in red.
+    auto* stile = new StileGriglia(this);
+    stile->setSourceModel(m_modello);
+    stile->impostaStileRiga([](const QAbstractItemModel& m, int riga) {
+        StileCellaGriglia c;
+        const int stato = m.data(m.index(riga, 5), Qt::EditRole).toInt();
+        c.testo = QColor(stato >= 6 && stato <= 8 ? Qt::red : Qt::black);
+        return c;
+    });
+    m_griglia->setModel(stile);
     m_griglia->verticalHeader()->hide();
     lc->addWidget(m_griglia, 1);
     auto* bc = new QHBoxLayout;
