@@ -5,6 +5,7 @@
 #include "app/RigaComando.h"
 #include "app/Utilita.h"
 #include "mandates/Mandati.h"
+#include "mandates/SalvaMovimento.h"
 #include "market/Prodotti.h"
 #include "platform/DataOle.h"
 #include "platform/Messaggi.h"
@@ -152,21 +153,6 @@ void ScriviDataBox(CampiMandato& c, int g, int data)
     c.txt[g + 2] = AnnoData(data);
 }
 
-int AvanzaData(int data, int n, int unita)
-{
-    const QDate d = DaDataOle(data);
-    switch (unita) {
-    case 1:
-        return DataOle(d.addDays(n));
-    case 2:
-        return DataOle(d.addMonths(n));
-    case 3:
-        return DataOle(d.addYears(n));
-    default:
-        return data;
-    }
-}
-
 // ---- Proposals and the coupon test ---------------------------------------------------------------
 
 QString CedolaProposta(const CampiMandato& c)
@@ -181,7 +167,7 @@ bool PrimaRataProposta(CampiMandato& c)
     const int u = c.periodo;
     const int acquisto = DataDeiBox(c, kBoxAcquisto);
     if (n == 0 || u < 1 || u > 3 || acquisto == 0) return false;
-    ScriviDataBox(c, kBoxRata, AvanzaData(acquisto, n, u));
+    ScriviDataBox(c, kBoxRata, AvanzaPeriodo(acquisto, n, u));
     return true;
 }
 
@@ -403,7 +389,7 @@ EsitoCedole GeneraCedole(const QString& mandatoDato, const CampiMandato& c, int 
             if (d >= da)
                 x = gDbOperativo.Execute(kSqlNuovaCedola, {mandato, d, Arrotonda(a, 2), Arrotonda(spese, 2),
                                                            Arrotonda(commissioni, 2), kCedolaDaStaccare});
-            d = AvanzaData(d, n, u);
+            d = AvanzaPeriodo(d, n, u);
         }
         return x;
     });

@@ -75,9 +75,6 @@ bool DataBoxAccettabile(const CampiMandato& c, int boxGiorno);
 // The three texts of a day number: day "00", month "00", four-digit year; one blank each for 0.
 void ScriviDataBox(CampiMandato& c, int boxGiorno, int data);
 
-// The date moved on by n days, months or years (a month without that day gives its last day).
-int AvanzaData(int data, int n, int unita);
-
 // ---- Proposals and the coupon test ---------------------------------------------------------------
 
 // Box 13 x box 14 / 100 written "#,###,###,##0.00" when above 0, else "".
