@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -61,7 +62,7 @@ Abbinamenti::Abbinamenti(QWidget* parent) : Schermata(parent)
     }
     connect(m_cmdI[0], &QPushButton::clicked, this, [this] { reject(); });
     connect(m_cmdI[1], &QPushButton::clicked, this, [this] { comando(); });
-    connect(m_list1, &QListWidget::itemDoubleClicked, this, [this] { Disabbina(); });
+    m_list1->viewport()->installEventFilter(this);
 
     auto* l = new QGridLayout(this);
     auto* testa = new QHBoxLayout;
@@ -207,6 +208,13 @@ bool Abbinamenti::keyPreview(QKeyEvent* e)
 
 bool Abbinamenti::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == m_list1->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+        if (QListWidgetItem* it = m_list1->itemAt(static_cast<QMouseEvent*>(e)->position().toPoint())) {
+            m_list1->setCurrentItem(it);
+            Disabbina();
+        }
+        return true;
+    }
     if (e->type() == QEvent::FocusIn) {
         if (o == m_combo1) m_cmdI[1]->setText(kAbbina);
         if (o == m_list1) m_cmdI[1]->setText(kDisabbina);

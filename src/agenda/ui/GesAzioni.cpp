@@ -154,7 +154,8 @@ void GesAzioni::prendiRiga()
 void GesAzioni::boxLasciato(QLineEdit* box, QWidget* nuovo, bool mouse)
 {
     if (!m_pronta || !box->text().trimmed().isEmpty()) return;
-    if (nuovo == m_lista || (mouse && m_picture1->eComando(nuovo))) return;
+    // A click on the list or on a command is no leaving.
+    if (mouse && (nuovo == m_lista || m_picture1->eComando(nuovo))) return;
     m_picture1->scambiaBox(box);
 }
 

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -68,7 +69,8 @@ InsAssis::InsAssis(QWidget* parent) : Schermata(parent)
     for (int i : {1, 2, 0}) bottoni->addWidget(m_cmdCli[i]);
     l->addLayout(bottoni, 3, 0);
 
-    connect(m_griglia2, &QTableWidget::cellDoubleClicked, this, [this](int riga, int) { aggiungi(riga); });
+    // The row under the pointer: a double click on the headings or below the last row adds nothing.
+    m_griglia2->viewport()->installEventFilter(this);
     connect(m_cmdCli[0], &QPushButton::clicked, this, [this] { reject(); });
     connect(m_cmdCli[1], &QPushButton::clicked, this, [this] { conferma(); });
     connect(m_cmdCli[2], &QPushButton::clicked, this, [this] { interventi(); });
@@ -163,4 +165,13 @@ void InsAssis::interventi()
         MostraModale(&editor);
     }
     rileggiCatalogo();
+}
+
+bool InsAssis::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_griglia2->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+        aggiungi(m_griglia2->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint()).row());
+        return true;
+    }
+    return Schermata::eventFilter(o, e);
 }

@@ -25,6 +25,7 @@ public:
 
 protected:
     void attivata() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     bool keyPreview(QKeyEvent* e) override;
 
 private:

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -66,7 +67,8 @@ InsAzion::InsAzion(QWidget* parent) : Schermata(parent)
     for (int i : {1, 2, 0}) bottoni->addWidget(m_cmdCli[i]);
     l->addLayout(bottoni, 5, 0, 1, 2);
 
-    connect(m_griglia2, &QTableWidget::cellDoubleClicked, this, [this](int riga, int) { aggiungi(riga); });
+    // The row under the pointer: a double click on the headings or below the last row adds nothing.
+    m_griglia2->viewport()->installEventFilter(this);
     connect(m_cmdDelete, &QPushButton::clicked, this, [this] { elimina(); });
     connect(m_cmdCli[0], &QPushButton::clicked, this, [this] { reject(); });
     connect(m_cmdCli[1], &QPushButton::clicked, this, [this] { conferma(); });
@@ -161,4 +163,13 @@ void InsAzion::interventi()
     }
     rileggiCatalogo();
     AggiornaElenchiInterventi();
+}
+
+bool InsAzion::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == m_griglia2->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+        aggiungi(m_griglia2->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint()).row());
+        return true;
+    }
+    return Schermata::eventFilter(o, e);
 }

@@ -27,6 +27,7 @@ public:
 
 protected:
     void attivata() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void rileggiCatalogo();
