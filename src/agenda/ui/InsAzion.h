@@ -5,13 +5,11 @@
 // opens the catalogue editor. When it cannot work it sets gNumErrore to 1 and closes itself on
 // its activation.
 
-#include "platform/ui/Schermata.h"
+#include "agenda/ui/SchermataInterventi.h"
 
 class QLabel;
-class QPushButton;
-class QTableWidget;
 
-class InsAzion : public Schermata {
+class InsAzion : public SchermataInterventi {
     Q_OBJECT
 public:
     explicit InsAzion(QWidget* parent = nullptr);
@@ -19,25 +17,14 @@ public:
     // Re-reads the client's list, its count and the heights of both grids; checks that the
     // catalogue is not empty.
     void AggiornaElenchiInterventi();
-    void aggiungi(int riga);
+    void aggiornaElenchi() override { AggiornaElenchiInterventi(); }
     void elimina();
-    void conferma();
-    void interventi();
-    bool chiusuraRichiesta() const { return m_chiudi; }
-
-protected:
-    void attivata() override;
-    bool eventFilter(QObject* o, QEvent* e) override;
+    void conferma() override;
+    void interventi() override;
 
 private:
-    void rileggiCatalogo();
-
     QLabel* m_lbCod = nullptr;
     QLabel* m_lbNome = nullptr;
     QLabel* m_lbQta = nullptr;
-    QTableWidget* m_griglia1 = nullptr;
-    QTableWidget* m_griglia2 = nullptr;
-    QPushButton* m_cmdCli[3] = {};
     QPushButton* m_cmdDelete = nullptr;
-    bool m_chiudi = false;  // it cannot work: it closes on its activation
 };
