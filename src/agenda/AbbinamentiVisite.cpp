@@ -1,5 +1,7 @@
 #include "agenda/AbbinamentiVisite.h"
 
+#include "agenda/LetturaAgenda.h"
+
 #include "app/Archivi.h"
 #include "app/Utilita.h"
 
@@ -26,36 +28,11 @@ const QString kSqlClienteAbbinato = QStringLiteral(
     "UPDATE dati.Clienti SET CliAbbinamento = ?, CliOraVisita = ?, CliVisite = ? WHERE CliCodice = ?");
 const QString kSqlNumeroCliente = QStringLiteral("UPDATE dati.Clienti SET CliAbbinamento = ? WHERE CliCodice = ?");
 
-QVariant primoValore(const QString& sql, const QVariantList& valori, EsitoDb* esito)
-{
-    QSqlQuery& q = Workspace::predefinito().preparata(sql);
-    LegaValori(q, valori);
-    QVariant r;
-    if (!q.exec()) {
-        if (esito && esito->ok) {
-            esito->ok = false;
-            esito->errore = q.lastError().text();
-            esito->numero = q.lastError().nativeErrorCode().toInt();
-        }
-    } else if (q.next()) {
-        r = q.value(0);
-    }
-    q.finish();
-    return r;
-}
-
 QList<ClienteAbbinamento> leggi(const QString& sql, const QVariantList& valori, bool conEsistenza, EsitoDb* esito)
 {
     QList<ClienteAbbinamento> r;
     QSqlQuery& q = Workspace::predefinito().preparata(sql);
-    LegaValori(q, valori);
-    if (!q.exec()) {
-        if (esito && esito->ok) {
-            esito->ok = false;
-            esito->errore = q.lastError().text();
-            esito->numero = q.lastError().nativeErrorCode().toInt();
-        }
-    } else {
+    if (EseguiLetturaAgenda(q, valori, esito)) {
         while (q.next()) {
             ClienteAbbinamento c;
             c.codice = qint32(q.value(0).toLongLong());
@@ -86,7 +63,7 @@ EsitoDb scriviRiga(int numero, qint32 cliente)
 
 int AbbinamentoCliente(qint32 cliente, EsitoDb* esito)
 {
-    const QVariant v = primoValore(kSqlAbbinamento, {cliente}, esito);
+    const QVariant v = PrimoValoreAgenda(kSqlAbbinamento, {cliente}, esito);
     return v.isValid() && !v.isNull() ? v.toInt() : -1;
 }
 
@@ -94,7 +71,7 @@ int NumeroAbbinamentoSchermata(qint32 cliente, EsitoDb* esito)
 {
     const int proprio = AbbinamentoCliente(cliente, esito);
     if (proprio > 0) return proprio;
-    return qMax(0, primoValore(kSqlMassimo, {}, esito).toInt()) + 1;
+    return qMax(0, PrimoValoreAgenda(kSqlMassimo, {}, esito).toInt()) + 1;
 }
 
 QList<ClienteAbbinamento> ClientiAbbinabili(EsitoDb* esito) { return leggi(kSqlClienti, {}, false, esito); }

@@ -1,5 +1,7 @@
 #include "agenda/Interventi.h"
 
+#include "agenda/LetturaAgenda.h"
+
 #include "app/Archivi.h"
 #include "app/Utilita.h"
 #include "clients/TabelleCodici.h"
@@ -81,30 +83,11 @@ const QString kSqlAggiungiModello = QStringLiteral(
     "INSERT INTO visite.Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato, ApCausa, ApDelete, ApAllarm, ApAnno)"
     " VALUES (?, ?, ?, ' ', 'A', ' ', 'N', 0, 0)");
 
-void annota(EsitoDb* esito, const QSqlQuery& q)
-{
-    if (!esito || !esito->ok) return;
-    esito->ok = false;
-    esito->errore = q.lastError().text();
-    esito->numero = q.lastError().nativeErrorCode().toInt();
-}
-
-// Runs a prepared select; false (with the error noted) when it failed.
-bool esegui(QSqlQuery& q, const QVariantList& valori, EsitoDb* esito)
-{
-    LegaValori(q, valori);
-    if (q.exec()) return true;
-    annota(esito, q);
-    return false;
-}
+bool esegui(QSqlQuery& q, const QVariantList& valori, EsitoDb* esito) { return EseguiLetturaAgenda(q, valori, esito); }
 
 QVariant primoValore(const QString& sql, const QVariantList& valori, EsitoDb* esito)
 {
-    QSqlQuery& q = Workspace::predefinito().preparata(sql);
-    QVariant r;
-    if (esegui(q, valori, esito) && q.next()) r = q.value(0);
-    q.finish();
-    return r;
+    return PrimoValoreAgenda(sql, valori, esito);
 }
 
 VoceIntervento voceDa(const QSqlQuery& q)
