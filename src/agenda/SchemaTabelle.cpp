@@ -12,9 +12,16 @@ const bool registrate = RegistraTabelle({
     {DbSchema::Visite, "TabAzioni", {CampoTesto("TbaCodice", 5), CampoTesto("TbaDescrizione", 25), "TbaColore INTEGER"},
      {"primaria:TbaCodice:UNIQUE"}},
     {DbSchema::Visite, "Azioni", {"AzCliente INTEGER NOT NULL", CampoTesto("AzCodice", 5), CampoTesto("AzDelete", 1)},
+     // Not unique: a row marked deleted stays beside a live row of the same code added later.
      {"primaria:AzCliente,AzCodice"}},
     {DbSchema::Visite, "WkAzioni", {CampoTesto("TbaCodice", 5), CampoTesto("TbaDescrizione", 25), "TbaColore INTEGER"}, {}},
     {DbSchema::Visite, "VisiteN",
+     {"VsCliente INTEGER NOT NULL", "VsData INTEGER NOT NULL", "VsSaldo DOUBLE", "VsVersato DOUBLE",
+      "VsPrelevato DOUBLE", "VsTrasferitoP DOUBLE", "VsTrasferitoN DOUBLE", "VsPercAss DOUBLE", "VsPercTir DOUBLE",
+      "VsDataSaldo INTEGER", CampoTesto("VsTipoElenco", 255)},
+     {"primaria:VsCliente,VsData:UNIQUE"}},
+    // The visit record's copy of one client's visits while it works on them: VisiteN's layout.
+    {DbSchema::Visite, "VisiteNBk",
      {"VsCliente INTEGER NOT NULL", "VsData INTEGER NOT NULL", "VsSaldo DOUBLE", "VsVersato DOUBLE",
       "VsPrelevato DOUBLE", "VsTrasferitoP DOUBLE", "VsTrasferitoN DOUBLE", "VsPercAss DOUBLE", "VsPercTir DOUBLE",
       "VsDataSaldo INTEGER", CampoTesto("VsTipoElenco", 255)},

@@ -2,6 +2,7 @@
 // reads back as typed, a save runs the record's checks, the deletion through CkDelCli keeps
 // shared mandates and rolls back whole, the visit months, and the groups through GesTeam.
 #include "ArchivioClientiProva.h"
+#include "agenda/ui/InsAssis.h"
 #include "app/Comune.h"
 #include "app/Principale.h"
 #include "clients/Clienti.h"
@@ -80,10 +81,20 @@ TEST_F(GesCliCSalvaTest, AClientTypedAndSavedIsReopenedWithEveryFieldAsTyped)
         for (const auto& [n, t] : kTesti) scrivi(s, n, t);
         s.cmbEta()->setCurrentIndex(16);  // 65
         clic(s.chkChiuso());
-        // March and October chosen: each month button says its screen is not available yet.
-        risposte.poi(MbRisposta::Ok, "NON ANCORA DISPONIBILE").poi(MbRisposta::Ok, "NON ANCORA DISPONIBILE");
+        // March and October chosen: each opens the visit reasons of its month.
+        esegui("INSERT INTO visite.TabAzioni (TbaCodice, TbaDescrizione) VALUES ('VIS', 'VISITA')");
+        QList<int> mesi;
+        ModaleScriptata motivi;
+        for (int i = 0; i < 2; ++i)
+            motivi.poi([&](QDialog* d) {
+                mesi << static_cast<InsAssis*>(d)->mese();
+                return 0;
+            });
         clic(s.txt(33 + 3));
         clic(s.txt(33 + 10));
+        EXPECT_EQ(motivi.mostrate(), (QStringList{"InsAssis", "InsAssis"}));
+        EXPECT_EQ(mesi, (QList<int>{3, 10}));
+        EXPECT_EQ(gNumErrore, 0);
         EXPECT_EQ(s.mascheraMesi(), "  S      S  ");
         clic(s.cmdI(0));
         EXPECT_EQ(risposte.rimasti(), 0);
@@ -346,13 +357,36 @@ TEST_F(GesCliCSalvaTest, GroupsOfTwoAndThreeAreFormedAndDissolvedThroughTheGroup
     EXPECT_EQ(risposte.rimasti(), 0);
 }
 
-TEST_F(GesCliCSalvaTest, LinkedScreensOfTheAgendaSayTheyAreNotAvailableYet)
+TEST_F(GesCliCSalvaTest, PairingsAndInterventionsOpenTheirScreensTheOthersAreNotAvailableYet)
 {
     cliente(1, "ROSSI MARIO");
+    esegui("INSERT INTO visite.TabAzioni (TbaCodice, TbaDescrizione) VALUES ('VIS', 'VISITA')");
     gCodCliente = 1;
     GesCliCSalva s;
     MostraEAttiva(&s);
-    for (auto l : {GesCliC::kAbbinamento, GesCliC::kInterventi, GesCliC::kAppuntamenti, GesCliC::kVisite}) {
+    ModaleScriptata modali;
+    modali.poi([](QDialog*) { return 0; });  // the reasons of February
+    clic(s.txt(33 + 2));
+    QString visite;
+    modali.poi([&](QDialog* d) {
+        // The pairing screen gets the months and hour the record shows, and pairs the client alone.
+        visite = gCliente.CliVisite.testo();
+        auto* combo = d->findChild<QComboBox*>("Combo1");
+        combo->setCurrentIndex(combo->findData(1));
+        combo->setFocus();
+        QTest::mouseClick(d->findChild<QPushButton*>("CmdI(1)"), Qt::LeftButton);
+        return 0;
+    });
+    scrivi(s, 25, "10:15");
+    clic(s.laterale(GesCliC::kAbbinamento));
+    EXPECT_EQ(visite.left(12), " S          ");
+    EXPECT_EQ(gCliente.CliOraVisita.testo(), "10:15");
+    EXPECT_EQ(s.labAbb()->text(), "1");
+    EXPECT_EQ(conta("SELECT CliAbbinamento FROM dati.Clienti WHERE CliCodice = 1"), 1);
+    modali.poi([](QDialog*) { return 0; });
+    clic(s.laterale(GesCliC::kInterventi));
+    EXPECT_EQ(modali.mostrate(), (QStringList{"InsAssis", "Abbinamenti", "InsAzion"}));
+    for (auto l : {GesCliC::kAppuntamenti, GesCliC::kVisite}) {
         risposte.poi(MbRisposta::Ok, "FUNZIONE NON ANCORA DISPONIBILE");
         clic(s.laterale(l));
         EXPECT_EQ(risposte.rimasti(), 0) << int(l);

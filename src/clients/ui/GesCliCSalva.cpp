@@ -1,5 +1,8 @@
 #include "clients/ui/GesCliCSalva.h"
 
+#include "agenda/ui/Abbinamenti.h"
+#include "agenda/ui/InsAssis.h"
+#include "agenda/ui/InsAzion.h"
 #include "app/Archivi.h"
 #include "app/Avvio.h"
 #include "app/Comune.h"
@@ -103,9 +106,12 @@ void GesCliCSalva::invioMese(int mese) { cambiaMese(mese); }
 
 void GesCliCSalva::comandoMese(int mese)
 {
+    impostaSalto(true);
     gNumErrore = mese;
-    // The periodic-visit interventions of a month belong to the agenda screens.
-    nonDisponibile(QStringLiteral("INTERVENTI PERIODICI DEL MESE"));
+    {
+        InsAssis motivi(this);
+        MostraModale(&motivi);
+    }
     gNumErrore = 0;
     cmdCau(mese)->setText(AzioneVisitaPeriodica(mese));
     impostaSalto(true);
@@ -311,8 +317,24 @@ void GesCliCSalva::comandoLaterale(Laterale l)
         txt(4)->setText(gCliente.CliRagsocEstesa.trimmed());
         break;
     }
-    case kAbbinamento: nonDisponibile(QStringLiteral("ABBINAMENTO VISITE")); break;
-    case kInterventi: nonDisponibile(QStringLiteral("INTERVENTI")); break;
+    case kAbbinamento: {
+        impostaSalto(true);
+        // The pairing takes the months and hour as the record shows them now.
+        gCliente.CliVisite = mascheraMesi();
+        gCliente.CliOraVisita = box(this, 25);
+        {
+            Abbinamenti abbinamenti(this);
+            MostraModale(&abbinamenti);
+        }
+        labAbb()->setText(QString::number(gCliente.CliAbbinamento));
+        break;
+    }
+    case kInterventi: {
+        impostaSalto(true);
+        InsAzion interventi(this);
+        MostraModale(&interventi);
+        break;
+    }
     case kAppuntamenti: nonDisponibile(QStringLiteral("APPUNTAMENTI")); break;
     case kVisite: nonDisponibile(QStringLiteral("SCHEDA VISITE")); break;
     default: break;
