@@ -168,7 +168,8 @@ void chiudiMandato(StatoSituazione& s, MandatoInValutazione& m, int chiusiPrima,
     const double valore = unitario ? Arrotonda(unita, 3) : Arrotonda(unita * indice, 2);
     const double finale = Arrotonda(valore + m.rettifiche, 2);
 
-    const bool elencato = (gProdottiVitariv + gProdottiRete).contains(m.prodotto + QLatin1Char('|'));
+    const bool elencato =
+        !m.prodotto.isEmpty() && (gProdottiVitariv + gProdottiRete).contains(m.prodotto + QLatin1Char('|'));
     const bool liquidato = CausaleInLista(s.listeCausali[0], m.causaleUltima) ||
                            CausaleInLista(s.listeCausali[0], m.causalePenultima);
     const bool chiusoPrima = chiusiPrima == 1 && finale <= 0 && m.ultimaData <= s.dataInizio;
@@ -388,8 +389,11 @@ void CalcolaSituazione(StatoSituazione& s)
 
     rateiTitoli(s, tabella);
 
-    QSqlQuery& passata = Workspace::predefinito().preparata(sqlPassata(tabella));
-    if (!passata.exec() || !passata.next()) {
+    const QString sql = sqlPassata(tabella);
+    QSqlQuery& passata = Workspace::predefinito().preparata(sql);
+    // A statement whose preparation failed once (a table made later) is prepared again.
+    if (!passata.exec() && passata.prepare(sql)) passata.exec();
+    if (!passata.isActive() || !passata.next()) {
         passata.finish();
         return fine(s);
     }
