@@ -23,7 +23,8 @@ struct GanciSituazione {
     std::function<void()> togliClessidra;
     // A new client was extracted: the name box black and plain, interventions and caption.
     std::function<void()> clienteEstratto;
-    // The valuation wrote its rows: print-panel boxes blanked, layout applied, grid filled.
+    // The valuation wrote its rows: the box with the focus keeps its text as gValorePrecedente,
+    // print-panel boxes blanked, layout applied, grid filled.
     std::function<void()> riempiGriglia;
     // The average yield of the client's workbook (the export panel's "&CALCOLA REND.").
     std::function<void()> calcolaRendimentoMedio;

@@ -175,6 +175,34 @@ TEST_F(EstrazioneTest, ExtractionCopiesThePeriodWithOpeningBalances)
     EXPECT_EQ(aperture(), 0);
 }
 
+TEST_F(EstrazioneTest, ExtractionAddsTheLaterMovementsOnlyWithinThirtyDays)
+{
+    codice = 100;
+    reale("M2", dt(2025, 1, 5), "VER", 200, 20);  // 101, listed product
+    reale("M1", dt(2025, 1, 6), "VER", 300, 30);  // 102, not listed
+    s.congiunto = true;
+    EstraiMovimentiSituazione(s, dt(2025, 1, 31));  // 31 days after the valuation date
+    EXPECT_EQ(codiciCopiati(), (QList<int>{2, 3}));
+    EXPECT_TRUE(gMarriage);
+    EstraiMovimentiSituazione(s, dt(2025, 1, 30));
+    EXPECT_EQ(codiciCopiati(), (QList<int>{2, 3, 101}));
+    EXPECT_EQ(gTabTransitorio, QStringLiteral("MovCliente"));
+}
+
+TEST_F(EstrazioneTest, AFailedCopyStopsTheExtraction)
+{
+    risposte.rispondiDefault(false);
+    risposte.poi(MbRisposta::Ok);
+    int clessidre = 0;
+    s.ganci.togliClessidra = [&]() { ++clessidre; };
+    s.tabella = QStringLiteral("Movimenti");  // no working table
+    EstraiMovimentiSituazione(s, oggi);
+    ASSERT_EQ(risposte.quanti(), 1);
+    EXPECT_EQ(risposte.ultimo().testo, QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: Movimenti"));
+    EXPECT_EQ(clessidre, 0) << "the valuation that follows ends the wait";
+    EXPECT_EQ(gDbOperativo.Valore("SELECT COUNT(*) FROM dati.Movimenti").toInt(), 3);
+}
+
 TEST_F(EstrazioneTest, NothingWithoutAClientOrWhileSkipping)
 {
     lavoro("M1", dt(2020, 1, 1), "VER", 1, 1);

@@ -219,11 +219,6 @@ int main(int argc, char** argv)
                     gDbIndici.Valore(QStringLiteral("SELECT COUNT(*) FROM indici.Indici")).toInt(),
                     double(orologio.elapsed()) / 1000);
 
-    if (qEnvironmentVariableIsSet("BANCO_CACHE")) {
-        QSqlQuery c(Workspace::predefinito().connessione());
-        for (const char* a : {"main", "dati", "indici"})
-            c.exec(QStringLiteral("PRAGMA %1.cache_size = -%2").arg(QLatin1String(a)).arg(qgetenv("BANCO_CACHE").toInt()));
-    }
     // Listed products, so that the later movements are looked for too.
     gProdottiVitariv = QStringLiteral("P0001|P0002|P0003|");
     gTipoEC.fill(QStringLiteral("TUTTO"));
