@@ -112,10 +112,10 @@ void figureEsportazione(const StatoSituazione& s, MandatoInValutazione& m, const
     const int riga = int(s.righeProdottiExpo.indexOf(m.prodotto));
     const bool inFinestra = data >= s.dataValutazione - s.giorniFinestraExpo;
     if (riga >= 0 && inFinestra) {
-        if (CausaleInLista(s.listeCausali[2], causale)) m.lista2[size_t(riga)] = importo;
-        if (CausaleInLista(s.listeCausali[3], causale)) m.lista3[size_t(riga)] = importo;
+        if (InListaCodici(s.listeCausali[2], causale)) m.lista2[size_t(riga)] = importo;
+        if (InListaCodici(s.listeCausali[3], causale)) m.lista3[size_t(riga)] = importo;
     }
-    if (!CausaleInLista(s.listeCausali[1], causale)) return;
+    if (!InListaCodici(s.listeCausali[1], causale)) return;
     auto it = std::find_if(m.ricorrenti.begin(), m.ricorrenti.end(),
                            [&](const Ricorrente& r) { return r.importo == importo; });
     Ricorrente* voce = nullptr;
@@ -168,10 +168,9 @@ void chiudiMandato(StatoSituazione& s, MandatoInValutazione& m, int chiusiPrima,
     const double valore = unitario ? Arrotonda(unita, 3) : Arrotonda(unita * indice, 2);
     const double finale = Arrotonda(valore + m.rettifiche, 2);
 
-    const bool elencato =
-        !m.prodotto.isEmpty() && (gProdottiVitariv + gProdottiRete).contains(m.prodotto + QLatin1Char('|'));
-    const bool liquidato = CausaleInLista(s.listeCausali[0], m.causaleUltima) ||
-                           CausaleInLista(s.listeCausali[0], m.causalePenultima);
+    const bool elencato = InListaCodici(gProdottiVitariv + gProdottiRete, m.prodotto);
+    const bool liquidato = InListaCodici(s.listeCausali[0], m.causaleUltima) ||
+                           InListaCodici(s.listeCausali[0], m.causalePenultima);
     const bool chiusoPrima = chiusiPrima == 1 && finale <= 0 && m.ultimaData <= s.dataInizio;
     const bool mostrato = finale > 0 || (s.chiusi && !chiusoPrima) || (elencato && !liquidato);
     if (!mostrato) return;
@@ -267,11 +266,6 @@ void rateiTitoli(StatoSituazione& s, const QString& tabella)
 }
 
 } // namespace
-
-bool CausaleInLista(const QString& lista, const QString& causale)
-{
-    return !causale.isEmpty() && lista.contains(causale);
-}
 
 void LeggiListeCausaliSituazione(StatoSituazione& s)
 {

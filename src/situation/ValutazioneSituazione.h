@@ -34,8 +34,5 @@ void AggiungiFlussoSituazione(StatoSituazione& s);
 // is told naming the mandate under the title of processing errors.
 void RisolviTirSituazione(StatoSituazione& s, const QString& mandato);
 
-// Whether the causal is one of a list of causals ("A|B|"). An empty code is in no list.
-bool CausaleInLista(const QString& lista, const QString& causale);
-
 // The four causal lists of the shared ini ([PARAMETRI] Causali0 ... Causali3) into s.
 void LeggiListeCausaliSituazione(StatoSituazione& s);

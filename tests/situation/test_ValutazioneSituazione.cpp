@@ -347,12 +347,19 @@ TEST_F(ValutazioneTest, AverageCostOfPositivesUsesTheUnitsBought)
     EXPECT_EQ(gDbLavoro.Valore("SELECT FinIndice FROM MovimentiFinti WHERE FinMandato = 'M11'").toDouble(), 0);
 }
 
-TEST_F(ValutazioneTest, EmptyCausalIsInNoList)
+TEST_F(ValutazioneTest, ListedProductsAndLiquidationCausalsAreWholeCodes)
 {
-    EXPECT_FALSE(CausaleInLista(QStringLiteral("LIQ|"), QString()));
-    EXPECT_FALSE(CausaleInLista(QString(), QString()));
-    EXPECT_TRUE(CausaleInLista(QStringLiteral("AAA|LIQ|"), QStringLiteral("LIQ")));
-    EXPECT_FALSE(CausaleInLista(QStringLiteral("AAA|"), QStringLiteral("LIQ")));
+    // "0050" inside a longer code is no listing; "LI" inside "LIQ|" no liquidation causal.
+    gProdottiVitariv = QStringLiteral("10050|");
+    CalcolaSituazione(s);
+    EXPECT_FALSE(mandatiScritti().contains(QStringLiteral("M03")));
+    EXPECT_FALSE(mandatiScritti().contains(QStringLiteral("M05")));
+    gProdottiVitariv = QStringLiteral("PA|0050|");
+    s.listeCausali[0] = QStringLiteral("XLIQ|");
+    CalcolaSituazione(s);
+    // M04's LIQ is no longer a liquidation; M01 and M02 (PA) are listed too.
+    for (const char* m : {"M01", "M02", "M03", "M04", "M05"})
+        EXPECT_TRUE(mandatiScritti().contains(QLatin1String(m))) << m;
 }
 
 TEST_F(ValutazioneTest, NothingWhileSkippingOrWithoutAClient)
