@@ -23,14 +23,48 @@
 
 inline int dt(int a, int m, int g) { return DataOle(a, m, g); }
 
-struct SituazioneTest : ::testing::Test {
+// Rows of the archives written by the situation tests; each failed write fails the test.
+struct ArchivioSituazione {
+    int codice = 0;  // the last movement code written
+
+    void esegui(const QString& sql, const QVariantList& valori = {})
+    {
+        EsitoDb r = gDbOperativo.Execute(sql, valori);
+        ASSERT_TRUE(r.ok) << r.errore.toStdString() << " in " << sql.toStdString();
+    }
+    void mandato(const QString& m, const QString& prodotto, qint32 cliente = 10, qint32 intestato = 0,
+                 const QString& tipo = QStringLiteral("0"))
+    {
+        esegui("INSERT OR IGNORE INTO dati.Mandati (ManMandato, ManProdotto, ManTipo) VALUES (?, ?, ?)",
+               {m, prodotto, tipo});
+        esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES (?, ?, ?)",
+               {m, cliente, intestato});
+    }
+    // A movement of the working table (tabella) or of the main database (dati.Movimenti).
+    void movimentoIn(const QString& tabella, const QString& m, int data, const QString& causale, double importo,
+                     double quote, double spese = 0, double commissioni = 0, const QString& tipo = QString())
+    {
+        esegui("INSERT INTO " + tabella +
+                   " (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovQuote, MovSpese, MovCommissioni,"
+                   " MovTipo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+               {++codice, m, data, causale, importo, quote, spese, commissioni, tipo});
+    }
+    void prezzo(const QString& prodotto, int data, double valore)
+    {
+        EsitoDb r = gDbIndici.Execute(
+            "INSERT INTO indici.Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) VALUES (?, ?, ?, 'EUR', ?)",
+            {prodotto, data, valore, valore});
+        ASSERT_TRUE(r.ok) << r.errore.toStdString();
+    }
+};
+
+struct SituazioneTest : ::testing::Test, ArchivioSituazione {
     DatiDiProva dati;
     qint32 clientePrima = gCodCliente;
     bool marriagePrima = gMarriage, costoPrima = gCostoMedioPositivi, variatiPrima = gDatiVariati;
     QString vitarivPrima = gProdottiVitariv, retePrima = gProdottiRete, transitorioPrima = gTabTransitorio;
     QString iniProgrammaPrima = gIniProgramma, iniComunePrima = gIniComune;
     std::array<QString, 9> tipiPrima = gTipoEC;
-    int codice = 0;
     StatoSituazione s;
 
     void SetUp() override
@@ -73,42 +107,13 @@ struct SituazioneTest : ::testing::Test {
         gTabTransitorio = transitorioPrima;
         gTipoEC = tipiPrima;
     }
-    void esegui(const QString& sql, const QVariantList& valori = {})
-    {
-        EsitoDb r = gDbOperativo.Execute(sql, valori);
-        ASSERT_TRUE(r.ok) << r.errore.toStdString() << " in " << sql.toStdString();
-    }
-    void mandato(const QString& m, const QString& prodotto, qint32 cliente = 10, qint32 intestato = 0,
-                 const QString& tipo = QStringLiteral("0"))
-    {
-        esegui("INSERT OR IGNORE INTO dati.Mandati (ManMandato, ManProdotto, ManTipo) VALUES (?, ?, ?)",
-               {m, prodotto, tipo});
-        esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES (?, ?, ?)",
-               {m, cliente, intestato});
-    }
-    // A movement of the working table (tabella) or of the main database (dati.Movimenti).
-    void movimento(const QString& tabella, const QString& m, int data, const QString& causale, double importo,
-                   double quote, double spese = 0, double commissioni = 0, const QString& tipo = QString())
-    {
-        esegui("INSERT INTO " + tabella +
-                   " (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovQuote, MovSpese, MovCommissioni,"
-                   " MovTipo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-               {++codice, m, data, causale, importo, quote, spese, commissioni, tipo});
-    }
     void lavoro(const QString& m, int data, const QString& causale, double importo, double quote, double spese = 0,
                 double commissioni = 0, const QString& tipo = QString())
     {
-        movimento(QStringLiteral("main.MovCliente"), m, data, causale, importo, quote, spese, commissioni, tipo);
+        movimentoIn(QStringLiteral("main.MovCliente"), m, data, causale, importo, quote, spese, commissioni, tipo);
     }
     void reale(const QString& m, int data, const QString& causale, double importo, double quote)
     {
-        movimento(QStringLiteral("dati.Movimenti"), m, data, causale, importo, quote);
-    }
-    void prezzo(const QString& prodotto, int data, double valore)
-    {
-        EsitoDb r = gDbIndici.Execute(
-            "INSERT INTO indici.Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) VALUES (?, ?, ?, 'EUR', ?)",
-            {prodotto, data, valore, valore});
-        ASSERT_TRUE(r.ok) << r.errore.toStdString();
+        movimentoIn(QStringLiteral("dati.Movimenti"), m, data, causale, importo, quote);
     }
 };
