@@ -7,6 +7,7 @@
 #include "mandates/Mandato.h"
 #include "mandates/MandatoCorrente.h"
 #include "mandates/Transitorio.h"
+#include "market/LibroPrezzi.h"
 #include "market/Valori.h"
 #include "platform/Database.h"
 #include "platform/Messaggi.h"
@@ -371,6 +372,7 @@ void CalcolaSituazione(StatoSituazione& s)
 
     if (s.cliente == 0) return fine(s);
     if (s.ganci.inizioAttesa) s.ganci.inizioAttesa();
+    VerificaLibroPrezzi();  // a valuation: another copy's prices are seen from here
     s.totaleSituazione = s.totaleSaldoIniziale = s.switchLordo = s.switchNetto = s.tirMandato = 0;
 
     if (!InTransazione([]() { return gDbLavoro.Execute(kSqlSvuota); })) {
