@@ -35,7 +35,7 @@ QList<DefTabella> tabelle()
         // A pair (mandate, client) occurs once.
         {DbSchema::Operativo, "Cointestatari",
          {CampoTesto("CoMandato", 15), "CoCliente INTEGER NOT NULL", "CoIntestato INTEGER", CampoTesto("CoChiuso", 1)},
-         {"ManCli:CoMandato,CoCliente:UNIQUE", "CliMan:CoCliente,CoMandato"}},
+         {"ManCli:CoMandato,CoCliente:UNIQUE", "CliMan:CoCliente,CoMandato", "Intestato:CoIntestato,CoMandato"}},
         {DbSchema::Operativo, "Movimenti", colonneMovimenti(),
          {"primaria:MovCodice:UNIQUE", "PerMandato:MovMandato,MovData,MovCausale,MovCodice"}},
         {DbSchema::Operativo, "Cedole",

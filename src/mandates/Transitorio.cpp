@@ -134,8 +134,10 @@ QString sqlMovimentiPrecedenti(bool congiunto, const QString& insieme, QVariantL
         " INNER JOIN dati.TabCausali AS TabCausali ON TabCausali.Codice = Movimenti.MovCausale"
         " WHERE ");
     sql += condizioneInsieme(insieme, valori);
-    sql += QStringLiteral("Movimenti.MovData < ? AND EXISTS (SELECT 1 FROM dati.Cointestatari AS Cointestatari"
-                          " WHERE Cointestatari.CoMandato = Movimenti.MovMandato AND ") +
+    // The client's mandates drive the read through the movements' mandate index; a test of
+    // each movement against the holders would read every movement of every client.
+    sql += QStringLiteral("Movimenti.MovData < ? AND Movimenti.MovMandato IN (SELECT Cointestatari.CoMandato"
+                          " FROM dati.Cointestatari AS Cointestatari WHERE ") +
            titolare +
            QStringLiteral(") ORDER BY Movimenti.MovMandato, Movimenti.MovData, Movimenti.MovCodice");
     return sql;

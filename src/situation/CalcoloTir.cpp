@@ -52,10 +52,12 @@ QString sqlMovimenti(bool marriage, const QString& condizioneTipo)
            (marriage ? kSqlMandatiMarriage : kSqlMandatiPropri) + QStringLiteral(" UNION ") + kSqlMandatiIntestati +
            QStringLiteral(
                ") AS Titolari"
-               " INNER JOIN dati.Movimenti AS Movimenti ON Movimenti.MovMandato = Titolari.CoMandato"
-               " INNER JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = Movimenti.MovMandato"
+               // CROSS JOIN keeps this order of the loops: the mandate and its product are looked
+               // up once per mandate, not once per movement.
+               " CROSS JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = Titolari.CoMandato"
+               " CROSS JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+               " CROSS JOIN dati.Movimenti AS Movimenti ON Movimenti.MovMandato = Mandati.ManMandato"
                " INNER JOIN dati.TabCausali AS TabCausali ON TabCausali.Codice = Movimenti.MovCausale"
-               " INNER JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
                " WHERE Movimenti.MovData <= ? AND TabProdotti.BuoniCattivi > '0'") +
            condizioneTipo +
            QStringLiteral(" ORDER BY Movimenti.MovMandato, Movimenti.MovData, Movimenti.MovCodice");

@@ -6,6 +6,7 @@
 #include "platform/DataOle.h"
 #include "situation/CalcoloTir.h"
 #include "situation/Situazione.h"
+#include "situation/FixtureSituazione.h"
 #include "support/DatiDiProva.h"
 #include "support/RispostaScriptata.h"
 
@@ -251,13 +252,12 @@ TEST_F(FlussiModulo, RisolviTirSolvesTheModuleFlowsFromItsSign)
 // Client 10's mandates sit among those of client 20, whose movements would change every figure
 // if the selection strayed. Products: "PA" and "PC" shares, "PB" of class 0 (never valued),
 // "PO" a bond. Causals cover every sign and type the scan tells apart.
-struct TirPeriodoTest : ::testing::Test {
+struct TirPeriodoTest : ::testing::Test, ArchivioSituazione {
     DatiDiProva dati;
     qint32 clientePrima = gCodCliente;
     bool marriagePrima = gMarriage, chiusiPrima = gAncheChiusi;
     QString nettoLordoPrima = gNettoLordo;
     std::array<QString, 9> tipiPrima = gTipoEC;
-    int codice = 0;
 
     void SetUp() override
     {
@@ -287,30 +287,10 @@ struct TirPeriodoTest : ::testing::Test {
         gTipoEC = tipiPrima;
         gTirNumMovimenti = 0;
     }
-    void esegui(const QString& sql, const QVariantList& valori = {})
-    {
-        EsitoDb r = gDbOperativo.Execute(sql, valori);
-        ASSERT_TRUE(r.ok) << r.errore.toStdString() << " in " << sql.toStdString();
-    }
-    void mandato(const QString& codiceMandato, const QString& prodotto, qint32 cliente, qint32 intestato = 0)
-    {
-        esegui("INSERT OR IGNORE INTO dati.Mandati (ManMandato, ManProdotto) VALUES (?, ?)", {codiceMandato, prodotto});
-        esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES (?, ?, ?)",
-               {codiceMandato, cliente, intestato});
-    }
     void movimento(const QString& m, int data, const QString& causale, double importo, double quote, double spese = 0,
                    double commissioni = 0)
     {
-        esegui("INSERT INTO dati.Movimenti (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovQuote, MovSpese,"
-               " MovCommissioni) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-               {++codice, m, data, causale, importo, quote, spese, commissioni});
-    }
-    void prezzo(const QString& prodotto, int data, double valore)
-    {
-        EsitoDb r = gDbIndici.Execute(
-            "INSERT INTO indici.Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) VALUES (?, ?, ?, 'EUR', ?)",
-            {prodotto, data, valore, valore});
-        ASSERT_TRUE(r.ok) << r.errore.toStdString();
+        movimentoIn(QStringLiteral("dati.Movimenti"), m, data, causale, importo, quote, spese, commissioni);
     }
     std::vector<Flusso> flussi() const
     {

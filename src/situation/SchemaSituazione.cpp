@@ -1,0 +1,20 @@
+// The result table of the client situation (work database): one row per mandate shown.
+#include "app/Schema.h"
+
+namespace {
+
+QStringList colonne()
+{
+    QStringList c{"FinCodice INTEGER NOT NULL", CampoTesto("FinMandato", 15), CampoTesto("FinProdottoCod", 10),
+                  CampoTesto("FinProdottoDes", 30), CampoTesto("FinBuoniCattivi", 1)};
+    for (const char* n : {"FinVLordo", "FinVNetto", "FinPLordo", "FinPNetto", "FinTLordP", "FinTNettP", "FinTLordN",
+                          "FinTNettN", "FinSaldoI", "FinEffett", "FinIndice", "FinQuote"})
+        c << QLatin1String(n) + QStringLiteral(" DOUBLE");
+    c << CampoTesto("FinCategoria", 10) << CampoTesto("FinGruppo", 1) << CampoTesto("FinMoneta", 3)
+      << QStringLiteral("FinRNetto DOUBLE") << QStringLiteral("FinRlordo DOUBLE");
+    return c;
+}
+
+const bool registrate = RegistraTabelle({{DbSchema::Lavoro, "MovimentiFinti", colonne(), {"primaria:FinCodice:UNIQUE"}}},
+                                        true);
+} // namespace

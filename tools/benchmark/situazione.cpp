@@ -1,0 +1,305 @@
+// The client situation over a generated data folder: 2,000 clients (or --clienti N) with 10
+// mandates each and 50 movements a mandate on 500 products with 20 years of weekly prices.
+// Times the extraction plus valuation of one client (median over 200 clients), the rate over a
+// period of every client against one plain ordered read of all their movements, the solver
+// alone on 100,000 flow sets, and compares the peak memory with a run of its own over 200
+// clients. Not a test: run it by hand, build/tools/benchmark/tarsendo-benchmark-situazione.
+
+#include "FlussiDiProva.h"
+
+#include "app/Archivi.h"
+#include "app/Avvio.h"
+#include "app/Schema.h"
+#include "clients/ClienteCorrente.h"
+#include "mandates/Transitorio.h"
+#include "market/Valori.h"
+#include "platform/DataOle.h"
+#include "situation/CalcoloTir.h"
+#include "situation/EstrazioneSituazione.h"
+#include "situation/Situazione.h"
+#include "situation/ValutazioneSituazione.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kProdotti = 500;
+constexpr int kAnni = 20;
+constexpr int kMandatiPerCliente = 10;
+constexpr int kMovimentiPerMandato = 50;
+constexpr int kClientiMisurati = 200;
+
+const int kPrimo = DataOle(2004, 1, 5);
+const int kUltimo = kPrimo + kAnni * 52 * 7;
+
+QString codiceProdotto(int i) { return QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0')); }
+
+bool apri(const QString& alias, const QString& file, DbSchema schema)
+{
+    if (!CreaFileDatabase(file)) return false;
+    if (!Workspace::predefinito().apri(alias, file)) return false;
+    return bool(CreaSchema(schema, Database(alias)));
+}
+
+// Peak resident memory of this process, in kB.
+long piccoMemoria()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& riga : f.readAll().split('\n'))
+        if (riga.startsWith("VmHWM:")) return riga.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+bool genera(const QString& cartella, int clienti)
+{
+    if (!apri(QStringLiteral("main"), cartella + gFileDbLavoro, DbSchema::Lavoro) ||
+        !apri(gDbOperativo.alias(), cartella + gFileDbOperativo, DbSchema::Operativo) ||
+        !apri(gDbIndici.alias(), cartella + gFileDbIndici, DbSchema::Indici))
+        return false;
+    Transazione t;
+    if (!t.ok()) return false;
+    const QSqlDatabase db = Workspace::predefinito().connessione();
+    auto esegui = [&](const QString& sql) { return bool(gDbOperativo.Execute(sql)); };
+    if (!esegui(QStringLiteral(
+            "INSERT INTO dati.TabCausali (Codice, Segno, Tipo) VALUES ('VER', '+', 'V'), ('RIS', '-', 'P'),"
+            " ('TRI', '+', 'T'), ('TRU', '-', 'T'), ('SWI', '+', 'S'), ('SWU', '-', 'S'), ('PM+', '+', 'X'),"
+            " ('SI+', '+', 'T')")))
+        return false;
+    for (int c = 0; c < 5; ++c)
+        if (!esegui(QStringLiteral("INSERT INTO dati.TabCategorie (Codice, Tipo, BuoniCattivi) VALUES ('CAT%1', 'N', '%2')")
+                        .arg(c)
+                        .arg(c + 1)))
+            return false;
+
+    QSqlQuery prodotto(db), indice(db), mandato(db), titolare(db), movimento(db);
+    prodotto.prepare(QStringLiteral("INSERT INTO dati.TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta,"
+                                    " BuoniCattivi) VALUES (?, ?, ?, ?, 'EUR', ?)"));
+    indice.prepare(QStringLiteral("INSERT INTO indici.Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
+                                  " VALUES (?, ?, ?, 'EUR', ?)"));
+    mandato.prepare(QStringLiteral("INSERT INTO dati.Mandati (ManMandato, ManProdotto, ManTipo) VALUES (?, ?, '0')"));
+    titolare.prepare(
+        QStringLiteral("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES (?, ?, 0)"));
+    movimento.prepare(QStringLiteral(
+        "INSERT INTO dati.Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovQuote, MovImporto, MovSpese,"
+        " MovCommissioni, MovTipo) VALUES (?, ?, ?, ?, ?, ?, ?, 0, '')"));
+
+    std::mt19937 gen(42);
+    std::uniform_real_distribution<double> passo(-0.02, 0.021);
+    const int settimane = (kUltimo - kPrimo) / 7 + 1;
+    std::vector<std::vector<double>> prezzi(kProdotti, std::vector<double>(size_t(settimane)));
+    for (int i = 0; i < kProdotti; ++i) {
+        const QString p = codiceProdotto(i);
+        prodotto.addBindValue(p);
+        prodotto.addBindValue(QStringLiteral("FONDO ") + p);
+        prodotto.addBindValue(QStringLiteral("CAT%1").arg(i % 5));
+        prodotto.addBindValue(QString(QChar(u'A' + i % 4)));
+        prodotto.addBindValue(QString::number(1 + i % 7));
+        if (!prodotto.exec()) return false;
+        double v = 10 + i % 90;
+        for (int w = 0; w < settimane; ++w) {
+            v *= 1 + passo(gen);
+            prezzi[size_t(i)][size_t(w)] = v;
+            indice.addBindValue(p);
+            indice.addBindValue(kPrimo + 7 * w);
+            indice.addBindValue(v);
+            indice.addBindValue(v);
+            if (!indice.exec()) return false;
+        }
+    }
+
+    std::uniform_int_distribution<int> sceltaProdotto(0, kProdotti - 1);
+    std::uniform_int_distribution<int> sceltaSettimana(0, settimane - 1);
+    std::uniform_real_distribution<double> importo(500, 5000);
+    std::uniform_real_distribution<double> quota(0, 1);
+    qint64 codice = 0;
+    for (int c = 1; c <= clienti; ++c) {
+        for (int m = 0; m < kMandatiPerCliente; ++m) {
+            const QString man = QStringLiteral("C%1M%2").arg(c, 5, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
+            const int p = sceltaProdotto(gen);
+            mandato.addBindValue(man);
+            mandato.addBindValue(codiceProdotto(p));
+            titolare.addBindValue(man);
+            titolare.addBindValue(c);
+            if (!mandato.exec() || !titolare.exec()) return false;
+            std::vector<int> settimaneMov(kMovimentiPerMandato);
+            for (int& w : settimaneMov) w = sceltaSettimana(gen);
+            std::sort(settimaneMov.begin(), settimaneMov.end());
+            double quote = 0;
+            for (int k = 0; k < kMovimentiPerMandato; ++k) {
+                const int w = settimaneMov[size_t(k)];
+                const double prezzo = prezzi[size_t(p)][size_t(w)];
+                const double x = quota(gen);
+                QString causale = QStringLiteral("VER");
+                double q = 0, a = 0;
+                if (k == 0 || x < 0.45 || quote <= 0) {
+                    a = importo(gen);
+                    q = a / prezzo;
+                    causale = x < 0.05 && k > 0 ? QStringLiteral("TRI") : QStringLiteral("VER");
+                } else if (x < 0.75) {
+                    q = quote * 0.1;
+                    a = q * prezzo;
+                    causale = x < 0.7 ? QStringLiteral("RIS") : QStringLiteral("TRU");
+                } else if (x < 0.85) {
+                    a = importo(gen) * 0.01;
+                    causale = QStringLiteral("PM+");
+                } else {
+                    a = importo(gen);
+                    q = a / prezzo;
+                    causale = x < 0.92 ? QStringLiteral("SWI") : QStringLiteral("SWU");
+                    if (causale == QLatin1String("SWU")) q = std::min(q, quote), a = q * prezzo;
+                }
+                const bool piu = causale == QLatin1String("VER") || causale == QLatin1String("TRI") ||
+                                 causale == QLatin1String("SWI");
+                if (causale != QLatin1String("PM+")) quote += piu ? q : -q;
+                movimento.addBindValue(++codice);
+                movimento.addBindValue(man);
+                movimento.addBindValue(causale);
+                movimento.addBindValue(kPrimo + 7 * w);
+                movimento.addBindValue(q);
+                movimento.addBindValue(a);
+                movimento.addBindValue(a * 0.01);
+                if (!movimento.exec()) return false;
+            }
+        }
+    }
+    return bool(t.commit());
+}
+
+double mediana(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void boxData(std::array<QString, 3>& box, int data)
+{
+    const QDate d = DaDataOle(data);
+    box = {QString::number(d.day()), QString::number(d.month()), QString::number(d.year())};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    int clienti = 2000;
+    bool figlio = false;
+    const QStringList argomenti = app.arguments();
+    for (int i = 1; i < argomenti.size(); ++i) {
+        if (argomenti[i] == QLatin1String("--clienti") && i + 1 < argomenti.size()) clienti = argomenti[++i].toInt();
+        if (argomenti[i] == QLatin1String("--figlio")) figlio = true;
+    }
+    clienti = std::max(clienti, kClientiMisurati);
+
+    QTemporaryDir dir;
+    QElapsedTimer orologio;
+    orologio.start();
+    if (!dir.isValid() || !genera(dir.path() + QLatin1Char('/'), clienti)) {
+        std::fprintf(stderr, "could not build the data folder\n");
+        return 1;
+    }
+    if (!figlio)
+        std::printf("data folder: %d clients, %d movements, %d prices, built in %.1f s\n", clienti,
+                    gDbOperativo.Valore(QStringLiteral("SELECT COUNT(*) FROM dati.Movimenti")).toInt(),
+                    gDbIndici.Valore(QStringLiteral("SELECT COUNT(*) FROM indici.Indici")).toInt(),
+                    double(orologio.elapsed()) / 1000);
+
+    // Listed products, so that the later movements are looked for too.
+    gProdottiVitariv = QStringLiteral("P0001|P0002|P0003|");
+    gTipoEC.fill(QStringLiteral("TUTTO"));
+    const int valutazione = kUltimo - 365;
+    const int oggi = valutazione + 10;
+
+    // 1. Extraction plus valuation of one client.
+    StatoSituazione s;
+    s.lordo = true;
+    boxData(s.testoInizio, valutazione - 5 * 365);
+    boxData(s.testoValutazione, valutazione);
+    s.dataValutazioneProposta = valutazione;
+    std::vector<double> tempi, tempiEstrazione;
+    int righe = 0;
+    for (int i = 0; i < kClientiMisurati; ++i) {
+        s.cliente = 1 + i * (clienti / kClientiMisurati);
+        QElapsedTimer t;
+        t.start();
+        EstraiMovimentiSituazione(s, oggi);
+        tempiEstrazione.push_back(double(t.nsecsElapsed()) / 1e6);
+        CalcolaSituazione(s);
+        tempi.push_back(double(t.nsecsElapsed()) / 1e6);
+        righe += gDbLavoro.Valore(QStringLiteral("SELECT COUNT(*) FROM MovimentiFinti")).toInt();
+    }
+
+    // 2. The rate over a period of every client, against one plain ordered read.
+    gNettoLordo = QStringLiteral("L");
+    const int da = valutazione - 5 * 365;
+    orologio.restart();
+    double sommaTassi = 0;
+    for (int c = 1; c <= clienti; ++c) {
+        gCodCliente = c;
+        sommaTassi += TirClientePeriodo(da, valutazione, 0);
+    }
+    const double tempoTir = double(orologio.nsecsElapsed()) / 1e6;
+    orologio.restart();
+    double sommaLettura = 0;
+    {
+        QSqlQuery q(Workspace::predefinito().connessione());
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("SELECT MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, MovCausale"
+                              " FROM dati.Movimenti ORDER BY MovMandato, MovData, MovCodice"));
+        while (q.next()) sommaLettura += q.value(2).toDouble() + q.value(3).toDouble() + q.value(1).toInt();
+    }
+    const double tempoLettura = double(orologio.nsecsElapsed()) / 1e6;
+
+    // 3. The solver alone.
+    banco::InsiemiFlussi insiemi;
+    orologio.restart();
+    double sommaSolutore = 0;
+    for (size_t i = 0; i < size_t(banco::kInsiemi); ++i) sommaSolutore += insiemi.risolvi(i).tasso;
+    const double tempoSolutore = double(orologio.nsecsElapsed()) / 1e6;
+
+    Workspace::predefinito().chiudiTutto();
+    const long picco = piccoMemoria();
+    if (figlio) {
+        std::printf("picco_kb=%ld\n", picco);
+        return 0;
+    }
+
+    const double med = mediana(tempi);
+    std::printf("extraction + valuation of one client: median %.2f ms over %d clients (extraction alone %.2f ms,"
+                " max %.2f ms, %d rows); target under 50 ms: %s\n",
+                med, kClientiMisurati, mediana(tempiEstrazione), *std::max_element(tempi.begin(), tempi.end()), righe,
+                med < 50 ? "met" : "MISSED");
+    const double rapporto = tempoLettura > 0 ? tempoTir / tempoLettura : 0;
+    std::printf("TirClientePeriodo for %d clients: %.0f ms; plain ordered read of their movements: %.0f ms;"
+                " ratio %.2f, target at most 2: %s (checksums %.3g %.3g)\n",
+                clienti, tempoTir, tempoLettura, rapporto, rapporto <= 2 ? "met" : "MISSED", sommaTassi, sommaLettura);
+    std::printf("RisolviTir on %d flow sets: %.0f ms (%.2f us a set; checksum %.6g)\n", banco::kInsiemi, tempoSolutore,
+                tempoSolutore * 1000 / banco::kInsiemi, sommaSolutore);
+
+    // The same run over 200 clients in a process of its own.
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--clienti"), QString::number(kClientiMisurati), QStringLiteral("--figlio")});
+    p.waitForFinished(-1);
+    const QString uscita = QString::fromUtf8(p.readAllStandardOutput());
+    const long piccoPiccolo = uscita.section(QStringLiteral("picco_kb="), 1).trimmed().toLong();
+    const double crescita = piccoPiccolo > 0 ? double(picco) / double(piccoPiccolo) : 0;
+    std::printf("peak memory: %ld kB at %d clients, %ld kB at %d; ratio %.2f, target at most 1.20: %s\n", picco,
+                clienti, piccoPiccolo, kClientiMisurati, crescita, crescita > 0 && crescita <= 1.2 ? "met" : "MISSED");
+    return 0;
+}
