@@ -60,7 +60,7 @@ struct SalvaClienteTest : ::testing::Test {
 TEST_F(SalvaClienteTest, ANewClientIsReadBackWithEveryMemberAsSaved)
 {
     const RecordCliente c = completo();
-    const EsitoSalvataggio e = SalvaCliente(15, c, true);
+    const EsitoSalvataggioCliente e = SalvaCliente(15, c, true);
     ASSERT_TRUE(e) << e.db.errore.toStdString();
     EXPECT_EQ(e.stato, StatoSalvataggio::Salvato);
     EXPECT_EQ(risposte.quanti(), 0);
@@ -136,7 +136,7 @@ TEST_F(SalvaClienteTest, ACodeTakenMeanwhileIsNeverOverwritten)
         for (qint32 k : c.esistenti) cliente(k, QStringLiteral("GIA' QUI %1").arg(k));
         const QStringList prima = fotografia();
         risposte.poi(MbRisposta::Ok, c.messaggio);
-        const EsitoSalvataggio e = SalvaCliente(c.codice, completo(), true, c.regola);
+        const EsitoSalvataggioCliente e = SalvaCliente(c.codice, completo(), true, c.regola);
         EXPECT_EQ(e.stato, c.stato) << c.messaggio;
         EXPECT_EQ(e.codice, c.codiceFinale);
         EXPECT_EQ(gDbOperativo.Valore("SELECT CliRagsoc FROM dati.Clienti WHERE CliCodice = ?", {c.codice}).toString(),
@@ -161,7 +161,7 @@ TEST_F(SalvaClienteTest, AFailedWriteIsReportedAndRolledBackWithTheNewClientRow)
     esegui("CREATE TRIGGER dati.guasto BEFORE DELETE ON ClientiNew BEGIN SELECT RAISE(ABORT, 'disco pieno'); END");
     const QStringList prima = fotografia();
     risposte.poi(MbRisposta::Ok, "Errore in scrittura: operazione impossibile\ndisco pieno");
-    const EsitoSalvataggio e = SalvaCliente(9, completo(), true);
+    const EsitoSalvataggioCliente e = SalvaCliente(9, completo(), true);
     EXPECT_EQ(e.stato, StatoSalvataggio::Errore);
     EXPECT_EQ(fotografia(), prima);
     EXPECT_TRUE(risposte.ultimo().titolo.startsWith(TitoloMessaggio(" -ERRORE N. ")));
