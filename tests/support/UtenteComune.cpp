@@ -6,18 +6,23 @@
 #include <unistd.h>
 
 namespace {
-constexpr uid_t kNessuno = 65534;
+constexpr uid_t kNessuno = 65534;  // nobody, nogroup
 }
 
 UtenteComune::UtenteComune()
 {
-    // setfsuid acts on this thread alone, and leaving uid 0 drops the permission override.
-    if (geteuid() == 0) m_precedente = setfsuid(kNessuno);
+    // setfsuid acts on this thread alone, and leaving uid 0 drops the permission override; the
+    // group goes too, or the root group's bits would still apply.
+    if (geteuid() != 0) return;
+    m_gruppo = setfsgid(kNessuno);
+    m_precedente = setfsuid(kNessuno);
 }
 
 UtenteComune::~UtenteComune()
 {
-    if (m_precedente >= 0) setfsuid(uid_t(m_precedente));
+    if (m_precedente < 0) return;
+    setfsuid(uid_t(m_precedente));
+    setfsgid(gid_t(m_gruppo));
 }
 
 void UtenteComune::apriCartella(const QString& cartella)

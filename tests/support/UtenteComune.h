@@ -1,7 +1,7 @@
 #pragma once
 // File permissions as an ordinary user sees them, for tests that need a file the program may
 // not read or write. Run as root, the calling thread takes the file-system identity of
-// "nobody" for the guard's life (root passes every permission check otherwise); run as any
+// "nobody" and "nogroup" for the guard's life (root passes every permission check otherwise); run as any
 // other user it changes nothing.
 
 #include <QString>
@@ -18,4 +18,5 @@ public:
 
 private:
     int m_precedente = -1;
+    int m_gruppo = -1;
 };
