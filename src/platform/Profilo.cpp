@@ -1,8 +1,9 @@
 #include "platform/Profilo.h"
 
+#include "platform/Sistema.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -230,15 +231,7 @@ bool WritePrivateProfileString(const QString& sezione, const QString& chiave, co
     }
     QByteArray byte;
     for (qsizetype i = 0; i < f.byte.size(); ++i) byte += f.byte[i] + f.fine[i];
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) return fallita(file + QStringLiteral(": ") + out.errorString());
-    // commit() alone can report success after a buffered write that never reached the disk,
-    // and would then replace the file with a truncated one.
-    if (out.write(byte) != byte.size() || !out.flush()) {
-        const QString perche = out.errorString();
-        out.cancelWriting();
-        return fallita(file + QStringLiteral(": ") + perche);
-    }
-    if (!out.commit()) return fallita(file + QStringLiteral(": ") + out.errorString());
+    QString perche;
+    if (!ScriviFileIntero(file, byte, &perche)) return fallita(file + QStringLiteral(": ") + perche);
     return true;
 }

@@ -13,6 +13,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
 namespace {
 
 int d(int a, int m, int g) { return DataOle(a, m, g); }
@@ -312,6 +316,28 @@ TEST_F(IndiciTest, ExportFailuresLeaveNoFileAndAnEmptyRangeWritesNothing)
     e = EsportaIndici(d(2024, 3, 1), d(2024, 3, 1), "", dati.radice() + "cartella.csv");
     EXPECT_FALSE(e.ok()) << "a folder in place of the file cannot be written";
     EXPECT_EQ(QDir(dati.radice()).entryList({"*.csv*"}, QDir::Files).join(","), "vecchio.csv") << "no temporary left";
+}
+
+TEST_F(IndiciTest, AnExportThatFindsNoRoomGivesTheSystemsReason)
+{
+    indice("D0", d(2024, 3, 1), 10);
+    const QString file = dati.radice() + "exp.csv";
+    // The first 20 bytes reach the file, then no more, as on a disk that fills midway: the
+    // write comes back short before it fails.
+    rlimit limite{};
+    getrlimit(RLIMIT_FSIZE, &limite);
+    const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit piccolo = limite;
+    piccolo.rlim_cur = 20;
+    setrlimit(RLIMIT_FSIZE, &piccolo);
+    const EsitoEsportazione e = EsportaIndici(d(2024, 3, 1), d(2024, 3, 1), "", file);
+    setrlimit(RLIMIT_FSIZE, &limite);
+    std::signal(SIGXFSZ, segnale);
+    EXPECT_FALSE(e.ok());
+    EXPECT_EQ(e.righe, 0);
+    EXPECT_EQ(e.erroreFile, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(QDir(dati.radice()).entryList({"exp.csv*"}, QDir::Files), QStringList()) << "no temporary left";
 }
 
 TEST_F(IndiciTest, ExportFileSettingsDefaultToTheDataFolder)
