@@ -99,6 +99,17 @@ TEST_F(SalvaClienteTest, ANewClientIsReadBackWithEveryMemberAsSaved)
     EXPECT_EQ(gDbOperativo.Valore("SELECT CliRagsocEstesa FROM dati.Clienti WHERE CliCodice = 15").toString(), " ");
 }
 
+TEST_F(SalvaClienteTest, ANameCutToItsWidthKeepsWholeCharacters)
+{
+    // An emoji (two units) at the 35th place of the name does not fit: it goes whole.
+    RecordCliente c = completo();
+    c.CliRagsoc = QString(34, 'R') + QString::fromUtf8("\xF0\x9F\x98\x80");
+    EXPECT_EQ(c.CliRagsoc.testo(), QString(34, 'R') + ' ');
+    ASSERT_TRUE(SalvaCliente(15, c, true));
+    EXPECT_EQ(gDbOperativo.Valore("SELECT CAST(CliRagsoc AS BLOB) FROM dati.Clienti WHERE CliCodice = 15").toByteArray(),
+              QByteArray(34, 'R'));
+}
+
 TEST_F(SalvaClienteTest, AnEditKeepsThePairingAndRemovesOnlyItsNewClientRow)
 {
     esegui("INSERT INTO dati.Clienti (CliCodice, CliRagsoc, CliAbbinamento) VALUES (7, 'VECCHIO', 5)");
