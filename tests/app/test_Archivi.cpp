@@ -2,6 +2,7 @@
 #include "app/Avvio.h"
 #include "app/Comune.h"
 #include "support/DatiDiProva.h"
+#include "support/LimiteScrittura.h"
 #include "support/RispostaScriptata.h"
 #include "support/UtenteComune.h"
 
@@ -17,8 +18,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <csignal>
-#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -136,29 +135,28 @@ TEST_F(ArchiviTest, EachMissingDatabaseAnsweredRetryAfterTheFileAppearsOpensAllF
     }
 }
 
-TEST_F(ArchiviTest, AFileThatIsNotADatabaseIsRefused)
+// A file that only starts like a database is refused under its own name (the work database
+// opens with the main one attached, and must not be taken for it).
+TEST_F(ArchiviTest, AFileThatIsNotADatabaseIsRefusedUnderItsOwnName)
 {
-    QFile f(gNomeDbVisite);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(2000, 'x'));
-    f.close();
-    RispostaScriptata risposte;
-    risposte.poi(MbRisposta::Cancel, "DATABASE " + gNomeDbVisite + " INESISTENTE");
-    EXPECT_FALSE(ApriDatabase(etichetta));
-    EXPECT_EQ(risposte.quanti(), 1);
-}
-
-TEST_F(ArchiviTest, ADamagedWorkDatabaseIsReportedUnderItsOwnName)
-{
-    QFile f(gNomeDbLavoro);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(2000, 'x'));
-    f.close();
-    RispostaScriptata risposte;
-    risposte.poi(MbRisposta::Cancel);
-    EXPECT_FALSE(ApriDatabase(etichetta));
-    ASSERT_EQ(risposte.quanti(), 1);
-    EXPECT_EQ(risposte.ultimo().testo, "DATABASE " + gNomeDbLavoro + " INESISTENTE");
+    const Mancante casi[] = {{"visits", &gNomeDbVisite}, {"work", &gNomeDbLavoro}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile f(*c.percorso);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray buono = f.readAll();
+        ASSERT_TRUE(f.resize(0));
+        f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(2000, 'x'));
+        f.close();
+        RispostaScriptata risposte;
+        risposte.poi(MbRisposta::Cancel);
+        EXPECT_FALSE(ApriDatabase(etichetta));
+        ASSERT_EQ(risposte.quanti(), 1);
+        EXPECT_EQ(risposte.ultimo().testo, "DATABASE " + *c.percorso + " INESISTENTE");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(buono);
+        f.close();
+    }
 }
 
 // A work database that takes no write at the first start (read-only, or a disk with no room)
@@ -171,9 +169,7 @@ TEST_F(ArchiviTest, AWorkDatabaseThatTakesNoWriteAtTheFirstStartGivesTheEnginesR
         const char* motivo;
     };
     std::unique_ptr<UtenteComune> utente;
-    rlimit limite{};
-    getrlimit(RLIMIT_FSIZE, &limite);
-    void (*segnale)(int) = SIG_DFL;
+    std::unique_ptr<LimiteScrittura> limite;
     const Caso casi[] = {
         {"read-only", [&] {
              for (const QString& c : {dati.radice(), dati.dirDati(), QFileInfo(gNomeDbOperativo).path(),
@@ -184,17 +180,7 @@ TEST_F(ArchiviTest, AWorkDatabaseThatTakesNoWriteAtTheFirstStartGivesTheEnginesR
          },
          [&] { utente.reset(); }, "readonly"},
         // No byte may reach a file: the journal of the first write cannot be made.
-        {"full", [&] {
-             segnale = std::signal(SIGXFSZ, SIG_IGN);
-             rlimit zero = limite;
-             zero.rlim_cur = 0;
-             setrlimit(RLIMIT_FSIZE, &zero);
-         },
-         [&] {
-             setrlimit(RLIMIT_FSIZE, &limite);
-             std::signal(SIGXFSZ, segnale);
-         },
-         "I/O"},
+        {"full", [&] { limite = std::make_unique<LimiteScrittura>(); }, [&] { limite.reset(); }, "I/O"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

@@ -7,15 +7,14 @@
 #include "market/Valori.h"
 #include "platform/DataOle.h"
 #include "support/DatiDiProva.h"
+#include "support/LimiteScrittura.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 
 namespace {
 
@@ -324,15 +323,11 @@ TEST_F(IndiciTest, AnExportThatFindsNoRoomGivesTheSystemsReason)
     const QString file = dati.radice() + "exp.csv";
     // The first 20 bytes reach the file, then no more, as on a disk that fills midway: the
     // write comes back short before it fails.
-    rlimit limite{};
-    getrlimit(RLIMIT_FSIZE, &limite);
-    const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit piccolo = limite;
-    piccolo.rlim_cur = 20;
-    setrlimit(RLIMIT_FSIZE, &piccolo);
-    const EsitoEsportazione e = EsportaIndici(d(2024, 3, 1), d(2024, 3, 1), "", file);
-    setrlimit(RLIMIT_FSIZE, &limite);
-    std::signal(SIGXFSZ, segnale);
+    EsitoEsportazione e;
+    {
+        LimiteScrittura limite(20);
+        e = EsportaIndici(d(2024, 3, 1), d(2024, 3, 1), "", file);
+    }
     EXPECT_FALSE(e.ok());
     EXPECT_EQ(e.righe, 0);
     EXPECT_EQ(e.erroreFile, QString::fromLocal8Bit(std::strerror(EFBIG)));

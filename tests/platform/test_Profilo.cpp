@@ -1,10 +1,8 @@
 #include "platform/Profilo.h"
+#include "support/LimiteScrittura.h"
 #include "support/UtenteComune.h"
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -94,16 +92,11 @@ TEST_F(ProfiloTest, AWriteThatCannotReachTheDiskFailsAndKeepsTheFileWhole)
 {
     scrivi("[A]\r\nuno=1\r\ndue=2\r\n");
     const QByteArray prima = contenuto();
-    // No byte may be written to a file while the limit holds (the signal would end the test).
-    rlimit limite{};
-    getrlimit(RLIMIT_FSIZE, &limite);
-    const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit zero = limite;
-    zero.rlim_cur = 0;
-    setrlimit(RLIMIT_FSIZE, &zero);
-    const bool scritto = WritePrivateProfileString("A", "tre", "3", ini);
-    setrlimit(RLIMIT_FSIZE, &limite);
-    std::signal(SIGXFSZ, segnale);
+    bool scritto = true;
+    {
+        LimiteScrittura limite;
+        scritto = WritePrivateProfileString("A", "tre", "3", ini);
+    }
     EXPECT_FALSE(scritto);
     EXPECT_EQ(contenuto(), prima);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"p.ini"}) << "no temporary copy left";
