@@ -41,7 +41,8 @@ void fissaColonna(QTableView* griglia, int colonna)
 // the columns are measured once.
 class AdattaColonne : public QObject {
 public:
-    explicit AdattaColonne(QTableView* griglia) : QObject(griglia), m_griglia(griglia)
+    explicit AdattaColonne(QTableView* griglia)
+        : QObject(griglia), m_griglia(griglia), m_intestazione(griglia->horizontalHeader()->viewport())
     {
         setObjectName(QStringLiteral("AdattaColonne"));
         griglia->installEventFilter(this);
@@ -58,7 +59,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (o == m_griglia && e->type() == QEvent::Show) rinvia();
-        if (o == m_griglia->horizontalHeader()->viewport()) {
+        // Compared with the viewport kept at the start: while the grid is being destroyed it
+        // still sends events, and is no longer a table view to ask for its header.
+        if (o == m_intestazione) {
             if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) m_trascina = true;
             else if (e->type() == QEvent::MouseButtonRelease) m_trascina = false;
         }
@@ -120,6 +123,7 @@ private:
     }
 
     QTableView* m_griglia;
+    const QObject* m_intestazione;
     QPointer<QAbstractItemModel> m_modello;
     bool m_inAttesa = false;
     bool m_impostando = false;
