@@ -58,6 +58,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (!vivo()) return false;
         if (o == m_griglia && e->type() == QEvent::Show) rinvia();
         // Compared with the viewport kept at the start: while the grid is being destroyed it
         // still sends events, and is no longer a table view to ask for its header.
@@ -69,8 +70,13 @@ protected:
     }
 
 private:
+    // False once the grid's own destructor has run: its header and model are going, and the
+    // signals and events that still come must not reach them.
+    bool vivo() const { return qobject_cast<const QTableView*>(m_griglia) != nullptr; }
+
     void rinvia()
     {
+        if (!vivo()) return;
         collegaModello();
         if (m_inAttesa) return;
         m_inAttesa = true;
