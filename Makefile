@@ -1,8 +1,9 @@
 BUILD ?= build
+ASAN_BUILD ?= build-asan
 JOBS  ?= $(shell nproc)
 DEMO  ?= $(BUILD)/demo
 
-.PHONY: deps build run test clean
+.PHONY: deps build run test test-asan clean
 
 deps:
 	@scripts/install-deps
@@ -26,5 +27,19 @@ run: deps $(BUILD)/CMakeCache.txt
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
 
+# The whole build and suite again under AddressSanitizer and UBSan, in a folder of its own,
+# unoptimised so that every inline function keeps its own body (two types of one name then
+# show). A report of either, a leak included, fails the test that shows it. Static
+# registrations are checked for their order of initialisation too.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+$(ASAN_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARSENDO_SANITIZERS=ON
+
+test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)

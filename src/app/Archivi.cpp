@@ -23,6 +23,17 @@ void scrivi(const EtichettaStato& etichetta, const QString& testo)
 
 const QString kConnessione = QStringLiteral(";DATABASE=");
 
+bool leggeCatalogo(const QString& alias)
+{
+    return Database(alias).Execute(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(alias)).ok;
+}
+
+// The failure's text with the engine's reason on a line of its own.
+QString conMotivo(const QString& testo, const EsitoDb& r)
+{
+    return testo + QLatin1Char('\n') + QString::number(r.numero) + QStringLiteral(": ") + r.errore;
+}
+
 // Opens one database on the workspace and reads its catalogue, so that a file that only
 // starts like a database is refused here and not at the first query.
 bool apriUno(const QString& alias, const QString& file)
@@ -30,7 +41,7 @@ bool apriUno(const QString& alias, const QString& file)
     Workspace& ws = Workspace::predefinito();
     if (!ws.apri(alias, file)) return false;
     if (!ws.connesso()) return true;  // checked when the work database opens
-    return Database(alias).Execute(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(alias)).ok;
+    return leggeCatalogo(alias);
 }
 
 void chiudiRecordset()
@@ -87,8 +98,7 @@ EsitoDb collega(const QString& nome, const Database& sorgente, const QString& fi
 
 MbRisposta dialogoApertura(const QString& messaggio, const EsitoDb& r)
 {
-    gRisposta = int(MsgBox(messaggio + QLatin1Char('\n') + QString::number(r.numero) + QStringLiteral(": ") + r.errore,
-                           MbPulsanti::RetryCancel, MbIcona::Esclamazione, QStringLiteral("ERRORE APERTURA TABELLA")));
+    gRisposta = int(MsgBox(conMotivo(messaggio, r), MbPulsanti::RetryCancel, MbIcona::Esclamazione, QStringLiteral("ERRORE APERTURA TABELLA")));
     return MbRisposta(gRisposta);
 }
 
@@ -178,6 +188,8 @@ bool ConnettiTabelle(const EtichettaStato& etichetta)
         return collega(QStringLiteral("Indici"), gDbIndici, gNomeDbIndici);
     });
     if (r) return false;
+    // A read-only or full work database fails every table alike: the engine's reason tells.
+    gMessaggio = conMotivo(gMessaggio, r);
     MsgBox(gMessaggio, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE CONNESIONE TABELLE")));
     return true;
 }
@@ -203,9 +215,9 @@ bool ApriDatabase(const EtichettaStato& etichetta)
             gWsLavoro = &ws;
             scrivi(etichetta, QStringLiteral("Apertura DataBase di lavoro"));
             if (!apriUno(gDbLavoro.alias(), gNomeDbLavoro)) {
-                // The main database is attached when the work one opens: name it when it was
-                // the one refused.
-                if (ws.connesso())
+                // The main database is attached when the work one opens: name it only when the
+                // work file itself reads, so it was the main one refused.
+                if (ws.connesso() && leggeCatalogo(QStringLiteral("main")))
                     gMessaggio = QStringLiteral("DATABASE ") + gNomeDbOperativo + QStringLiteral(" INESISTENTE");
                 break;
             }

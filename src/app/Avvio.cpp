@@ -120,7 +120,7 @@ QString LeggiIni(const QString& file, const QString& sezione, const QString& chi
 {
     if (file.isEmpty()) return QString();
     // The old buffer held 100 characters with the terminator: at most 99 come back.
-    QString v = GetPrivateProfileString(sezione, chiave, QString(), file).left(99);
+    QString v = TagliaTesto(GetPrivateProfileString(sezione, chiave, QString(), file), 99);
     if (v.isEmpty()) return QString();
     v = TagliaAlNul(v);
     if (const int k = int(v.indexOf(QLatin1Char('\t'))); k >= 0) v.truncate(k);

@@ -8,7 +8,6 @@
 #include "platform/Programmi.h"
 #include "platform/Sistema.h"
 
-#include <QSaveFile>
 
 namespace {
 
@@ -22,17 +21,8 @@ QString seiCifre(qint32 codice)
 // for the client's own; the failure is shown with the file and the reason.
 bool creaFile(const QString& percorso, const QString& riga)
 {
-    QSaveFile f(percorso);
-    const QByteArray dati = (riga + QLatin1Char('\n')).toUtf8();
-    bool ok = f.open(QIODevice::WriteOnly);
-    if (ok) ok = f.write(dati) == dati.size();
-    // The buffered bytes reach the disk here; commit alone would rename a file whose last
-    // write failed.
-    if (ok) ok = f.flush();
-    if (ok) ok = f.commit();
-    if (ok) return true;
-    const QString motivo = f.errorString();
-    f.cancelWriting();
+    QString motivo;
+    if (ScriviFileIntero(percorso, (riga + QLatin1Char('\n')).toUtf8(), &motivo)) return true;
     MsgBox(QStringLiteral("ERRORE IN CREAZIONE DEL FILE\n") + percorso + QLatin1Char('\n') + motivo, MbPulsanti::Ok,
            MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
     return false;

@@ -406,6 +406,18 @@ QString TagliaAlNul(const QString& testo)
     return k < 0 ? testo : testo.left(k);
 }
 
+QString TagliaTesto(const QString& testo, int n)
+{
+    QString t = testo.left(qMax(n, 0));
+    if (!t.isEmpty() && t.back().isHighSurrogate()) t.chop(1);
+    return t;
+}
+
+QString TestoInColonna(const QString& testo, int n)
+{
+    return TagliaTesto(testo, n).leftJustified(n, QLatin1Char(' '));
+}
+
 QString RimuoviCarattere(const QString& carattere, const QString& testo)
 {
     if (carattere.isEmpty()) return testo;

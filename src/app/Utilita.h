@@ -47,6 +47,11 @@ double NumeroDaCampo(const QVariant& valore);
 double ConvertiNumero(const QVariant& valore);
 QString TestoDaCampo(const QVariant& valore, const QString& predefinito = QString());
 QString TagliaAlNul(const QString& testo);
+// The text cut to at most n units on whole characters: a character of two units (an emoji)
+// that does not fit goes whole, and so does the lone first half a box's own cut leaves.
+QString TagliaTesto(const QString& testo, int n);
+// Cut as TagliaTesto, then padded with blanks to n units: a fixed-width field or column.
+QString TestoInColonna(const QString& testo, int n);
 QString RimuoviCarattere(const QString& carattere, const QString& testo);
 QString RiempiConZeri(const QVariant& valore, int lunghezza);
 QString AllineaADestra(const QVariant& valore, int lunghezza);

@@ -3,6 +3,7 @@
 // its row, the loaders that fill it, the code rules, and the two look-ups into the visits
 // database made for the current client.
 
+#include "app/Utilita.h"
 #include "clients/ClienteCorrente.h"
 #include "platform/Database.h"
 
@@ -10,7 +11,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
-// A fixed-width text member: what is put in is cut to N characters and padded with blanks.
+// A fixed-width text member: what is put in is cut to N units on whole characters and padded
+// with blanks.
 template <int N>
 class TestoFisso {
 public:
@@ -18,7 +20,7 @@ public:
     TestoFisso(const QString& t) { *this = t; }  // NOLINT: assigned like the record's text
     TestoFisso& operator=(const QString& t)
     {
-        m_testo = t.left(N).leftJustified(N, QLatin1Char(' '));
+        m_testo = TestoInColonna(t, N);
         return *this;
     }
     operator const QString&() const { return m_testo; }

@@ -2,6 +2,7 @@
 
 #include "app/Archivi.h"
 #include "app/Comune.h"
+#include "app/Utilita.h"
 #include "platform/Messaggi.h"
 
 #include <QSqlQuery>
@@ -9,7 +10,7 @@
 
 namespace {
 
-QString campo(const QString& t, int n) { return t.trimmed().left(n).leftJustified(n, QLatin1Char(' ')); }
+QString campo(const QString& t, int n) { return TestoInColonna(t.trimmed(), n); }
 
 QString numero(qint64 n, int larghezza) { return QString::number(n).rightJustified(larghezza, QLatin1Char(' ')); }
 

@@ -7,13 +7,6 @@
 #include "clients/Clienti.h"
 #include "platform/Messaggi.h"
 
-namespace {
-QString adattato(const QString& t, int n)
-{
-    return t.left(n).leftJustified(n, QLatin1Char(' '));
-}
-} // namespace
-
 QString NomeDaCercare(const QString& nome)
 {
     const int k = int(nome.indexOf(QStringLiteral(" >")));
@@ -129,9 +122,9 @@ ClientiPerCodice RigheClientiPerCodice(const QString& testo, qint32 escluso)
         }
         // A code wider than six digits keeps its digits: the row is read back up to its "-".
         r.righe << AllineaADestra(codice, 6) + QLatin1Char('-') + q.value(5).toString() + QLatin1Char('-') +
-                       adattato(q.value(1).toString(), 30) + QLatin1Char(' ') + adattato(q.value(2).toString(), 20) +
-                       QLatin1Char(' ') + adattato(q.value(3).toString(), 30) + QLatin1Char(' ') +
-                       adattato(q.value(4).toString(), 2);
+                       TestoInColonna(q.value(1).toString(), 30) + QLatin1Char(' ') + TestoInColonna(q.value(2).toString(), 20) +
+                       QLatin1Char(' ') + TestoInColonna(q.value(3).toString(), 30) + QLatin1Char(' ') +
+                       TestoInColonna(q.value(4).toString(), 2);
     }
     return r;
 }

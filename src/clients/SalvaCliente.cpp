@@ -71,9 +71,9 @@ EsitoDb scrivi(qint32 codice, const RecordCliente& c, bool aggiungi)
 
 } // namespace
 
-EsitoSalvataggio SalvaCliente(qint32 codice, const RecordCliente& c, bool nuovo, SeCodiceOccupato occupato)
+EsitoSalvataggioCliente SalvaCliente(qint32 codice, const RecordCliente& c, bool nuovo, SeCodiceOccupato occupato)
 {
-    EsitoSalvataggio r;
+    EsitoSalvataggioCliente r;
     r.codice = codice;
     Transazione t;
     // The level ends before the message, so that no lock is held while the box is open.

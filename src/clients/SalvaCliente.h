@@ -15,7 +15,7 @@ enum class SeCodiceOccupato { Rifiuta, ProssimoLibero };
 
 enum class StatoSalvataggio { Salvato, CodiceCambiato, CodiceOccupato, Errore };
 
-struct EsitoSalvataggio {
+struct EsitoSalvataggioCliente {
     StatoSalvataggio stato = StatoSalvataggio::Errore;
     qint32 codice = 0;  // the code the client was stored under
     EsitoDb db;
@@ -29,7 +29,7 @@ struct EsitoSalvataggio {
 // row. With nuovo an existing row of that code is never overwritten (see SeCodiceOccupato).
 // CliAbbinamento is not written (only the pairing screen writes it). Each outcome but a plain
 // save is told in a message box; a failed write is rolled back.
-EsitoSalvataggio SalvaCliente(qint32 codice, const RecordCliente& c, bool nuovo,
+EsitoSalvataggioCliente SalvaCliente(qint32 codice, const RecordCliente& c, bool nuovo,
                               SeCodiceOccupato occupato = SeCodiceOccupato::Rifiuta);
 
 // Empties PrtClienti and copies the client's stored row into it (one transaction); false after

@@ -2,6 +2,7 @@
 
 #include "app/Archivi.h"
 #include "app/Comune.h"
+#include "app/Utilita.h"
 #include "platform/Messaggi.h"
 
 namespace {
@@ -38,11 +39,6 @@ EsitoDb apri(int modo)
         return gRsTabellaCodici.apriTabella(gDbOperativo, nome);
     }
     return gRsTabellaCodici.apriSnapshot(gDbOperativo, gSql, gSqlValori);
-}
-
-QString adattato(const QString& t, int n)
-{
-    return t.left(n).leftJustified(n, QLatin1Char(' '));
 }
 } // namespace
 
@@ -85,7 +81,7 @@ void CercaCodice(const QString& testo, int modo)
     const QString codice = gRsTabellaCodici.campo(0).toString();
     const QString descrizione = gRsTabellaCodici.campo(1).toString();
     // By description the first 17 characters decide: ROMA finds ROMA, not ROMANIA.
-    if (!perCodice && adattato(testo, 17) != adattato(descrizione, 17)) {
+    if (!perCodice && TestoInColonna(testo, 17) != TestoInColonna(descrizione, 17)) {
         gStatoTabellaCodici = kCodiceNonTrovato;
         return;
     }
@@ -122,8 +118,8 @@ int LeggiLunghezzeCampi()
 
 QString RigaElencoCodici(const QString& codice, const QString& descrizione, bool perDescrizione)
 {
-    const QString c = adattato(codice, gLungCodice);
-    const QString d = adattato(descrizione, gLungDescrizione);
+    const QString c = TestoInColonna(codice, gLungCodice);
+    const QString d = TestoInColonna(descrizione, gLungDescrizione);
     return perDescrizione ? d + QStringLiteral(" - ") + c : c + QStringLiteral(" - ") + d;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Archivi.h"
 #include "app/Avvio.h"
+#include "app/Utilita.h"
 
 #include <QSqlQuery>
 
@@ -34,7 +35,7 @@ QString ChiaveIniTipoEC(int contesto)
 
 QString NomeTipoEC(const QString& testo)
 {
-    return testo.left(kLungNomeTipoEC).trimmed();
+    return TagliaTesto(testo, kLungNomeTipoEC).trimmed();
 }
 
 bool TipoECTutto(const QString& insieme)

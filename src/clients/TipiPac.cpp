@@ -1,6 +1,7 @@
 #include "clients/TipiPac.h"
 
 #include "app/Archivi.h"
+#include "app/Utilita.h"
 
 #include <QSqlQuery>
 
@@ -25,7 +26,7 @@ QList<TipoPac> CaricaTipiPac(EsitoDb* esito)
 
 EsitoDb SalvaTipoPac(TipoPac& tipo)
 {
-    const QString descrizione = tipo.descrizione.left(kLungDescrizionePac);
+    const QString descrizione = TagliaTesto(tipo.descrizione, kLungDescrizionePac);
     tipo.descrizione = descrizione;
     const QVariant codice = tipo.codice.isNull() ? QVariant() : QVariant(tipo.codice.toInt());
     if (tipo.rowid == 0) {

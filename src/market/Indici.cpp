@@ -7,10 +7,10 @@
 #include "market/Prodotti.h"
 #include "market/Valori.h"
 #include "platform/DataOle.h"
+#include "platform/Sistema.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -357,21 +357,7 @@ EsitoEsportazione EsportaIndici(int dal, int al, const QString& prodotto, const 
     }
     if (esito.righe == 0) return esito;
 
-    // The text goes to a temporary file beside the target, renamed over it only when complete.
-    QSaveFile f(file);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly)) {
-        esito.erroreFile = f.errorString();
-        esito.righe = 0;
-        return esito;
-    }
-    const QByteArray dati = testo.toUtf8();
-    // commit() alone can report success after a buffered write that never reached the disk.
-    if (f.write(dati) != dati.size() || !f.flush() || !f.commit()) {
-        esito.erroreFile = f.errorString();
-        esito.righe = 0;
-        f.cancelWriting();
-    }
+    if (!ScriviFileIntero(file, testo.toUtf8(), &esito.erroreFile)) esito.righe = 0;
     return esito;
 }
 

@@ -183,9 +183,9 @@ int RigaExpoPerCodice(const RigheExpo& expo, const QString& codice)
 
 // ---- Save ------------------------------------------------------------------------------------
 
-EsitoSalvataggio SalvaProdotto(const Prodotto& p, const QString& valutaBase, const QString& origine)
+EsitoSalvataggioProdotto SalvaProdotto(const Prodotto& p, const QString& valutaBase, const QString& origine)
 {
-    EsitoSalvataggio esito;
+    EsitoSalvataggioProdotto esito;
     const bool duplicato = !origine.isEmpty();
     int rigaExpo = 0;
     if (duplicato) {

@@ -80,7 +80,7 @@ RigheExpo LeggiRigheExpo();
 int RigaExpoPerCodice(const RigheExpo& expo, const QString& codice);
 
 // Outcome of a save: the database's answer, or a refusal with its message.
-struct EsitoSalvataggio {
+struct EsitoSalvataggioProdotto {
     EsitoDb db;
     QString rifiuto;  // non-empty: nothing was written, for this reason
     bool ok() const { return db.ok && rifiuto.isEmpty(); }
@@ -89,7 +89,7 @@ struct EsitoSalvataggio {
 // Stores the product (added or changed) and adds its order row when missing. With origine
 // (a duplicate), also copies origine's split rows to the new code and gives the new code its
 // export row; the export row number is checked before anything is written. One transaction.
-EsitoSalvataggio SalvaProdotto(const Prodotto& p, const QString& valutaBase, const QString& origine = QString());
+EsitoSalvataggioProdotto SalvaProdotto(const Prodotto& p, const QString& valutaBase, const QString& origine = QString());
 
 // Deletes the movements, holder rows, PAC lines and coupons of the product's mandates, the
 // mandates, the split rows, the product and its order row: one transaction, nothing on failure.

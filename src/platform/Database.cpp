@@ -33,6 +33,22 @@ EsitoDb errore(const QString& testo, int numero = 3044)
     r.numero = numero;
     return r;
 }
+// The text without the halves of two-unit characters that stand alone.
+QString senzaMezziCaratteri(const QString& t)
+{
+    QString r;
+    r.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c.isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
+            r += c;
+            r += t.at(++i);
+        } else if (!c.isSurrogate()) {
+            r += c;
+        }
+    }
+    return r;
+}
 } // namespace
 
 bool FileDatabaseValido(const QString& file)
@@ -65,7 +81,19 @@ EsitoDb CreaFileDatabase(const QString& file)
 
 void LegaValori(QSqlQuery& q, const QVariantList& valori)
 {
-    for (int i = 0; i < valori.size(); ++i) q.bindValue(i, valori.at(i));
+    for (int i = 0; i < valori.size(); ++i) {
+        const QVariant& v = valori.at(i);
+        // Half a character of two units, as a box cut to its width leaves it, would be stored
+        // as bytes that are not UTF-8: it goes.
+        if (v.typeId() == QMetaType::QString) {
+            const QString t = v.toString();
+            if (!t.isValidUtf16()) {
+                q.bindValue(i, senzaMezziCaratteri(t));
+                continue;
+            }
+        }
+        q.bindValue(i, v);
+    }
 }
 
 QString PrefissoLike(const QString& testo)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -134,5 +135,28 @@ bool CreaCartella(const QString& percorso, int* errore, QString* descrizione)
     if (descrizione)
         *descrizione = nonTrovato ? QStringLiteral("Impossibile trovare il percorso")
                                   : QStringLiteral("Errore di accesso al percorso/file");
+    return false;
+}
+
+bool ScriviFileIntero(const QString& percorso, const QByteArray& dati, QString* motivo)
+{
+    QSaveFile f(percorso);
+    f.setDirectWriteFallback(false);
+    // Unbuffered, so each write reaches the system here: a write cut short by a full disk
+    // comes back short with no reason, and the next one for the rest fails with it. Through
+    // the buffer the short write would surface at the flush, as an unnamed error.
+    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    qint64 fatto = 0;
+    while (ok && fatto < dati.size()) {
+        const qint64 n = f.write(dati.constData() + fatto, dati.size() - fatto);
+        if (n <= 0) ok = false;
+        else fatto += n;
+    }
+    // commit() alone would rename a file whose last write failed.
+    if (ok) ok = f.flush();
+    if (ok) ok = f.commit();
+    if (ok) return true;
+    if (motivo) *motivo = f.error() == QFileDevice::NoError ? QStringLiteral("scrittura incompleta") : f.errorString();
+    f.cancelWriting();
     return false;
 }

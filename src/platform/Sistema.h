@@ -3,6 +3,7 @@
 // Linux: the user's configuration folder plays the Windows folder, the home folder the root
 // of the current drive.
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -43,3 +44,8 @@ quint32 ValoreVersioneSistema();
 // Creates one folder level. On failure returns false and gives the file layer's error code
 // and its description (76 path not found, 75 path/file access error).
 bool CreaCartella(const QString& percorso, int* errore = nullptr, QString* descrizione = nullptr);
+
+// Writes the whole file: the bytes go to a temporary file beside it, which replaces the file
+// only when every byte reached the disk, so a failed write leaves the old file (or none) and
+// no temporary. On failure gives the system's reason (a full disk says so).
+bool ScriviFileIntero(const QString& percorso, const QByteArray& dati, QString* motivo = nullptr);

@@ -2,16 +2,22 @@
 #include "app/Avvio.h"
 #include "app/Comune.h"
 #include "support/DatiDiProva.h"
+#include "support/LimiteScrittura.h"
 #include "support/RispostaScriptata.h"
+#include "support/UtenteComune.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -129,16 +135,68 @@ TEST_F(ArchiviTest, EachMissingDatabaseAnsweredRetryAfterTheFileAppearsOpensAllF
     }
 }
 
-TEST_F(ArchiviTest, AFileThatIsNotADatabaseIsRefused)
+// A file that only starts like a database is refused under its own name (the work database
+// opens with the main one attached, and must not be taken for it).
+TEST_F(ArchiviTest, AFileThatIsNotADatabaseIsRefusedUnderItsOwnName)
 {
-    QFile f(gNomeDbVisite);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(2000, 'x'));
-    f.close();
-    RispostaScriptata risposte;
-    risposte.poi(MbRisposta::Cancel, "DATABASE " + gNomeDbVisite + " INESISTENTE");
-    EXPECT_FALSE(ApriDatabase(etichetta));
-    EXPECT_EQ(risposte.quanti(), 1);
+    const Mancante casi[] = {{"visits", &gNomeDbVisite}, {"work", &gNomeDbLavoro}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile f(*c.percorso);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray buono = f.readAll();
+        ASSERT_TRUE(f.resize(0));
+        f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(2000, 'x'));
+        f.close();
+        RispostaScriptata risposte;
+        risposte.poi(MbRisposta::Cancel);
+        EXPECT_FALSE(ApriDatabase(etichetta));
+        ASSERT_EQ(risposte.quanti(), 1);
+        EXPECT_EQ(risposte.ultimo().testo, "DATABASE " + *c.percorso + " INESISTENTE");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(buono);
+        f.close();
+    }
+}
+
+// A work database that takes no write at the first start (read-only, or a disk with no room)
+// fails at the first attachment: the message says why.
+TEST_F(ArchiviTest, AWorkDatabaseThatTakesNoWriteAtTheFirstStartGivesTheEnginesReason)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> prima, dopo;
+        const char* motivo;
+    };
+    std::unique_ptr<UtenteComune> utente;
+    std::unique_ptr<LimiteScrittura> limite;
+    const Caso casi[] = {
+        {"read-only", [&] {
+             for (const QString& c : {dati.radice(), dati.dirDati(), QFileInfo(gNomeDbOperativo).path(),
+                                      QFileInfo(gNomeDbLavoro).path(), QFileInfo(gNomeDbVisite).path()})
+                 QFile::setPermissions(QDir::cleanPath(c), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOther);
+             utente = std::make_unique<UtenteComune>();
+         },
+         [&] { utente.reset(); }, "readonly"},
+        // No byte may reach a file: the journal of the first write cannot be made.
+        {"full", [&] { limite = std::make_unique<LimiteScrittura>(); }, [&] { limite.reset(); }, "I/O"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        RispostaScriptata risposte;
+        risposte.poi(MbRisposta::Ok).poi(MbRisposta::Cancel);
+        c.prima();
+        const bool aperto = ApriDatabase(etichetta);
+        c.dopo();
+        EXPECT_FALSE(aperto);
+        ASSERT_EQ(risposte.quanti(), 2);
+        const QString testo = risposte.mostrati()[0].testo;
+        EXPECT_TRUE(testo.startsWith("ERRORE IN CONNESSIONE TABELLA BASE AbbVisite\n")) << testo.toStdString();
+        EXPECT_TRUE(testo.contains(c.motivo)) << testo.toStdString();
+        EXPECT_EQ(risposte.mostrati()[1].testo, testo);
+        EXPECT_EQ(risposte.mostrati()[1].pulsanti, MbPulsanti::RetryCancel);
+    }
 }
 
 TEST_F(ArchiviTest, StaleAttachmentMakesAllFiftyBeRecreated)

@@ -6,6 +6,7 @@
 #include "platform/Programmi.h"
 #include "platform/Sistema.h"
 #include "support/DatiDiProva.h"
+#include "support/LimiteScrittura.h"
 #include "support/ProgrammiRegistrati.h"
 #include "support/RispostaScriptata.h"
 
@@ -16,8 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <csignal>
-#include <sys/resource.h>
 
 // ---- The task check (the real /proc, on the test's own process) ------------------------------
 
@@ -244,30 +243,6 @@ TEST_F(ProgrammiTest, CardRefusedOrWithoutClientStartsNothing)
 
 // ---- A client file that cannot be written ------------------------------------------------------
 
-namespace {
-
-// While alive, no file of the process may grow past zero bytes: a file opens but its write
-// fails, as on a full disk. The signal that limit raises is ignored so the write just fails.
-struct ScritturaImpossibile {
-    rlimit prima{};
-    void (*segnale)(int) = nullptr;
-    ScritturaImpossibile()
-    {
-        getrlimit(RLIMIT_FSIZE, &prima);
-        segnale = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit zero = prima;
-        zero.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &zero);
-    }
-    ~ScritturaImpossibile()
-    {
-        setrlimit(RLIMIT_FSIZE, &prima);
-        std::signal(SIGXFSZ, segnale);
-    }
-};
-
-} // namespace
-
 TEST_F(ProgrammiTest, ClientFileThatCannotBeWrittenIsReportedLeftOutAndOfferedAgain)
 {
     dati.ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"), QStringLiteral("/usr/bin/calc"));
@@ -294,7 +269,7 @@ TEST_F(ProgrammiTest, ClientFileThatCannotBeWrittenIsReportedLeftOutAndOfferedAg
         if (c.cartellaFile) {
             apri();
         } else {
-            ScritturaImpossibile limite;
+            LimiteScrittura limite;
             apri();
         }
         ASSERT_EQ(risposte.quanti(), 2);

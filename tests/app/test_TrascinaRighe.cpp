@@ -57,6 +57,9 @@ struct Banco : QObject {
         QApplication::processEvents();
     }
 
+    // The window outlives the drag helper and sends its last events while it goes.
+    ~Banco() override { griglia->viewport()->removeEventFilter(this); }
+
     bool eventFilter(QObject*, QEvent* e) override { return trascina->gestisci(e); }
 
     QWidget* vp() const { return griglia->viewport(); }

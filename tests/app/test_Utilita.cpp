@@ -114,6 +114,30 @@ TEST_F(UtilitaTest, NumeroDaCampoTreatsNullAndBlankAsZero)
     EXPECT_DOUBLE_EQ(NumeroDaCampo(t("4,5")), 4.5);
 }
 
+TEST_F(UtilitaTest, TextCutToAWidthKeepsWholeCharacters)
+{
+    const QString faccina = QString::fromUtf8("\xF0\x9F\x98\x80");  // two units
+    const QString primaMeta = faccina.left(1);
+    struct Caso {
+        QString testo;
+        int n;
+        QString taglio;
+    } casi[] = {
+        {"abc" + faccina, 4, "abc"},          {"abc" + faccina, 5, "abc" + faccina},
+        {"abc" + faccina + "d", 5, "abc" + faccina}, {"ab" + primaMeta, 3, "ab"},
+        {"abc", 5, "abc"},                   {"abc", 0, ""},
+        {faccina, 1, ""},                    {QString::fromUtf8("città"), 5, QString::fromUtf8("città")},
+    };
+    for (const Caso& c : casi) {
+        const QString t = TagliaTesto(c.testo, c.n);
+        EXPECT_EQ(t, c.taglio) << c.testo.toStdString() << " " << c.n;
+        EXPECT_TRUE(t.isValidUtf16());
+        const QString colonna = TestoInColonna(c.testo, c.n);
+        EXPECT_EQ(colonna, c.taglio.leftJustified(c.n, ' ')) << c.testo.toStdString() << " " << c.n;
+        EXPECT_EQ(colonna.size(), c.n);
+    }
+}
+
 TEST_F(UtilitaTest, TestoDaCampoNeverGivesAnEmptyText)
 {
     struct Caso {

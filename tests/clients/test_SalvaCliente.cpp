@@ -60,7 +60,7 @@ struct SalvaClienteTest : ::testing::Test {
 TEST_F(SalvaClienteTest, ANewClientIsReadBackWithEveryMemberAsSaved)
 {
     const RecordCliente c = completo();
-    const EsitoSalvataggio e = SalvaCliente(15, c, true);
+    const EsitoSalvataggioCliente e = SalvaCliente(15, c, true);
     ASSERT_TRUE(e) << e.db.errore.toStdString();
     EXPECT_EQ(e.stato, StatoSalvataggio::Salvato);
     EXPECT_EQ(risposte.quanti(), 0);
@@ -97,6 +97,17 @@ TEST_F(SalvaClienteTest, ANewClientIsReadBackWithEveryMemberAsSaved)
     EXPECT_EQ(l.CliRischioData, c.CliRischioData);
     // Blank texts are stored as one blank.
     EXPECT_EQ(gDbOperativo.Valore("SELECT CliRagsocEstesa FROM dati.Clienti WHERE CliCodice = 15").toString(), " ");
+}
+
+TEST_F(SalvaClienteTest, ANameCutToItsWidthKeepsWholeCharacters)
+{
+    // An emoji (two units) at the 35th place of the name does not fit: it goes whole.
+    RecordCliente c = completo();
+    c.CliRagsoc = QString(34, 'R') + QString::fromUtf8("\xF0\x9F\x98\x80");
+    EXPECT_EQ(c.CliRagsoc.testo(), QString(34, 'R') + ' ');
+    ASSERT_TRUE(SalvaCliente(15, c, true));
+    EXPECT_EQ(gDbOperativo.Valore("SELECT CAST(CliRagsoc AS BLOB) FROM dati.Clienti WHERE CliCodice = 15").toByteArray(),
+              QByteArray(34, 'R'));
 }
 
 TEST_F(SalvaClienteTest, AnEditKeepsThePairingAndRemovesOnlyItsNewClientRow)
@@ -136,7 +147,7 @@ TEST_F(SalvaClienteTest, ACodeTakenMeanwhileIsNeverOverwritten)
         for (qint32 k : c.esistenti) cliente(k, QStringLiteral("GIA' QUI %1").arg(k));
         const QStringList prima = fotografia();
         risposte.poi(MbRisposta::Ok, c.messaggio);
-        const EsitoSalvataggio e = SalvaCliente(c.codice, completo(), true, c.regola);
+        const EsitoSalvataggioCliente e = SalvaCliente(c.codice, completo(), true, c.regola);
         EXPECT_EQ(e.stato, c.stato) << c.messaggio;
         EXPECT_EQ(e.codice, c.codiceFinale);
         EXPECT_EQ(gDbOperativo.Valore("SELECT CliRagsoc FROM dati.Clienti WHERE CliCodice = ?", {c.codice}).toString(),
@@ -161,7 +172,7 @@ TEST_F(SalvaClienteTest, AFailedWriteIsReportedAndRolledBackWithTheNewClientRow)
     esegui("CREATE TRIGGER dati.guasto BEFORE DELETE ON ClientiNew BEGIN SELECT RAISE(ABORT, 'disco pieno'); END");
     const QStringList prima = fotografia();
     risposte.poi(MbRisposta::Ok, "Errore in scrittura: operazione impossibile\ndisco pieno");
-    const EsitoSalvataggio e = SalvaCliente(9, completo(), true);
+    const EsitoSalvataggioCliente e = SalvaCliente(9, completo(), true);
     EXPECT_EQ(e.stato, StatoSalvataggio::Errore);
     EXPECT_EQ(fotografia(), prima);
     EXPECT_TRUE(risposte.ultimo().titolo.startsWith(TitoloMessaggio(" -ERRORE N. ")));

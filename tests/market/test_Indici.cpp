@@ -7,6 +7,7 @@
 #include "market/Valori.h"
 #include "platform/DataOle.h"
 #include "support/DatiDiProva.h"
+#include "support/LimiteScrittura.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QFile>
+
+#include <cstring>
 
 namespace {
 
@@ -341,6 +344,24 @@ TEST_F(IndiciTest, ExportFailuresLeaveNoFileAndAnEmptyRangeWritesNothing)
     e = EsportaIndici(d(2024, 3, 1), d(2024, 3, 1), "", dati.radice() + "cartella.csv");
     EXPECT_FALSE(e.ok()) << "a folder in place of the file cannot be written";
     EXPECT_EQ(QDir(dati.radice()).entryList({"*.csv*"}, QDir::Files).join(","), "vecchio.csv") << "no temporary left";
+}
+
+TEST_F(IndiciTest, AnExportThatFindsNoRoomGivesTheSystemsReason)
+{
+    indice("D0", d(2024, 3, 1), 10);
+    const QString file = dati.radice() + "exp.csv";
+    // The first 20 bytes reach the file, then no more, as on a disk that fills midway: the
+    // write comes back short before it fails.
+    EsitoEsportazione e;
+    {
+        LimiteScrittura limite(20);
+        e = EsportaIndici(d(2024, 3, 1), d(2024, 3, 1), "", file);
+    }
+    EXPECT_FALSE(e.ok());
+    EXPECT_EQ(e.righe, 0);
+    EXPECT_EQ(e.erroreFile, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(QDir(dati.radice()).entryList({"exp.csv*"}, QDir::Files), QStringList()) << "no temporary left";
 }
 
 TEST_F(IndiciTest, ExportFileSettingsDefaultToTheDataFolder)

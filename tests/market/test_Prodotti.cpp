@@ -180,7 +180,7 @@ TEST_F(ProdottiTest, DuplicateThatCannotCompleteStoresNothing)
         ASSERT_TRUE(gDbOperativo.Execute(c.ostacolo).ok) << c.ostacolo;
         Prodotto p = *LeggiProdotto("A");
         p.Codice = "B";
-        const EsitoSalvataggio e = SalvaProdotto(p, "EUR", "A");
+        const EsitoSalvataggioProdotto e = SalvaProdotto(p, "EUR", "A");
         EXPECT_FALSE(e.ok()) << c.ostacolo;
         EXPECT_EQ(e.rifiuto.isEmpty(), !c.rifiuto) << c.ostacolo;
         EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0);

@@ -278,6 +278,17 @@ TEST_F(DatabaseTest, TextComparesWithoutCaseAndFieldSizeReadsBack)
     EXPECT_FALSE(gDbVisite.EsisteTabella("T1"));
 }
 
+TEST_F(DatabaseTest, HalfACharacterOfTwoUnitsIsNeverStored)
+{
+    const QString faccina = QString::fromUtf8("\xF0\x9F\x98\x80");
+    // A box cut to its width keeps the first half alone; a whole one stays.
+    ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO T1 VALUES (?, 1)", {"ab" + faccina.left(1)}).ok);
+    ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO T1 VALUES (?, 2)", {faccina.right(1) + "c" + faccina}).ok);
+    EXPECT_EQ(gDbOperativo.Valore("SELECT CAST(Codice AS BLOB) FROM T1 WHERE Valore = 1").toByteArray(), "ab");
+    EXPECT_EQ(gDbOperativo.Valore("SELECT CAST(Codice AS BLOB) FROM T1 WHERE Valore = 2").toByteArray(),
+              "c\xF0\x9F\x98\x80");
+}
+
 TEST_F(DatabaseTest, PrefixSearchTakesWildcardsLiterally)
 {
     for (const char* c : {"50%", "50x", "a_b", "axb", "O'Neil"})

@@ -1,9 +1,8 @@
 #include "platform/Profilo.h"
+#include "support/LimiteScrittura.h"
+#include "support/UtenteComune.h"
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -93,17 +92,84 @@ TEST_F(ProfiloTest, AWriteThatCannotReachTheDiskFailsAndKeepsTheFileWhole)
 {
     scrivi("[A]\r\nuno=1\r\ndue=2\r\n");
     const QByteArray prima = contenuto();
-    // No byte may be written to a file while the limit holds (the signal would end the test).
-    rlimit limite{};
-    getrlimit(RLIMIT_FSIZE, &limite);
-    const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit zero = limite;
-    zero.rlim_cur = 0;
-    setrlimit(RLIMIT_FSIZE, &zero);
-    const bool scritto = WritePrivateProfileString("A", "tre", "3", ini);
-    setrlimit(RLIMIT_FSIZE, &limite);
-    std::signal(SIGXFSZ, segnale);
+    bool scritto = true;
+    {
+        LimiteScrittura limite;
+        scritto = WritePrivateProfileString("A", "tre", "3", ini);
+    }
     EXPECT_FALSE(scritto);
+    EXPECT_EQ(contenuto(), prima);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"p.ini"}) << "no temporary copy left";
+}
+
+TEST_F(ProfiloTest, EveryLineTheWriteDoesNotTouchKeepsItsBytes)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray prima;
+        QByteArray dopo;  // after writing [A] x=9
+    } casi[] = {
+        // The five bytes Windows-1252 leaves undefined, beside defined ones.
+        {"windows-1252", "[A]\r\nv=\x81\x8D\x8F\x90\x9D \x80\xE8\r\nx=1\r\n",
+         "[A]\r\nv=\x81\x8D\x8F\x90\x9D \x80\xE8\r\nx=9\r\n"},
+        // UTF-8 (\xC3\x81 is "Á") with one stray Latin-1 byte: read as Windows-1252, written back
+        // as it was, not re-encoded.
+        {"utf-8 with a stray byte", "[A]\nn=\xC3\x81\xC3\x90 \xF0\x9F\x98\x80\ns=caf\xE9\n",
+         "[A]\nn=\xC3\x81\xC3\x90 \xF0\x9F\x98\x80\ns=caf\xE9\nx=9\n"},
+        // A byte-order mark, mixed line ends, blanks and a last line without its end.
+        {"mark and line ends", "\xEF\xBB\xBF; c\n[A]\r\ny = 2 \t; n\nx=1\r\n[B]\nz=3",
+         "\xEF\xBB\xBF; c\n[A]\r\ny = 2 \t; n\nx=9\r\n[B]\nz=3"},
+        {"new key after a last line without its end", "[A]\r\ny=2", "[A]\r\ny=2\r\nx=9\r\n"},
+    };
+    for (const Caso& c : casi) {
+        scrivi(c.prima);
+        ASSERT_TRUE(WritePrivateProfileString("A", "x", "9", ini)) << c.nome;
+        EXPECT_EQ(contenuto(), c.dopo) << c.nome;
+    }
+    // The undefined bytes read as the control characters of the same number and write back so.
+    scrivi("[A]\r\nv=\x81\x9D\xE8\r\n");
+    EXPECT_EQ(leggi("A", "v"), QString(QChar(0x81)) + QChar(0x9D) + QChar(0xE8));
+    ASSERT_TRUE(WritePrivateProfileString("A", "w", leggi("A", "v"), ini));
+    EXPECT_EQ(contenuto(), "[A]\r\nv=\x81\x9D\xE8\r\nw=\x81\x9D\xE8\r\n");
+}
+
+TEST_F(ProfiloTest, ALineBreakInAValueOrAnEndOfNameInANameIsRefused)
+{
+    const QByteArray prima = "[A]\r\nx=1\r\n[B]\r\ny=2\r\n";
+    struct Caso {
+        QString sezione, chiave, valore;
+    } casi[] = {
+        {"A", "x", "2\r\n[B]\r\ny=3"}, {"A", "x", "2\ny=3"}, {"A", "x", "2\r"},
+        {"A]x", "x", "2"},              {"A\n[B", "y", "3"},   {"A=", "x", "2"},
+        {"A", "y=3", "2"},              {"A", "x\ny", "2"},    {"A", "x]", "2"},
+    };
+    for (const Caso& c : casi) {
+        scrivi(prima);
+        QString motivo;
+        EXPECT_FALSE(WritePrivateProfileString(c.sezione, c.chiave, c.valore, ini, &motivo))
+            << c.sezione.toStdString() << "|" << c.chiave.toStdString() << "|" << c.valore.toStdString();
+        EXPECT_FALSE(motivo.isEmpty());
+        EXPECT_EQ(contenuto(), prima) << c.sezione.toStdString() << "|" << c.chiave.toStdString();
+    }
+    EXPECT_EQ(leggi("B", "y"), "2");
+}
+
+TEST_F(ProfiloTest, AFileThatExistsButCannotBeReadIsNotWrittenOver)
+{
+    const QByteArray prima = "[A]\r\nuno=1\r\ndue=2\r\n";
+    scrivi(prima);
+    UtenteComune::apriCartella(dir.path());
+    ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    QString motivo;
+    bool scritto = true;
+    {
+        UtenteComune utente;
+        scritto = WritePrivateProfileString("A", "tre", "3", ini, &motivo);
+    }
+    EXPECT_FALSE(scritto);
+    EXPECT_TRUE(motivo.contains(ini)) << motivo.toStdString();
+    EXPECT_TRUE(motivo.contains("Permission denied")) << motivo.toStdString();
+    ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     EXPECT_EQ(contenuto(), prima);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"p.ini"}) << "no temporary copy left";
 }

@@ -49,6 +49,12 @@ int main(int argc, char** argv)
     gAltezzaSchermo = AltezzaSchermoTwips() + 120;
     LeggiCartelleBase();
     gOperatore = gOperatore.toUpper();
+    // The operator builds the folders made next: one that leaves them is refused, as the
+    // program refuses it.
+    if (!OperatoreValido(gOperatore)) {
+        err << MessaggioOperatoreNonValido(gOperatore) << '\n';
+        return 2;
+    }
     LeggiParametri();
     if (!ApriDatabase([&](const QString& s) { err << s << '\n'; })) return 1;
     // As the program's Load: the screens tried here print.

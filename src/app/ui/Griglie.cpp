@@ -41,7 +41,8 @@ void fissaColonna(QTableView* griglia, int colonna)
 // the columns are measured once.
 class AdattaColonne : public QObject {
 public:
-    explicit AdattaColonne(QTableView* griglia) : QObject(griglia), m_griglia(griglia)
+    explicit AdattaColonne(QTableView* griglia)
+        : QObject(griglia), m_griglia(griglia), m_intestazione(griglia->horizontalHeader()->viewport())
     {
         setObjectName(QStringLiteral("AdattaColonne"));
         griglia->installEventFilter(this);
@@ -57,8 +58,11 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (!vivo()) return false;
         if (o == m_griglia && e->type() == QEvent::Show) rinvia();
-        if (o == m_griglia->horizontalHeader()->viewport()) {
+        // Compared with the viewport kept at the start: while the grid is being destroyed it
+        // still sends events, and is no longer a table view to ask for its header.
+        if (o == m_intestazione) {
             if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) m_trascina = true;
             else if (e->type() == QEvent::MouseButtonRelease) m_trascina = false;
         }
@@ -66,8 +70,13 @@ protected:
     }
 
 private:
+    // False once the grid's own destructor has run: its header and model are going, and the
+    // signals and events that still come must not reach them.
+    bool vivo() const { return qobject_cast<const QTableView*>(m_griglia) != nullptr; }
+
     void rinvia()
     {
+        if (!vivo()) return;
         collegaModello();
         if (m_inAttesa) return;
         m_inAttesa = true;
@@ -120,6 +129,7 @@ private:
     }
 
     QTableView* m_griglia;
+    const QObject* m_intestazione;
     QPointer<QAbstractItemModel> m_modello;
     bool m_inAttesa = false;
     bool m_impostando = false;

@@ -188,7 +188,7 @@ void GesCliCSalva::salva()
     leggiBoxInCliente();
     // A client not stored when shown must not overwrite one stored meanwhile under its code.
     const bool nuovo = cmdI(2)->isHidden();
-    const EsitoSalvataggio r = SalvaCliente(
+    const EsitoSalvataggioCliente r = SalvaCliente(
         gCodCliente, gCliente, nuovo,
         stato() == Stato::Nuovo ? SeCodiceOccupato::ProssimoLibero : SeCodiceOccupato::Rifiuta);
     if (!r) {

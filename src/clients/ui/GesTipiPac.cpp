@@ -1,6 +1,7 @@
 #include "clients/ui/GesTipiPac.h"
 
 #include "app/Comune.h"
+#include "app/Utilita.h"
 #include "app/Principale.h"
 #include "app/ui/Griglie.h"
 #include "clients/TipiPac.h"
@@ -139,7 +140,7 @@ void GesTipiPac::rigaModificata(QTableWidgetItem* item)
     for (QChar ch : codice)
         if (ch.isDigit() && cifre.size() < kLungCodicePac) cifre += ch;
     if (cifre != c->text()) c->setText(cifre);
-    if (d->text().size() > kLungDescrizionePac) d->setText(d->text().left(kLungDescrizionePac));
+    if (d->text().size() > kLungDescrizionePac) d->setText(TagliaTesto(d->text(), kLungDescrizionePac));
     m_caricando = false;
 
     TipoPac t;

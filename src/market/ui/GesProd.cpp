@@ -969,7 +969,7 @@ void GesProd::conferma()
     }
     const Prodotto p = prodottoDelPannello();
     const bool duplicato = TxtNC->isVisible();
-    const EsitoSalvataggio e = SalvaProdotto(p, gValutaBase, duplicato ? m_origine : QString());
+    const EsitoSalvataggioProdotto e = SalvaProdotto(p, gValutaBase, duplicato ? m_origine : QString());
     if (!e.rifiuto.isEmpty()) {
         MsgBox(e.rifiuto, MbPulsanti::Ok, MbIcona::Nessuna, TitoloMessaggio());
         return;
