@@ -256,4 +256,19 @@ TEST_F(GesPerformanceTest, UnGuastoNelRipristinoLasciaLaTabellaComEra)
     EXPECT_EQ(r.quanti(), 1);
 }
 
+TEST_F(GesPerformanceTest, InvioEFrecceMuovonoComeTab)
+{
+    apri();
+    QTableView* g = griglia();
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(1, 4));
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(g->currentIndex().column(), 5);
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->currentIndex().column(), 6);
+    QTest::keyClick(g, Qt::Key_Up);
+    EXPECT_EQ(g->currentIndex().column(), 5);
+    EXPECT_EQ(g->currentIndex().row(), 1);
+}
+
 } // namespace
