@@ -415,7 +415,7 @@ TEST_F(StartupTest, RendimentoEPerformanceSoloPerQuestaEsecuzione)
     EXPECT_EQ(gModoPersonalizzazione, 1);
     // The target screen reads the mode as it was when it opened.
     w->findChild<QAction*>(QStringLiteral("Mu_PersPort(2)"))->trigger();
-    EXPECT_EQ(w->figlio(2)->windowTitle(), QStringLiteral("Imposta Rendimenti"));
+    EXPECT_EQ(w->figlio(2)->findChild<QLabel*>(QStringLiteral("LbTitolo(1)"))->text(), QStringLiteral("SCOSTAMENTO"));
     EXPECT_TRUE(w->figlio(2)->obiettiviRendimento());
 
     azione("Mu_Perf")->trigger();

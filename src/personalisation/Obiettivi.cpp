@@ -1,0 +1,114 @@
+#include "personalisation/Obiettivi.h"
+
+#include "app/Archivi.h"
+#include "app/Schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// The eight targets of a client row: NULLs read as 0.
+const QString kSqlRigaCliente = QStringLiteral(
+    "SELECT IFNULL(PpPercPrfMin, 0), IFNULL(PpPercPrfMax, 0), IFNULL(PpPercAlcMin, 0), IFNULL(PpPercAlcMax, 0),"
+    " IFNULL(PpPercRendim, 0), IFNULL(PpPercVarian, 0), IFNULL(PpPercVarInf, 0), IFNULL(PpPercVarSup, 0),"
+    " IFNULL(PpData, 0), IFNULL(PpAdegua, 0)"
+    " FROM dati.PersPortafoglio WHERE PpCliente = ? AND PpMandato = ?");
+const QString kSqlUnaRigaCliente = QStringLiteral("SELECT 1 FROM dati.PersPortafoglio WHERE PpCliente = ? LIMIT 1");
+
+// Products without a target row get one of zeros.
+const QString kSqlCompleta = QStringLiteral(
+    "INSERT INTO dati.Performance (PfCodice, PfPrfMin, PfPrfMax, PfAlcMin, PfAlcMax, PfRendim, PfVarian, PfVarInf, PfVarSup)"
+    " SELECT Codice, 0, 0, 0, 0, 0, 0, 0, 0 FROM dati.TabProdotti"
+    " WHERE Codice IS NOT NULL AND Codice NOT IN (SELECT PfCodice FROM dati.Performance WHERE PfCodice IS NOT NULL)"
+    " ORDER BY Codice");
+const QString kCampi = QStringLiteral("PfCodice, PfPrfMin, PfPrfMax, PfAlcMin, PfAlcMax, PfRendim, PfVarian, PfVarInf, PfVarSup");
+
+EsitoDb fallito(const QString& testo)
+{
+    EsitoDb e;
+    e.ok = false;
+    e.errore = testo;
+    return e;
+}
+
+// Rows of a table, or -1 when it cannot be counted.
+qint64 contaRighe(const Database& db, const QString& tabella)
+{
+    EsitoDb e;
+    QSqlQuery q = db.Query(QStringLiteral("SELECT COUNT(*) FROM ") + db.t(tabella), {}, &e);
+    if (!e.ok || !q.next()) return -1;
+    return q.value(0).toLongLong();
+}
+
+} // namespace
+
+QString ChiaveGruppo(const QString& gruppo) { return QStringLiteral("   ") + gruppo.left(1); }
+
+bool LeggiRigaPersPortafoglio(qint32 cliente, const QString& chiave, RigaPersPortafoglio& riga)
+{
+    riga = RigaPersPortafoglio{};
+    EsitoDb e;
+    QSqlQuery q = gDbOperativo.Query(kSqlRigaCliente, {cliente, chiave}, &e);
+    if (!e.ok || !q.next()) return false;
+    riga.prfMin = q.value(0).toDouble();
+    riga.prfMax = q.value(1).toDouble();
+    riga.alcMin = q.value(2).toDouble();
+    riga.alcMax = q.value(3).toDouble();
+    riga.rendim = q.value(4).toDouble();
+    riga.varian = q.value(5).toDouble();
+    riga.varInf = q.value(6).toDouble();
+    riga.varSup = q.value(7).toDouble();
+    riga.data = q.value(8).toInt();
+    riga.adegua = q.value(9).toDouble();
+    return true;
+}
+
+bool ClientePersonalizzato(qint32 cliente)
+{
+    EsitoDb e;
+    QSqlQuery q = gDbOperativo.Query(kSqlUnaRigaCliente, {cliente}, &e);
+    return e.ok && q.next();
+}
+
+EsitoDb CompletaPerformance()
+{
+    return InTransazione([] { return gDbOperativo.Execute(kSqlCompleta); });
+}
+
+EsitoDb CopiaPerformanceBk()
+{
+    if (!gDbLavoro.EsisteTabella(QStringLiteral("PerformanceBk"))) {
+        EsitoDb c = CreaTabella(DefinizioneTabella(QStringLiteral("PerformanceBk"), DbSchema::Lavoro), gDbLavoro);
+        if (!c) return c;
+    }
+    return InTransazione([] {
+        EsitoDb e = gDbLavoro.Execute(QStringLiteral("DELETE FROM main.PerformanceBk"));
+        if (!e) return e;
+        e = gDbLavoro.Execute(QStringLiteral("INSERT INTO main.PerformanceBk (%1) SELECT %1 FROM dati.Performance").arg(kCampi));
+        if (!e) return e;
+        const qint64 vive = contaRighe(gDbOperativo, QStringLiteral("Performance"));
+        const qint64 copiate = contaRighe(gDbLavoro, QStringLiteral("PerformanceBk"));
+        if (vive < 0 || copiate != vive)
+            return fallito(QStringLiteral("copia incompleta: %1 righe su %2").arg(copiate).arg(vive));
+        e.righe = copiate;
+        return e;
+    });
+}
+
+EsitoDb RipristinaPerformance(qint64 righeAttese)
+{
+    return InTransazione([righeAttese] {
+        // A copy that changed since it was taken is not the state of the opening.
+        const qint64 copia = contaRighe(gDbLavoro, QStringLiteral("PerformanceBk"));
+        if (copia != righeAttese)
+            return fallito(QStringLiteral("copia di riserva alterata: %1 righe invece di %2").arg(copia).arg(righeAttese));
+        EsitoDb e = gDbOperativo.Execute(QStringLiteral("DELETE FROM dati.Performance"));
+        if (!e) return e;
+        e = gDbOperativo.Execute(QStringLiteral("INSERT INTO dati.Performance (%1) SELECT %1 FROM main.PerformanceBk").arg(kCampi));
+        if (!e) return e;
+        if (e.righe != righeAttese)
+            return fallito(QStringLiteral("ripristino incompleto: %1 righe su %2").arg(e.righe).arg(righeAttese));
+        return e;
+    });
+}
