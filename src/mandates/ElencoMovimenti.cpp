@@ -19,7 +19,8 @@ namespace {
 // modality; a mandate without holder rows lists nothing, as the holder join of the old list.
 // The working table holds each code once, so a row is never read twice.
 const QString kSqlElenco = QStringLiteral(
-    "SELECT w.MovCodice, w.MovMandato, w.MovTipo, m.ManPiano, m.ManProdotto, m.ManContraente, m.ManAssicurato,"
+    "SELECT w.MovCodice, w.MovMandato, w.MovTipo, m.ManPiano, m.ManProdotto, m.ManContraente, "
+    "m.ManAssicurato,"
     " p.Descrizione AS MerDescrizione, p.Moneta, c.Descrizione AS CauDescrizione, c.Tipo, c.Segno,"
     " o.Descrizione AS ModDescrizione, w.MovImporto, w.MovImportoMon, w.MovQuote, w.MovData, w.MovIndice,"
     " w.MovSpese, w.MovCommissioni"
@@ -32,41 +33,47 @@ const QString kSqlElenco = QStringLiteral(
     " AND EXISTS (SELECT 1 FROM dati.Cointestatari AS h WHERE h.CoMandato = m.ManMandato)");
 
 // The mandate's holder rows in client order, with the holder's name.
-const QString kSqlTitolari = QStringLiteral(
-    "SELECT h.CoCliente, h.CoIntestato, k.CliRagsoc FROM dati.Cointestatari AS h"
-    " LEFT JOIN dati.Clienti AS k ON k.CliCodice = h.CoCliente"
-    " WHERE h.CoMandato = ? ORDER BY h.CoCliente");
+const QString kSqlTitolari =
+    QStringLiteral("SELECT h.CoCliente, h.CoIntestato, k.CliRagsoc FROM dati.Cointestatari AS h"
+                   " LEFT JOIN dati.Clienti AS k ON k.CliCodice = h.CoCliente"
+                   " WHERE h.CoMandato = ? ORDER BY h.CoCliente");
 const QString kSqlNomeCliente = QStringLiteral("SELECT CliRagsoc FROM dati.Clienti WHERE CliCodice = ?");
 
 constexpr int kRigheDomanda = 1000;
 const QString kFormatoQuote = QStringLiteral("#,###,###,##0.000");
 const QString kFormato2 = QStringLiteral("#,###,###,##0.00");
 
-QString ordinePer(const OrdineElencoMovimenti& o)
-{
+QString ordinePer(const OrdineElencoMovimenti& o) {
     const QString verso = o.discendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     switch (o.colonna) {
-    case kColElmCodice: return QStringLiteral("w.MovCodice") + (o.discendente ? QStringLiteral(" DESC") : QString());
-    case kColElmData: return QStringLiteral("w.MovData") + verso + QStringLiteral(", w.MovCodice");
-    case kColElmSegno: return QStringLiteral("c.Segno") + verso + QStringLiteral(", w.MovData, w.MovCodice");
-    case kColElmImporto: return QStringLiteral("w.MovImportoMon") + verso;
-    case kColElmIndice: return QStringLiteral("w.MovIndice") + verso;
-    case kColElmQuote: return QStringLiteral("w.MovQuote") + verso;
-    case kColElmSpese: return QStringLiteral("w.MovSpese") + verso;
-    case kColElmCommissioni: return QStringLiteral("w.MovCommissioni") + verso;
-    default: return QStringLiteral("w.rowid"); // the order the rows were written in
+    case kColElmCodice:
+        return QStringLiteral("w.MovCodice") + (o.discendente ? QStringLiteral(" DESC") : QString());
+    case kColElmData:
+        return QStringLiteral("w.MovData") + verso + QStringLiteral(", w.MovCodice");
+    case kColElmSegno:
+        return QStringLiteral("c.Segno") + verso + QStringLiteral(", w.MovData, w.MovCodice");
+    case kColElmImporto:
+        return QStringLiteral("w.MovImportoMon") + verso;
+    case kColElmIndice:
+        return QStringLiteral("w.MovIndice") + verso;
+    case kColElmQuote:
+        return QStringLiteral("w.MovQuote") + verso;
+    case kColElmSpese:
+        return QStringLiteral("w.MovSpese") + verso;
+    case kColElmCommissioni:
+        return QStringLiteral("w.MovCommissioni") + verso;
+    default:
+        return QStringLiteral("w.rowid"); // the order the rows were written in
     }
 }
 
-QString numero(double v, const QString& formato, int larghezza)
-{
+QString numero(double v, const QString& formato, int larghezza) {
     return AllineaADestra(FormattaNumero(v, formato), larghezza);
 }
 
 } // namespace
 
-bool CambiaOrdineElencoMovimenti(OrdineElencoMovimenti* o, int colonna, bool sinistro)
-{
+bool CambiaOrdineElencoMovimenti(OrdineElencoMovimenti* o, int colonna, bool sinistro) {
     switch (colonna) {
     case kColElmCodice:
     case kColElmData:
@@ -91,8 +98,7 @@ bool CambiaOrdineElencoMovimenti(OrdineElencoMovimenti* o, int colonna, bool sin
     }
 }
 
-QStringList TotaliElencoMovimenti::pannelli(double valoreQuota) const
-{
+QStringList TotaliElencoMovimenti::pannelli(double valoreQuota) const {
     return {QStringLiteral("Mov.  ") + QString::number(righe),
             QStringLiteral("Inv.Eff.") + FormattaImporto(investitoEffettivo),
             ultimaSenzaQuote ? QString() : QStringLiteral("Quote  ") + FormattaNumero(quote, kFormatoQuote),
@@ -101,8 +107,7 @@ QStringList TotaliElencoMovimenti::pannelli(double valoreQuota) const
 }
 
 EsitoElencoMovimenti LeggiElencoMovimenti(const ParametriElencoMovimenti& p,
-                                          const std::function<void(const RigaElencoMovimenti&)>& riga)
-{
+                                          const std::function<void(const RigaElencoMovimenti&)>& riga) {
     EsitoElencoMovimenti e;
     e.dataValutazione = p.dataValutazione != 0 ? p.dataValutazione : DataOle(QDate::currentDate());
     const QString tabella = TabellaTransitoria(p.tabella);
@@ -112,8 +117,8 @@ EsitoElencoMovimenti LeggiElencoMovimenti(const ParametriElencoMovimenti& p,
         return e;
     }
     EsitoDb esito;
-    QSqlQuery q = gDbOperativo.Query(kSqlElenco.arg(tabella) + QStringLiteral(" ORDER BY ") + ordinePer(p.ordine),
-                                     {p.mandato}, &esito);
+    QSqlQuery q = gDbOperativo.Query(
+        kSqlElenco.arg(tabella) + QStringLiteral(" ORDER BY ") + ordinePer(p.ordine), {p.mandato}, &esito);
     if (!esito.ok) {
         e.ok = false;
         e.errore = esito.errore;
@@ -124,8 +129,8 @@ EsitoElencoMovimenti LeggiElencoMovimenti(const ParametriElencoMovimenti& p,
     while (q.next()) {
         const int prossima = t.righe + 1;
         if (prossima % kRigheDomanda == 0) {
-            const MbRisposta r = MsgBox(QStringLiteral("ESTRATTI ") + QString::number(prossima) + QLatin1Char(' ') +
-                                            tabella + QStringLiteral(": CONTINUO"),
+            const MbRisposta r = MsgBox(QStringLiteral("ESTRATTI ") + QString::number(prossima) +
+                                            QLatin1Char(' ') + tabella + QStringLiteral(": CONTINUO"),
                                         MbPulsanti::YesNo, MbIcona::Domanda,
                                         TitoloMessaggio(QStringLiteral(" -") + tabella), 2);
             if (r != MbRisposta::Yes) {
@@ -181,7 +186,8 @@ EsitoElencoMovimenti LeggiElencoMovimenti(const ParametriElencoMovimenti& p,
         }
         t.spese += s;
         t.commissioni += c;
-        t.investitoEffettivo = p.lordo ? t.versatoLordo - t.prelevatoNetto : t.versatoNetto - t.prelevatoLordo;
+        t.investitoEffettivo =
+            p.lordo ? t.versatoLordo - t.prelevatoNetto : t.versatoNetto - t.prelevatoLordo;
         const double versato = p.lordo ? t.versatoLordo : t.versatoNetto;
         if (Arrotonda(t.quote, 3) != 0) {
             if (!p.costoMedioPositivi)
@@ -202,27 +208,27 @@ EsitoElencoMovimenti LeggiElencoMovimenti(const ParametriElencoMovimenti& p,
     return e;
 }
 
-QStringList CelleElencoMovimenti(int prg, const RigaElencoMovimenti& r)
-{
+QStringList CelleElencoMovimenti(int prg, const RigaElencoMovimenti& r) {
     QStringList c;
     c << AllineaADestra(prg, 3) << AllineaADestra(r.codice, 7) << r.tipo
-      << (r.data != 0 ? DaDataOle(r.data).toString(QStringLiteral("dd/MM/yy")) : QString()) << r.causale << r.segno
-      << FormattaImporto(r.importo, 15);
+      << (r.data != 0 ? DaDataOle(r.data).toString(QStringLiteral("dd/MM/yy")) : QString()) << r.causale
+      << r.segno << FormattaImporto(r.importo, 15);
     if (r.indice == 1) {
         // A product without units: no unit value, cost, units, value or gain of its own.
-        for (int larghezza : {7, 7, 6, 7, 6, 4}) c << AllineaADestra(QStringLiteral("="), larghezza);
+        for (int larghezza : {7, 7, 6, 7, 6, 4})
+            c << AllineaADestra(QStringLiteral("="), larghezza);
     } else {
         c << numero(ImportoInValutaBase(r.indice), gFormatoNumeri, 13)
-          << numero(ImportoInValutaBase(r.costoMedio), kFormatoQuote, 13) << numero(r.quote, kFormatoQuote, 11)
-          << numero(ImportoInValutaBase(r.valore), kFormato2, 13) << numero(ImportoInValutaBase(r.plus), kFormato2, 11)
+          << numero(ImportoInValutaBase(r.costoMedio), kFormatoQuote, 13)
+          << numero(r.quote, kFormatoQuote, 11) << numero(ImportoInValutaBase(r.valore), kFormato2, 13)
+          << numero(ImportoInValutaBase(r.plus), kFormato2, 11)
           << (r.importo != 0 ? numero(r.plus * 100 / r.importo, kFormato2, 7) : QString());
     }
     c << FormattaImporto(r.spese, 13) << FormattaImporto(r.commissioni, 13);
     return c;
 }
 
-AbbinamentoElencoMovimenti LeggiAbbinamentoElencoMovimenti(const QString& mandato, qint32 cliente)
-{
+AbbinamentoElencoMovimenti LeggiAbbinamentoElencoMovimenti(const QString& mandato, qint32 cliente) {
     AbbinamentoElencoMovimenti a;
     a.titolare = cliente;
     a.nomeCliente = gDbOperativo.Valore(kSqlNomeCliente, {cliente}).toString().trimmed();

@@ -12,9 +12,9 @@
 
 // The list's grid columns.
 inline constexpr int kColonneElencoMovimenti = 15;
-inline constexpr int kColElmCodice = 1, kColElmData = 3, kColElmSegno = 5, kColElmImporto = 6, kColElmIndice = 7,
-                     kColElmCostoMedio = 8, kColElmQuote = 9, kColElmValore = 10, kColElmPlus = 11,
-                     kColElmPercento = 12, kColElmSpese = 13, kColElmCommissioni = 14;
+inline constexpr int kColElmCodice = 1, kColElmData = 3, kColElmSegno = 5, kColElmImporto = 6,
+                     kColElmIndice = 7, kColElmCostoMedio = 8, kColElmQuote = 9, kColElmValore = 10,
+                     kColElmPlus = 11, kColElmPercento = 12, kColElmSpese = 13, kColElmCommissioni = 14;
 
 // The sort of the list: a grid column (start: the date ascending); -1 = read without a sort key.
 struct OrdineElencoMovimenti {
@@ -26,7 +26,7 @@ struct OrdineElencoMovimenti {
 bool CambiaOrdineElencoMovimenti(OrdineElencoMovimenti* o, int colonna, bool sinistro);
 
 struct ParametriElencoMovimenti {
-    QString tabella;       // the working table (one of TabelleTransitorie())
+    QString tabella; // the working table (one of TabelleTransitorie())
     QString mandato;
     int dataValutazione = 0; // 0 = today
     bool lordo = false;
@@ -37,12 +37,12 @@ struct ParametriElencoMovimenti {
 // One movement as the list shows it; amounts in euro, A in the product's currency when foreign.
 struct RigaElencoMovimenti {
     qint32 codice = 0;
-    QString tipo;          // MovTipo
+    QString tipo; // MovTipo
     int data = 0;
-    QString causale;       // the causal's description
-    QString segno;         // "+" or "-"
+    QString causale; // the causal's description
+    QString segno;   // "+" or "-"
     QString tipoCausale;
-    double importo = 0;    // A
+    double importo = 0; // A
     double indice = 0, quote = 0, spese = 0, commissioni = 0;
     double costoMedio = 0; // after this row
     double valore = 0;     // units x unit value at the valuation date
@@ -90,12 +90,12 @@ QStringList CelleElencoMovimenti(int prg, const RigaElencoMovimenti& r);
 
 // The pairing line of the header, from the mandate's holder rows in client order.
 struct AbbinamentoElencoMovimenti {
-    QString nomeCliente;      // the list's client
+    QString nomeCliente; // the list's client
     enum Tipo { Nessuno, Marriage, Cointestato } tipo = Nessuno;
-    QString nomeMarriage;     // Marriage: the name of the client paired to the list's client
-    QStringList altri;        // Cointestato: the other holders' names
+    QString nomeMarriage;         // Marriage: the name of the client paired to the list's client
+    QStringList altri;            // Cointestato: the other holders' names
     bool clienteAbbinato = false; // a holder row paired to the list's client: "Cliente" and "Marriage"
-    qint32 titolare = 0;      // the holder handed to the movement entry
-    bool ok = true;           // false when the holder rows cannot be read
+    qint32 titolare = 0;          // the holder handed to the movement entry
+    bool ok = true;               // false when the holder rows cannot be read
 };
 AbbinamentoElencoMovimenti LeggiAbbinamentoElencoMovimenti(const QString& mandato, qint32 cliente);

@@ -1,28 +1,28 @@
 // The movement list of a mandate: the rows of one mandate of a working table with their running
 // average cost, value and gain, the sort by heading, the question every 1000 rows, the header's
 // pairing line; and the screen EleMovCl driven as the user drives it.
+#include "app/Archivi.h"
 #include "app/Avvio.h"
 #include "app/Comune.h"
 #include "app/Periodo.h"
+#include "app/Stampe.h"
 #include "clients/ClienteCorrente.h"
 #include "mandates/ElencoMovimenti.h"
 #include "mandates/MandatoCorrente.h"
 #include "mandates/Transitorio.h"
+#include "mandates/ui/EleMovCl.h"
+#include "market/ProdottoCorrente.h"
 #include "platform/DataOle.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MotoreStampa.h"
+#include "platform/ui/RegistroSchermate.h"
+#include "platform/ui/StatusBar.h"
 #include "situation/Situazione.h"
 #include "support/DatiDiProva.h"
 #include "support/ModaleScriptata.h"
 #include "support/RispostaScriptata.h"
 #include "support/SchermataDiProva.h"
 #include "support/TestoPdf.h"
-#include "app/Archivi.h"
-#include "app/Stampe.h"
-#include "mandates/ui/EleMovCl.h"
-#include "market/ProdottoCorrente.h"
-#include "platform/ui/FlexGrid.h"
-#include "platform/ui/MotoreStampa.h"
-#include "platform/ui/RegistroSchermate.h"
-#include "platform/ui/StatusBar.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -39,12 +38,9 @@
 
 namespace {
 
-// A file of the repository: from the environment when set, else from where this file lies.
-QByteArray Sorgente(const QString& relativo)
-{
-    QString radice = qEnvironmentVariable("TARSENDO_SOURCE_DIR");
-    if (radice.isEmpty()) radice = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
-    QFile f(radice + QLatin1Char('/') + relativo);
+// A file of the source tree.
+QByteArray Sorgente(const QString& relativo) {
+    QFile f(QStringLiteral(TARSENDO_SOURCE_DIR "/") + relativo);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
@@ -60,22 +56,24 @@ struct ElencoMovimentiTest : ::testing::Test {
     const int d1 = DataOle(2024, 1, 10), d2 = DataOle(2024, 3, 5), d3 = DataOle(2024, 6, 20);
     const int fine = DataOle(2024, 12, 31);
 
-    void SetUp() override
-    {
+    void SetUp() override {
         gTabTransitorio = "MovCliente";
         gLordo = false;
         gCostoMedioPositivi = false;
         gFormatoNumeri = "#,###,###,##0.00";
-        esegui("INSERT INTO dati.Clienti (CliCodice, CliRagsoc) VALUES (10, 'ROSSI MARIO'), (20, 'BIANCHI ANNA'),"
+        esegui("INSERT INTO dati.Clienti (CliCodice, CliRagsoc) VALUES (10, 'ROSSI MARIO'), (20, 'BIANCHI "
+               "ANNA'),"
                " (30, 'VERDI LUCA')");
         esegui("INSERT INTO dati.TabProdotti (Codice, Descrizione, Moneta) VALUES ('0012', 'FONDO A', 'EUR'),"
                " ('0020', 'FONDO B', 'EUR'), ('0030', 'CONTO', 'EUR')");
         esegui("INSERT INTO dati.TabModalita (Codice, Descrizione) VALUES ('01', 'UNICO'), ('02', 'PAC')");
-        esegui("INSERT INTO dati.TabCausali (Codice, Descrizione, Segno, Tipo) VALUES ('001', 'VERSAMENTO', '+', 'V'),"
+        esegui("INSERT INTO dati.TabCausali (Codice, Descrizione, Segno, Tipo) VALUES ('001', 'VERSAMENTO', "
+               "'+', 'V'),"
                " ('002', 'RISCATTO', '-', 'P'), ('004', 'PLUSVALENZA', '+', 'X')");
         esegui("INSERT INTO dati.Mandati (ManMandato, ManProdotto, ManPiano, ManContraente) VALUES"
                " ('M1', '0012', '01', 'ROSSI SPA'), ('M2', '0012', '02', ''), ('M3', '0030', '01', '')");
-        esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 10, 0), ('M2', 10, 0),"
+        esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 10, 0), "
+               "('M2', 10, 0),"
                " ('M3', 10, 0)");
         esegui("INSERT INTO indici.Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) VALUES"
                " ('0012', ?, 12, 'EUR', 12), ('0020', ?, 99, 'EUR', 99)",
@@ -85,36 +83,37 @@ struct ElencoMovimentiTest : ::testing::Test {
         mov("MovCliente", 3, "M1", d3, "002", 600, 50, 12, 0);
         mov("MovCliente", 4, "M2", d2, "001", 5000, 500, 10, 0);
         mov("MovPersCli", 1, "M1", d1, "001", 7777, 7, 1111, 0);
-        esegui("INSERT INTO dati.Movimenti (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovQuote, MovIndice)"
+        esegui("INSERT INTO dati.Movimenti (MovCodice, MovMandato, MovData, MovCausale, MovImporto, "
+               "MovQuote, MovIndice)"
                " VALUES (9, 'M1', ?, '001', 3333, 3, 1111)",
                {d1});
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         gTabTransitorio = tabellaPrima;
         gLordo = lordoPrima;
         gCostoMedioPositivi = positiviPrima;
         gFormatoNumeri = formatoPrima;
     }
-    static void esegui(const QString& sql, const QVariantList& v = {})
-    {
+    static void esegui(const QString& sql, const QVariantList& v = {}) {
         const EsitoDb r = gDbOperativo.Execute(sql, v);
         ASSERT_TRUE(r.ok) << r.errore.toStdString();
     }
-    static void mov(const QString& tabella, int codice, const QString& mandato, int data, const QString& causale,
-                    double importo, double quote, double indice, double spese, const QString& tipo = " ")
-    {
-        esegui(QStringLiteral("INSERT INTO main.%1 (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovImportoMon,"
-                              " MovQuote, MovIndice, MovSpese, MovCommissioni, MovTipo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)")
-                   .arg(tabella),
-               {codice, mandato, data, causale, importo, importo, quote, indice, spese, tipo});
+    static void mov(const QString& tabella, int codice, const QString& mandato, int data,
+                    const QString& causale, double importo, double quote, double indice, double spese,
+                    const QString& tipo = " ") {
+        esegui(
+            QStringLiteral(
+                "INSERT INTO main.%1 (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovImportoMon,"
+                " MovQuote, MovIndice, MovSpese, MovCommissioni, MovTipo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                "0, ?)")
+                .arg(tabella),
+            {codice, mandato, data, causale, importo, importo, quote, indice, spese, tipo});
     }
     struct Letto {
         QList<RigaElencoMovimenti> righe;
         EsitoElencoMovimenti esito;
     };
-    Letto leggi(OrdineElencoMovimenti ordine = {}, const QString& mandato = "M1")
-    {
+    Letto leggi(OrdineElencoMovimenti ordine = {}, const QString& mandato = "M1") {
         ParametriElencoMovimenti p;
         p.tabella = gTabTransitorio;
         p.mandato = mandato;
@@ -127,16 +126,15 @@ struct ElencoMovimentiTest : ::testing::Test {
         EXPECT_TRUE(l.esito.ok) << l.esito.errore.toStdString();
         return l;
     }
-    static QList<qint32> codici(const Letto& l)
-    {
+    static QList<qint32> codici(const Letto& l) {
         QList<qint32> c;
-        for (const RigaElencoMovimenti& r : l.righe) c << r.codice;
+        for (const RigaElencoMovimenti& r : l.righe)
+            c << r.codice;
         return c;
     }
 };
 
-TEST_F(ElencoMovimentiTest, RunningAverageCostWithAndWithoutPositiveUnits)
-{
+TEST_F(ElencoMovimentiTest, RunningAverageCostWithAndWithoutPositiveUnits) {
     struct Caso {
         bool lordo, positivi;
         double costi[3];
@@ -156,15 +154,15 @@ TEST_F(ElencoMovimentiTest, RunningAverageCostWithAndWithoutPositiveUnits)
         gCostoMedioPositivi = c.positivi;
         const Letto l = leggi();
         ASSERT_EQ(codici(l), (QList<qint32>{1, 2, 3})) << c.lordo << c.positivi;
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(l.righe[i].costoMedio, c.costi[i], 1e-9) << c.lordo << c.positivi << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(l.righe[i].costoMedio, c.costi[i], 1e-9) << c.lordo << c.positivi << i;
         EXPECT_DOUBLE_EQ(l.esito.totali.investitoEffettivo, c.investito);
         EXPECT_DOUBLE_EQ(l.esito.totali.quote, 150);
         EXPECT_DOUBLE_EQ(l.esito.totali.spese, 10);
     }
 }
 
-TEST_F(ElencoMovimentiTest, ValueGainAndPercentAtTheValuationDate)
-{
+TEST_F(ElencoMovimentiTest, ValueGainAndPercentAtTheValuationDate) {
     const Letto l = leggi();
     ASSERT_EQ(l.righe.size(), 3);
     EXPECT_DOUBLE_EQ(l.esito.valoreQuota, 12);
@@ -199,8 +197,7 @@ TEST_F(ElencoMovimentiTest, ValueGainAndPercentAtTheValuationDate)
                            "Saldo        1.800,00"}));
 }
 
-TEST_F(ElencoMovimentiTest, DescendingDateComputesTheFirstCostFromTheLatestMovementAlone)
-{
+TEST_F(ElencoMovimentiTest, DescendingDateComputesTheFirstCostFromTheLatestMovementAlone) {
     OrdineElencoMovimenti o;
     ASSERT_TRUE(CambiaOrdineElencoMovimenti(&o, kColElmData, true));
     Letto l = leggi(o);
@@ -216,8 +213,7 @@ TEST_F(ElencoMovimentiTest, DescendingDateComputesTheFirstCostFromTheLatestMovem
     EXPECT_DOUBLE_EQ(l.righe[0].costoMedio, 0);
 }
 
-TEST_F(ElencoMovimentiTest, OnlyWithdrawalsKeepCostZeroWithPositiveUnits)
-{
+TEST_F(ElencoMovimentiTest, OnlyWithdrawalsKeepCostZeroWithPositiveUnits) {
     esegui("DELETE FROM main.MovCliente WHERE MovCausale = '001'");
     gCostoMedioPositivi = true;
     const Letto l = leggi();
@@ -225,8 +221,7 @@ TEST_F(ElencoMovimentiTest, OnlyWithdrawalsKeepCostZeroWithPositiveUnits)
     EXPECT_DOUBLE_EQ(l.esito.totali.costoMedio, 0);
 }
 
-TEST_F(ElencoMovimentiTest, HeadingPressesPickTheSort)
-{
+TEST_F(ElencoMovimentiTest, HeadingPressesPickTheSort) {
     struct Caso {
         int colonna;
         bool sinistro;
@@ -266,8 +261,7 @@ TEST_F(ElencoMovimentiTest, HeadingPressesPickTheSort)
     EXPECT_EQ(codici(leggi(o)), (QList<qint32>{1, 2, 3, 5}));
 }
 
-TEST_F(ElencoMovimentiTest, ProductWithoutUnitsShowsEqualsAndNoUnitsPanel)
-{
+TEST_F(ElencoMovimentiTest, ProductWithoutUnitsShowsEqualsAndNoUnitsPanel) {
     mov("MovCliente", 7, "M3", d1, "001", 500, 500, 1, 0);
     const Letto l = leggi({}, "M3");
     ASSERT_EQ(l.righe.size(), 1);
@@ -278,13 +272,14 @@ TEST_F(ElencoMovimentiTest, ProductWithoutUnitsShowsEqualsAndNoUnitsPanel)
     EXPECT_EQ(l.esito.totali.pannelli(l.esito.valoreQuota)[2], "");
 }
 
-TEST_F(ElencoMovimentiTest, TheThousandthRowAsksAndNoKeeps999)
-{
+TEST_F(ElencoMovimentiTest, TheThousandthRowAsksAndNoKeeps999) {
     esegui("DELETE FROM main.MovCliente");
-    esegui("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200)"
-           " INSERT INTO main.MovCliente (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovImportoMon,"
-           " MovQuote, MovIndice, MovSpese, MovCommissioni) SELECT i, 'M1', ? + i, '001', 10, 10, 1, 10, 0, 0 FROM n",
-           {d1});
+    esegui(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200)"
+        " INSERT INTO main.MovCliente (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovImportoMon,"
+        " MovQuote, MovIndice, MovSpese, MovCommissioni) SELECT i, 'M1', ? + i, '001', 10, 10, 1, 10, 0, 0 "
+        "FROM n",
+        {d1});
     RispostaScriptata risposte;
     risposte.poi(MbRisposta::No, "ESTRATTI 1000 MovCliente: CONTINUO");
     Letto l = leggi();
@@ -301,14 +296,14 @@ TEST_F(ElencoMovimentiTest, TheThousandthRowAsksAndNoKeeps999)
     EXPECT_FALSE(l.esito.interrotta);
 }
 
-TEST_F(ElencoMovimentiTest, OnlyWorkingTablesAreRead)
-{
+TEST_F(ElencoMovimentiTest, OnlyWorkingTablesAreRead) {
     ParametriElencoMovimenti p;
     p.mandato = "M1";
     for (const QString t : {"Movimenti", "MovCliente; DROP TABLE Mandati", ""}) {
         p.tabella = t;
         int righe = 0;
-        const EsitoElencoMovimenti e = LeggiElencoMovimenti(p, [&righe](const RigaElencoMovimenti&) { ++righe; });
+        const EsitoElencoMovimenti e =
+            LeggiElencoMovimenti(p, [&righe](const RigaElencoMovimenti&) { ++righe; });
         EXPECT_FALSE(e.ok) << t.toStdString();
         EXPECT_EQ(righe, 0);
     }
@@ -318,8 +313,7 @@ TEST_F(ElencoMovimentiTest, OnlyWorkingTablesAreRead)
     EXPECT_EQ(importi, QList<double>{7777});
 }
 
-TEST_F(ElencoMovimentiTest, MissingLookupsDropRowsAndAnEmptyMandateReadsNothing)
-{
+TEST_F(ElencoMovimentiTest, MissingLookupsDropRowsAndAnEmptyMandateReadsNothing) {
     mov("MovCliente", 8, "M1", d3, "999", 1, 1, 1, 0); // unknown causal
     EXPECT_EQ(codici(leggi()), (QList<qint32>{1, 2, 3}));
     const Letto vuoto = leggi({}, "M9");
@@ -328,9 +322,9 @@ TEST_F(ElencoMovimentiTest, MissingLookupsDropRowsAndAnEmptyMandateReadsNothing)
     EXPECT_EQ(vuoto.esito.totali.pannelli(0)[0], "Mov.  0");
 }
 
-TEST_F(ElencoMovimentiTest, PairingLineFromTheHolderRows)
-{
-    esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('J1', 10, 30), ('J2', 10, 0),"
+TEST_F(ElencoMovimentiTest, PairingLineFromTheHolderRows) {
+    esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('J1', 10, 30), ('J2', "
+           "10, 0),"
            " ('J2', 20, 0), ('J2', 30, 0), ('J3', 10, 0), ('J3', 20, 10)");
     AbbinamentoElencoMovimenti a = LeggiAbbinamentoElencoMovimenti("M1", 10);
     EXPECT_EQ(a.tipo, AbbinamentoElencoMovimenti::Nessuno);
@@ -349,6 +343,23 @@ TEST_F(ElencoMovimentiTest, PairingLineFromTheHolderRows)
     EXPECT_EQ(a.titolare, 20);
 }
 
+TEST_F(ElencoMovimentiTest, ForeignCurrencyTakesTheAmountInItsOwnCurrency)
+{
+    esegui("INSERT INTO dati.TabProdotti (Codice, Descrizione, Moneta) VALUES ('0040', 'FONDO USA', 'USD')");
+    esegui("INSERT INTO dati.Mandati (ManMandato, ManProdotto, ManPiano) VALUES ('M4', '0040', '01')");
+    esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M4', 10, 0)");
+    esegui("INSERT INTO dati.TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('USD', ?, 1.1)", {DataOle(2024, 1, 1)});
+    esegui("INSERT INTO main.MovCliente (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovImportoMon, MovQuote,"
+           " MovIndice, MovSpese, MovCommissioni) VALUES (20, 'M4', ?, '001', 900, 1000, 100, 9, 0, 0)",
+           {d1});
+    const Letto l = leggi({}, "M4");
+    ASSERT_EQ(l.righe.size(), 1);
+    EXPECT_TRUE(l.esito.prodotto.valutaEstera);
+    EXPECT_EQ(l.esito.prodotto.moneta, "USD");
+    EXPECT_DOUBLE_EQ(l.esito.prodotto.cambio, 1.1);
+    EXPECT_DOUBLE_EQ(l.righe[0].importo, 1000);
+    EXPECT_DOUBLE_EQ(l.esito.totali.investitoEffettivo, 1000);
+}
 
 // ---- The screen ------------------------------------------------------------------------------
 
@@ -357,16 +368,14 @@ struct EleMovClTest : ElencoMovimentiTest {
     QString mandatoPrima = gCodMandato;
     int dataPrima = gDataA;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ElencoMovimentiTest::SetUp();
         gCodCliente = 10;
         gCodMandato = "M1";
         gDataA = fine;
         gDatiVariati = false;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         gCodCliente = clientePrima;
         gCodMandato = mandatoPrima;
         gDataA = dataPrima;
@@ -374,27 +383,24 @@ struct EleMovClTest : ElencoMovimentiTest {
         gCodMovimento = 0;
         ElencoMovimentiTest::TearDown();
     }
-    static QStringList colonna(const EleMovCl& s, int c)
-    {
+    static QStringList colonna(const EleMovCl& s, int c) {
         QStringList r;
-        for (int i = 2; i < s.grid1()->Rows(); ++i) r << s.grid1()->TextMatrix(i, c).trimmed();
+        for (int i = 2; i < s.grid1()->Rows(); ++i)
+            r << s.grid1()->TextMatrix(i, c).trimmed();
         return r;
     }
-    static QString etichetta(const EleMovCl& s, const QString& nome)
-    {
+    static QString etichetta(const EleMovCl& s, const QString& nome) {
         const QLabel* l = s.findChild<QLabel*>(nome);
         return l ? l->text() : QString("<no " + nome + ">");
     }
     // A press on the heading of grid column c.
-    static void premiTitolo(EleMovCl& s, int c, Qt::MouseButton b)
-    {
+    static void premiTitolo(EleMovCl& s, int c, Qt::MouseButton b) {
         QHeaderView* h = s.grid1()->horizontalHeader();
         const QPoint p(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2);
         QTest::mousePress(h->viewport(), b, {}, p);
         QTest::mouseRelease(h->viewport(), b, {}, p);
     }
-    static void doppioClic(EleMovCl& s, int riga, int c)
-    {
+    static void doppioClic(EleMovCl& s, int riga, int c) {
         const QRect r = s.grid1()->visualRect(s.grid1()->model()->index(riga - 1, c));
         QTest::mouseClick(s.grid1()->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(s.grid1()->viewport(), Qt::LeftButton, {}, r.center());
@@ -407,8 +413,7 @@ struct SchermataSostituta : QDialog {
     explicit SchermataSostituta(const QString& nome) { setObjectName(nome); }
 };
 
-TEST_F(EleMovClTest, LoadShowsHeaderRowsAndPanels)
-{
+TEST_F(EleMovClTest, LoadShowsHeaderRowsAndPanels) {
     EleMovCl s;
     MostraEAttiva(&s);
     EXPECT_EQ(s.windowTitle(), "ELENCO MOVIMENTI PER MANDATO");
@@ -435,8 +440,7 @@ TEST_F(EleMovClTest, LoadShowsHeaderRowsAndPanels)
     EXPECT_EQ(s.cmdR(2)->text(), "&NUOVO");
 }
 
-TEST_F(EleMovClTest, HeadingButtonsSortAndComputedColumnsReadAgain)
-{
+TEST_F(EleMovClTest, HeadingButtonsSortAndComputedColumnsReadAgain) {
     EleMovCl s;
     MostraEAttiva(&s);
     premiTitolo(s, kColElmCodice, Qt::RightButton);
@@ -451,8 +455,7 @@ TEST_F(EleMovClTest, HeadingButtonsSortAndComputedColumnsReadAgain)
     EXPECT_EQ(colonna(s, 8), (QStringList{"9,900", "10,450", "9,933"}));
 }
 
-TEST_F(EleMovClTest, EmptyMandateKeepsClientAndMandateOnly)
-{
+TEST_F(EleMovClTest, EmptyMandateKeepsClientAndMandateOnly) {
     gCodMandato = "M3";
     EleMovCl s;
     MostraEAttiva(&s);
@@ -468,12 +471,13 @@ TEST_F(EleMovClTest, EmptyMandateKeepsClientAndMandateOnly)
     EXPECT_EQ(gDbLavoro.Valore("SELECT TCampo1 FROM PrtTesta").toString(), "prima");
 }
 
-TEST_F(EleMovClTest, NoAtTheThousandthRowLeaves999)
-{
-    esegui("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 1100)"
-           " INSERT INTO main.MovCliente (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovImportoMon,"
-           " MovQuote, MovIndice, MovSpese, MovCommissioni) SELECT i, 'M1', ? + i, '001', 10, 10, 1, 10, 0, 0 FROM n",
-           {d3});
+TEST_F(EleMovClTest, NoAtTheThousandthRowLeaves999) {
+    esegui(
+        "WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 1100)"
+        " INSERT INTO main.MovCliente (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovImportoMon,"
+        " MovQuote, MovIndice, MovSpese, MovCommissioni) SELECT i, 'M1', ? + i, '001', 10, 10, 1, 10, 0, 0 "
+        "FROM n",
+        {d3});
     RispostaScriptata risposte;
     risposte.poi(MbRisposta::No, "ESTRATTI 1000 MovCliente: CONTINUO");
     EleMovCl s;
@@ -481,8 +485,7 @@ TEST_F(EleMovClTest, NoAtTheThousandthRowLeaves999)
     EXPECT_EQ(s.statusBar1()->PanelText(1), "Mov.  999");
 }
 
-TEST_F(EleMovClTest, ScreensNotYetThereAreAnnounced)
-{
+TEST_F(EleMovClTest, ScreensNotYetThereAreAnnounced) {
     RegistraSchermata("AggMovCl", [] { return nullptr; });
     RegistraSchermata("GesMand", [] { return nullptr; });
     RispostaScriptata risposte;
@@ -499,8 +502,7 @@ TEST_F(EleMovClTest, ScreensNotYetThereAreAnnounced)
     EXPECT_EQ(gCodCliente, 10);
 }
 
-TEST_F(EleMovClTest, BackFromMovementEntryWithChangesRereadsAndHandsOn)
-{
+TEST_F(EleMovClTest, BackFromMovementEntryWithChangesRereadsAndHandsOn) {
     RegistraSchermata("AggMovCl", [] { return new SchermataSostituta("AggMovCl"); });
     esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 20, 0)");
     ModaleScriptata modali;
@@ -534,8 +536,7 @@ TEST_F(EleMovClTest, BackFromMovementEntryWithChangesRereadsAndHandsOn)
     EXPECT_FALSE(s.isVisible());
 }
 
-TEST_F(EleMovClTest, BackFromMandateRegisterWithChangesRebuildsTheHeader)
-{
+TEST_F(EleMovClTest, BackFromMandateRegisterWithChangesRebuildsTheHeader) {
     RegistraSchermata("GesMand", [] { return new SchermataSostituta("GesMand"); });
     ModaleScriptata modali;
     QString mandato;
@@ -558,8 +559,7 @@ TEST_F(EleMovClTest, BackFromMandateRegisterWithChangesRebuildsTheHeader)
     EXPECT_TRUE(gDatiVariati);
 }
 
-TEST_F(EleMovClTest, ExitWithoutChangesHandsBackZero)
-{
+TEST_F(EleMovClTest, ExitWithoutChangesHandsBackZero) {
     gDatiVariati = true; // left by the opener
     EleMovCl s;
     MostraEAttiva(&s);
@@ -567,8 +567,7 @@ TEST_F(EleMovClTest, ExitWithoutChangesHandsBackZero)
     EXPECT_FALSE(gDatiVariati);
 }
 
-TEST_F(EleMovClTest, ElemovIsPrintedToPdf)
-{
+TEST_F(EleMovClTest, ElemovIsPrintedToPdf) {
     gDirReport = dati.radice() + "report/";
     gDirReportOperatore = gDirReport + dati.operatore() + "/";
     QDir().mkpath(gDirReportOperatore);
@@ -587,8 +586,10 @@ TEST_F(EleMovClTest, ElemovIsPrintedToPdf)
     EXPECT_EQ(gDbLavoro.Valore("SELECT TCampo3 FROM PrtTesta").toString(), "M1");
     EXPECT_DOUBLE_EQ(gDbLavoro.Valore("SELECT TNumero1 FROM PrtTesta").toDouble(), 1490);
     EXPECT_EQ(gDbLavoro.Valore("SELECT count(*) FROM PrtCorpo").toInt(), 3);
-    EXPECT_DOUBLE_EQ(gDbLavoro.Valore("SELECT CNumero8 FROM PrtCorpo WHERE trim(CCampo1) = '1'").toDouble(), 1200);
-    EXPECT_DOUBLE_EQ(gDbLavoro.Valore("SELECT CNumero7 FROM PrtCorpo WHERE trim(CCampo1) = '1'").toDouble(), 12);
+    EXPECT_DOUBLE_EQ(gDbLavoro.Valore("SELECT CNumero8 FROM PrtCorpo WHERE trim(CCampo1) = '1'").toDouble(),
+                     1200);
+    EXPECT_DOUBLE_EQ(gDbLavoro.Valore("SELECT CNumero7 FROM PrtCorpo WHERE trim(CCampo1) = '1'").toDouble(),
+                     12);
     EXPECT_EQ(gDbLavoro.Valore("SELECT CCampo5 FROM PrtCorpo WHERE trim(CCampo1) = '1'").toString(), " ");
     ImpostaUscitaPdf(QString());
     PECloseEngine();

@@ -45,16 +45,16 @@ struct ColonnaEleMovCl {
     int larghezza; // twips
 };
 const ColonnaEleMovCl kColonne[kColonneElencoMovimenti] = {
-    {"PRG", 360},          {"CODICE", 800},        {"X", 150},          {"  DATA ", 900},   {"CAUSALE", 3000},
-    {"SEGNO", 150},        {"     IMPORTO", 1600}, {"    INDICE", 1400}, {" COSTO MEDIO", 1400},
-    {"   QUOTE", 1400},    {"  VALORE ATT.", 1400}, {" PLUS/MINUS", 1200}, {" DIFF.%", 800},
-    {"   SPESE", 1400},    {" COMMISSIONI", 1400},
+    {"PRG", 360},           {"CODICE", 800},         {"X", 150},
+    {"  DATA ", 900},       {"CAUSALE", 3000},       {"SEGNO", 150},
+    {"     IMPORTO", 1600}, {"    INDICE", 1400},    {" COSTO MEDIO", 1400},
+    {"   QUOTE", 1400},     {"  VALORE ATT.", 1400}, {" PLUS/MINUS", 1200},
+    {" DIFF.%", 800},       {"   SPESE", 1400},      {" COMMISSIONI", 1400},
 };
 // The heading row and the empty row below it come before the movements.
 constexpr int kPrimaRigaMovimenti = 2;
 
-QLabel* etichetta(QWidget* padre, const QString& nome, const QString& testo)
-{
+QLabel* etichetta(QWidget* padre, const QString& nome, const QString& testo) {
     auto* l = new QLabel(testo, padre);
     l->setObjectName(nome);
     return l;
@@ -62,12 +62,11 @@ QLabel* etichetta(QWidget* padre, const QString& nome, const QString& testo)
 
 // A screen built by another part of the program, looked up by name; the user is told when it
 // is not there.
-std::unique_ptr<QDialog> schermataDisponibile(const QString& nome)
-{
+std::unique_ptr<QDialog> schermataDisponibile(const QString& nome) {
     std::unique_ptr<QDialog> s(CreaSchermata(nome));
     if (!s)
-        MsgBox(nome + QStringLiteral(": FUNZIONE NON ANCORA DISPONIBILE"), MbPulsanti::Ok, MbIcona::Informazione,
-               TitoloMessaggio());
+        MsgBox(nome + QStringLiteral(": FUNZIONE NON ANCORA DISPONIBILE"), MbPulsanti::Ok,
+               MbIcona::Informazione, TitoloMessaggio());
     return s;
 }
 
@@ -78,8 +77,7 @@ const bool registrata = RegistraSchermata(kChiave, [] {
 
 } // namespace
 
-EleMovCl::EleMovCl(QWidget* parent) : Schermata(parent)
-{
+EleMovCl::EleMovCl(QWidget* parent) : Schermata(parent) {
     setObjectName(kChiave);
     setWindowTitle(QStringLiteral("ELENCO MOVIMENTI PER MANDATO"));
     m_mandato = gCodMandato;
@@ -135,9 +133,11 @@ EleMovCl::EleMovCl(QWidget* parent) : Schermata(parent)
     auto* contraenti = new QHBoxLayout(m_contraenti);
     contraenti->setContentsMargins(0, 0, 0, PixelDaTwips(20));
     contraenti->addWidget(etichetta(m_contraenti, QStringLiteral("label1(1)"), QStringLiteral("Contr.te")));
-    contraenti->addWidget(m_lbContraente = etichetta(m_contraenti, QStringLiteral("lbContraente"), QString()), 1);
+    contraenti->addWidget(m_lbContraente = etichetta(m_contraenti, QStringLiteral("lbContraente"), QString()),
+                          1);
     contraenti->addWidget(etichetta(m_contraenti, QStringLiteral("label1(2)"), QStringLiteral("Assicur.")));
-    contraenti->addWidget(m_lbAssicurato = etichetta(m_contraenti, QStringLiteral("lbAssicurato"), QString()), 1);
+    contraenti->addWidget(m_lbAssicurato = etichetta(m_contraenti, QStringLiteral("lbAssicurato"), QString()),
+                          1);
 
     m_griglia = new FlexGrid(this);
     m_griglia->setObjectName(QStringLiteral("Grid1"));
@@ -152,7 +152,8 @@ EleMovCl::EleMovCl(QWidget* parent) : Schermata(parent)
     RipristinaColonneGriglia(m_griglia, kChiave);
     AdattaColonneGriglia(m_griglia);
     connect(m_griglia, &FlexGrid::rigaDoppioClic, this, [this](int r) { rigaScelta(r); });
-    connect(m_griglia, &FlexGrid::titoloPremuto, this, [this](int c, Qt::MouseButton p) { titoloPremuto(c, p); });
+    connect(m_griglia, &FlexGrid::titoloPremuto, this,
+            [this](int c, Qt::MouseButton p) { titoloPremuto(c, p); });
 
     m_stato = new StatusBar(5, this);
     m_stato->setObjectName(QStringLiteral("StatusBar1"));
@@ -173,8 +174,7 @@ EleMovCl::EleMovCl(QWidget* parent) : Schermata(parent)
     RiempiLista();
 }
 
-void EleMovCl::intestazione()
-{
+void EleMovCl::intestazione() {
     const AbbinamentoElencoMovimenti a = LeggiAbbinamentoElencoMovimenti(m_mandato, m_cliente);
     m_lNome->setText(a.nomeCliente);
     m_lbCli->setText(QStringLiteral("Cliente"));
@@ -202,12 +202,12 @@ void EleMovCl::intestazione()
         }
     }
     // The product part comes from the first movement read.
-    for (QLabel* e : {m_lbMerce, m_lbMon, m_lbCmb, m_lbIndice, m_lbContraente, m_lbAssicurato}) e->clear();
+    for (QLabel* e : {m_lbMerce, m_lbMon, m_lbCmb, m_lbIndice, m_lbContraente, m_lbAssicurato})
+        e->clear();
     m_lbData->setText(DaDataOle(m_data).toString(QStringLiteral("dd/MM/yy")));
 }
 
-void EleMovCl::mostraProdotto()
-{
+void EleMovCl::mostraProdotto() {
     const ProdottoElencoMovimenti& p = m_esito.prodotto;
     m_griglia->setTextMatrix(0, kColElmImporto,
                              p.valutaEstera ? QStringLiteral("   IMPORTO ") + p.moneta
@@ -230,8 +230,7 @@ void EleMovCl::mostraProdotto()
     m_contraenti->setVisible(!p.contraente.isEmpty() || !p.assicurato.isEmpty());
 }
 
-void EleMovCl::RiempiLista()
-{
+void EleMovCl::RiempiLista() {
     MostraClessidra();
     m_griglia->setRows(kPrimaRigaMovimenti);
     m_griglia->setUpdatesEnabled(false);
@@ -249,20 +248,20 @@ void EleMovCl::RiempiLista()
     m_griglia->setUpdatesEnabled(true);
     mostraProdotto();
     const QStringList pannelli = m_esito.totali.pannelli(m_esito.valoreQuota);
-    for (int i = 0; i < pannelli.size(); ++i) m_stato->setPanelText(i + 1, pannelli[i]);
+    for (int i = 0; i < pannelli.size(); ++i)
+        m_stato->setPanelText(i + 1, pannelli[i]);
     m_lbNL->setText(gLordo ? QStringLiteral("Lordo") : QStringLiteral("Netto"));
     TogliClessidra();
-    if (!m_esito.ok) MsgBox(m_esito.errore, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
+    if (!m_esito.ok)
+        MsgBox(m_esito.errore, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
 }
 
-void EleMovCl::titoloPremuto(int colonna, Qt::MouseButton pulsante)
-{
+void EleMovCl::titoloPremuto(int colonna, Qt::MouseButton pulsante) {
     if (m_griglia->Rows() <= kPrimaRigaMovimenti) return;
     if (CambiaOrdineElencoMovimenti(&m_ordine, colonna, pulsante == Qt::LeftButton)) RiempiLista();
 }
 
-void EleMovCl::rigaScelta(int riga)
-{
+void EleMovCl::rigaScelta(int riga) {
     if (riga < kPrimaRigaMovimenti || riga >= m_griglia->Rows()) return;
     const QString codice = m_griglia->TextMatrix(riga, kColElmCodice).trimmed();
     bool numero = false;
@@ -270,8 +269,7 @@ void EleMovCl::rigaScelta(int riga)
     if (numero) apriMovimento(c, false);
 }
 
-void EleMovCl::apriMovimento(qint32 codice, bool nuovo)
-{
+void EleMovCl::apriMovimento(qint32 codice, bool nuovo) {
     std::unique_ptr<QDialog> s = schermataDisponibile(kAggMovCl);
     if (!s) return;
     gCodMovimento = codice;
@@ -288,8 +286,7 @@ void EleMovCl::apriMovimento(qint32 codice, bool nuovo)
     }
 }
 
-void EleMovCl::apriMandato()
-{
+void EleMovCl::apriMandato() {
     std::unique_ptr<QDialog> s = schermataDisponibile(kGesMand);
     if (!s) return;
     gCodMandato = m_mandato;
@@ -304,8 +301,7 @@ void EleMovCl::apriMandato()
     RiempiLista();
 }
 
-void EleMovCl::Stampa()
-{
+void EleMovCl::Stampa() {
     if (m_griglia->Rows() <= kPrimaRigaMovimenti) return;
     const TotaliElencoMovimenti& t = m_esito.totali;
     const RigaStampa testa{{QStringLiteral("TCampo1"), QString::number(m_cliente)},
@@ -345,15 +341,13 @@ void EleMovCl::Stampa()
     Gstampe::Stampa();
 }
 
-void EleMovCl::esci()
-{
+void EleMovCl::esci() {
     gDatiVariati = m_variato;
     SalvaColonneGriglia(m_griglia, kChiave);
     done(0);
 }
 
-bool EleMovCl::keyPreview(QKeyEvent* e)
-{
+bool EleMovCl::keyPreview(QKeyEvent* e) {
     const bool invio = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (invio && focusWidget() == m_griglia) {
         rigaScelta(m_griglia->Row());
@@ -362,8 +356,7 @@ bool EleMovCl::keyPreview(QKeyEvent* e)
     return false;
 }
 
-bool EleMovCl::eventFilter(QObject* o, QEvent* e)
-{
+bool EleMovCl::eventFilter(QObject* o, QEvent* e) {
     if (o == m_lMandato && e->type() == QEvent::MouseButtonDblClick) {
         apriMandato();
         return true;
