@@ -487,17 +487,13 @@ TEST_F(EleMovClTest, NoAtTheThousandthRowLeaves999) {
 
 TEST_F(EleMovClTest, ScreensNotYetThereAreAnnounced) {
     RegistraSchermata("AggMovCl", [] { return nullptr; });
-    RegistraSchermata("GesMand", [] { return nullptr; });
     RispostaScriptata risposte;
     risposte.poi(MbRisposta::Ok, "AggMovCl: FUNZIONE NON ANCORA DISPONIBILE")
-        .poi(MbRisposta::Ok, "AggMovCl: FUNZIONE NON ANCORA DISPONIBILE")
-        .poi(MbRisposta::Ok, "GesMand: FUNZIONE NON ANCORA DISPONIBILE");
+        .poi(MbRisposta::Ok, "AggMovCl: FUNZIONE NON ANCORA DISPONIBILE");
     EleMovCl s;
     MostraEAttiva(&s);
     Clicca(s.cmdR(2));
     doppioClic(s, 3, 4);
-    QLabel* mandato = s.findChild<QLabel*>("LMandato");
-    QTest::mouseDClick(mandato, Qt::LeftButton);
     EXPECT_EQ(risposte.rimasti(), 0);
     EXPECT_EQ(gCodCliente, 10);
 }
@@ -537,7 +533,7 @@ TEST_F(EleMovClTest, BackFromMovementEntryWithChangesRereadsAndHandsOn) {
 }
 
 TEST_F(EleMovClTest, BackFromMandateRegisterWithChangesRebuildsTheHeader) {
-    RegistraSchermata("GesMand", [] { return new SchermataSostituta("GesMand"); });
+    // The mandate register itself, found by name.
     ModaleScriptata modali;
     QString mandato;
     modali.poi([&](QDialog*) {
@@ -551,6 +547,7 @@ TEST_F(EleMovClTest, BackFromMandateRegisterWithChangesRebuildsTheHeader) {
     EleMovCl s;
     MostraEAttiva(&s);
     QTest::mouseDClick(s.findChild<QLabel*>("LMandato"), Qt::LeftButton);
+    EXPECT_EQ(modali.mostrate(), QStringList{"GesMand"});
     EXPECT_EQ(mandato, "M1");
     EXPECT_EQ(gCodMandato, "M1");
     EXPECT_EQ(gCodCliente, 10);

@@ -269,29 +269,29 @@ void EleMovCl::rigaScelta(int riga) {
     if (numero) apriMovimento(c, false);
 }
 
-void EleMovCl::apriMovimento(qint32 codice, bool nuovo) {
-    std::unique_ptr<QDialog> s = schermataDisponibile(kAggMovCl);
-    if (!s) return;
+void EleMovCl::apriMovimento(qint32 codice, bool nuovo)
+{
+    // The entry screen reads what it is handed when it is built.
     gCodMovimento = codice;
     gCodCliente = m_titolare;
     gDatiVariati = false;
-    MostraModale(s.get());
+    std::unique_ptr<QDialog> s = schermataDisponibile(kAggMovCl);
+    if (s) MostraModale(s.get());
     s.reset();
     gCodCliente = m_cliente;
     if (!gDatiVariati) return;
     m_variato = true;
     RiempiLista();
-    if (nuovo && m_griglia->Rows() > kPrimaRigaMovimenti) {
+    if (nuovo && m_griglia->Rows() > kPrimaRigaMovimenti)
         m_griglia->scrollToItem(m_griglia->item(m_griglia->Rows() - 1, 0), QAbstractItemView::PositionAtTop);
-    }
 }
 
-void EleMovCl::apriMandato() {
-    std::unique_ptr<QDialog> s = schermataDisponibile(kGesMand);
-    if (!s) return;
+void EleMovCl::apriMandato()
+{
     gCodMandato = m_mandato;
     gDatiVariati = false;
-    MostraModale(s.get());
+    std::unique_ptr<QDialog> s = schermataDisponibile(kGesMand);
+    if (s) MostraModale(s.get());
     s.reset();
     gCodMandato = m_mandato;
     gCodCliente = m_cliente;
