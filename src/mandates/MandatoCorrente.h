@@ -7,3 +7,5 @@
 
 inline QString gCodMandato;
 inline qint32 gCodMovimento = 0;
+// The payment modality (ManPiano) of the mandate last listed by the movement list.
+inline QString gPianoMandato;

@@ -184,6 +184,11 @@ const QStringList& TabelleTransitorie()
     return t;
 }
 
+EsitoDb ErroreTabellaTransitoria(const QString& nome)
+{
+    return erroreTabella(nome.trimmed());
+}
+
 QString TabellaTransitoria(const QString& nome)
 {
     for (const QString& t : TabelleTransitorie())

@@ -8,6 +8,8 @@
 //   3. values the table.
 // A copy from date 0 needs no opening balances.
 
+#include "platform/Database.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -25,6 +27,8 @@ inline constexpr int kNessunTipoElenco = -1;
 const QStringList& TabelleTransitorie();
 // The working table so named (its own spelling), or "" when the name is none of them.
 QString TabellaTransitoria(const QString& nome);
+// The failure of a name that is no working table, as the engine reports a missing table.
+EsitoDb ErroreTabellaTransitoria(const QString& nome);
 
 // The next code for Movimenti: the highest code plus 1 (gaps are not reused); 1 for an empty
 // table or one that cannot be read.

@@ -5,10 +5,14 @@
 #include "app/Avvio.h"
 #include "app/CartellaDati.h"
 #include "app/Comune.h"
+#include "app/Periodo.h"
 #include "app/Principale.h"
 #include "clients/Clienti.h"
 #include "clients/ui/GesCliCSalva.h"
+#include "mandates/MandatoCorrente.h"
+#include "mandates/Transitorio.h"
 #include "market/ProdottoCorrente.h"
+#include "platform/DataOle.h"
 #include "platform/ui/Modale.h"
 #include "platform/ui/RegistroSchermate.h"
 #include "platform/ui/Schermo.h"
@@ -17,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QDialog>
 #include <QHash>
 #include <QLineEdit>
@@ -52,6 +57,18 @@ const QHash<QString, std::function<void()>>& preparazioni()
         {QStringLiteral("EleCMProdotto"),
          [] {
              gCodProdotto = gDbOperativo.Valore(QStringLiteral("SELECT min(ManProdotto) FROM dati.Mandati"), {}, QString()).toString();
+         }},
+        // A valuation screen opens the list on a mandate of its client, its working table filled.
+        {QStringLiteral("EleMovCl"),
+         [] {
+             clienteCorrente();
+             gCodMandato = gDbOperativo
+                               .Valore(QStringLiteral("SELECT min(CoMandato) FROM dati.Cointestatari WHERE CoCliente = ?"),
+                                       {gCodCliente}, QString())
+                               .toString();
+             gTabTransitorio = QStringLiteral("MovCliente");
+             gDataA = 0;
+             GeneraTransitorio(true, false, 0, DataOle(QDate::currentDate()));
          }},
         // The opener passes which list the type is for.
         {QStringLiteral("GesTipEC"), [] { gNumErrore = 1; }},
