@@ -25,6 +25,10 @@ inline constexpr int kNessunTipoElenco = -1;
 const QStringList& TabelleTransitorie();
 // The working table so named (its own spelling), or "" when the name is none of them.
 QString TabellaTransitoria(const QString& nome);
+// The working table named by gTabTransitorio, when it is one of them and exists in the work
+// database; else "" with the engine's "object not found" in esito.
+struct EsitoDb;
+QString TabellaTransitoriaInUso(EsitoDb* esito = nullptr);
 
 // The next code for Movimenti: the highest code plus 1 (gaps are not reused); 1 for an empty
 // table or one that cannot be read.
