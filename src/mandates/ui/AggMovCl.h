@@ -7,6 +7,7 @@
 // closes. Boxes, keys and checks follow the movement entry screen GesMovim.
 
 #include "mandates/CalcoloQuote.h"
+#include "mandates/ui/BoxMovimento.h"
 #include "platform/ui/Schermata.h"
 
 #include <QChar>
@@ -25,7 +26,7 @@ public:
     explicit AggMovCl(QWidget* parent = nullptr);
     ~AggMovCl() override;
 
-    static constexpr int kBox = 16;  // Txt(1) to Txt(15)
+    static constexpr int kBox = kBoxMovimento;  // Txt(1) to Txt(15)
 
     QLineEdit* txt(int n) const { return (n >= 1 && n < kBox) ? m_txt[n] : nullptr; }
     QLineEdit* valQuote() const { return m_valQuote; }
@@ -45,6 +46,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Each activation, the return from a picker or the calendar too, clears gDatiVariati.
+    void attivata() override;
     bool keyPreview(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
