@@ -35,23 +35,6 @@ using namespace provamov;
 
 namespace {
 
-QVariant lavoro(const QString& sql, const QVariantList& v = {})
-{
-    return gDbLavoro.Valore(sql, v);
-}
-
-QStringList righeLavoro()
-{
-    QStringList r;
-    QSqlQuery q = gDbLavoro.Query("SELECT * FROM main.MovCliente ORDER BY MovCodice");
-    while (q.next()) {
-        QStringList campi;
-        for (int i = 0; i < q.record().count(); ++i) campi << q.value(i).toString();
-        r << campi.join('|');
-    }
-    return r;
-}
-
 // Today is 15/06/2020, the period ends 30/06/2020. Client 9 (VERDI, closed) holds "MA1"
 // (product P1, index 10 from 2020) and "MA2" (P2, index 20); client 7 holds "MB". Real
 // movement 5 of MA1 is copied into the working table "MovCliente" (type " "), 9,000,001 is an

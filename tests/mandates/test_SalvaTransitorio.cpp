@@ -22,26 +22,9 @@ using namespace provamov;
 
 namespace {
 
-QVariant lavoro(const QString& sql, const QVariantList& v = {})
-{
-    return gDbLavoro.Valore(sql, v);
-}
-
 QString tipoLavoro(qint32 codice)
 {
     return lavoro("SELECT MovTipo FROM main.MovCliente WHERE MovCodice = ?", {codice}).toString();
-}
-
-QStringList righeLavoro()
-{
-    QStringList r;
-    QSqlQuery q = gDbLavoro.Query("SELECT * FROM main.MovCliente ORDER BY MovCodice");
-    while (q.next()) {
-        QStringList campi;
-        for (int i = 0; i < q.record().count(); ++i) campi << q.value(i).toString();
-        r << campi.join('|');
-    }
-    return r;
 }
 
 // Client 7 (closed) holds "M1" (product P1) with real movements 5 and 12 (the highest code);
