@@ -723,14 +723,7 @@ bool AggMovCl::eventFilter(QObject* o, QEvent* e)
 
 void AggMovCl::spostaFocus(int da, bool avanti)
 {
-    int n = da;
-    for (int giri = 0; giri < kBox; ++giri) {
-        n = avanti ? (n >= kBox - 1 ? 1 : n + 1) : (n <= 1 ? kBox - 1 : n - 1);
-        if (m_txt[n]->isEnabled() && m_txt[n]->isVisibleTo(this)) {
-            m_txt[n]->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
+    SpostaFocusBox(m_txt, this, da, avanti);
 }
 
 bool AggMovCl::keyPreview(QKeyEvent* e)

@@ -97,6 +97,18 @@ void ScriviCaselleQuote(const CaselleQuote& d, QLineEdit* const txt[kBoxMoviment
     valQuote->setText(d.valoreQuota);
 }
 
+void SpostaFocusBox(QLineEdit* const txt[kBoxMovimento], const QWidget* schermata, int da, bool avanti)
+{
+    int n = da;
+    for (int giri = 0; giri < kBoxMovimento; ++giri) {
+        n = avanti ? (n >= kBoxMovimento - 1 ? 1 : n + 1) : (n <= 1 ? kBoxMovimento - 1 : n - 1);
+        if (txt[n]->isEnabled() && txt[n]->isVisibleTo(schermata)) {
+            txt[n]->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
 std::optional<bool> ChiediDataVecchia(int data)
 {
     if (std::abs(data - DataOle(Oggi())) <= kGiorniDataVecchia) return std::nullopt;

@@ -30,6 +30,10 @@ CaselleQuote CaselleDaBox(QLineEdit* const txt[kBoxMovimento], const QLineEdit* 
 // Writes back the currencies, amounts, index rate and unit value the computation returned.
 void ScriviCaselleQuote(const CaselleQuote& d, QLineEdit* const txt[kBoxMovimento], QLineEdit* valQuote);
 
+// Moves the focus from box da to the next (or previous) box that is open and shown, round the
+// array.
+void SpostaFocusBox(QLineEdit* const txt[kBoxMovimento], const QWidget* schermata, int da, bool avanti);
+
 // The question for a date more than 180 days from today: nothing when it is nearer, else
 // whether the advisor said Yes.
 std::optional<bool> ChiediDataVecchia(int data);

@@ -650,21 +650,9 @@ bool GesMovim::eventFilter(QObject* o, QEvent* e)
     return Schermata::eventFilter(o, e);
 }
 
-void GesMovim::vaiA(QWidget* w)
-{
-    w->setFocus(Qt::OtherFocusReason);
-}
-
 void GesMovim::spostaFocus(int da, bool avanti)
 {
-    int n = da;
-    for (int giri = 0; giri < kBox; ++giri) {
-        n = avanti ? (n >= kBox - 1 ? 1 : n + 1) : (n <= 1 ? kBox - 1 : n - 1);
-        if (m_txt[n]->isEnabled() && m_txt[n]->isVisibleTo(this)) {
-            vaiA(m_txt[n]);
-            return;
-        }
-    }
+    SpostaFocusBox(m_txt, this, da, avanti);
 }
 
 bool GesMovim::keyPreview(QKeyEvent* e)

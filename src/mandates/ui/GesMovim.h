@@ -64,7 +64,6 @@ private:
     void apriRicerca(int n);
     void apriCalendario();
     void spostaFocus(int da, bool avanti);
-    void vaiA(QWidget* w);
     void comando(int indice);
     void conferma();
     void elimina();
