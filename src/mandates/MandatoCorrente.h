@@ -7,5 +7,5 @@
 
 inline QString gCodMandato;
 inline qint32 gCodMovimento = 0;
-// The payment modality (ManPiano) of the mandate last listed by the movement list.
+// The payment modality (ManPiano) of the mandate the movement list hands to the working-set entry.
 inline QString gPianoMandato;

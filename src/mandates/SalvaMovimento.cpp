@@ -20,7 +20,7 @@ namespace {
 const QString kSqlMovimento = QStringLiteral(
     "SELECT MovCodice, MovMandato, MovCausale, MovData, MovQuote, MovMonetaImp, MovImportoMon, MovSpese,"
     " MovCommissioni, MovMonetaInd, MovIndiceMon, MovIndiceCmb, MovImporto, MovIndice, MovTipo"
-    " FROM dati.Movimenti WHERE MovCodice = ?");
+    " FROM %1 WHERE MovCodice = ?");
 // The holder with the lowest code; the exact mandate only (a prefix would reach the holders of
 // a longer code and show, and later reopen, another mandate's client).
 const QString kSqlTitolare = QStringLiteral(
@@ -35,12 +35,13 @@ const QString kSqlTipoProdotto = QStringLiteral(
     " WHERE TabProdotti.Codice = ?");
 const QString kSqlDelGiorno = QStringLiteral("SELECT COUNT(*) FROM dati.Movimenti WHERE MovMandato = ? AND MovData = ?");
 
+// The row statements, on any table with the fields of Movimenti (%1, schema-qualified).
 const QString kSqlAggiornaMovimento = QStringLiteral(
-    "UPDATE dati.Movimenti SET MovMandato = ?, MovCausale = ?, MovData = ?, MovQuote = ?, MovMonetaImp = ?,"
+    "UPDATE %1 SET MovMandato = ?, MovCausale = ?, MovData = ?, MovQuote = ?, MovMonetaImp = ?,"
     " MovImportoMon = ?, MovSpese = ?, MovCommissioni = ?, MovMonetaInd = ?, MovIndiceMon = ?, MovIndiceCmb = ?,"
     " MovImporto = ?, MovIndice = ?, MovTipo = ? WHERE MovCodice = ?");
 const QString kSqlNuovoMovimento = QStringLiteral(
-    "INSERT INTO dati.Movimenti (MovMandato, MovCausale, MovData, MovQuote, MovMonetaImp, MovImportoMon, MovSpese,"
+    "INSERT INTO %1 (MovMandato, MovCausale, MovData, MovQuote, MovMonetaImp, MovImportoMon, MovSpese,"
     " MovCommissioni, MovMonetaInd, MovIndiceMon, MovIndiceCmb, MovImporto, MovIndice, MovTipo, MovCodice)"
     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 const QString kSqlEsisteMandato = QStringLiteral("SELECT COUNT(*) FROM dati.Mandati WHERE ManMandato = ?");
@@ -103,9 +104,9 @@ EsitoDb contaRighe(const QString& sql, const QVariantList& valori, qint64* quant
 
 // ---- Reading ----------------------------------------------------------------------------------
 
-std::optional<MovimentoSalvato> LeggiMovimentoSalvato(qint32 codice, EsitoDb* esito)
+std::optional<MovimentoSalvato> LeggiMovimentoSalvato(qint32 codice, EsitoDb* esito, const QString& tabella)
 {
-    auto q = primaRiga(kSqlMovimento, {codice}, esito);
+    auto q = primaRiga(kSqlMovimento.arg(tabella), {codice}, esito);
     if (!q) return std::nullopt;
     MovimentoSalvato m;
     m.codice = q->value(0).toInt();
@@ -192,6 +193,27 @@ QString TipoMovimentoDaSalvare(bool extra, bool nuovo, const QString& tipoSalvat
 
 // ---- Save -------------------------------------------------------------------------------------
 
+EsitoDb ScriviRigaMovimento(const QString& tabella, bool nuova, qint32 codice, const MovimentoDaSalvare& m,
+                            const QString& tipo)
+{
+    const QVariantList valori{m.mandato.trimmed(),
+                              m.causale.trimmed(),
+                              m.data,
+                              m.quote,
+                              m.monetaImporto,
+                              m.importoMon,
+                              m.spese,
+                              m.commissioni,
+                              m.monetaIndice,
+                              m.indiceMon,
+                              m.cambioIndice,
+                              ImportoInEuroMovimento(m.monetaImporto, m.importoMon, m.data),
+                              IndiceInEuroMovimento(m.tipoCategoria, m.monetaIndice, m.indiceMon, m.cambioIndice),
+                              tipo,
+                              codice};
+    return gDbOperativo.Execute((nuova ? kSqlNuovoMovimento : kSqlAggiornaMovimento).arg(tabella), valori);
+}
+
 int AvanzaPeriodo(int data, int n, int unita)
 {
     const QDate d = DaDataOle(data);
@@ -253,22 +275,13 @@ EsitoSalvaMovimento SalvaMovimento(const MovimentoDaSalvare& m)
         if (!e.ok) return e;
         r.nuovo = !salvato;
         r.codice = salvato ? salvato->codice : NuovoCodiceMovimento();
-        const QVariantList valori{mandato,
-                                  m.causale.trimmed(),
-                                  m.data,
-                                  m.quote,
-                                  monetaImporto,
-                                  m.importoMon,
-                                  m.spese,
-                                  m.commissioni,
-                                  monetaIndice,
-                                  m.indiceMon,
-                                  cambioIndice,
-                                  ImportoInEuroMovimento(monetaImporto, m.importoMon, m.data),
-                                  IndiceInEuroMovimento(m.tipoCategoria, monetaIndice, m.indiceMon, cambioIndice),
-                                  TipoMovimentoDaSalvare(m.extra, r.nuovo, salvato ? salvato->tipo : QString()),
-                                  r.codice};
-        if (e = gDbOperativo.Execute(r.nuovo ? kSqlNuovoMovimento : kSqlAggiornaMovimento, valori); !e) return e;
+        MovimentoDaSalvare riga = m;
+        riga.mandato = mandato;
+        riga.monetaImporto = monetaImporto;
+        riga.monetaIndice = monetaIndice;
+        riga.cambioIndice = cambioIndice;
+        const QString tipo = TipoMovimentoDaSalvare(m.extra, r.nuovo, salvato ? salvato->tipo : QString());
+        if (e = ScriviRigaMovimento(QStringLiteral("dati.Movimenti"), r.nuovo, r.codice, riga, tipo); !e) return e;
 
         qint64 mandati = 0;
         if (e = contaRighe(kSqlEsisteMandato, {mandato}, &mandati); !e) return e;
@@ -298,25 +311,30 @@ EsitoDb EliminaMandatoVuoto(const QString& mandato)
     return e;
 }
 
-EsitoEliminaMovimento EliminaMovimento(qint32 codice)
+EsitoEliminaMovimento EliminaMovimento(qint32 codice, const std::function<EsitoDb()>& poi)
 {
     EsitoEliminaMovimento r;
-    if (codice <= 0) return r;
+    if (codice <= 0 && !poi) return r;
     r.db = InTransazione([&]() -> EsitoDb {
         EsitoDb e;
-        const std::optional<MovimentoSalvato> m = LeggiMovimentoSalvato(codice, &e);
-        if (!e.ok || !m) return e;
-        if (e = gDbOperativo.Execute(kSqlTogliMovimento, {codice}); !e) return e;
-        r.eliminato = true;
-        qint64 restanti = 0;
-        if (e = contaRighe(kSqlRestanti, {m->mandato}, &restanti); !e) return e;
-        if (restanti > 0) return e;
-        gRisposta = int(MsgBox(QStringLiteral("NON CI SONO PIU' MOVIMENTI PER IL MANDATO\nCANCELLO ANCHE IL MANDATO  ")
-                                   + m->mandato,
-                               MbPulsanti::YesNo, MbIcona::Domanda, TitoloMessaggio(QStringLiteral(" -ELIMINAZIONE"))));
-        if (MbRisposta(gRisposta) != MbRisposta::Yes) return e;
-        if (e = EliminaMandatoVuoto(m->mandato); !e) return e;
-        r.mandatoEliminato = true;
+        const std::optional<MovimentoSalvato> m = codice > 0 ? LeggiMovimentoSalvato(codice, &e) : std::nullopt;
+        if (!e.ok) return e;
+        if (m) {
+            if (e = gDbOperativo.Execute(kSqlTogliMovimento, {codice}); !e) return e;
+            r.eliminato = true;
+            qint64 restanti = 0;
+            if (e = contaRighe(kSqlRestanti, {m->mandato}, &restanti); !e) return e;
+            if (restanti == 0) {
+                gRisposta = int(MsgBox(QStringLiteral("NON CI SONO PIU' MOVIMENTI PER IL MANDATO\nCANCELLO ANCHE IL MANDATO  ")
+                                           + m->mandato,
+                                       MbPulsanti::YesNo, MbIcona::Domanda, TitoloMessaggio(QStringLiteral(" -ELIMINAZIONE"))));
+                if (MbRisposta(gRisposta) == MbRisposta::Yes) {
+                    if (e = EliminaMandatoVuoto(m->mandato); !e) return e;
+                    r.mandatoEliminato = true;
+                }
+            }
+        }
+        if (poi) e = poi();
         return e;
     });
     if (!r.db.ok) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 // ---- Reading ----------------------------------------------------------------------------------
@@ -28,8 +29,10 @@ struct MovimentoSalvato {
     double indiceMon = 0, indiceCmb = 0, importo = 0, indice = 0;
     QString tipo;  // MovTipo, " " when empty
 };
-// The movement of that code, or nothing (also when the read failed: see esito).
-std::optional<MovimentoSalvato> LeggiMovimentoSalvato(qint32 codice, EsitoDb* esito = nullptr);
+// The movement of that code, or nothing (also when the read failed: see esito); from Movimenti
+// or from another table with its fields (schema-qualified).
+std::optional<MovimentoSalvato> LeggiMovimentoSalvato(qint32 codice, EsitoDb* esito = nullptr,
+                                                      const QString& tabella = QStringLiteral("dati.Movimenti"));
 
 // The holder shown with a mandate: the lowest client code among its holder rows (only cliente's
 // own row when cliente is above 0); 0 when there is none.
@@ -99,6 +102,13 @@ struct EsitoSalvaMovimento {
 // transaction: on any failure nothing stays.
 EsitoSalvaMovimento SalvaMovimento(const MovimentoDaSalvare& m);
 
+// Writes the fields of one movement row into tabella (schema-qualified, the fields of
+// Movimenti): the row of codice updated, or a new row of that code. The currencies and the
+// index rate are stored as given; MovImporto and MovIndice follow in euro. Runs inside the
+// caller's transaction.
+EsitoDb ScriviRigaMovimento(const QString& tabella, bool nuova, qint32 codice, const MovimentoDaSalvare& m,
+                            const QString& tipo);
+
 // On a mandate without a purchase date whose period and unit are set: ManRata = the movement's
 // date plus one period; ManAcquistoDat = the date of the mandate's first movement and, when that
 // is the movement's own date, ManAcquistoImp = its amount; with a coupon rate and a maturity,
@@ -120,8 +130,9 @@ struct EsitoEliminaMovimento {
 
 // Deletes the movement of that code (0, or a code not stored, deletes nothing); when it was the
 // last of its mandate, asks "NON CI SONO PIU' MOVIMENTI PER IL MANDATO" ... (the answer in
-// gRisposta) and on Yes runs EliminaMandatoVuoto; one transaction.
-EsitoEliminaMovimento EliminaMovimento(qint32 codice);
+// gRisposta) and on Yes runs EliminaMandatoVuoto; then poi, when given, whose failure undoes
+// it all; one transaction.
+EsitoEliminaMovimento EliminaMovimento(qint32 codice, const std::function<EsitoDb()>& poi = {});
 
 // Deletes the mandate with its holders, coupons and PAC lines, inside the caller's transaction
 // (a later mandate of the same code must not inherit them).

@@ -49,8 +49,9 @@ EsitoDb erroreTabella(const QString& nome)
     return r;
 }
 
-// The working table named by gTabTransitorio, when it is one and exists in the work database.
-QString tabellaInUso(EsitoDb* esito)
+} // namespace
+
+QString TabellaTransitoriaInUso(EsitoDb* esito)
 {
     const QString t = TabellaTransitoria(gTabTransitorio);
     if (t.isEmpty() || !gDbLavoro.EsisteTabella(t)) {
@@ -59,6 +60,8 @@ QString tabellaInUso(EsitoDb* esito)
     }
     return t;
 }
+
+namespace {
 
 // ---- The copy ----------------------------------------------------------------------------------
 
@@ -264,7 +267,7 @@ int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoE
     q.finish();
     if (saldi.isEmpty()) return 0;
 
-    const QString tabella = tabellaInUso(&e);
+    const QString tabella = TabellaTransitoriaInUso(&e);
     if (tabella.isEmpty()) {
         MsgBox(QStringLiteral("ERRORE IN APERTURA MOVIMENTI TEMPORANEI\n") + QString::number(e.numero) +
                    QStringLiteral(": ") + e.errore,

@@ -29,6 +29,9 @@ const QStringList& TabelleTransitorie();
 QString TabellaTransitoria(const QString& nome);
 // The failure of a name that is no working table, as the engine reports a missing table.
 EsitoDb ErroreTabellaTransitoria(const QString& nome);
+// The working table named by gTabTransitorio, when it is one of them and exists in the work
+// database; else "" with the engine's "object not found" in esito.
+QString TabellaTransitoriaInUso(EsitoDb* esito = nullptr);
 
 // The next code for Movimenti: the highest code plus 1 (gaps are not reused); 1 for an empty
 // table or one that cannot be read.

@@ -50,4 +50,23 @@ inline QStringList righe(std::initializer_list<const char*> tabelle)
     return r;
 }
 
+// A value of the work database.
+inline QVariant lavoro(const QString& sql, const QVariantList& v = {})
+{
+    return gDbLavoro.Valore(sql, v);
+}
+
+// Every row of the working table MovCliente, each as "field|field...", in code order.
+inline QStringList righeLavoro()
+{
+    QStringList r;
+    QSqlQuery q = gDbLavoro.Query(QStringLiteral("SELECT * FROM main.MovCliente ORDER BY MovCodice"));
+    while (q.next()) {
+        QStringList campi;
+        for (int i = 0; i < q.record().count(); ++i) campi << q.value(i).toString();
+        r << campi.join('|');
+    }
+    return r;
+}
+
 } // namespace provamov

@@ -1,5 +1,7 @@
 #include "mandates/ui/GesMovim.h"
 
+#include "mandates/ui/BoxMovimento.h"
+
 #include "app/Archivi.h"
 #include "app/Avvio.h"
 #include "app/Comune.h"
@@ -46,25 +48,6 @@
 
 namespace {
 
-enum Filtro { kMaiuscolo, kCifre, kDecimale };
-struct DefBox {
-    const char* etichetta;
-    int lunghezza;
-    Filtro filtro;
-};
-const DefBox kBoxes[GesMovim::kBox] = {
-    {"", 0, kCifre},           {"Movimento", 7, kCifre},  {"Mandato", 9, kMaiuscolo}, {"Cliente", 35, kMaiuscolo},
-    {"Prodotto", 9, kMaiuscolo}, {"Causale", 3, kMaiuscolo}, {"Modalità", 2, kMaiuscolo}, {"Data", 2, kCifre},
-    {"", 2, kCifre},           {"", 4, kCifre},           {"Moneta", 3, kMaiuscolo},  {"Importo", 13, kDecimale},
-    {"Spese", 11, kDecimale},  {"Commissioni", 11, kDecimale}, {"Indice: mon.", 3, kMaiuscolo}, {"cambio", 11, kDecimale},
-};
-// Boxes whose change recomputes the units.
-bool boxPrezzato(int n)
-{
-    return n == 4 || (n >= 7 && n <= 15);
-}
-constexpr int kGiorniDataVecchia = 180;
-const QString kFormatoCambioIndice = QStringLiteral("#0.000000");
 
 const bool registrata = RegistraSchermata(QStringLiteral("GesMovim"), [] {
     gCodMovimento = 0;
@@ -81,29 +64,16 @@ GesMovim::GesMovim(QWidget* parent) : Schermata(parent)
     m_riempendo = true;
     gDatiVariati = false;
 
+    CreaBoxMovimento(this, m_txt, m_etichette, &m_valQuote, &m_numQuote);
     for (int n = 1; n < kBox; ++n) {
-        QLineEdit* b = m_txt[n] = new QLineEdit(this);
-        Schermata::nomina(b, QStringLiteral("Txt"), n);
-        b->setMaxLength(kBoxes[n].lunghezza);
-        if (kBoxes[n].etichetta[0]) m_etichette[n] = new QLabel(QString::fromUtf8(kBoxes[n].etichetta), this);
-        InstallaFiltro(b, kBoxes[n].filtro == kCifre ? FiltraTastoCifre
-                          : kBoxes[n].filtro == kDecimale ? FiltraTastoDecimale : FiltraTastoMaiuscolo);
+        QLineEdit* b = m_txt[n];
         connect(b, &QLineEdit::textEdited, this, [this, b] {
             if (!m_riempendo) TabSeCampoPieno(b);
         });
         b->installEventFilter(this);
         registraControllo(b, [this, n] { return boxLasciato(n); });
     }
-    for (int n : {11, 12, 13, 15}) m_txt[n]->setAlignment(Qt::AlignRight);
-    m_valQuote = new QLineEdit(this);
-    m_valQuote->setObjectName(QStringLiteral("ValQuote"));
-    m_valQuote->setMaxLength(13);
-    m_numQuote = new QLineEdit(this);
-    m_numQuote->setObjectName(QStringLiteral("NumQuote"));
-    m_numQuote->setMaxLength(12);
     for (QLineEdit* b : {m_valQuote, m_numQuote}) {
-        b->setAlignment(Qt::AlignRight);
-        InstallaFiltro(b, FiltraTastoDecimale);
         b->installEventFilter(this);
         connect(b, &QLineEdit::textEdited, this, [this, b] {
             if (!m_riempendo) TabSeCampoPieno(b);
@@ -292,8 +262,7 @@ void GesMovim::pulisci()
 
 QString GesMovim::testoData() const
 {
-    return m_txt[7]->text().trimmed() + QLatin1Char('/') + m_txt[8]->text().trimmed() + QLatin1Char('/')
-           + m_txt[9]->text().trimmed();
+    return TestoDataBox(m_txt);
 }
 
 int GesMovim::dataMovimento() const
@@ -304,19 +273,7 @@ int GesMovim::dataMovimento() const
 
 CaselleQuote GesMovim::caselle() const
 {
-    CaselleQuote c;
-    c.prodotto = m_txt[4]->text();
-    c.giorno = m_txt[7]->text();
-    c.mese = m_txt[8]->text();
-    c.anno = m_txt[9]->text();
-    c.monetaImporto = m_txt[10]->text();
-    c.importo = m_txt[11]->text();
-    c.spese = m_txt[12]->text();
-    c.commissioni = m_txt[13]->text();
-    c.monetaIndice = m_txt[14]->text();
-    c.cambioIndice = m_txt[15]->text();
-    c.valoreQuota = m_valQuote->text();
-    c.numeroQuote = m_numQuote->text();
+    CaselleQuote c = CaselleDaBox(m_txt, m_valQuote, m_numQuote);
     c.segnoCausale = m_segno;
     c.tipoCategoria = m_tipoCategoria;
     c.monetaProdotto = m_monetaProdotto;
@@ -531,11 +488,8 @@ void GesMovim::ControllaCampo(int n)
         const int data = DataDaTesto(testoData());
         if (data == 0) return;
         accetta();
-        if (std::abs(data - DataOle(Oggi())) > kGiorniDataVecchia) {
-            const MbRisposta r = MsgBox(QStringLiteral("DATA DI OLTRE 6 MESI: CONFERMI?"), MbPulsanti::YesNo,
-                                        MbIcona::Domanda, TitoloMessaggio(QStringLiteral(" -DATA VECCHIA")));
-            gRisposta = int(r);
-            QWidget* dove = r == MbRisposta::Yes ? m_txt[10] : m_txt[7];
+        if (const std::optional<bool> si = ChiediDataVecchia(data)) {
+            QWidget* dove = *si ? m_txt[10] : m_txt[7];
             rimandaFocus(dove);
             QPointer<QWidget> p(dove);
             QTimer::singleShot(0, this, [p] {
@@ -606,7 +560,7 @@ bool GesMovim::lasciaBox(int n, bool rimanda)
         else if (dove->isEnabled()) dove->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    if (m_txt[n]->text().trimmed() != m_entrata[n] && boxPrezzato(n))
+    if (m_txt[n]->text().trimmed() != m_entrata[n] && BoxPrezzato(n))
         calcolaQuote(m_prodottoEntrata[n], m_dataEntrata[n], m_entrata[n]);
     if (n >= 11 && n <= 13)
         scrivi(m_txt[n], FormattaImportoValuta(m_txt[10]->text().trimmed(), ValoreNumerico(m_txt[n]->text())));
@@ -639,13 +593,7 @@ void GesMovim::calcolaQuote(const QString& prodottoAlFuoco, const QString& dataA
     const bool prima = m_riempendo;
     m_riempendo = true;
     const CaselleQuote& d = r.caselle;
-    scrivi(m_txt[10], d.monetaImporto);
-    scrivi(m_txt[11], d.importo);
-    scrivi(m_txt[12], d.spese);
-    scrivi(m_txt[13], d.commissioni);
-    scrivi(m_txt[14], d.monetaIndice);
-    scrivi(m_txt[15], d.cambioIndice);
-    scrivi(m_valQuote, d.valoreQuota);
+    ScriviCaselleQuote(d, m_txt, m_valQuote);
     if (r.cambioMostrato) m_lbCmbMon->setText(*r.cambioMostrato);
     if (r.numErrore) gNumErrore = *r.numErrore;
     if (r.quoteCalcolate) {
@@ -702,21 +650,9 @@ bool GesMovim::eventFilter(QObject* o, QEvent* e)
     return Schermata::eventFilter(o, e);
 }
 
-void GesMovim::vaiA(QWidget* w)
-{
-    w->setFocus(Qt::OtherFocusReason);
-}
-
 void GesMovim::spostaFocus(int da, bool avanti)
 {
-    int n = da;
-    for (int giri = 0; giri < kBox; ++giri) {
-        n = avanti ? (n >= kBox - 1 ? 1 : n + 1) : (n <= 1 ? kBox - 1 : n - 1);
-        if (m_txt[n]->isEnabled() && m_txt[n]->isVisibleTo(this)) {
-            vaiA(m_txt[n]);
-            return;
-        }
-    }
+    SpostaFocusBox(m_txt, this, da, avanti);
 }
 
 bool GesMovim::keyPreview(QKeyEvent* e)
@@ -803,14 +739,9 @@ void GesMovim::apriRicerca(int n)
     }
     case 15: {
         gCodScelto.clear();
-        const double cambio = CambioAllaData(m_txt[14]->text().trimmed(), dataMovimento());
-        if (cambio > 0) {
-            const QString testo = FormattaNumero(cambio, kFormatoCambioIndice);
-            const QString precedente = TestoNumerico(gValorePrecedente)
-                                           ? FormattaNumero(ConvertiNumero(gValorePrecedente), kFormatoCambioIndice)
-                                           : gValorePrecedente;
-            m_txt[15]->setText(testo);
-            if (testo != precedente) calcolaQuote(m_prodottoFuoco, m_dataFuoco, gValorePrecedente);
+        if (const auto c = CambioIndiceDaRicerca(m_txt[14]->text(), dataMovimento(), gValorePrecedente)) {
+            m_txt[15]->setText(c->testo);
+            if (c->cambiato) calcolaQuote(m_prodottoFuoco, m_dataFuoco, gValorePrecedente);
             m_txt[15]->selectAll();
         }
         break;

@@ -5,6 +5,7 @@
 // NumQuote; the units follow from the other values through CalcolaQuote.
 
 #include "mandates/CalcoloQuote.h"
+#include "mandates/ui/BoxMovimento.h"
 #include "platform/ui/Schermata.h"
 
 #include <QChar>
@@ -22,7 +23,7 @@ public:
     ~GesMovim() override;
 
     enum Modo { kVuoto = 0, kNuovo = 1, kCaricato = 2 };
-    static constexpr int kBox = 16;  // Txt(1) to Txt(15)
+    static constexpr int kBox = kBoxMovimento;  // Txt(1) to Txt(15)
 
     QLineEdit* txt(int n) const { return (n >= 1 && n < kBox) ? m_txt[n] : nullptr; }
     QLineEdit* valQuote() const { return m_valQuote; }
@@ -63,7 +64,6 @@ private:
     void apriRicerca(int n);
     void apriCalendario();
     void spostaFocus(int da, bool avanti);
-    void vaiA(QWidget* w);
     void comando(int indice);
     void conferma();
     void elimina();

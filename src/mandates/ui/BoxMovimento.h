@@ -1,0 +1,47 @@
+#pragma once
+// The boxes the two movement entry screens (GesMovim on Movimenti, AggMovCl on a working set)
+// share: Txt(1) to Txt(15) with their labels, lengths and key kinds, the unit value ValQuote and
+// the units NumQuote, and the steps that read and write them alike on both screens.
+
+#include "mandates/CalcoloQuote.h"
+
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+inline constexpr int kBoxMovimento = 16;  // Txt(1) to Txt(15); 0 unused
+
+// Creates the boxes on the parent, named, limited, filtered and aligned; the labels of those
+// that have one (etichette[n] stays null otherwise).
+void CreaBoxMovimento(QWidget* parent, QLineEdit* txt[kBoxMovimento], QLabel* etichette[kBoxMovimento],
+                      QLineEdit** valQuote, QLineEdit** numQuote);
+
+// A change of the box recomputes the units (the product, 7 to 15).
+bool BoxPrezzato(int n);
+
+// The movement's date text: day "/" month "/" year, each trimmed.
+QString TestoDataBox(QLineEdit* const txt[kBoxMovimento]);
+// The box texts as the unit computation reads them (the values held are the screen's).
+CaselleQuote CaselleDaBox(QLineEdit* const txt[kBoxMovimento], const QLineEdit* valQuote, const QLineEdit* numQuote);
+// Writes back the currencies, amounts, index rate and unit value the computation returned.
+void ScriviCaselleQuote(const CaselleQuote& d, QLineEdit* const txt[kBoxMovimento], QLineEdit* valQuote);
+
+// Moves the focus from box da to the next (or previous) box that is open and shown, round the
+// array.
+void SpostaFocusBox(QLineEdit* const txt[kBoxMovimento], const QWidget* schermata, int da, bool avanti);
+
+// The question for a date more than 180 days from today: nothing when it is nearer, else
+// whether the advisor said Yes.
+std::optional<bool> ChiediDataVecchia(int data);
+
+// The look-up of box 15: the rate of the index currency at the date, "#0.000000", when above
+// 0; with whether it differs from the text the box had at its focus.
+struct CambioIndiceRicerca {
+    QString testo;
+    bool cambiato = false;
+};
+std::optional<CambioIndiceRicerca> CambioIndiceDaRicerca(const QString& monetaIndice, int data, const QString& precedente);
