@@ -100,7 +100,7 @@ AggMovCl::AggMovCl(QWidget* parent) : Schermata(parent)
         });
     }
     registraControllo(m_valQuote, [this] {
-        calcolaQuote(m_prodottoEntrata[0], m_dataEntrata[0], m_entrata[0]);
+        calcolaQuote(m_fuoco.prodottoEntrata[0], m_fuoco.dataEntrata[0], m_fuoco.entrata[0]);
         return true;
     });
     registraControllo(m_numQuote, [this] {
@@ -289,9 +289,7 @@ void AggMovCl::attivata()
 
 int AggMovCl::numeroBox(const QObject* o) const
 {
-    for (int n = 1; n < kBox; ++n)
-        if (o == m_txt[n]) return n;
-    return -1;
+    return NumeroBox(m_txt, o);
 }
 
 void AggMovCl::scrivi(QLineEdit* b, const QString& testo)
@@ -342,8 +340,8 @@ CaselleQuote AggMovCl::caselle() const
     c.segnoCausale = m_segno;
     c.tipoCategoria = m_tipoCategoria;
     c.monetaProdotto = m_monetaProdotto;
-    c.prodottoAlFuoco = m_prodottoFuoco;
-    c.dataAlFuoco = m_dataFuoco;
+    c.prodottoAlFuoco = m_fuoco.prodotto;
+    c.dataAlFuoco = m_fuoco.data;
     c.valorePrecedente = gValorePrecedente;
     c.quote = m_quote;
     return c;
@@ -603,7 +601,7 @@ void AggMovCl::ControllaCampo(int n)
         return;
     case 14: {
         CaselleQuote c = caselle();
-        c.valorePrecedente = m_entrata[14];
+        c.valorePrecedente = m_fuoco.entrata[14];
         gNumErrore = ControllaMonetaIndice(c, ModoCalcoloQuote::Transitorio);
         scrivi(m_txt[14], c.monetaIndice);
         scrivi(m_txt[15], c.cambioIndice);
@@ -645,8 +643,8 @@ bool AggMovCl::boxLasciato(int n)
         rimandaFocus(m_txt[errore == 9 ? 7 : n]);
         return false;
     }
-    if (m_txt[n]->text().trimmed() != m_entrata[n] && BoxPrezzato(n))
-        calcolaQuote(m_prodottoEntrata[n], m_dataEntrata[n], m_entrata[n]);
+    if (m_txt[n]->text().trimmed() != m_fuoco.entrata[n] && BoxPrezzato(n))
+        calcolaQuote(m_fuoco.prodottoEntrata[n], m_fuoco.dataEntrata[n], m_fuoco.entrata[n]);
     if (n >= 11 && n <= 13)
         scrivi(m_txt[n], FormattaImportoValuta(m_txt[10]->text().trimmed(), ValoreNumerico(m_txt[n]->text())));
     return true;
@@ -689,19 +687,8 @@ void AggMovCl::calcolaQuote(const QString& prodottoAlFuoco, const QString& dataA
 
 void AggMovCl::boxEntrato(QLineEdit* box, int n)
 {
-    box->setSelection(0, 110);
-    gValorePrecedente = box->text().trimmed();
-    gSaltaControllo = false;
-    gNumErrore = 0;
-    if (n > 0) {
-        m_prodottoFuoco = m_txt[4]->text().trimmed();
-        m_dataFuoco = testoData();
-        m_corrente = n;
-    }
-    const int i = n > 0 ? n : (box == m_valQuote ? 0 : kBox);
-    m_entrata[i] = gValorePrecedente;
-    m_prodottoEntrata[i] = m_prodottoFuoco;
-    m_dataEntrata[i] = m_dataFuoco;
+    m_fuoco.entra(box, n, m_txt, m_valQuote);
+    if (n > 0) m_corrente = n;
 }
 
 bool AggMovCl::eventFilter(QObject* o, QEvent* e)
@@ -711,12 +698,8 @@ bool AggMovCl::eventFilter(QObject* o, QEvent* e)
         if (tipo == QEvent::FocusOut) m_modoLista = false;
         else if (tipo == QEvent::MouseButtonPress || tipo == QEvent::FocusIn) m_modoLista = true;
     } else if (tipo == QEvent::FocusIn) {
-        const auto r = static_cast<QFocusEvent*>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
-            const int n = numeroBox(o);
-            if (n > 0) boxEntrato(m_txt[n], n);
-            else if (o == m_valQuote || o == m_numQuote) boxEntrato(static_cast<QLineEdit*>(o), -1);
-        }
+        int n = 0;
+        if (QLineEdit* box = BoxEntrato(o, e, m_txt, m_valQuote, m_numQuote, &n)) boxEntrato(box, n);
     }
     return Schermata::eventFilter(o, e);
 }
@@ -737,18 +720,14 @@ bool AggMovCl::keyPreview(QKeyEvent* e)
         }
         return false;
     }
-    int n = numeroBox(f);
-    if (n < 0 && (f == m_valQuote || f == m_numQuote)) n = m_corrente;
-    if (n < 0) return false;
-    if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-        if (n == 15 || f == m_valQuote) focusNextChild();
-        else spostaFocus(n, true);
+    switch (TastoBoxMovimento(e, f, m_txt, m_valQuote, m_numQuote, m_corrente, this)) {
+    case TastoBox::Esci:
+        focusNextChild();
         return true;
-    }
-    if (k == Qt::Key_Up || k == Qt::Key_Down) {
-        spostaFocus(n, k == Qt::Key_Down);
+    case TastoBox::Preso:
         return true;
+    case TastoBox::Ignorato:
+        break;
     }
     return false;
 }
@@ -795,7 +774,7 @@ void AggMovCl::apriRicerca(int n)
         gCodScelto.clear();
         if (const auto c = CambioIndiceDaRicerca(m_txt[14]->text(), dataMovimento(), gValorePrecedente)) {
             m_txt[15]->setText(c->testo);
-            if (c->cambiato) calcolaQuote(m_prodottoFuoco, m_dataFuoco, gValorePrecedente);
+            if (c->cambiato) calcolaQuote(m_fuoco.prodotto, m_fuoco.data, gValorePrecedente);
             m_txt[15]->selectAll();
         }
         break;
@@ -822,7 +801,7 @@ void AggMovCl::apriCalendario()
     scrivi(m_txt[7], t.giorno);
     scrivi(m_txt[8], t.mese);
     scrivi(m_txt[9], t.anno);
-    if (testoData() != prima) calcolaQuote(m_prodottoFuoco, prima, gValorePrecedente);
+    if (testoData() != prima) calcolaQuote(m_fuoco.prodotto, prima, gValorePrecedente);
 }
 
 // ---- Buttons --------------------------------------------------------------------------------

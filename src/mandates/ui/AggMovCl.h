@@ -105,10 +105,7 @@ private:
     QChar m_segno = QLatin1Char(' ');
     QChar m_tipoCategoria = QLatin1Char(' ');
     QString m_monetaProdotto;
-    QString m_prodottoFuoco, m_dataFuoco;
-    QString m_entrata[kBox + 1];
-    QString m_prodottoEntrata[kBox + 1];
-    QString m_dataEntrata[kBox + 1];
+    FuocoBoxMovimento m_fuoco;
     bool m_riempendo = false;
     bool m_modoLista = false;
     bool m_aperto = false;

@@ -4,11 +4,14 @@
 #include "app/Periodo.h"
 #include "app/Utilita.h"
 #include "app/ui/Tasti.h"
+#include "clients/ControlliCliente.h"
 #include "market/Valori.h"
 #include "platform/DataOle.h"
 #include "platform/Messaggi.h"
 #include "platform/ui/Schermata.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -107,6 +110,61 @@ void SpostaFocusBox(QLineEdit* const txt[kBoxMovimento], const QWidget* schermat
             return;
         }
     }
+}
+
+int NumeroBox(QLineEdit* const txt[kBoxMovimento], const QObject* o)
+{
+    for (int n = 1; n < kBoxMovimento; ++n)
+        if (o == txt[n]) return n;
+    return -1;
+}
+
+void FuocoBoxMovimento::entra(QLineEdit* box, int n, QLineEdit* const txt[kBoxMovimento], const QLineEdit* valQuote)
+{
+    box->setSelection(0, 110);
+    gValorePrecedente = box->text().trimmed();
+    gSaltaControllo = false;
+    gNumErrore = 0;
+    if (n > 0) {
+        prodotto = txt[4]->text().trimmed();
+        data = TestoDataBox(txt);
+    }
+    const int i = n > 0 ? n : (box == valQuote ? 0 : kBoxMovimento);
+    entrata[i] = gValorePrecedente;
+    prodottoEntrata[i] = prodotto;
+    dataEntrata[i] = data;
+}
+
+QLineEdit* BoxEntrato(QObject* o, QEvent* e, QLineEdit* const txt[kBoxMovimento], QLineEdit* valQuote,
+                      QLineEdit* numQuote, int* n)
+{
+    if (e->type() != QEvent::FocusIn) return nullptr;
+    const auto r = static_cast<QFocusEvent*>(e)->reason();
+    if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return nullptr;
+    *n = NumeroBox(txt, o);
+    if (*n > 0) return txt[*n];
+    if (o == valQuote || o == numQuote) return static_cast<QLineEdit*>(o);
+    return nullptr;
+}
+
+TastoBox TastoBoxMovimento(QKeyEvent* e, QWidget* fuoco, QLineEdit* const txt[kBoxMovimento], QLineEdit* valQuote,
+                           QLineEdit* numQuote, int corrente, const QWidget* schermata)
+{
+    int n = NumeroBox(txt, fuoco);
+    if (n < 0 && (fuoco == valQuote || fuoco == numQuote)) n = corrente;
+    if (n < 0) return TastoBox::Ignorato;
+    const int k = e->key();
+    if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return TastoBox::Ignorato;
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        if (n == 15 || fuoco == valQuote) return TastoBox::Esci;
+        SpostaFocusBox(txt, schermata, n, true);
+        return TastoBox::Preso;
+    }
+    if (k == Qt::Key_Up || k == Qt::Key_Down) {
+        SpostaFocusBox(txt, schermata, n, k == Qt::Key_Down);
+        return TastoBox::Preso;
+    }
+    return TastoBox::Ignorato;
 }
 
 std::optional<bool> ChiediDataVecchia(int data)

@@ -9,8 +9,11 @@
 
 #include <optional>
 
+class QEvent;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QObject;
 class QWidget;
 
 inline constexpr int kBoxMovimento = 16;  // Txt(1) to Txt(15); 0 unused
@@ -33,6 +36,36 @@ void ScriviCaselleQuote(const CaselleQuote& d, QLineEdit* const txt[kBoxMoviment
 // Moves the focus from box da to the next (or previous) box that is open and shown, round the
 // array.
 void SpostaFocusBox(QLineEdit* const txt[kBoxMovimento], const QWidget* schermata, int da, bool avanti);
+
+// The number of the array box o (1 to 15), -1 when o is none of them.
+int NumeroBox(QLineEdit* const txt[kBoxMovimento], const QObject* o);
+
+// What the boxes saw at their focus: the product code and date text when the last array box got
+// it, and for each box (0 ValQuote, 1 to 15, 16 NumQuote) its text with that product and date,
+// since a box's check runs after the next box took the focus.
+struct FuocoBoxMovimento {
+    QString prodotto, data;
+    QString entrata[kBoxMovimento + 1];
+    QString prodottoEntrata[kBoxMovimento + 1];
+    QString dataEntrata[kBoxMovimento + 1];
+
+    // Box n (1 to 15; -1 for ValQuote and NumQuote) got the focus: its text is selected and kept
+    // in gValorePrecedente, gSaltaControllo and gNumErrore are cleared.
+    void entra(QLineEdit* box, int n, QLineEdit* const txt[kBoxMovimento], const QLineEdit* valQuote);
+};
+
+// The box a FocusIn event enters, with its number in n (-1 for ValQuote and NumQuote): null for
+// another event or widget, and when the focus only comes back with the window or from a popup.
+QLineEdit* BoxEntrato(QObject* o, QEvent* e, QLineEdit* const txt[kBoxMovimento], QLineEdit* valQuote,
+                      QLineEdit* numQuote, int* n);
+
+// The keys of the boxes, without modifiers: Enter moves to the next open box, Up and Down to the
+// previous and next one; ValQuote and NumQuote stand for the array box last at the focus
+// (corrente). After box 15 and from ValQuote Enter leaves the array (Esci: the screen moves the
+// focus on).
+enum class TastoBox { Ignorato, Preso, Esci };
+TastoBox TastoBoxMovimento(QKeyEvent* e, QWidget* fuoco, QLineEdit* const txt[kBoxMovimento], QLineEdit* valQuote,
+                           QLineEdit* numQuote, int corrente, const QWidget* schermata);
 
 // The question for a date more than 180 days from today: nothing when it is nearer, else
 // whether the advisor said Yes.

@@ -228,9 +228,7 @@ void GesMovim::showEvent(QShowEvent* e)
 
 int GesMovim::numeroBox(const QObject* o) const
 {
-    for (int n = 1; n < kBox; ++n)
-        if (o == m_txt[n]) return n;
-    return -1;
+    return NumeroBox(m_txt, o);
 }
 
 void GesMovim::scrivi(QLineEdit* b, const QString& testo)
@@ -277,8 +275,8 @@ CaselleQuote GesMovim::caselle() const
     c.segnoCausale = m_segno;
     c.tipoCategoria = m_tipoCategoria;
     c.monetaProdotto = m_monetaProdotto;
-    c.prodottoAlFuoco = m_prodottoFuoco;
-    c.dataAlFuoco = m_dataFuoco;
+    c.prodottoAlFuoco = m_fuoco.prodotto;
+    c.dataAlFuoco = m_fuoco.data;
     c.valorePrecedente = gValorePrecedente;
     c.quote = m_quote;
     return c;
@@ -510,7 +508,7 @@ void GesMovim::ControllaCampo(int n)
         return;
     case 14: {
         CaselleQuote c = caselle();
-        c.valorePrecedente = m_entrata[14];
+        c.valorePrecedente = m_fuoco.entrata[14];
         gNumErrore = ControllaMonetaIndice(c, ModoCalcoloQuote::Movimento);
         scrivi(m_txt[14], c.monetaIndice);
         scrivi(m_txt[15], c.cambioIndice);
@@ -560,8 +558,8 @@ bool GesMovim::lasciaBox(int n, bool rimanda)
         else if (dove->isEnabled()) dove->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    if (m_txt[n]->text().trimmed() != m_entrata[n] && BoxPrezzato(n))
-        calcolaQuote(m_prodottoEntrata[n], m_dataEntrata[n], m_entrata[n]);
+    if (m_txt[n]->text().trimmed() != m_fuoco.entrata[n] && BoxPrezzato(n))
+        calcolaQuote(m_fuoco.prodottoEntrata[n], m_fuoco.dataEntrata[n], m_fuoco.entrata[n]);
     if (n >= 11 && n <= 13)
         scrivi(m_txt[n], FormattaImportoValuta(m_txt[10]->text().trimmed(), ValoreNumerico(m_txt[n]->text())));
     return true;
@@ -569,7 +567,7 @@ bool GesMovim::lasciaBox(int n, bool rimanda)
 
 void GesMovim::valoreLasciato()
 {
-    calcolaQuote(m_prodottoEntrata[0], m_dataEntrata[0], m_entrata[0]);
+    calcolaQuote(m_fuoco.prodottoEntrata[0], m_fuoco.dataEntrata[0], m_fuoco.entrata[0]);
 }
 
 void GesMovim::quoteLasciato()
@@ -580,7 +578,7 @@ void GesMovim::quoteLasciato()
 
 void GesMovim::CalcolaQuote()
 {
-    calcolaQuote(m_prodottoFuoco, m_dataFuoco, gValorePrecedente);
+    calcolaQuote(m_fuoco.prodotto, m_fuoco.data, gValorePrecedente);
 }
 
 void GesMovim::calcolaQuote(const QString& prodottoAlFuoco, const QString& dataAlFuoco, const QString& precedente)
@@ -614,31 +612,16 @@ void GesMovim::calcolaQuote(const QString& prodottoAlFuoco, const QString& dataA
 
 void GesMovim::boxEntrato(QLineEdit* box, int n)
 {
-    box->setSelection(0, 110);
-    gValorePrecedente = box->text().trimmed();
-    gSaltaControllo = false;
-    gNumErrore = 0;
-    if (n > 0) {
-        m_prodottoFuoco = m_txt[4]->text().trimmed();
-        m_dataFuoco = testoData();
-        m_corrente = n;
-    }
-    const int i = n > 0 ? n : (box == m_valQuote ? 0 : kBox);
-    m_entrata[i] = gValorePrecedente;
-    m_prodottoEntrata[i] = m_prodottoFuoco;
-    m_dataEntrata[i] = m_dataFuoco;
+    m_fuoco.entra(box, n, m_txt, m_valQuote);
+    if (n > 0) m_corrente = n;
 }
 
 bool GesMovim::eventFilter(QObject* o, QEvent* e)
 {
     const auto tipo = e->type();
     if (tipo == QEvent::FocusIn) {
-        const auto r = static_cast<QFocusEvent*>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
-            const int n = numeroBox(o);
-            if (n > 0) boxEntrato(m_txt[n], n);
-            else if (o == m_valQuote || o == m_numQuote) boxEntrato(static_cast<QLineEdit*>(o), -1);
-        }
+        int n = 0;
+        if (QLineEdit* box = BoxEntrato(o, e, m_txt, m_valQuote, m_numQuote, &n)) boxEntrato(box, n);
         if (o == m_extra) {
             QPalette p = m_extra->palette();
             p.setColor(QPalette::Window, QColor(0, 0, 192));
@@ -658,19 +641,14 @@ void GesMovim::spostaFocus(int da, bool avanti)
 bool GesMovim::keyPreview(QKeyEvent* e)
 {
     QWidget* f = QApplication::focusWidget();
-    int n = numeroBox(f);
-    if (n < 0 && (f == m_valQuote || f == m_numQuote)) n = m_corrente;
-    if (n < 0) return false;
-    const int k = e->key();
-    if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-        if (n == 15 || f == m_valQuote) focusNextChild();
-        else spostaFocus(n, true);
+    switch (TastoBoxMovimento(e, f, m_txt, m_valQuote, m_numQuote, m_corrente, this)) {
+    case TastoBox::Esci:
+        focusNextChild();
         return true;
-    }
-    if (k == Qt::Key_Up || k == Qt::Key_Down) {
-        spostaFocus(n, k == Qt::Key_Down);
+    case TastoBox::Preso:
         return true;
+    case TastoBox::Ignorato:
+        break;
     }
     return false;
 }
@@ -741,7 +719,7 @@ void GesMovim::apriRicerca(int n)
         gCodScelto.clear();
         if (const auto c = CambioIndiceDaRicerca(m_txt[14]->text(), dataMovimento(), gValorePrecedente)) {
             m_txt[15]->setText(c->testo);
-            if (c->cambiato) calcolaQuote(m_prodottoFuoco, m_dataFuoco, gValorePrecedente);
+            if (c->cambiato) calcolaQuote(m_fuoco.prodotto, m_fuoco.data, gValorePrecedente);
             m_txt[15]->selectAll();
         }
         break;
@@ -757,7 +735,7 @@ void GesMovim::apriCalendario()
 {
     saltaControllo();
     const QString prima = testoData();
-    m_dataFuoco = prima;
+    m_fuoco.data = prima;
     gPeriodo = -99;
     gDataCalendario = dataMovimento();
     {
@@ -769,7 +747,7 @@ void GesMovim::apriCalendario()
     scrivi(m_txt[7], t.giorno);
     scrivi(m_txt[8], QString::number(t.mese.toInt()));
     scrivi(m_txt[9], QString::number(t.anno.toInt()));
-    if (testoData() != prima) calcolaQuote(m_prodottoFuoco, prima, gValorePrecedente);
+    if (testoData() != prima) calcolaQuote(m_fuoco.prodotto, prima, gValorePrecedente);
 }
 
 // ---- Buttons --------------------------------------------------------------------------------

@@ -92,12 +92,7 @@ private:
     QChar m_segno = QLatin1Char(' ');
     QChar m_tipoCategoria = QLatin1Char(' ');
     QString m_monetaProdotto;
-    // Product code and date text when the last array box got the focus, and what each box saw
-    // at its own focus (its check runs after the next box took the focus).
-    QString m_prodottoFuoco, m_dataFuoco;
-    QString m_entrata[kBox + 1];
-    QString m_prodottoEntrata[kBox + 1];
-    QString m_dataEntrata[kBox + 1];
+    FuocoBoxMovimento m_fuoco;
     bool m_riempendo = false;
     bool m_aperto = false;
     bool m_posizionata = false;
