@@ -663,24 +663,7 @@ void AggMovCl::calcolaQuote(const QString& prodottoAlFuoco, const QString& dataA
     c.dataAlFuoco = dataAlFuoco;
     c.valorePrecedente = precedente;
     const EsitoCalcoloQuote r = ::CalcolaQuote(c, ModoCalcoloQuote::Transitorio);
-    const bool prima = m_riempendo;
-    m_riempendo = true;
-    const CaselleQuote& d = r.caselle;
-    ScriviCaselleQuote(d, m_txt, m_valQuote);
-    if (r.cambioMostrato) m_lbCmb->setText(*r.cambioMostrato);
-    if (r.numErrore) gNumErrore = *r.numErrore;
-    if (r.quoteCalcolate) {
-        m_quote = d.quote;
-        scrivi(m_numQuote, d.numeroQuote);
-    }
-    m_riempendo = prima;
-    if (!r.messaggio.isEmpty()) {
-        MsgBox(r.messaggio, MbPulsanti::Ok, MbIcona::Nessuna, TitoloMessaggio());
-        if (r.fuocoProdotto && m_txt[4]->isEnabled()) {
-            rimandaFocus(m_txt[4]);
-            m_txt[4]->setFocus(Qt::OtherFocusReason);
-        }
-    }
+    MostraCalcoloQuote(r, this, m_riempendo, m_txt, m_valQuote, m_numQuote, m_lbCmb, m_quote);
 }
 
 // ---- Focus and keys -------------------------------------------------------------------------

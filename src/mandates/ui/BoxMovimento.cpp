@@ -187,3 +187,27 @@ std::optional<CambioIndiceRicerca> CambioIndiceDaRicerca(const QString& monetaIn
     r.cambiato = r.testo != prima;
     return r;
 }
+
+void MostraCalcoloQuote(const EsitoCalcoloQuote& r, Schermata* schermata, bool& riempendo,
+                        QLineEdit* const txt[kBoxMovimento], QLineEdit* valQuote, QLineEdit* numQuote,
+                        QLabel* cambio, double& quote)
+{
+    const bool prima = riempendo;
+    riempendo = true;
+    const CaselleQuote& d = r.caselle;
+    ScriviCaselleQuote(d, txt, valQuote);
+    if (r.cambioMostrato) cambio->setText(*r.cambioMostrato);
+    if (r.numErrore) gNumErrore = *r.numErrore;
+    if (r.quoteCalcolate) {
+        quote = d.quote;
+        numQuote->setText(d.numeroQuote);
+    }
+    riempendo = prima;
+    if (!r.messaggio.isEmpty()) {
+        MsgBox(r.messaggio, MbPulsanti::Ok, MbIcona::Nessuna, TitoloMessaggio());
+        if (r.fuocoProdotto && txt[4]->isEnabled()) {
+            schermata->rimandaFocus(txt[4]);
+            txt[4]->setFocus(Qt::OtherFocusReason);
+        }
+    }
+}

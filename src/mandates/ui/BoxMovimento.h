@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QObject;
 class QWidget;
+class Schermata;
 
 inline constexpr int kBoxMovimento = 16;  // Txt(1) to Txt(15); 0 unused
 
@@ -25,6 +26,13 @@ void CreaBoxMovimento(QWidget* parent, QLineEdit* txt[kBoxMovimento], QLabel* et
 
 // A change of the box recomputes the units (the product, 7 to 15).
 bool BoxPrezzato(int n);
+
+// Puts the outcome of the unit computation on the screen: the boxes and the units written with
+// the screen's filling flag set, the shown rate, gNumErrore, then the message, after which the
+// focus goes to the product box when the outcome says so.
+void MostraCalcoloQuote(const EsitoCalcoloQuote& r, Schermata* schermata, bool& riempendo,
+                        QLineEdit* const txt[kBoxMovimento], QLineEdit* valQuote, QLineEdit* numQuote,
+                        QLabel* cambio, double& quote);
 
 // The movement's date text: day "/" month "/" year, each trimmed.
 QString TestoDataBox(QLineEdit* const txt[kBoxMovimento]);
