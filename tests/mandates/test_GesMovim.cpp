@@ -11,6 +11,7 @@
 #include "app/ui/Tasti.h"
 #include "clients/ClienteCorrente.h"
 #include "clients/Clienti.h"
+#include "clients/ControlliCliente.h"
 #include "clients/TabelleCodici.h"
 #include "mandates/MandatoCorrente.h"
 #include "mandates/ui/GesMovim.h"
@@ -64,6 +65,10 @@ struct GesMovimTest : ::testing::Test {
         gProdottiVitariv.clear();
         PulisciCliente();
         gDatiVariati = false;
+        // A button of the previous case leaves the one-shot skip set, as it does in the program
+        // until a box is entered.
+        gSaltaControllo = false;
+        gNumErrore = 0;
         esegui("INSERT INTO dati.Clienti (CliCodice, CliRagsoc, CliCategoria) VALUES (9, 'VERDI', 'ZZZZZ'),"
                " (7, 'ROSSI', 'ZZZZZ')");
         esegui("INSERT INTO dati.TabCategorie (Codice, Tipo) VALUES ('AZ', 'A'), ('CC', 'S')");
