@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -349,6 +350,13 @@ double ValoreNumerico(const QVariant& valore)
     return TestoNumerico(t, &v) ? v : 0;
 }
 
+qint32 InteroDaValore(const QVariant& valore)
+{
+    const double v = std::trunc(ValoreNumerico(valore));
+    if (!(v >= double(std::numeric_limits<qint32>::min()) && v <= double(std::numeric_limits<qint32>::max()))) return 0;
+    return qint32(v);
+}
+
 double NumeroDaCampo(const QVariant& valore)
 {
     if (eNullo(valore)) return 0;
@@ -544,7 +552,7 @@ NomeGiorno GiornoSettimana(int data)
 
 QString ScorriOrario(const QString& orario, bool avanti, int passo)
 {
-    int n = int(ValoreNumerico(orario));
+    int n = InteroDaValore(orario);
     if (n == 0) n = avanti ? 800 : 2300;
     n += avanti ? passo : -passo;
     if (n >= 0) {

@@ -43,6 +43,9 @@ double ArrotondaFormato(double valore, const QString& formato);
 // ---- Texts and numbers -----------------------------------------------------------------------
 
 double ValoreNumerico(const QVariant& valore);
+// Its whole part (cut toward zero), or 0 when that does not fit in 32 bits: codes and counts
+// typed or read as text never overflow.
+qint32 InteroDaValore(const QVariant& valore);
 double NumeroDaCampo(const QVariant& valore);
 double ConvertiNumero(const QVariant& valore);
 QString TestoDaCampo(const QVariant& valore, const QString& predefinito = QString());

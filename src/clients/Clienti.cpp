@@ -31,7 +31,7 @@ void erroreTabellaClienti()
 // A text column as the record takes it: Null or blank gives one blank.
 QString testo(const QSqlQuery& q, const char* campo) { return TestoDaCampo(q.value(QLatin1String(campo))); }
 
-int numero(const QSqlQuery& q, const char* campo) { return int(ValoreNumerico(q.value(QLatin1String(campo)))); }
+int numero(const QSqlQuery& q, const char* campo) { return InteroDaValore(q.value(QLatin1String(campo))); }
 
 } // namespace
 
@@ -194,7 +194,7 @@ void LeggiNomeCliente(qint32 codice)
         gCliente.CliRagsoc = TestoDaCampo(gRsArchivio.campo(QStringLiteral("CliRagsoc"))).trimmed();
         gCliente.CliRagsocEstesa = TestoDaCampo(gRsArchivio.campo(QStringLiteral("CliRagsocEstesa"))).trimmed();
         gCliente.NomeVideo = NomeVideoCliente(gCliente.CliRagsoc, gCliente.CliRagsocEstesa);
-        gCliente.CliAbbinamento = qint32(ValoreNumerico(gRsArchivio.campo(QStringLiteral("CliAbbinamento"))));
+        gCliente.CliAbbinamento = InteroDaValore(gRsArchivio.campo(QStringLiteral("CliAbbinamento")));
     }
     gRsArchivio.Close();
     gApertoArchivio = false;

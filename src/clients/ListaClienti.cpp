@@ -67,7 +67,7 @@ void ImpostaClienteDaLista(const ClienteInLista& c)
     gCliente.CliIndirizzo = c.indirizzo;
     gCliente.CliLocalita = c.localita;
     gCliente.NomeVideo = NomeVideoCliente(c.ragsoc, c.ragsocEstesa);
-    gCliente.CliAbbinamento = qint32(ValoreNumerico(c.abbinamento));
+    gCliente.CliAbbinamento = InteroDaValore(c.abbinamento);
 }
 
 GeometriaListaCli CalcolaGeometriaListaCli(int altezzaRiga, int spessoreLinea, int righe, int altezzaBottone)

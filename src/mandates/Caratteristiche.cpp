@@ -214,23 +214,23 @@ CaricamentoMandato CaricaMandato(const QString& mandatoDato, qint32 cliente, int
         c.txt[1] = testo(q, 0);
         r.prodotto = c.txt[1];
         c.txt[4] = testo(q, 1);
-        r.periodoCaricato = int(ValoreNumerico(q.value(2)));
+        r.periodoCaricato = InteroDaValore(q.value(2));
         c.txt[9] = QString::number(r.periodoCaricato);
-        c.periodo = qBound(0, int(ValoreNumerico(q.value(3))), 3);
-        ScriviDataBox(c, kBoxEmissione, int(ValoreNumerico(q.value(4))));
+        c.periodo = qBound(0, InteroDaValore(q.value(3)), 3);
+        ScriviDataBox(c, kBoxEmissione, InteroDaValore(q.value(4)));
         c.txt[8] = testo(q, 5);
-        const int acquisto = int(ValoreNumerico(q.value(6)));
+        const int acquisto = InteroDaValore(q.value(6));
         ScriviDataBox(c, kBoxAcquisto, acquisto != 0 ? acquisto : acquistoProposto);
         c.txt[13] = ValoreNumerico(q.value(7)) != 0 ? testo(q, 7) : TestoDaCampo(prezzoProposto);
         c.txt[14] = testo(q, 8);
         c.txt[15] = testo(q, 9);
-        r.rata = int(ValoreNumerico(q.value(10)));
+        r.rata = InteroDaValore(q.value(10));
         ScriviDataBox(c, kBoxRata, r.rata);
         c.txt[19] = testo(q, 11);
         c.txt[20] = testo(q, 12);
-        ScriviDataBox(c, kBoxScadenza, int(ValoreNumerico(q.value(13))));
+        ScriviDataBox(c, kBoxScadenza, InteroDaValore(q.value(13)));
         c.txt[24] = testo(q, 14);
-        c.stato = qBound(0, int(ValoreNumerico(q.value(15))), 5);
+        c.stato = qBound(0, InteroDaValore(q.value(15)), 5);
         c.txt[25] = testo(q, 16);
         c.txt[27] = testo(q, 17);
         c.txt[29] = testo(q, 18);
@@ -241,7 +241,7 @@ CaricamentoMandato CaricaMandato(const QString& mandatoDato, qint32 cliente, int
         c.txt[32] = c.txt[84] = testo(q, 21);
         r.percorso = TestoDaCampo(q.value(22)).trimmed();
         c.percorso = r.percorso;
-        const int tipo = int(ValoreNumerico(q.value(23)));
+        const int tipo = InteroDaValore(q.value(23));
         c.tipo = (tipo == kTipoRendiPac || tipo < 0 || tipo > 4) ? kTipoAltro : tipo;
         c.das = TestoDaCampo(q.value(24)).trimmed() == QLatin1String("S");
     }
@@ -259,14 +259,14 @@ CaricamentoMandato CaricaMandato(const QString& mandatoDato, qint32 cliente, int
         c.tipoPac[i] = p.value(6).toInt();
         c.txt[BoxImportoPac(i)] = TestoDelValore(p.value(2));
         c.txt[BoxConteggioPac(i)] = TestoDelValore(p.value(3));
-        c.unitaPac[i] = qBound(0, int(ValoreNumerico(p.value(4))), 3);
-        ScriviDataBox(c, BoxGiornoPac(i), int(ValoreNumerico(p.value(5))));
+        c.unitaPac[i] = qBound(0, InteroDaValore(p.value(4)), 3);
+        ScriviDataBox(c, BoxGiornoPac(i), InteroDaValore(p.value(5)));
     }
     p.finish();
     if (r.conPrelievi) c.tipo = kTipoRendiPac;
 
     QSqlQuery h = gDbOperativo.Query(kSqlIntestato, {mandato, cliente}, &e);
-    if (e.ok && h.next()) r.intestato = qint32(ValoreNumerico(h.value(0)));
+    if (e.ok && h.next()) r.intestato = InteroDaValore(h.value(0));
     return r;
 }
 

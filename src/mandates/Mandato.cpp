@@ -38,9 +38,9 @@ EsitoDb Mandato::ClsManLeggiMandato()
     if (!e.ok || !q.next()) return e;
     m_prodotto = testo(q, 0);
     m_tipo = testo(q, 1);
-    m_rata = qint32(ValoreNumerico(q.value(2)));
+    m_rata = InteroDaValore(q.value(2));
     m_rataImp = ValoreNumerico(q.value(3));
-    m_periodo = qint32(ValoreNumerico(q.value(4)));
+    m_periodo = InteroDaValore(q.value(4));
     m_tipoPeriodo = quint8(ValoreNumerico(q.value(5)));
     m_note = testo(q, 6);
     m_das = testo(q, 7);
@@ -62,8 +62,8 @@ double RateoCedola(const QString& mandato, int inizio, int riferimento, int modo
     QSqlQuery q = gDbOperativo.Query(kSqlUltimaCedola, {mandato.trimmed(), riferimento}, &e);
     if (esito) *esito = e;
     if (!e.ok || !q.next()) return 0;
-    const int ultima = int(ValoreNumerico(q.value(0)));
-    const int statoCedola = int(ValoreNumerico(q.value(1)));
+    const int ultima = InteroDaValore(q.value(0));
+    const int statoCedola = InteroDaValore(q.value(1));
     const double importoCedola = ValoreNumerico(q.value(2));
     if (ultima == 0) return 0;
 

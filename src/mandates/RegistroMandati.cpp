@@ -118,8 +118,8 @@ QStringList RigheRegistroMandati(const ColonneRegistroMandati& l, const QString&
                                     : gDbOperativo.Query(kSqlPerMandato, {PrefissoLike(mandato), cliente, cliente}, &e);
     if (esito) *esito = e;
     while (e.ok && q.next()) {
-        const qint32 reale = qint32(ValoreNumerico(q.value(4)));
-        const int scadenza = q.value(7).isNull() ? 0 : int(ValoreNumerico(q.value(7)));
+        const qint32 reale = InteroDaValore(q.value(4));
+        const int scadenza = q.value(7).isNull() ? 0 : InteroDaValore(q.value(7));
         righe << RigaRegistroMandati(
             l, TestoDaCampo(q.value(0)), q.value(1).toInt(), nome(q, 2, 3),
             reale > 0 ? (q.value(5).isNull() ? QStringLiteral("???") : TestoDaCampo(q.value(5)).trimmed()) : QString(),

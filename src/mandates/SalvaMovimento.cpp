@@ -112,7 +112,7 @@ std::optional<MovimentoSalvato> LeggiMovimentoSalvato(qint32 codice, EsitoDb* es
     m.codice = q->value(0).toInt();
     m.mandato = testo(q->value(1));
     m.causale = testo(q->value(2));
-    m.data = int(ValoreNumerico(q->value(3)));
+    m.data = InteroDaValore(q->value(3));
     m.quote = ValoreNumerico(q->value(4));
     m.monetaImporto = testo(q->value(5));
     m.importoMon = ValoreNumerico(q->value(6));
@@ -231,10 +231,10 @@ EsitoDb AggiornaAcquistoMandato(const QString& mandato, int data, double importo
     auto q = primaRiga(kSqlTerminiAcquisto, {mandato}, &e);
     if (!e.ok || !q) return e;
     if (ValoreNumerico(q->value(0)) > 0) return e;
-    const int periodo = int(ValoreNumerico(q->value(1)));
-    const int unita = int(ValoreNumerico(q->value(2)));
+    const int periodo = InteroDaValore(q->value(1));
+    const int unita = InteroDaValore(q->value(2));
     const double tasso = ValoreNumerico(q->value(3));
-    const int scadenza = int(ValoreNumerico(q->value(4)));
+    const int scadenza = InteroDaValore(q->value(4));
     q.reset();
     // A period that does not move forward would never reach the maturity.
     if (periodo <= 0 || AvanzaPeriodo(data, periodo, unita) <= data) return e;

@@ -105,7 +105,7 @@ std::optional<int> ClasseCategoria(const QString& categoria)
     QSqlQuery q = gDbOperativo.Query(QStringLiteral("SELECT BuoniCattivi FROM dati.TabCategorie WHERE Codice = ?"),
                                      {categoria}, &e);
     if (!e || !q.next()) return std::nullopt;
-    return int(ValoreNumerico(q.value(0)));
+    return InteroDaValore(q.value(0));
 }
 
 bool EsisteValuta(const QString& codice)

@@ -282,7 +282,7 @@ CedolaSituazione ProssimaCedola(const StatoSituazione& s, const QString& mandato
     q.bindValue(0, mandato);
     q.bindValue(1, s.dataValutazione);
     if (q.exec()) {
-        if (q.next()) c = {int(ValoreNumerico(q.value(0))), ValoreNumerico(q.value(1))};
+        if (q.next()) c = {InteroDaValore(q.value(0)), ValoreNumerico(q.value(1))};
         q.finish();
     }
     return c;
@@ -361,7 +361,7 @@ void CalcolaSituazione(StatoSituazione& s)
     s.situazionePronta = false;
     if (s.saltaElaborazione) return;
     const int chiusiPrima =
-        int(ValoreNumerico(LeggiIni(gIniProgramma, QStringLiteral("PARAMETRI"), QStringLiteral("ChiusiPrima"))));
+        InteroDaValore(LeggiIni(gIniProgramma, QStringLiteral("PARAMETRI"), QStringLiteral("ChiusiPrima")));
 
     const size_t righeExpo = size_t(s.righeProdottiExpo.size());
     s.espImportiLista2.assign(righeExpo, 0.0);
@@ -422,7 +422,7 @@ void CalcolaSituazione(StatoSituazione& s)
             m.periodici.assign(righeExpo, 0.0);
             s.indiceProdotto = ValoreIndiceAllaData(m.prodotto, s.dataValutazione);
         }
-        const int data = int(ValoreNumerico(passata.value(1)));
+        const int data = InteroDaValore(passata.value(1));
         const double importo = ValoreNumerico(passata.value(2));
         const double quoteMov = ValoreNumerico(passata.value(3));
         const double netto = importo - ValoreNumerico(passata.value(4)) - ValoreNumerico(passata.value(5));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -376,9 +378,25 @@ TEST_F(UtilitaTest, ScorriOrarioRunsThroughTheWorkingDay)
         {"", true, 30, "08:30"},     {"", false, 30, "22:30"},     {"0900", false, 100, "08:00"},
         {"0900", false, 30, "08:30"}, {"1000", true, 100, "11:00"}, {"2200", true, 30, "22:30"},
         {"1130", true, 30, "12:00"},
+        // A time beyond any whole number counts as blank.
+        {"5599999998", true, 30, "08:30"}, {"-1e300", false, 30, "22:30"},
     };
     for (const Caso& c : casi)
         EXPECT_EQ(ScorriOrario(c.orario, c.avanti, c.passo), c.atteso) << c.orario << (c.avanti ? " +" : " -") << c.passo;
+}
+
+TEST_F(UtilitaTest, InteroDaValoreCutsTowardZeroAndGivesZeroBeyond32Bits)
+{
+    const struct {
+        QVariant valore;
+        qint32 atteso;
+    } casi[] = {
+        {QStringLiteral("123"), 123},         {QStringLiteral("-7,9"), -7},        {QStringLiteral("2147483647"), 2147483647},
+        {QStringLiteral("2147483648"), 0},    {QStringLiteral("-2147483648"), std::numeric_limits<qint32>::min()},
+        {QStringLiteral("-2147483649"), 0},   {QStringLiteral("5599999998"), 0},   {1e300, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0}, {QStringLiteral("abc"), 0}, {QVariant(), 0},
+    };
+    for (const auto& c : casi) EXPECT_EQ(InteroDaValore(c.valore), c.atteso) << c.valore.toString().toStdString();
 }
 
 // ---- Files -----------------------------------------------------------------------------------

@@ -152,7 +152,7 @@ AggCoint::AggCoint(QWidget* parent) : Schermata(parent)
 
 qint32 AggCoint::codice(int lato) const
 {
-    return qint32(ValoreNumerico(m_txt[lato == 1 ? 1 : 3]->text().trimmed()));
+    return InteroDaValore(m_txt[lato == 1 ? 1 : 3]->text().trimmed());
 }
 
 bool AggCoint::CaricaMandatiClienti()

@@ -415,7 +415,7 @@ void ChkCliC::scegliRiga(int riga)
     m_rigaScelta = riga;
     m_colScelta = qMax(0, m_griglia->currentIndex().column());
     m_caricando = true;
-    const qint32 codice = qint32(ValoreNumerico(testoGriglia(riga, 0)));
+    const qint32 codice = InteroDaValore(testoGriglia(riga, 0));
     gCodCliente = codice;
     LeggiCliente(codice);
     m_caricando = false;

@@ -393,7 +393,7 @@ void GesCliC::attivata()
         return;
     }
     if (!m_archivioAperto) return;
-    if (qint32(ValoreNumerico(m_txt[0]->text())) == 0) {
+    if (InteroDaValore(m_txt[0]->text()) == 0) {
         m_txt[0]->setEnabled(true);
         vaiA(0);
         bottoniLaterali(false);
@@ -451,7 +451,7 @@ void GesCliC::esciCodice()
     bottoniLaterali(false);
     PulisciCliente();
     const QString digitato = m_txt[0]->text().trimmed();
-    gCodCliente = qint32(ValoreNumerico(digitato));
+    gCodCliente = InteroDaValore(digitato);
     if (gCodCliente != 0) {
         m_stato = Stato::Modifica;
         const qint32 codice = gCodCliente;

@@ -184,7 +184,7 @@ void GesCliCSalva::salva()
     if (stato() == Stato::Inattivo || stato() == Stato::Eliminato) return;
     // The record's checks run at the save too: boxes never visited are checked as well.
     if (!controllaTutto()) return;
-    gCodCliente = qint32(ValoreNumerico(box(this, 0)));
+    gCodCliente = InteroDaValore(box(this, 0));
     leggiBoxInCliente();
     // A client not stored when shown must not overwrite one stored meanwhile under its code.
     const bool nuovo = cmdI(2)->isHidden();
@@ -279,7 +279,7 @@ void GesCliCSalva::ritornoRicerca()
     } else if (stato() == Stato::Modifica || stato() == Stato::Nuovo) {
         // Left without a choice after a print: the client on the screen stays the current one
         // (its own fiscal code is no duplicate at the next save).
-        gCodCliente = qint32(ValoreNumerico(txt(0)->text()));
+        gCodCliente = InteroDaValore(txt(0)->text());
     } else {
         gCodCliente = codiceApertura();
     }

@@ -128,7 +128,7 @@ void ListaCli::DatiDaListacli()
     m_prendendo = true;
     const int r = qMax(0, m_griglia->currentIndex().row());
     const QString testo = m_modello->testo(r, 0).trimmed();
-    const qint32 codice = qint32(ValoreNumerico(testo));
+    const qint32 codice = InteroDaValore(testo);
     if (codice == 0) {
         m_prendendo = false;
         return;

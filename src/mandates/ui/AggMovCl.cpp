@@ -477,7 +477,7 @@ int AggMovCl::CaricaListaPerMandato(const QString& prefisso)
     QSqlQuery q = gDbOperativo.Query(kSqlTitolariPrefisso, {prefisso, prefisso});
     while (q.next()) {
         const QString mandato = TestoDaCampo(q.value(0)).trimmed();
-        const qint32 cliente = qint32(ValoreNumerico(q.value(1)));
+        const qint32 cliente = InteroDaValore(q.value(1));
         if (iniziale > 0 && cliente != iniziale) continue;
         LeggiNomeCliente(cliente);
         const QString nome = QString(gCliente.CliRagsoc).trimmed().left(kLungNome).leftJustified(kLungNome);
@@ -505,7 +505,7 @@ void AggMovCl::prendiRiga(QListWidgetItem* riga, bool conInvio)
     const QString t = riga->text();
     gCodMandato = t.left(gLungMaxMandato);
     const QString resto = t.mid(gLungMaxMandato + 1);
-    const qint32 cliente = qint32(ValoreNumerico(resto.left(6).trimmed()));
+    const qint32 cliente = InteroDaValore(resto.left(6).trimmed());
     LeggiNomeCliente(cliente);
     scrivi(m_txt[2], gCodMandato.trimmed());
     scrivi(m_txt[3], t.right(kLungNome).trimmed());

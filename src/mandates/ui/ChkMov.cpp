@@ -76,7 +76,7 @@ int oggi()
 // A whole number read as the old runtime read a box: its leading digits.
 int numeroBox(const QLineEdit* b)
 {
-    return int(ValoreNumerico(b->text().trimmed()));
+    return InteroDaValore(b->text().trimmed());
 }
 
 // Looks a code up in a code table by exact code.

@@ -294,7 +294,7 @@ void GesMovim::mostraMovimento()
     const bool prima = m_riempendo;
     m_riempendo = true;
     if (m_txt[1]->text().trimmed().isEmpty()) m_txt[1]->setText(QStringLiteral("0"));
-    const qint32 codice = qint32(ValoreNumerico(m_txt[1]->text().trimmed()));
+    const qint32 codice = InteroDaValore(m_txt[1]->text().trimmed());
     if (codice < 1) {
         m_modo = kNuovo;
         m_caricato = 0;
@@ -779,7 +779,7 @@ void GesMovim::conferma()
     }
 
     MovimentoDaSalvare m;
-    m.codice = qint32(ValoreNumerico(testo(1)));
+    m.codice = InteroDaValore(testo(1));
     m.mandato = testo(2);
     m.prodotto = testo(4);
     m.causale = testo(5);

@@ -665,7 +665,7 @@ void GesProd::apriProdotto(const QString& codice, bool esistente)
         txt[15]->setText(QString::number(p->Periodo));
         Combo3->setCurrentIndex(std::clamp(p->TipoPeriodo, 0, 3));
         cmbInvEff->setCurrentIndex(std::clamp(p->AcqInvEff, 0, 1));
-        m_classe = int(ValoreNumerico(p->BuoniCattivi));
+        m_classe = InteroDaValore(p->BuoniCattivi);
         m_noIndici = p->NoIndici;
     }
     m_codAperto = p ? gCodTrovato : codice;
