@@ -1,0 +1,25 @@
+#pragma once
+// A fault for tests: the Nth statement the workspace's connection starts from now on fails
+// with the engine's own error (interrupted), before it changes anything, as a failing disk or
+// a full one would stop it. Every statement counts: reads, writes, BEGIN, SAVEPOINT, COMMIT;
+// the statements of triggers do not. Removed by the destructor.
+
+class GuastoIstruzione {
+public:
+    // n from 1; 0 only counts.
+    explicit GuastoIstruzione(int n);
+    ~GuastoIstruzione();
+    GuastoIstruzione(const GuastoIstruzione&) = delete;
+    GuastoIstruzione& operator=(const GuastoIstruzione&) = delete;
+
+    // Statements started since construction, the failed one included.
+    int istruzioni() const { return m_contate; }
+    bool scattato() const { return m_scattato; }
+
+private:
+    static int suIstruzione(unsigned tipo, void* io, void* istruzione, void* testo);
+    void* m_motore = nullptr;
+    int m_n = 0;
+    int m_contate = 0;
+    bool m_scattato = false;
+};
