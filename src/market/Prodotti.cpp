@@ -161,13 +161,19 @@ RigheExpo LeggiRigheExpo()
     EsitoDb e;
     QSqlQuery q = gDbOperativo.Query(QStringLiteral("SELECT Riga, Codice FROM dati.TabProdExpo WHERE Riga > 0 ORDER BY Riga"), {},
                                      &e);
-    if (!e) return r;
+    if (!e) {
+        // A data folder from before the export table has none: the duplicate goes on without
+        // its export row. Any other failure stops the save.
+        if (gDbOperativo.EsisteTabella(QStringLiteral("TabProdExpo"))) r.esito = e;
+        return r;
+    }
     r.aperta = true;
     while (q.next()) {
         const int riga = q.value(0).toInt();
         r.righe.append({riga, q.value(1).toString()});
         r.massima = std::max(r.massima, riga);
     }
+    r.esito = Database::FineLettura(q);
     return r;
 }
 
@@ -193,11 +199,21 @@ EsitoSalvataggioProdotto SalvaProdotto(const Prodotto& p, const QString& valutaB
             esito.rifiuto = QStringLiteral("INDICARE IL NUOVO CODICE");
             return esito;
         }
-        if (LeggiProdotto(p.Codice)) {
+        // A failed look-up is no proof that the code is free: the save would overwrite it.
+        EsitoDb letto;
+        if (LeggiProdotto(p.Codice, &letto)) {
             esito.rifiuto = QStringLiteral("NUOVO CODICE GIA' ESISTENTE");
             return esito;
         }
+        if (!letto) {
+            esito.db = letto;
+            return esito;
+        }
         const RigheExpo expo = LeggiRigheExpo();
+        if (!expo.esito) {
+            esito.db = expo.esito;
+            return esito;
+        }
         if (expo.aperta) {
             rigaExpo = RigaExpoPerCodice(expo, p.Codice);
             if (rigaExpo < 0) {

@@ -73,6 +73,7 @@ struct RigheExpo {
     QList<QPair<int, QString>> righe;
     int massima = 0;
     bool aperta = false;  // the table could be read
+    EsitoDb esito;        // a failed read of a table that is there (a missing table is no failure)
 };
 RigheExpo LeggiRigheExpo();
 // Row number a duplicate under codice takes: 0 when the code already has a row (or is too long

@@ -436,6 +436,11 @@ QSqlQuery Database::Query(const QString& sql, const QVariantList& valori, EsitoD
     return q;
 }
 
+EsitoDb Database::FineLettura(const QSqlQuery& q)
+{
+    return q.lastError().isValid() ? errore(q.lastError()) : EsitoDb{};
+}
+
 QVariant Database::Valore(const QString& sql, const QVariantList& valori, const QVariant& predefinito) const
 {
     EsitoDb r;

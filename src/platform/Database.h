@@ -111,6 +111,9 @@ public:
     EsitoDb Execute(const QString& sql, const QVariantList& valori = {}) const;
     // A read query with bound values; check ok (and the error) on the result.
     QSqlQuery Query(const QString& sql, const QVariantList& valori = {}, EsitoDb* esito = nullptr) const;
+    // How a read loop over Query's result ended: next() also stops on an engine error, which
+    // this tells from the end of the rows.
+    static EsitoDb FineLettura(const QSqlQuery& q);
     // The first column of the first row, or the default.
     QVariant Valore(const QString& sql, const QVariantList& valori = {}, const QVariant& predefinito = {}) const;
 

@@ -30,6 +30,7 @@ int GuastoIstruzione::suIstruzione(unsigned tipo, void* io, void*, void* testo)
     if (tipo != SQLITE_TRACE_STMT || qstrncmp(static_cast<const char*>(testo), "--", 2) == 0) return 0;
     if (++self->m_contate == self->m_n) {
         self->m_scattato = true;
+        self->m_fallita = static_cast<const char*>(testo);
         // The statement that has just started stops at once with SQLITE_INTERRUPT.
         sqlite3_interrupt(static_cast<sqlite3*>(self->m_motore));
     }

@@ -4,6 +4,8 @@
 // a full one would stop it. Every statement counts: reads, writes, BEGIN, SAVEPOINT, COMMIT;
 // the statements of triggers do not. Removed by the destructor.
 
+#include <QByteArray>
+
 class GuastoIstruzione {
 public:
     // n from 1; 0 only counts.
@@ -15,6 +17,8 @@ public:
     // Statements started since construction, the failed one included.
     int istruzioni() const { return m_contate; }
     bool scattato() const { return m_scattato; }
+    // The text of the statement that failed.
+    const QByteArray& istruzioneFallita() const { return m_fallita; }
 
 private:
     static int suIstruzione(unsigned tipo, void* io, void* istruzione, void* testo);
@@ -22,4 +26,5 @@ private:
     int m_n = 0;
     int m_contate = 0;
     bool m_scattato = false;
+    QByteArray m_fallita;
 };
