@@ -337,6 +337,7 @@ TEST_F(GriglieAnalisiTest, BoldTipsAppearAfterHalfASecond)
     EXPECT_EQ(griglie->suggerimento(0, 0, 1).larghezza, 6 * 120);
     EXPECT_TRUE(griglie->suggerimento(1, 0, 1).testo.isEmpty());
     EXPECT_TRUE(griglie->suggerimento(2, 0, 0).testo.isEmpty());
+    EXPECT_EQ(griglie->griglia(0)->model()->index(0, 1).data(Qt::ToolTipRole).toString(), " M001 ");
 
     QTableView* g = griglie->griglia(0);
     g->setCurrentIndex(g->model()->index(0, 5));

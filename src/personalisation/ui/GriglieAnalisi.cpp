@@ -340,6 +340,9 @@ void GriglieAnalisi::creaGriglia(int i)
     }
     m_griglie[i] = g;
     impostaStili(i);
+    // The tip's text is the cell's tip role too; the grid shows it, bold, from its own timer.
+    m_stili[i]->impostaSuggerimento(
+        [this, i](const QAbstractItemModel&, int r, int c) { return suggerimento(i, r, c).testo; });
 }
 
 void GriglieAnalisi::impostaColonne()
