@@ -500,6 +500,26 @@ TEST_F(ImpostazioneAnalisiTest, ColumnsFollowTheMode)
     EXPECT_EQ(griglie->titolo(2)->text(), "RENDIM. MEDIO ANNUO");
 }
 
+TEST_F(ImpostazioneAnalisiTest, TheLayoutFitsTheColumnsAndTheGroups)
+{
+    righe();
+    apri(OspiteAnalisi::Impostazione, false);
+    QTableView* gruppi = griglie->griglia(1);
+    const int r = TwipsDaPixel(gruppi->verticalHeader()->defaultSectionSize());
+    // One group row: its height and the header, less 40; the grids as wide as the columns.
+    EXPECT_NEAR(TwipsDaPixel(gruppi->height()), r * 2 - 40, 8);
+    EXPECT_NEAR(TwipsDaPixel(gruppi->width()), griglie->larghezzaTutte() + 250, 8);
+    EXPECT_EQ(griglie->griglia(0)->width(), gruppi->width());
+    EXPECT_EQ(griglie->width(), gruppi->width() + PixelDaTwips(20));
+    // The whole portfolio as wide as its first 14 columns (of which VAR, INF, SUP are hidden).
+    int prime14 = 0;
+    for (int c = 0; c < 14; ++c)
+        if (!griglie->griglia(2)->isColumnHidden(c)) prime14 += griglie->griglia(2)->columnWidth(c);
+    EXPECT_EQ(griglie->griglia(2)->width(), prime14 + 2 * griglie->griglia(2)->frameWidth());
+    EXPECT_GT(griglie->griglia(0)->y(), gruppi->geometry().bottom());
+    EXPECT_EQ(griglie->titolo(3)->y(), griglie->titolo(0)->y());
+}
+
 TEST_F(ImpostazioneAnalisiTest, AClearedEarnStoresTheOpenUpperLimitAndMinusTheLowerOne)
 {
     righe();
