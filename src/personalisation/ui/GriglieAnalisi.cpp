@@ -5,6 +5,7 @@
 #include "app/Comune.h"
 #include "app/Principale.h"
 #include "app/Utilita.h"
+#include "app/ui/DelegatoFiltrato.h"
 #include "app/ui/Tasti.h"
 #include "clients/ClienteCorrente.h"
 #include "mandates/MandatoCorrente.h"
@@ -25,9 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QSqlQueryModel>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QToolTip>
@@ -115,35 +114,6 @@ int filtraTastoObiettivo(int& tasto)
     if (tasto == '+') return tasto;
     return FiltraTastoDecimale(tasto);
 }
-
-// The editor of a target cell; it keeps the open editor so that a pending edit can be
-// committed before a save.
-class DelegatoObiettivoAnalisi : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override
-    {
-        QWidget* w = QStyledItemDelegate::createEditor(parent, o, i);
-        if (auto* box = qobject_cast<QLineEdit*>(w)) InstallaFiltro(box, filtraTastoObiettivo);
-        m_aperto = w;
-        return w;
-    }
-    void destroyEditor(QWidget* editor, const QModelIndex& i) const override
-    {
-        if (m_aperto == editor) m_aperto = nullptr;
-        QStyledItemDelegate::destroyEditor(editor, i);
-    }
-    void conferma()
-    {
-        if (!m_aperto) return;
-        QWidget* w = m_aperto;
-        emit commitData(w);
-        emit closeEditor(w, QAbstractItemDelegate::NoHint);
-    }
-
-private:
-    mutable QPointer<QWidget> m_aperto;
-};
 
 } // namespace
 
@@ -333,7 +303,7 @@ void GriglieAnalisi::creaGriglia(int i)
         if (i != 2) modificabili << 15 << 16;
         m_modelli[i]->impostaModificabili(modificabili);
         m_modelli[i]->variato = [this] { emit valoreVariato(); };
-        g->setItemDelegate(new DelegatoObiettivoAnalisi(g));
+        g->setItemDelegate(new DelegatoFiltrato(filtraTastoObiettivo, g));
         g->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     } else {
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -695,7 +665,7 @@ bool GriglieAnalisi::cellaModificabile(int griglia, int colonna) const
 void GriglieAnalisi::confermaModifiche()
 {
     for (QTableView* g : m_griglie)
-        if (auto* d = dynamic_cast<DelegatoObiettivoAnalisi*>(g->itemDelegate())) d->conferma();
+        if (auto* d = dynamic_cast<DelegatoFiltrato*>(g->itemDelegate())) d->conferma();
 }
 
 void GriglieAnalisi::doppioClic(int griglia)
