@@ -5,6 +5,7 @@
 #include "app/Comune.h"
 #include "app/Utilita.h"
 #include "app/ui/Startup.h"
+#include "app/ui/DelegatoFiltrato.h"
 #include "app/ui/Tasti.h"
 #include "personalisation/Obiettivi.h"
 #include "platform/Messaggi.h"
@@ -22,7 +23,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSqlQueryModel>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -35,18 +35,6 @@ const char* const kTitoliPerformance[4] = {"LOSE", "EARN", "Min", "MAX"};
 const char* const kTitoliRendimento[4] = {"RENDIM", "VARIAN", "INF.", "SUP."};
 
 const QString kSqlAggiorna = QStringLiteral("UPDATE dati.Performance SET %1 = ? WHERE PfCodice = ?");
-
-// The targets typed in a cell pass the decimal filter, as every key of the grid does.
-class DelegatoObiettivo : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& o, const QModelIndex& i) const override
-    {
-        QWidget* w = QStyledItemDelegate::createEditor(parent, o, i);
-        if (auto* box = qobject_cast<QLineEdit*>(w)) InstallaFiltro(box, FiltraTastoDecimale);
-        return w;
-    }
-};
 
 } // namespace
 
@@ -151,7 +139,8 @@ GesPerformance::GesPerformance(QWidget* parent) : SchermataFiglia(QStringLiteral
     m_griglia = new QTableView(corpo);
     m_griglia->setObjectName(QStringLiteral("TDBGrid1"));
     m_griglia->setSortingEnabled(false);
-    m_griglia->setItemDelegate(new DelegatoObiettivo(m_griglia));
+    // The targets typed in a cell pass the decimal filter, as every key of the grid does.
+    m_griglia->setItemDelegate(new DelegatoFiltrato(FiltraTastoDecimale, m_griglia));
     m_griglia->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
                                | QAbstractItemView::EditKeyPressed);
     m_griglia->installEventFilter(this);
