@@ -6,6 +6,7 @@
 #include "app/Periodo.h"
 #include "app/Utilita.h"
 #include "clients/Clienti.h"
+#include "clients/Layout.h"
 #include "clients/ListaClienti.h"
 #include "mandates/Transitorio.h"
 #include "platform/Profilo.h"
@@ -311,6 +312,85 @@ TEST_F(SitClienteTest, AFolderWithoutTheExportTableGetsItWithItsThirtyFiveRows)
     EXPECT_EQ(sc->stato().righeProdottiExpo[60], "PB");
     EXPECT_EQ(sc->stato().righeProdottiExpo[8], "");
     EXPECT_EQ(sc->stato().primaRigaCategorie, 401);
+}
+
+TEST_F(SitClienteTest, AfterTheMainWindowTheFirstValuationTakesTheOpenersWorkingTable)
+{
+    // The control screen left its own working copy: one payment of 300 on M1.
+    esegui("DELETE FROM main.MovCkPersCli");
+    movimentoIn("main.MovCkPersCli", "M1", dt(2024, 4, 1), "VER", 300, 30);
+    gCodFunzione = 70;
+    gTabTransitorio = "MovCkPersCli";
+    gCodCliente = 10;
+    gDataDa = dt(2024, 1, 1);
+    gDataA = dt(2024, 12, 31);
+    apri();
+    EXPECT_EQ(estrazioni, 0);
+    EXPECT_EQ(righeLavoro(), 0);
+    ASSERT_EQ(righeFinti(), 1);
+    EXPECT_DOUBLE_EQ(gDbLavoro.Valore("SELECT FinQuote FROM MovimentiFinti").toDouble(), 30);
+    // The next extraction is the screen's own again.
+    Clicca(sc->chkMarry());
+    EXPECT_EQ(estrazioni, 1);
+    EXPECT_EQ(gTabTransitorio, "MovCliente");
+    EXPECT_DOUBLE_EQ(gDbLavoro.Valore("SELECT FinQuote FROM MovimentiFinti").toDouble(), 150);
+}
+
+TEST_F(SitClienteTest, TheCaptionTellsTheIndexDateTheLastVisitTheListTypeAndTheRisk)
+{
+    dati.ini("PARAMETRI", "UltIndOggi", "N", true);
+    esegui("UPDATE dati.Clienti SET CliRischio = 'A', CliRischioData = ? WHERE CliCodice = 10", {dt(2024, 2, 5)});
+    ASSERT_TRUE(gDbVisite.Execute("INSERT INTO visite.VisiteN (VsCliente, VsData) VALUES (10, ?), (10, ?)",
+                                  {dt(2024, 11, 3), dt(2025, 1, 10)}));
+    gTipoEC[0] = "BASE";
+    gNomeLayout = "MIO";
+    gCodCliente = 10;
+    apri();
+    EXPECT_EQ(sc->windowTitle(), "SIT.MANDATI  (da altra funzione) indici al 01/03/25 - ultima visita  10/01/2025"
+                                 "   | Tipo: BASE | MIO | Risc.= A - 05/02/24");
+    // Shown again, the caption keeps one list-type part.
+    gNomeClienteSquadra = "VERDI ANNA";
+    sc->MostraDatiCliente();
+    EXPECT_EQ(sc->windowTitle(), "SIT.MANDATI  (da altra funzione) indici al 01/03/25 - ultima visita  10/01/2025"
+                                 "   | Tipo: BASE | MIO | Sqd.= VERDI ANNA | Risc.= A - 05/02/24");
+    gNomeClienteSquadra.clear();
+    gNomeLayout.clear();
+}
+
+TEST_F(SitClienteTest, TheGridPlaceStaysHiddenUntilAGridFillsItAndF7RefillsIt)
+{
+    gCodCliente = 10;
+    crea();
+    int riempimenti = 0;
+    MostraEAttiva(sc.get(), 3);
+    EXPECT_FALSE(sc->postoGriglia()->isVisible());
+    sc->impostaRiempiGriglia([&] { ++riempimenti; });
+    sc->ElaboraSituazione(false);
+    EXPECT_EQ(riempimenti, 1);
+    EXPECT_TRUE(sc->postoGriglia()->isVisible());
+    EXPECT_FALSE(sc->msgAspetta()->isVisible());
+    const QString prima = gValutaBase;
+    QTest::keyClick(sc.get(), Qt::Key_F7);
+    EXPECT_NE(gValutaBase, prima);
+    EXPECT_EQ(riempimenti, 2);
+    ASSERT_NE(sc->findChild<QDialog*>("EspMonB"), nullptr);
+    riattiva();
+    QTest::keyClick(sc.get(), Qt::Key_F7);
+    EXPECT_EQ(gValutaBase, prima);
+    riattiva();
+    // A panel that takes the keys while shown: Enter does not move between the boxes.
+    QWidget pannello(sc.get());
+    sc->aggiungiPannello(&pannello, false);
+    pannello.show();
+    sc->txt(6)->setFocus();
+    giri();
+    QTest::keyClick(sc->txt(6), Qt::Key_Return);
+    giri();
+    EXPECT_EQ(fuoco(), sc->txt(6));
+    pannello.hide();
+    QTest::keyClick(sc->txt(6), Qt::Key_Return);
+    giri();
+    EXPECT_EQ(fuoco(), sc->txt(7));
 }
 
 // ---- The boxes ---------------------------------------------------------------------------------

@@ -1135,6 +1135,8 @@ void SitCliente::cambiaValuta()
     RiempiGrigliaSituazione();
     auto* avviso = new EspMonB(this);
     avviso->setAttribute(Qt::WA_DeleteOnClose);
+    // A notice: the keys stay with the screen.
+    avviso->setAttribute(Qt::WA_ShowWithoutActivating);
     avviso->show();
 }
 
