@@ -200,6 +200,13 @@ ElencoInterventi CercaInterventi(const QString& testo, bool perDescrizione, int 
     return r;
 }
 
+QString SqlInterventiCliente()
+{
+    return QStringLiteral("SELECT t.TbaCodice, t.TbaDescrizione, t.TbaColore FROM visite.Azioni AS a"
+                          " INNER JOIN visite.TabAzioni AS t ON t.TbaCodice = a.AzCodice"
+                          " WHERE a.AzCliente = ? AND a.AzDelete = ' ' ORDER BY t.TbaCodice");
+}
+
 QList<VoceIntervento> CatalogoInterventi(EsitoDb* esito) { return voci(kSqlCatalogo, esito); }
 
 EsitoDb PreparaInterventiCliente(qint32 cliente)

@@ -59,6 +59,10 @@ struct ElencoInterventi {
 ElencoInterventi CercaInterventi(const QString& testo, bool perDescrizione, int lungCodice, int lungDescrizione,
                                  int massimo);
 
+// The statement of the client's live interventions for a grid bound to it: TbaCodice,
+// TbaDescrizione, TbaColore, in code order; one bound value, the client.
+QString SqlInterventiCliente();
+
 // The whole catalogue in description order.
 QList<VoceIntervento> CatalogoInterventi(EsitoDb* esito = nullptr);
 

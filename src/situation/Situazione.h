@@ -13,3 +13,7 @@ inline QString gNettoLordo = QStringLiteral("N");
 
 // Closed mandates (no units left at the end of the period) are valued too when set.
 inline bool gAncheChiusi = false;
+
+// The member of the client's group or joint holders chosen on the situation screen (its name,
+// blank when none); its code is gCodClienteSquadra.
+inline QString gNomeClienteSquadra;

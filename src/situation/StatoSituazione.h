@@ -50,7 +50,22 @@ struct StatoSituazione {
     bool rendimentoMedioDaCalcolare = false;
     int giorniFinestraExpo = 0;
     QStringList righeProdottiExpo;           // product code of each export row
+    QStringList righeCategorieExpo;          // category code of each category row, in row order
+    int primaRigaCategorie = 0;              // the row of the first category
     std::array<QString, 4> listeCausali;     // shared ini Causali0 ... Causali3
+
+    // ---- The screen's own state (SitCliente) ------------------------------------------------
+    bool primaAttivazioneFatta = true;  // the first valuation after an opening with a client ran
+    bool buoniCattiviAttivo = false;    // shared ini BuoniCattivi "S": the asset-class print
+    int valorePesoIEoGen = 0;           // shared ini PesoIEoGen
+    int periodoVideo = 0;               // the screen's own period option (gPeriodo at activation)
+    int dataVisitaVideo = 0;            // the visit boxes' date, 0 when they make none
+    QString titoloBase;                 // caption before the client's last visit and list type
+    // Key filter of each box 1 to 11: 0 capitals, 1 digits, 2 decimals.
+    std::array<quint8, 12> tipoCampo{};
+    int campoCorrente = 0;              // the box with the focus, 0 none
+    QString testoPrecedente;            // the box's text when it got the focus
+    QString testoAttuale;               // and when it was left
 
     // ---- Period --------------------------------------------------------------------------------
     int dataInizio = 0;

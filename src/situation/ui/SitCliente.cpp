@@ -1,0 +1,1272 @@
+#include "situation/ui/SitCliente.h"
+
+#include "agenda/Interventi.h"
+#include "agenda/ui/InsAzion.h"
+#include "app/Archivi.h"
+#include "app/Avvio.h"
+#include "app/Comune.h"
+#include "app/Periodo.h"
+#include "app/ProgrammiEsterni.h"
+#include "app/RigaComando.h"
+#include "app/Utilita.h"
+#include "app/ui/Datario.h"
+#include "app/ui/EspMonB.h"
+#include "app/ui/Tasti.h"
+#include "clients/ClienteCorrente.h"
+#include "clients/Clienti.h"
+#include "clients/Layout.h"
+#include "clients/ListaClienti.h"
+#include "clients/TabelleCodici.h"
+#include "clients/ui/ChkCliC.h"
+#include "clients/ui/GesCliCSalva.h"
+#include "clients/ui/GesTipEC.h"
+#include "clients/ui/ListaCli.h"
+#include "mandates/MandatoCorrente.h"
+#include "mandates/PrimaData.h"
+#include "mandates/Transitorio.h"
+#include "market/ui/GesIndici.h"
+#include "platform/DataOle.h"
+#include "platform/Database.h"
+#include "platform/Messaggi.h"
+#include "platform/ui/Modale.h"
+#include "platform/ui/RegistroSchermate.h"
+#include "platform/ui/Schermo.h"
+#include "platform/ui/StileGriglia.h"
+#include "situation/CaricamentoSituazione.h"
+#include "situation/EstrazioneSituazione.h"
+#include "situation/Situazione.h"
+#include "situation/ValutazioneSituazione.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kChiave = QStringLiteral("SitCliente");
+const QString kChiaveElencoSituazione = QStringLiteral("Sitxcli");
+const QString kTitoloDaAltra = QStringLiteral("SIT.MANDATI  (da altra funzione)");
+const QString kTitoloProprio = QStringLiteral("SIT. MANDATI");
+// Interventions shown at most before the grid scrolls.
+constexpr int kRigheInterventi = 4;
+
+const QString kMessaggiErrore[12] = {
+    QString(),
+    QStringLiteral("CODICE CLIENTE INESISTENTE"),
+    QStringLiteral("CLIENTE NON CODIFICATO"),
+    QStringLiteral("GIORNO INIZIALE ERRATO"),
+    QStringLiteral("MESE INIZIALE ERRATO"),
+    QStringLiteral("DATA INIZIALE ERRATA"),
+    QStringLiteral("GIORNO FINALE ERRATO"),
+    QStringLiteral("MESE FINALE ERRATO"),
+    QStringLiteral("DATA FINALE ERRATA"),
+    QStringLiteral("GIORNO ULTIMA VISITA ERRATO"),
+    QStringLiteral("MESE ULTIMA VISITA ERRATO"),
+    QStringLiteral("DATA ULTIMA VISITA ERRATA"),
+};
+// The box the focus goes back to after each error.
+constexpr int kRitornoErrore[12] = {0, 1, 2, 3, 3, 3, 6, 6, 6, 9, 9, 9};
+
+QColor coloreRgb(quint32 v)
+{
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+// Day, month, year boxes as one date; 0 when they make none.
+int dataBox(QLineEdit* g, QLineEdit* m, QLineEdit* a)
+{
+    return DataDaTesto(g->text().trimmed() + QLatin1Char('/') + m->text().trimmed() + QLatin1Char('/') +
+                       a->text().trimmed());
+}
+
+bool vuoti(QLineEdit* g, QLineEdit* m, QLineEdit* a)
+{
+    return g->text().trimmed().isEmpty() && m->text().trimmed().isEmpty() && a->text().trimmed().isEmpty();
+}
+
+QString dataBreve(int data)
+{
+    return DaDataOle(data).toString(QStringLiteral("dd/MM/yy"));
+}
+
+int oggi()
+{
+    return DataOle(Oggi());
+}
+
+const bool registrata = RegistraSchermata(kChiave, [] { return new SitCliente; });
+
+} // namespace
+
+SitCliente::SitCliente(QWidget* parent) : Schermata(parent)
+{
+    setObjectName(kChiave);
+    setWindowTitle(kTitoloProprio);
+    creaControlli();
+    creaMenu();
+    impostaGanci();
+    carica();
+}
+
+SitCliente::~SitCliente() = default;
+
+// ---- Controls ---------------------------------------------------------------------------------
+
+void SitCliente::creaControlli()
+{
+    auto* esterno = new QVBoxLayout(this);
+    esterno->setContentsMargins(4, 4, 4, 4);
+    m_barra = new QMenuBar(this);
+    m_barra->setObjectName(QStringLiteral("MenuSitCliente"));
+    esterno->setMenuBar(m_barra);
+
+    m_pctBase = new QWidget(this);
+    m_pctBase->setObjectName(QStringLiteral("pctBase"));
+    esterno->addWidget(m_pctBase, 1);
+    auto* base = new QVBoxLayout(m_pctBase);
+    base->setContentsMargins(0, 0, 0, 0);
+
+    auto etichetta = [this](const QString& nome, const QString& testo) {
+        auto* l = new QLabel(testo, m_pctBase);
+        l->setObjectName(nome);
+        return l;
+    };
+    auto box = [this](int i, int lunghezza, int twips) {
+        auto* b = new QLineEdit(m_pctBase);
+        Schermata::nomina(b, QStringLiteral("Txt"), i);
+        b->setMaxLength(lunghezza);
+        b->setFixedWidth(PixelDaTwips(twips));
+        m_txt[i] = b;
+        return b;
+    };
+
+    auto* riga1 = new QHBoxLayout;
+    riga1->addWidget(etichetta(QStringLiteral("Label1"), QStringLiteral("Cliente")));
+    riga1->addWidget(box(1, 7, 900));
+    riga1->addWidget(box(2, 35, 4000));
+    riga1->addWidget(etichetta(QStringLiteral("Label2"), QStringLiteral(" abbin.   gruppo")));
+    m_lbAbbin = etichetta(QStringLiteral("LbAbbin"), QString());
+    m_lbAbbin->setMinimumWidth(PixelDaTwips(500));
+    m_lbTeam = etichetta(QStringLiteral("lbTeam"), QString());
+    m_lbTeam->setMinimumWidth(PixelDaTwips(500));
+    riga1->addWidget(m_lbAbbin);
+    riga1->addWidget(m_lbTeam);
+    m_cmdSquad = new QPushButton(QStringLiteral("squadra"), m_pctBase);
+    m_cmdSquad->setObjectName(QStringLiteral("cmdSquad"));
+    riga1->addWidget(m_cmdSquad);
+    m_cmdEspSaldi = new QPushButton(QStringLiteral("&ESPORTA"), m_pctBase);
+    m_cmdEspSaldi->setObjectName(QStringLiteral("cmdEspSaldi"));
+    riga1->addWidget(m_cmdEspSaldi);
+    riga1->addStretch(1);
+    m_cmdRp = new QPushButton(QStringLiteral("&USCITA"), m_pctBase);
+    m_cmdRp->setObjectName(QStringLiteral("CmdRp"));
+    riga1->addWidget(m_cmdRp);
+    base->addLayout(riga1);
+
+    auto* riga2 = new QHBoxLayout;
+    auto calendarioBtn = [this](int i) {
+        auto* b = new QPushButton(QStringLiteral(">"), m_pctBase);
+        Schermata::nomina(b, QStringLiteral("cmdData"), i);
+        b->setFixedWidth(PixelDaTwips(300));
+        b->setFocusPolicy(Qt::NoFocus);
+        m_cmdData[i] = b;
+        return b;
+    };
+    riga2->addWidget(etichetta(QStringLiteral("Label3"), QStringLiteral("Dal ")));
+    riga2->addWidget(box(3, 2, 400));
+    riga2->addWidget(box(4, 2, 400));
+    riga2->addWidget(box(5, 4, 600));
+    riga2->addWidget(calendarioBtn(0));
+    riga2->addWidget(etichetta(QStringLiteral("Label4"), QStringLiteral("al ")));
+    riga2->addWidget(box(6, 2, 400));
+    riga2->addWidget(box(7, 2, 400));
+    riga2->addWidget(box(8, 4, 600));
+    riga2->addWidget(calendarioBtn(1));
+    riga2->addSpacing(PixelDaTwips(200));
+    riga2->addWidget(etichetta(QStringLiteral("Label5"), QStringLiteral("Ultima visita")));
+    m_chkVisita = new QCheckBox(m_pctBase);
+    m_chkVisita->setObjectName(QStringLiteral("chkVisita"));
+    riga2->addWidget(m_chkVisita);
+    riga2->addWidget(box(9, 2, 400));
+    riga2->addWidget(box(10, 2, 400));
+    riga2->addWidget(box(11, 4, 600));
+    riga2->addWidget(calendarioBtn(2));
+    m_cmdVisite = new QPushButton(QStringLiteral("?"), m_pctBase);
+    m_cmdVisite->setObjectName(QStringLiteral("cmdVisite"));
+    m_cmdVisite->setFixedWidth(PixelDaTwips(300));
+    riga2->addWidget(m_cmdVisite);
+    riga2->addSpacing(PixelDaTwips(200));
+    m_checkClose = new QCheckBox(QStringLiteral("chiusi"), m_pctBase);
+    m_checkClose->setObjectName(QStringLiteral("CheckClose"));
+    riga2->addWidget(m_checkClose);
+    m_chkMarry = new QCheckBox(QStringLiteral("marriage"), m_pctBase);
+    m_chkMarry->setObjectName(QStringLiteral("chkMarry"));
+    riga2->addWidget(m_chkMarry);
+    m_combo1 = new QComboBox(m_pctBase);
+    m_combo1->setObjectName(QStringLiteral("Combo1"));
+    riga2->addWidget(m_combo1);
+    riga2->addStretch(1);
+    base->addLayout(riga2);
+
+    m_tdbGrid1 = new QTableView(m_pctBase);
+    m_tdbGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    m_tdbGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tdbGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tdbGrid1->verticalHeader()->hide();
+    m_tdbGrid1->horizontalHeader()->hide();
+    m_tdbGrid1->setMaximumWidth(PixelDaTwips(900 + 3300 + 1000 + 400));
+    m_interventi = new QSqlQueryModel(this);
+    m_stileInterventi = new StileGriglia(this);
+    m_stileInterventi->setSourceModel(m_interventi);
+    m_stileInterventi->impostaStileRiga([](const QAbstractItemModel& m, int riga) {
+        StileCellaGriglia st;
+        st.testo = coloreRgb(quint32(m.index(riga, 2).data().toLongLong()));
+        return st;
+    });
+    m_tdbGrid1->setModel(m_stileInterventi);
+    m_tdbGrid1->hide();
+    base->addWidget(m_tdbGrid1);
+
+    m_msgAspetta = new QLabel(QStringLiteral("Estrazione dei dati in corso..."), m_pctBase);
+    m_msgAspetta->setObjectName(QStringLiteral("MsgAspetta"));
+    QFont grassetto = m_msgAspetta->font();
+    grassetto.setBold(true);
+    m_msgAspetta->setFont(grassetto);
+    m_msgAspetta->hide();
+    base->addWidget(m_msgAspetta);
+
+    // The situation grid goes here.
+    m_postoGriglia = new QFrame(m_pctBase);
+    m_postoGriglia->setObjectName(QStringLiteral("Grid1"));
+    auto* posto = new QVBoxLayout(m_postoGriglia);
+    posto->setContentsMargins(0, 0, 0, 0);
+    m_postoGriglia->hide();
+    base->addWidget(m_postoGriglia, 1);
+
+    // The joint holders' list: its panel belongs to the group choice.
+    m_pctSquad = new QFrame(m_pctBase);
+    m_pctSquad->setObjectName(QStringLiteral("pctSquad"));
+    auto* squadra = new QVBoxLayout(m_pctSquad);
+    m_listSquad = new QListWidget(m_pctSquad);
+    m_listSquad->setObjectName(QStringLiteral("ListSquad"));
+    squadra->addWidget(m_listSquad);
+    m_pctSquad->hide();
+    base->addWidget(m_pctSquad);
+    base->addStretch(0);
+
+    for (int i = 1; i <= 11; ++i) {
+        QLineEdit* b = m_txt[i];
+        b->installEventFilter(this);
+        registraControllo(b, [this, i] { return focusLasciato(i); });
+        connect(b, &QLineEdit::textEdited, this, [this, b] {
+            if (!m_stato.inAggiornamento) TabSeCampoPieno(b);
+        });
+    }
+    ImpostaRicerca(m_txt[1], [this] { apriRicercaCampo(); });
+
+    // Only these buttons skip the check of the box being left when pressed; the options and the
+    // list have the box checked first.
+    impostaSaltoSuPressione(false);
+    for (QPushButton* b : {m_cmdRp, m_cmdSquad, m_cmdVisite, m_cmdData[0], m_cmdData[1], m_cmdData[2]}) {
+        impostaSaltoSuPressione(b, true);
+        b->installEventFilter(this);
+    }
+    m_combo1->installEventFilter(this);
+
+    connect(m_cmdRp, &QPushButton::clicked, this, [this] {
+        m_stato.saltaElaborazione = true;
+        reject();
+    });
+    for (int i = 0; i < 3; ++i) connect(m_cmdData[i], &QPushButton::clicked, this, [this, i] { calendario(i); });
+    connect(m_cmdVisite, &QPushButton::clicked, this, &SitCliente::visite);
+    connect(m_cmdSquad, &QPushButton::clicked, this,
+            [this] { nonDisponibile(QStringLiteral("Componenti cointestati")); });
+    connect(m_cmdEspSaldi, &QPushButton::clicked, this, [this] { nonDisponibile(QStringLiteral("Esporta saldi")); });
+    connect(m_checkClose, &QCheckBox::clicked, this, [this] {
+        if (m_stato.inAggiornamento) return;
+        gAncheChiusi = m_checkClose->isChecked();
+        m_stato.chiusi = gAncheChiusi;
+        ScriviOpzioneSituazione(kChiaveChiusiSituazione, gAncheChiusi);
+        if (codiceBox() > 0) ElaboraSituazione(false);
+    });
+    connect(m_chkMarry, &QCheckBox::clicked, this, [this] {
+        if (m_stato.inAggiornamento) return;
+        gMarriage = m_chkMarry->isChecked();
+        ScriviOpzioneSituazione(kChiaveMarriageSituazione, gMarriage);
+        if (codiceBox() > 0) {
+            statoDaiBox();
+            ImpostaInizioPeriodo(m_stato);
+            boxDalloStato();
+            ElaboraSituazione(true);
+        }
+    });
+    connect(m_chkVisita, &QCheckBox::clicked, this, [this] {
+        EvidenziaDataVisita(m_chkVisita->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+    });
+    connect(m_combo1, &QComboBox::activated, this, [this] { nettoLordo(); });
+    connect(m_tdbGrid1, &QTableView::doubleClicked, this, [this] { intervento(); });
+
+    setMinimumSize(PixelDaTwips(9630), PixelDaTwips(4700));
+}
+
+QAction* SitCliente::nuovaVoce(QMenu* menu, const QString& nome, const QString& testo, std::function<void()> azione,
+                               int tasto)
+{
+    QAction* a = menu ? menu->addAction(testo) : m_barra->addAction(testo);
+    a->setObjectName(nome);
+    if (tasto) {
+        a->setShortcut(QKeySequence(tasto));
+        a->setShortcutContext(Qt::WindowShortcut);
+        // The menu bar is inside the screen: the shortcut must work while the bar is closed.
+        addAction(a);
+    }
+    connect(a, &QAction::triggered, this, std::move(azione));
+    m_voci << a;
+    return a;
+}
+
+QAction* SitCliente::voce(const QString& nome) const
+{
+    for (QAction* a : m_voci)
+        if (a->objectName() == nome) return a;
+    return nullptr;
+}
+
+void SitCliente::creaMenu()
+{
+    auto menu = [this](const QString& nome, const QString& testo) {
+        QMenu* m = m_barra->addMenu(testo);
+        m->setObjectName(nome);
+        m->menuAction()->setObjectName(nome);
+        m_voci << m->menuAction();
+        return m;
+    };
+    auto altrove = [this](const QString& testo) {
+        return [this, testo] { nonDisponibile(QString(testo).remove(QLatin1Char('&'))); };
+    };
+
+    nuovaVoce(nullptr, QStringLiteral("Msc_end"), QStringLiteral("&Uscita"), [this] {
+        m_stato.saltaElaborazione = true;
+        reject();
+    });
+
+    QMenu* stampe = menu(QStringLiteral("Msc_Stampe"), QStringLiteral("&Stampe..."));
+    const QStringList estratti{QStringLiteral("&1) Estratto conto Cliente"), QStringLiteral("&2) Estratto conto Abbinati"),
+                               QStringLiteral("&3) Estratto conto Gruppo"), QStringLiteral("&4) Dettaglio movim. Cliente"),
+                               QStringLiteral("&5) Dettaglio movim. Abbinati"),
+                               QStringLiteral("&6) Dettaglio movim. Gruppo")};
+    const QStringList nomiEstratti{QStringLiteral("Msc_ECCliente"), QStringLiteral("Msc_ECAbbin"),
+                                   QStringLiteral("Msc_ECTeam"),    QStringLiteral("Msc_DMCliente"),
+                                   QStringLiteral("Msc_DMAbbin"),   QStringLiteral("Msc_DMTeam")};
+    for (int i = 0; i < 6; ++i) nuovaVoce(stampe, nomiEstratti[i], estratti[i], altrove(estratti[i]));
+    nuovaVoce(stampe, QStringLiteral("Msc_PrtBuoniCattivi"), QStringLiteral("&7) Stampa Buoni/Cattivi"),
+              altrove(QStringLiteral("7) Stampa Buoni/Cattivi")));
+    nuovaVoce(stampe, QStringLiteral("Msc_PrtManProd"), QStringLiteral("&8) Stampa Mandati e prodotti"),
+              altrove(QStringLiteral("8) Stampa Mandati e prodotti")));
+    nuovaVoce(stampe, QStringLiteral("Msc_ExpExl"), QStringLiteral("&9) Esporta su Excel"),
+              altrove(QStringLiteral("9) Esporta su Excel")));
+    nuovaVoce(stampe, QStringLiteral("Msc_IntMedi"), QStringLiteral("&I) Interessi Medi"),
+              altrove(QStringLiteral("I) Interessi Medi")));
+
+    QMenu* storico = menu(QStringLiteral("Msc_Storico"), QStringLiteral("S&torico..."));
+    nuovaVoce(storico, QStringLiteral("Msc_Memo"), QStringLiteral("&Memorizza"), altrove(QStringLiteral("Memorizza")));
+    nuovaVoce(storico, QStringLiteral("Msc_Call"), QStringLiteral("&Richiama"), altrove(QStringLiteral("Richiama")));
+
+    QMenu* varie = menu(QStringLiteral("Msc_Varie"), QStringLiteral("&Varie..."));
+    nuovaVoce(varie, QStringLiteral("Msc_TipoEC"), QStringLiteral("&Tipo Elenco"), [this] { tipoElenco(); });
+    QAction* layout = nuovaVoce(varie, QStringLiteral("Msc_layout"), QStringLiteral("&Layout della griglia"),
+                                altrove(QStringLiteral("Layout della griglia")));
+    layout->setEnabled(false);
+    nuovaVoce(varie, QStringLiteral("Msc_indTt"), QStringLiteral("&Indici dei Titoli"), [this] { indiciTitoli(); });
+    varie->addSeparator();
+    nuovaVoce(varie, QStringLiteral("Msc_chkPort"), QStringLiteral("&Controllo personalizz. portaf."),
+              [this] { personalizzazione(); }, Qt::Key_F3);
+    nuovaVoce(varie, QStringLiteral("Msc_Visita"), QStringLiteral("Imposta &Visita"), [this] { visita(); }, Qt::Key_F5);
+    nuovaVoce(varie, QStringLiteral("Msc_Appuntamento"), QStringLiteral("Imposta &Appuntamento"),
+              [this] { appuntamento(); }, Qt::Key_F6);
+    nuovaVoce(varie, QStringLiteral("Msc_Moneta"), QStringLiteral("&Lire/Euro"), [this] { cambiaValuta(); }, Qt::Key_F7);
+    nuovaVoce(varie, QStringLiteral("Msc_Azione"), QStringLiteral("Imposta &Intervento"), [this] { intervento(); },
+              Qt::Key_F8);
+    nuovaVoce(varie, QStringLiteral("Msc_gesCli"), QStringLiteral("&Gestione Anagrafica"),
+              [this] { gestioneAnagrafica(); }, Qt::Key_F9);
+    nuovaVoce(varie, QStringLiteral("Msc_Pensione"), QStringLiteral("&Fondi Pensione"), [this] { ApriPensioni(); },
+              Qt::Key_F11);
+    nuovaVoce(varie, QStringLiteral("Msc_SitAnnua"), QStringLiteral("&Rendimento % annuo"),
+              [this] { ApriRendimentoAnnuo(); }, Qt::Key_F12);
+    varie->addSeparator();
+    nuovaVoce(varie, QStringLiteral("Msc_CopiaMand"), QStringLiteral("&Duplica Mandati x Saldo"),
+              [this] { ApriCopiaMan(0); });
+    nuovaVoce(varie, QStringLiteral("Msc_CopiaMandInv"), QStringLiteral("&Duplica Mandati x Investito"),
+              [this] { ApriCopiaMan(1); });
+    nuovaVoce(varie, QStringLiteral("Msc_CopiaMov"), QStringLiteral("&Duplica Movimenti"), [this] { ApriCopiaMov(); });
+    varie->addSeparator();
+    nuovaVoce(varie, QStringLiteral("Mu_torta"), QStringLiteral("&Torte"), altrove(QStringLiteral("Torte")));
+    nuovaVoce(varie, QStringLiteral("Msc_team"), QStringLiteral("&Componenti del Gruppo"),
+              altrove(QStringLiteral("Componenti del Gruppo")));
+    nuovaVoce(varie, QStringLiteral("Msc_abbin"), QStringLiteral("&Elenco abbinati per visita"),
+              altrove(QStringLiteral("Elenco abbinati per visita")));
+
+    nuovaVoce(nullptr, QStringLiteral("Msc_scheda"), QStringLiteral("S&cheda"), [] {
+        ApriSchedaCliente();
+        gNumErrore = 0;
+    });
+    nuovaVoce(nullptr, QStringLiteral("MuSchXls"), QStringLiteral("&Foglio"), altrove(QStringLiteral("Foglio")));
+    nuovaVoce(nullptr, QStringLiteral("MuEspSaldi"), QStringLiteral("&Esporta"), altrove(QStringLiteral("Esporta")));
+}
+
+void SitCliente::impostaGanci()
+{
+    GanciSituazione& g = m_stato.ganci;
+    g.inizioAttesa = [this] {
+        MostraClessidra();
+        m_postoGriglia->hide();
+        m_msgAspetta->show();
+    };
+    g.togliClessidra = [] { TogliClessidra(); };
+    g.clienteEstratto = [this] {
+        QPalette p = m_txt[2]->palette();
+        p.setColor(QPalette::Text, Qt::black);
+        m_txt[2]->setPalette(p);
+        QFont f = m_txt[2]->font();
+        f.setBold(false);
+        m_txt[2]->setFont(f);
+        CaricaInterventiCliente();
+        MostraTitoloCliente();
+    };
+    g.riempiGriglia = [this] { RiempiGrigliaSituazione(); };
+    g.fineValutazione = [this] {
+        TogliClessidra();
+        m_msgAspetta->hide();
+        AbilitaMenuSituazione();
+    };
+}
+
+// ---- Load ------------------------------------------------------------------------------------
+
+void SitCliente::carica()
+{
+    StatoSituazione& s = m_stato;
+    s.inAggiornamento = true;
+    gChiaveElenco = kChiaveElencoSituazione;
+    s.dataValutazioneProposta = ProponiDataValutazione(s, oggi());
+    CaricaInterventiCliente();
+    s.clienteEstratto = 0;
+    gCodClienteSquadra = 0;
+    gNomeClienteSquadra.clear();
+    s.rateiMandati = QStringList{QString()};
+    s.rateiCodici = QVector<qint32>{0};
+
+    LeggiImpostazioniSituazione(s);
+    m_checkClose->setChecked(s.chiusi);
+    m_chkMarry->setChecked(s.congiunto);
+    m_cmdSquad->hide();
+
+    m_combo1->addItems({QStringLiteral("Netto"), QStringLiteral("Lordo")});
+    m_combo1->setCurrentIndex(gLordo ? 1 : 0);
+
+    ImpostaTipiCampo();
+    for (int i = 1; i <= 11; ++i)
+        InstallaFiltro(m_txt[i], s.tipoCampo[size_t(i)] == 0 ? FiltraTastoMaiuscolo : FiltraTastoCifre);
+    ApriLayout();
+    ApriMandati();
+    PulisciSituazione();
+
+    s.inAggiornamento = true;
+    gDatiVariati = false;
+    s.datiVariatiRicevuti = false;
+    gPeriodo = gPeriodoDefault;
+    gAnnoPeriodo = gAnnoDefault;
+
+    m_conCliente = gCodCliente != 0;
+    if (m_conCliente) {
+        PosizionaSottoMenu(this);
+        if (gMarriage) m_chkMarry->setChecked(true);
+        m_checkClose->setChecked(gAncheChiusi);
+        s.titoloBase = kTitoloDaAltra;
+        const qint32 codice = gCodCliente;
+        m_txt[1]->setText(QString::number(codice));
+        LeggiCliente(codice);
+        m_txt[2]->setText(QString(gCliente.CliRagsoc).trimmed());
+        m_txt[1]->setEnabled(false);
+        m_txt[2]->setEnabled(false);
+        if (gDataA == 0) gDataA = s.dataValutazioneProposta;
+        if (gDataDa > 2) {
+            const TestiData da = TestiDaData(gDataDa), a = TestiDaData(gDataA);
+            m_txt[3]->setText(da.giorno);
+            m_txt[4]->setText(da.mese);
+            m_txt[5]->setText(da.anno);
+            m_txt[6]->setText(a.giorno);
+            m_txt[7]->setText(a.mese);
+            m_txt[8]->setText(a.anno);
+        } else {
+            ImpostaDatePeriodo(m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8], 1, gDataA);
+        }
+        statoDaiBox();
+        LeggiPeriodo(s);
+        boxDalloStato();
+        s.primaAttivazioneFatta = false;
+    } else {
+        ImpostaDatePeriodo(m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8], 1, s.dataValutazioneProposta);
+        gTabTransitorio = QStringLiteral("MovCliente");
+        setWindowState(windowState() | Qt::WindowMaximized);
+        s.titoloBase = kTitoloProprio;
+        s.primaAttivazioneFatta = true;
+    }
+    if (s.dataUltimiIndici > 0) s.titoloBase += QStringLiteral(" indici al ") + dataBreve(s.dataUltimiIndici);
+    setWindowTitle(s.titoloBase);
+    s.periodoVideo = gPeriodo;
+    AbilitaMenuSituazione();
+    const TestiData t = TestiDaData(oggi());
+    m_txt[9]->setText(t.giorno);
+    m_txt[10]->setText(t.mese);
+    m_txt[11]->setText(t.anno);
+    EvidenziaDataVisita(QStringLiteral("N"));
+    s.inAggiornamento = false;
+
+    CaricaRigheEsportazione(s);
+}
+
+void SitCliente::done(int r)
+{
+    gDatiVariati = m_stato.datiVariatiRicevuti;
+    ChiudiLayout();
+    ChiudiMandati();
+    Schermata::done(r);
+}
+
+void SitCliente::ImpostaTipiCampo()
+{
+    for (int i = 1; i <= 11; ++i) m_stato.tipoCampo[size_t(i)] = 1;
+    m_stato.tipoCampo[2] = 0;
+}
+
+// ---- State and boxes ---------------------------------------------------------------------------
+
+qint32 SitCliente::codiceBox() const
+{
+    double v = 0;
+    return TestoNumerico(m_txt[1]->text().trimmed(), &v) ? qint32(v) : 0;
+}
+
+void SitCliente::statoDaiBox()
+{
+    StatoSituazione& s = m_stato;
+    s.cliente = codiceBox();
+    s.testoInizio = {m_txt[3]->text(), m_txt[4]->text(), m_txt[5]->text()};
+    s.testoValutazione = {m_txt[6]->text(), m_txt[7]->text(), m_txt[8]->text()};
+    s.congiunto = m_chkMarry->isChecked();
+    s.chiusi = m_checkClose->isChecked();
+    s.lordo = gLordo;
+}
+
+void SitCliente::boxDalloStato()
+{
+    const bool prima = m_stato.inAggiornamento;
+    m_stato.inAggiornamento = true;
+    for (int k = 0; k < 3; ++k) {
+        if (m_txt[3 + k]->text() != m_stato.testoInizio[size_t(k)]) m_txt[3 + k]->setText(m_stato.testoInizio[size_t(k)]);
+        if (m_txt[6 + k]->text() != m_stato.testoValutazione[size_t(k)])
+            m_txt[6 + k]->setText(m_stato.testoValutazione[size_t(k)]);
+    }
+    // What the engines wrote into the box with the focus is the text it had on entry.
+    for (int i = 3; i <= 8; ++i)
+        if (m_txt[i]->hasFocus()) m_allIngresso[i] = m_txt[i]->text().trimmed();
+    m_stato.inAggiornamento = prima;
+}
+
+void SitCliente::ElaboraSituazione(bool estrai)
+{
+    statoDaiBox();
+    if (estrai) {
+        m_stato.tabella = QStringLiteral("MovCliente");
+        EstraiMovimentiSituazione(m_stato, oggi());
+    }
+    CalcolaSituazione(m_stato);
+    boxDalloStato();
+}
+
+void SitCliente::RiempiGrigliaSituazione()
+{
+    if (QWidget* f = QApplication::focusWidget(); auto* b = qobject_cast<QLineEdit*>(f))
+        gValorePrecedente = b->text().trimmed();
+    if (!m_riempiGriglia) return;
+    m_postoGriglia->show();
+    m_riempiGriglia();
+}
+
+// ---- Activation ------------------------------------------------------------------------------
+
+void SitCliente::attivata()
+{
+    StatoSituazione& s = m_stato;
+    gChiaveElenco = kChiaveElencoSituazione;
+    if (!gApertoLayout) ApriLayout();
+    gPeriodo = s.periodoVideo;
+    s.inAggiornamento = true;
+    gCodCliente = codiceBox();
+    if (!s.primaAttivazioneFatta) {
+        s.primaAttivazioneFatta = true;
+        statoDaiBox();
+        if (gCodFunzione > 69) {
+            MostraTitoloCliente();
+            // The opener left its own working copy: it is valued as it stands.
+            s.tabella = gTabTransitorio;
+        } else {
+            EvidenziaDataVisita(QStringLiteral("N"));
+            gTabTransitorio = QStringLiteral("MovCliente");
+            s.tabella = gTabTransitorio;
+            ImpostaInizioPeriodo(s);
+            EstraiMovimentiSituazione(s, oggi());
+        }
+        CalcolaSituazione(s);
+        boxDalloStato();
+    }
+    statoDaiBox();
+    RicalcolaSeVariato(s);
+    boxDalloStato();
+    MostraDatiCliente();
+    s.inAggiornamento = false;
+}
+
+// ---- Caption, interventions, menus ----------------------------------------------------------------
+
+void SitCliente::MostraTitoloCliente()
+{
+    QString titolo = m_stato.titoloBase;
+    if (gCodCliente != 0) {
+        gCliente.CliUltimaVisita = DataUltimaVisita();
+        if (gCliente.CliUltimaVisita > 0)
+            titolo += QStringLiteral(" - ultima visita  ") +
+                      DaDataOle(gCliente.CliUltimaVisita).toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    setWindowTitle(titolo);
+    MostraDatiCliente();
+}
+
+void SitCliente::MostraDatiCliente()
+{
+    const QString attuale = windowTitle();
+    const int barra = attuale.indexOf(QLatin1Char('|'));
+    QString t = barra < 0 ? attuale + QStringLiteral("   | Tipo: ") : attuale.left(barra) + QStringLiteral("| Tipo: ");
+    t += gTipoEC[0] + QStringLiteral(" | ") + gNomeLayout;
+    if (!gNomeClienteSquadra.trimmed().isEmpty()) t += QStringLiteral(" | Sqd.= ") + gNomeClienteSquadra;
+    if (!gCliente.CliRischio.trimmed().isEmpty())
+        t += QStringLiteral(" | Risc.= ") + QString(gCliente.CliRischio) + QStringLiteral(" - ") +
+             dataBreve(gCliente.CliRischioData);
+    setWindowTitle(t);
+}
+
+void SitCliente::CaricaInterventiCliente()
+{
+    QSqlQuery q(Workspace::predefinito().connessione());
+    q.prepare(SqlInterventiCliente());
+    q.addBindValue(codiceBox());
+    q.exec();
+    m_interventi->setQuery(std::move(q));
+    while (m_interventi->canFetchMore()) m_interventi->fetchMore();
+    const int righe = m_interventi->rowCount();
+    if (righe == 0) {
+        m_tdbGrid1->hide();
+        return;
+    }
+    const int alta = m_tdbGrid1->verticalHeader()->defaultSectionSize();
+    const int h = righe == 1 ? alta + PixelDaTwips(10) : (alta + PixelDaTwips(5)) * std::min(righe, kRigheInterventi);
+    m_tdbGrid1->setFixedHeight(h + 2 * m_tdbGrid1->frameWidth());
+    m_tdbGrid1->show();
+}
+
+void SitCliente::AbilitaMenuSituazione()
+{
+    gCodClienteSquadra = 0;
+    m_lbAbbin->clear();
+    m_lbTeam->clear();
+    auto mostra = [this](std::initializer_list<const char*> nomi, bool visibile) {
+        for (const char* n : nomi)
+            if (QAction* a = voce(QString::fromLatin1(n))) a->setVisible(visibile);
+    };
+    const qint32 cliente = codiceBox();
+    if (cliente == 0) {
+        m_cmdSquad->hide();
+        m_cmdEspSaldi->hide();
+        mostra({"Msc_Pensione", "Msc_PrtBuoniCattivi", "Msc_chkPort", "Msc_ECCliente", "Msc_ECAbbin", "Msc_ECTeam",
+                "Msc_DMCliente", "Msc_DMAbbin", "Msc_DMTeam", "Msc_abbin", "Msc_team", "Msc_SitAnnua", "MuEspSaldi",
+                "MuSchXls", "Msc_scheda", "Msc_Storico", "Msc_Varie", "Msc_PrtManProd", "Msc_TipoEC"},
+               false);
+        return;
+    }
+    mostra({"Msc_TipoEC", "Msc_Pensione", "Msc_chkPort", "Msc_scheda", "Msc_Storico", "Msc_Varie", "Msc_PrtManProd"},
+           true);
+    mostra({"Msc_PrtBuoniCattivi"}, m_stato.buoniCattiviAttivo);
+    const bool esporta = m_stato.esportaSaldiAttivo == QLatin1String("S");
+    mostra({"MuEspSaldi", "MuSchXls"}, esporta);
+    m_cmdEspSaldi->setVisible(esporta);
+    mostra({"Msc_SitAnnua", "Msc_ECCliente", "Msc_DMCliente"}, m_stato.situazionePronta);
+
+    if (ValoreNumerico(gCliente.CliRagsocEstesa.trimmed()) > 0) {
+        mostra({"Msc_Stampe", "Msc_ECTeam", "Msc_DMTeam", "Msc_team"}, true);
+        m_lbTeam->setText(gCliente.CliRagsocEstesa.trimmed());
+    } else {
+        mostra({"Msc_ECTeam", "Msc_DMTeam", "Msc_team"}, false);
+    }
+    if (gCliente.CliAbbinamento > 0) {
+        mostra({"Msc_ECAbbin", "Msc_DMAbbin", "Msc_abbin"}, true);
+        m_lbAbbin->setText(QString::number(gCliente.CliAbbinamento));
+    } else {
+        mostra({"Msc_ECAbbin", "Msc_DMAbbin", "Msc_abbin"}, false);
+    }
+    m_listSquad->clear();
+    const QStringList congiunti = ClientiMandatiCongiunti(cliente);
+    m_listSquad->addItems(congiunti);
+    m_cmdSquad->setVisible(!congiunti.isEmpty());
+}
+
+// ---- The boxes ---------------------------------------------------------------------------------
+
+void SitCliente::EvidenziaDataVisita(const QString& flag)
+{
+    const bool rosso = flag == QLatin1String("S");
+    if (!rosso && m_chkVisita->isChecked()) return;
+    for (int i = 9; i <= 11; ++i) {
+        QPalette p = m_txt[i]->palette();
+        p.setColor(QPalette::Text, rosso ? QColor(255, 0, 0) : QColor(Qt::black));
+        m_txt[i]->setPalette(p);
+        QFont f = m_txt[i]->font();
+        f.setBold(rosso);
+        m_txt[i]->setFont(f);
+    }
+}
+
+void SitCliente::PulisciSituazione()
+{
+    StatoSituazione& s = m_stato;
+    gNumErrore = 0;
+    s.saltaElaborazione = false;
+    s.campoCorrente = 1;
+    s.inAggiornamento = true;
+    m_txt[1]->setText(QStringLiteral(" "));
+    m_txt[2]->setText(QStringLiteral(" "));
+    for (int i = 3; i <= 8; ++i) m_txt[i]->clear();
+    const bool visitaRossa = m_txt[9]->palette().color(QPalette::Text) == QColor(255, 0, 0);
+    if (!visitaRossa || dataBox(m_txt[9], m_txt[10], m_txt[11]) == 0)
+        for (int i = 9; i <= 11; ++i) m_txt[i]->clear();
+    m_lbAbbin->clear();
+    m_lbTeam->clear();
+    s.dataInizio = oggi();
+    s.dataValutazione = 0;
+    s.inAggiornamento = false;
+    gCodMandato.clear();
+}
+
+void SitCliente::entraInCampo(int i)
+{
+    gNumErrore = 0;
+    m_stato.campoCorrente = i;
+    QLineEdit* b = m_txt[i];
+    m_allIngresso[i] = b->text().trimmed();
+    gValorePrecedente = m_allIngresso[i];
+    QMetaObject::invokeMethod(b, [b] { b->selectAll(); }, Qt::QueuedConnection);
+}
+
+void SitCliente::focusEntrato(int i)
+{
+    gSaltaControllo = false;
+    if (!m_stato.saltaElaborazione) entraInCampo(i);
+}
+
+bool SitCliente::focusLasciato(int i)
+{
+    StatoSituazione& s = m_stato;
+    if (s.saltaElaborazione) {
+        s.saltaElaborazione = false;
+        return true;
+    }
+    if (gNumErrore > 0 || gSaltaControllo) return true;
+    s.testoPrecedente = m_allIngresso[i];
+    s.testoAttuale = m_txt[i]->text();
+    const bool ok = verificaCampo(i);
+    s.inAggiornamento = false;
+    if (!ok) return mostraErroreCampo();
+    const bool cambiato = s.testoAttuale.trimmed() != s.testoPrecedente.trimmed();
+    if (i >= 3 && i <= 8) {
+        const int primo = i <= 5 ? 3 : 6;
+        if (dataBox(m_txt[primo], m_txt[primo + 1], m_txt[primo + 2]) > 0) {
+            const int inizio = s.dataInizio, valutazione = s.dataValutazione;
+            statoDaiBox();
+            LeggiPeriodo(s);
+            boxDalloStato();
+            if (s.dataInizio != inizio || s.dataValutazione != valutazione) ElaboraSituazione(true);
+        }
+    } else if (i >= 9) {
+        if (cambiato) EvidenziaDataVisita(QStringLiteral("N"));
+    } else if (cambiato) {
+        nuovoCliente(i == 1);
+    }
+    return true;
+}
+
+void SitCliente::nuovoCliente(bool daCodice)
+{
+    StatoSituazione& s = m_stato;
+    gCodClienteSquadra = 0;
+    gNomeClienteSquadra.clear();
+    s.rendimentoMedioDaCalcolare = true;
+    EvidenziaDataVisita(QStringLiteral("N"));
+    statoDaiBox();
+    gCodCliente = s.cliente;
+    ImpostaInizioPeriodo(s);
+    boxDalloStato();
+    ElaboraSituazione(true);
+    MostraDatiCliente();
+    if (daCodice && s.cliente != 0) s.saltaElaborazione = true;
+}
+
+bool SitCliente::verificaCampo(int i)
+{
+    StatoSituazione& s = m_stato;
+    s.inAggiornamento = true;
+    s.dataVisitaVideo = dataBox(m_txt[9], m_txt[10], m_txt[11]);
+    ChiudiTabellaCodici();
+    gNumErrore = 0;
+    const bool cambiato = s.testoAttuale.trimmed() != s.testoPrecedente.trimmed();
+    const double numero = NumeroIniziale(m_txt[i]->text());
+    switch (i) {
+    case 1: {
+        gCodCliente = codiceBox();
+        if (cambiato && gCodCliente > 0) {
+            LeggiCliente(gCodCliente);
+            if (gCodCliente == 0) {
+                gNumErrore = 1;
+                s.testoAttuale.clear();
+                return false;
+            }
+            m_txt[2]->setText(QString(gCliente.CliRagsoc).trimmed());
+            s.campoCorrente = 2;
+            campoSuccessivo();
+            QLineEdit* dopo = m_txt[s.campoCorrente];
+            // Still inside the check of box 1: the box that follows is entered from here.
+            rimandaFocus(dopo);
+            dopo->setFocus(Qt::OtherFocusReason);
+            entraInCampo(s.campoCorrente);
+        }
+        s.testoAttuale = m_txt[1]->text().trimmed();
+        return true;
+    }
+    case 2: {
+        if (cambiato) {
+            gCodCliente = 0;
+            const QString nome = m_txt[2]->text().trimmed();
+            if (nome.isEmpty()) {
+                m_txt[1]->clear();
+            } else {
+                gListaCliAttiva = false;
+                ListaCli* lista = ListaCliIstanza();
+                lista->ancheChiusi()->setChecked(m_checkClose->isChecked());
+                const int trovati = lista->CercaNomi(nome);
+                if (trovati == 0) {
+                    gNumErrore = 2;
+                    s.testoAttuale.clear();
+                    return false;
+                }
+                if (trovati == 1) {
+                    const qint32 codice = gCodCliente;
+                    m_txt[1]->setText(QString::number(codice));
+                    LeggiCliente(codice);
+                    m_txt[2]->setText(QString(gCliente.CliRagsoc).trimmed());
+                } else {
+                    gListaCliLeft = TwipsDaPixel(x());
+                    gListaCliTop = TwipsDaPixel(y() + m_txt[2]->mapTo(this, QPoint(0, 0)).y() + m_txt[2]->height()) + 360;
+                    MostraModale(lista);
+                    if (gCodCliente > 0) {
+                        m_txt[1]->setText(QString::number(gCodCliente));
+                        m_txt[2]->setText(QString(gCliente.CliRagsoc).trimmed());
+                    } else {
+                        m_txt[1]->clear();
+                        rimandaFocus(m_txt[2]);
+                        m_txt[2]->setFocus(Qt::OtherFocusReason);
+                    }
+                }
+            }
+        }
+        s.testoAttuale = m_txt[2]->text().trimmed();
+        return true;
+    }
+    case 3:
+    case 6:
+    case 9:
+        if (numero > 31) gNumErrore = i;
+        break;
+    case 4:
+    case 7:
+    case 10:
+        if (numero > 12) gNumErrore = i;
+        break;
+    case 5:
+    case 8: {
+        QLineEdit* const* b = &m_txt[i - 2];
+        if (!vuoti(b[0], b[1], b[2]) && dataBox(b[0], b[1], b[2]) == 0) gNumErrore = i;
+        break;
+    }
+    case 11:
+        if (s.dataVisitaVideo == 0) gNumErrore = 11;
+        break;
+    default:
+        break;
+    }
+    return gNumErrore == 0;
+}
+
+bool SitCliente::mostraErroreCampo()
+{
+    const int n = gNumErrore;
+    if (n < 1 || n > 11) return true;
+    gRisposta = int(MsgBox(kMessaggiErrore[n], MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(n)));
+    QLineEdit* b = m_txt[kRitornoErrore[n]];
+    const bool prima = m_stato.inAggiornamento;
+    m_stato.inAggiornamento = true;
+    b->setText(QStringLiteral(" "));
+    m_stato.inAggiornamento = prima;
+    rimandaFocus(b);
+    return false;
+}
+
+void SitCliente::campoSuccessivo()
+{
+    int c = m_stato.campoCorrente;
+    for (int giri = 0; giri < 11; ++giri) {
+        c = c >= 11 ? 1 : c + 1;
+        if (m_txt[c]->isEnabled()) break;
+    }
+    m_stato.campoCorrente = c;
+}
+
+void SitCliente::campoPrecedente()
+{
+    int c = m_stato.campoCorrente;
+    for (int giri = 0; giri < 11; ++giri) {
+        c = c <= 1 ? 11 : c - 1;
+        if (m_txt[c]->isEnabled()) break;
+    }
+    m_stato.campoCorrente = c;
+}
+
+void SitCliente::apriRicercaCampo()
+{
+    // Only the code box has the look-up.
+    if (m_stato.campoCorrente != 1 || !m_txt[1]->isEnabled()) return;
+    gSaltaControllo = true;
+    gCodScelto = m_txt[1]->text().trimmed();
+    gDesScelta.clear();
+    m_stato.inAggiornamento = true;
+    const qint32 prima = codiceBox();
+    {
+        ChkCliC ricerca(this);
+        MostraModale(&ricerca);
+    }
+    const bool scelto = gCodCliente > 0;
+    if (scelto) {
+        m_txt[1]->setText(QString::number(gCodCliente));
+        m_txt[2]->setText(QString(gCliente.CliRagsoc).trimmed());
+    }
+    m_stato.inAggiornamento = false;
+    if (!scelto) {
+        gCodCliente = prima;
+        return;
+    }
+    // The client picked here is extracted and valued as a typed one is. The texts now in the
+    // boxes count as the ones they had on entry: leaving them neither searches nor extracts.
+    m_allIngresso[1] = m_txt[1]->text().trimmed();
+    m_allIngresso[2] = m_txt[2]->text().trimmed();
+    if (codiceBox() != prima) nuovoCliente(false);
+    m_txt[2]->setFocus(Qt::OtherFocusReason);
+}
+
+void SitCliente::calendario(int indice)
+{
+    StatoSituazione& s = m_stato;
+    gSaltaControllo = false;
+    const bool visita = indice == 2;
+    if (visita) {
+        s.periodoVideo = gPeriodo;
+        gPeriodo = -99;
+    }
+    const int primo = 3 + 3 * indice;
+    const int data = dataBox(m_txt[primo], m_txt[primo + 1], m_txt[primo + 2]);
+    const int presa = data > 0 ? data : oggi();
+    gDataCalendario = presa;
+    gPeriodoVariato = false;
+    {
+        Datario d(this);
+        MostraModale(&d);
+    }
+    s.inAggiornamento = true;
+    const int scelta = gDataCalendario;
+    if (!visita) {
+        s.periodoVideo = gPeriodo;
+        ImpostaDatePeriodo(m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8], indice, 0);
+        s.inAggiornamento = false;
+        if (scelta != presa || gPeriodoVariato) ElaboraSituazione(true);
+        return;
+    }
+    const TestiData t = TestiDaData(scelta);
+    m_txt[9]->setText(t.giorno);
+    m_txt[10]->setText(t.mese);
+    m_txt[11]->setText(t.anno);
+    gPeriodo = s.periodoVideo;
+    if (scelta != presa) EvidenziaDataVisita(QStringLiteral("N"));
+    s.inAggiornamento = false;
+}
+
+void SitCliente::nettoLordo()
+{
+    const QString lettera = m_combo1->currentText().left(1);
+    if (lettera == gNettoLordo) return;
+    gLordo = m_combo1->currentIndex() == 1;
+    gNettoLordo = lettera;
+    ElaboraSituazione(false);
+}
+
+// ---- Keys --------------------------------------------------------------------------------------
+
+void SitCliente::aggiungiPannello(QWidget* pannello, bool invioComeTab)
+{
+    m_pannelli.append({pannello, invioComeTab});
+}
+
+bool SitCliente::pannelloAperto(bool* invioComeTab) const
+{
+    for (const Pannello& p : m_pannelli) {
+        if (p.widget && p.widget->isVisible()) {
+            *invioComeTab = p.invioComeTab;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SitCliente::keyPreview(QKeyEvent* e)
+{
+    const int k = e->key();
+    const auto m = e->modifiers() & ~Qt::KeypadModifier;
+    const bool invio = (k == Qt::Key_Return || k == Qt::Key_Enter) && m == Qt::NoModifier;
+    bool comeTab = false;
+    if (pannelloAperto(&comeTab)) {
+        if (comeTab && invio) {
+            InvioComeTab(13);
+            return true;
+        }
+        // Keys typed into the panel reach it; Enter never reaches a box.
+        return invio && !comeTab;
+    }
+    if (m != Qt::NoModifier) return false;
+    int box = 0;
+    for (int i = 1; i <= 11; ++i)
+        if (QApplication::focusWidget() == m_txt[i]) box = i;
+    if (k == Qt::Key_Home && box > 0) {
+        QLineEdit* dove = m_txt[1]->isEnabled() ? m_txt[1] : m_txt[3];
+        dove->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (m_stato.campoCorrente == 0 || box == 0) {
+        if (invio && m_stato.campoCorrente == 0) {
+            InvioComeTab(13);
+            return true;
+        }
+        return false;
+    }
+    if (k == Qt::Key_F4) {
+        apriRicercaCampo();
+        return true;
+    }
+    if (invio && box == 11) {
+        InvioComeTab(13);
+        return true;
+    }
+    if (invio || k == Qt::Key_Down || k == Qt::Key_Up) {
+        m_stato.campoCorrente = box;
+        if (k == Qt::Key_Up)
+            campoPrecedente();
+        else
+            campoSuccessivo();
+        m_txt[m_stato.campoCorrente]->setFocus(k == Qt::Key_Up ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+bool SitCliente::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        for (int i = 1; i <= 11; ++i)
+            if (o == m_txt[i]) focusEntrato(i);
+        if (o == m_combo1) {
+            m_stato.campoCorrente = 0;
+            gNettoLordo = m_combo1->currentText().left(1);
+        }
+    } else if (e->type() == QEvent::FocusOut && o == m_combo1) {
+        if (!m_stato.inAggiornamento) nettoLordo();
+    } else if (e->type() == QEvent::MouseButtonPress) {
+        if (o == m_cmdRp || o == m_cmdSquad) m_stato.saltaElaborazione = true;
+        if (o == m_cmdVisite || o == m_cmdData[0] || o == m_cmdData[1] || o == m_cmdData[2]) gSaltaControllo = true;
+    }
+    return Schermata::eventFilter(o, e);
+}
+
+void SitCliente::cambiaValuta()
+{
+    bool comeTab = false;
+    if (pannelloAperto(&comeTab)) return;
+    if (!CambiaValutaBase(kTastoF7)) return;
+    RiempiGrigliaSituazione();
+    auto* avviso = new EspMonB(this);
+    avviso->setAttribute(Qt::WA_DeleteOnClose);
+    // A notice: the keys stay with the screen.
+    avviso->setAttribute(Qt::WA_ShowWithoutActivating);
+    avviso->show();
+}
+
+// ---- Menu entries ------------------------------------------------------------------------------
+
+void SitCliente::nonDisponibile(const QString& funzione)
+{
+    MsgBox(funzione + QStringLiteral(": FUNZIONE NON ANCORA DISPONIBILE"), MbPulsanti::Ok, MbIcona::Informazione,
+           TitoloMessaggio());
+}
+
+void SitCliente::visita()
+{
+    if (codiceBox() == 0) return;
+    const MbRisposta r = MsgBox(QStringLiteral("Imposto la data come ultima visita"), MbPulsanti::YesNo,
+                                MbIcona::Domanda, QStringLiteral("ULTIMA VISITA"));
+    gRisposta = int(r);
+    if (r == MbRisposta::Yes) {
+        EvidenziaDataVisita(QStringLiteral("S"));
+        RegistraFotografiaVisita();
+    } else {
+        EvidenziaDataVisita(QStringLiteral("N"));
+    }
+}
+
+void SitCliente::RegistraFotografiaVisita()
+{
+    nonDisponibile(QStringLiteral("Fotografia della visita"));
+}
+
+void SitCliente::appuntamento()
+{
+    gDataDa = oggi();
+    gDataA = 0;
+    ApriAppuntamenti();
+}
+
+void SitCliente::ApriAppuntamenti()
+{
+    nonDisponibile(QStringLiteral("EleAppun"));
+}
+
+void SitCliente::intervento()
+{
+    {
+        InsAzion interventi(this);
+        MostraModale(&interventi);
+    }
+    CaricaInterventiCliente();
+}
+
+void SitCliente::gestioneAnagrafica()
+{
+    gCodCliente = codiceBox();
+    if (gCodCliente == 0) return;
+    std::unique_ptr<GesCliC> scheda(NuovaGesCliC(this));
+    MostraModale(scheda.get());
+}
+
+void SitCliente::ApriPensioni()
+{
+    gCodCliente = codiceBox();
+    gDataDa = m_stato.dataInizio;
+    gDataA = m_stato.dataValutazione;
+    nonDisponibile(QStringLiteral("Pensioni"));
+}
+
+void SitCliente::ApriCopiaMan(int modo)
+{
+    gNumErrore = modo;
+    gCodCliente = codiceBox();
+    nonDisponibile(QStringLiteral("CopiaMan"));
+    gTabTransitorio = QStringLiteral("MovCliente");
+}
+
+void SitCliente::ApriCopiaMov()
+{
+    gCodCliente = codiceBox();
+    gDataDa = m_stato.dataInizio;
+    gDataA = m_stato.dataValutazione;
+    nonDisponibile(QStringLiteral("CopiaMov"));
+}
+
+void SitCliente::ApriRendimentoAnnuo()
+{
+    nonDisponibile(QStringLiteral("SitAnnua"));
+}
+
+void SitCliente::ApriVisite(bool conCliente)
+{
+    nonDisponibile(conCliente ? QStringLiteral("GesVisit") : QStringLiteral("EleVisit"));
+}
+
+void SitCliente::visite()
+{
+    gCodCliente = codiceBox();
+    gNumErrore = 0;
+    ApriVisite(gCodCliente != 0);
+    if (gCodCliente != 0 && gNumErrore > 0) MostraTitoloCliente();
+    gNumErrore = 0;
+}
+
+void SitCliente::tipoElenco()
+{
+    gNumErrore = 0;
+    {
+        GesTipEC tipi(this);
+        MostraModale(&tipi);
+    }
+    if (gNumErrore > 0) ElaboraSituazione(true);
+    gNumErrore = 0;
+}
+
+void SitCliente::indiciTitoli()
+{
+    const int prima = gCodFunzione;
+    gCodFunzione = 11;
+    {
+        GesIndici indici(this);
+        if (!indici.caricamentoFallito()) MostraModale(&indici);
+    }
+    gCodFunzione = prima;
+    statoDaiBox();
+    RicalcolaSeVariato(m_stato);
+    boxDalloStato();
+}
+
+void SitCliente::personalizzazione()
+{
+    const qint32 cliente = codiceBox();
+    if (cliente == 0) return;
+    AvviaPersonalizzazioneCliente(cliente, TwipsDaPixel(x()), TwipsDaPixel(y()));
+}

@@ -1,0 +1,166 @@
+#pragma once
+// "SIT. MANDATI": the situation of one client by mandate. The opener sets gCodCliente (0: the
+// advisor types a client), gDataDa and gDataA (0: the screen's defaults), gMarriage and
+// gAncheChiusi and shows it modally. The screen keeps what it chose and what the engines
+// computed in one StatoSituazione; each computation goes through ElaboraSituazione
+// (extraction, valuation, then the grid fill). At close gDatiVariati tells the opener whether a
+// screen opened from here changed data.
+
+#include "platform/ui/Schermata.h"
+#include "situation/StatoSituazione.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSqlQueryModel;
+class QTableView;
+class StileGriglia;
+
+class SitCliente : public Schermata {
+    Q_OBJECT
+public:
+    explicit SitCliente(QWidget* parent = nullptr);
+    ~SitCliente() override;
+
+    StatoSituazione& stato() { return m_stato; }
+    const StatoSituazione& stato() const { return m_stato; }
+
+    QLineEdit* txt(int i) const { return (i >= 1 && i <= 11) ? m_txt[i] : nullptr; }
+    QPushButton* cmdData(int i) const { return (i >= 0 && i <= 2) ? m_cmdData[i] : nullptr; }
+    QCheckBox* checkClose() const { return m_checkClose; }
+    QCheckBox* chkMarry() const { return m_chkMarry; }
+    QCheckBox* chkVisita() const { return m_chkVisita; }
+    QComboBox* combo1() const { return m_combo1; }
+    QPushButton* cmdVisite() const { return m_cmdVisite; }
+    QPushButton* cmdRp() const { return m_cmdRp; }
+    QPushButton* cmdSquad() const { return m_cmdSquad; }
+    QPushButton* cmdEspSaldi() const { return m_cmdEspSaldi; }
+    QListWidget* listSquad() const { return m_listSquad; }
+    QTableView* tdbGrid1() const { return m_tdbGrid1; }
+    QLabel* msgAspetta() const { return m_msgAspetta; }
+    QLabel* lbAbbin() const { return m_lbAbbin; }
+    QLabel* lbTeam() const { return m_lbTeam; }
+    QMenuBar* barraMenu() const { return m_barra; }
+    // A menu entry (or a menu's own entry) by its name: "Msc_gesCli", "Msc_Varie".
+    QAction* voce(const QString& nome) const;
+
+    // The place of the situation grid: a frame with an empty layout, hidden until the grid is
+    // filled. The grid's widget goes into it and hands its fill to impostaRiempiGriglia.
+    QFrame* postoGriglia() const { return m_postoGriglia; }
+    void impostaRiempiGriglia(std::function<void()> riempi) { m_riempiGriglia = std::move(riempi); }
+
+    // Extracts the client's movements again (estrai) and values them; the grid is filled by the
+    // valuation. The one way every handler of the screen computes.
+    void ElaboraSituazione(bool estrai);
+    // The grid filled again from the last valuation (a change of the base currency).
+    void RiempiGrigliaSituazione();
+
+    void MostraTitoloCliente();
+    void MostraDatiCliente();
+    void CaricaInterventiCliente();
+    void AbilitaMenuSituazione();
+    void PulisciSituazione();
+    void EvidenziaDataVisita(const QString& flag);
+    void ImpostaTipiCampo();
+
+    // A panel of the screen that takes its keys while shown: all swallowed, or Enter as Tab.
+    void aggiungiPannello(QWidget* pannello, bool invioComeTab);
+
+    // The entries whose screens are not there yet: each says so in a message box.
+    void ApriPensioni();
+    void ApriCopiaMan(int modo);
+    void ApriCopiaMov();
+    void ApriAppuntamenti();
+    void ApriVisite(bool conCliente);
+    void ApriRendimentoAnnuo();
+    void RegistraFotografiaVisita();
+
+protected:
+    void attivata() override;
+    bool keyPreview(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void done(int r) override;
+
+private:
+    void creaControlli();
+    void creaMenu();
+    QAction* nuovaVoce(QMenu* menu, const QString& nome, const QString& testo, std::function<void()> azione,
+                       int tasto = 0);
+    void carica();
+    void impostaGanci();
+
+    // The boxes into the state and back (the engines read and write the state's date texts).
+    void statoDaiBox();
+    void boxDalloStato();
+    qint32 codiceBox() const;
+
+    void entraInCampo(int i);
+    void focusEntrato(int i);
+    bool focusLasciato(int i);
+    bool verificaCampo(int i);
+    bool mostraErroreCampo();
+    void nuovoCliente(bool daCodice);
+    void campoSuccessivo();
+    void campoPrecedente();
+    void apriRicercaCampo();
+    void calendario(int indice);
+    void nettoLordo();
+    bool pannelloAperto(bool* invioComeTab) const;
+    void nonDisponibile(const QString& funzione);
+    void cambiaValuta();
+
+    // Menu and button handlers.
+    void visita();
+    void appuntamento();
+    void intervento();
+    void gestioneAnagrafica();
+    void tipoElenco();
+    void indiciTitoli();
+    void visite();
+    void personalizzazione();
+
+    StatoSituazione m_stato;
+    QLineEdit* m_txt[12] = {};
+    QString m_allIngresso[12];  // each box's text when it got the focus
+    QPushButton* m_cmdData[3] = {};
+    QCheckBox* m_checkClose = nullptr;
+    QCheckBox* m_chkMarry = nullptr;
+    QCheckBox* m_chkVisita = nullptr;
+    QComboBox* m_combo1 = nullptr;
+    QPushButton* m_cmdVisite = nullptr;
+    QPushButton* m_cmdRp = nullptr;
+    QPushButton* m_cmdSquad = nullptr;
+    QPushButton* m_cmdEspSaldi = nullptr;
+    QListWidget* m_listSquad = nullptr;
+    QFrame* m_pctSquad = nullptr;
+    QTableView* m_tdbGrid1 = nullptr;
+    QSqlQueryModel* m_interventi = nullptr;
+    StileGriglia* m_stileInterventi = nullptr;
+    QLabel* m_msgAspetta = nullptr;
+    QLabel* m_lbAbbin = nullptr;
+    QLabel* m_lbTeam = nullptr;
+    QFrame* m_postoGriglia = nullptr;
+    QWidget* m_pctBase = nullptr;
+    QMenuBar* m_barra = nullptr;
+    QList<QAction*> m_voci;
+    std::function<void()> m_riempiGriglia;
+    struct Pannello {
+        QPointer<QWidget> widget;
+        bool invioComeTab = false;
+    };
+    QList<Pannello> m_pannelli;
+    bool m_conCliente = false;  // opened with a current client
+};

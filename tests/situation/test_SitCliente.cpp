@@ -1,0 +1,793 @@
+// The client situation screen: its load on a client or without one, the client and period
+// boxes with their checks, the options it remembers, the export rows, the menus and the start
+// of the personalisation program.
+#include "situation/FixtureSituazione.h"
+
+#include "app/Periodo.h"
+#include "app/Utilita.h"
+#include "clients/Clienti.h"
+#include "clients/Layout.h"
+#include "clients/ListaClienti.h"
+#include "mandates/Transitorio.h"
+#include "platform/Profilo.h"
+#include "platform/ui/Schermo.h"
+#include "situation/CaricamentoSituazione.h"
+#include "situation/ui/SitCliente.h"
+#include "support/ModaleScriptata.h"
+#include "support/ProgrammiRegistrati.h"
+#include "support/RispostaScriptata.h"
+#include "support/SchermataDiProva.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+void giri(int n = 3)
+{
+    for (int i = 0; i < n; ++i) QApplication::processEvents();
+}
+
+// Client 10 (group 5, pairing 3) holds M1 on PA with two payments; client 11 has neither group
+// nor pairing and holds M2; clients 12 and 13 share the name's first word "VERDI".
+struct SitClienteTest : SituazioneTest {
+    RispostaScriptata risposte;
+    std::unique_ptr<SitCliente> sc;
+    int funzionePrima = gCodFunzione, periodoPrima = gPeriodoDefault, periodo = gPeriodo;
+    int valutazioni = 0;  // valuations started on the screen
+    int estrazioni = 0;   // extractions started on the screen
+
+    void SetUp() override
+    {
+        SituazioneTest::SetUp();
+        ImpostaOggi(QDate(2025, 3, 15));
+        gCodFunzione = 0;
+        gCodCliente = 0;
+        gDataDa = gDataA = 0;
+        gPeriodoDefault = 4;
+        gNumErrore = 0;
+        gAncheChiusi = false;
+        esegui("INSERT INTO dati.Clienti (CliCodice, CliRagsoc, CliRagsocEstesa, CliAbbinamento) VALUES"
+               " (10, 'ROSSI MARIO', '5', 3), (11, 'BIANCHI LUCA', '', 0), (12, 'VERDI ANNA', '', 0),"
+               " (13, 'VERDI PAOLO', '', 0)");
+        mandato("M1", "PA");
+        mandato("M2", "PA", 11);
+        reale("M1", dt(2024, 2, 1), "VER", 1000, 100);
+        reale("M1", dt(2024, 8, 1), "VER", 500, 50);
+        reale("M2", dt(2024, 3, 1), "VER", 700, 70);
+        prezzo("PA", dt(2024, 1, 1), 10);
+        prezzo("PA", dt(2025, 3, 1), 12);
+    }
+    void TearDown() override
+    {
+        sc.reset();
+        ImpostaOggi(QDate());
+        gCodFunzione = funzionePrima;
+        gPeriodoDefault = periodoPrima;
+        gPeriodo = periodo;
+        gDataDa = gDataA = 0;
+        SituazioneTest::TearDown();
+    }
+    // Creates the screen (its load runs) and counts the computations it starts from then on.
+    void crea()
+    {
+        sc = std::make_unique<SitCliente>();
+        GanciSituazione& g = sc->stato().ganci;
+        g.inizioAttesa = [prima = g.inizioAttesa, this] {
+            ++valutazioni;
+            if (prima) prima();
+        };
+        g.clienteEstratto = [prima = g.clienteEstratto, this] {
+            ++estrazioni;
+            if (prima) prima();
+        };
+    }
+    void apri()
+    {
+        crea();
+        MostraEAttiva(sc.get(), 3);
+    }
+    QString box(int i) const { return sc->txt(i)->text(); }
+    QStringList date() const
+    {
+        QStringList r;
+        for (int i = 3; i <= 8; ++i) r << box(i);
+        return r;
+    }
+    bool visibile(const char* voce) const
+    {
+        QAction* a = sc->voce(QString::fromLatin1(voce));
+        EXPECT_NE(a, nullptr) << voce;
+        return a && a->isVisible();
+    }
+    int righeFinti() const { return gDbLavoro.Valore("SELECT COUNT(*) FROM MovimentiFinti").toInt(); }
+    int righeLavoro() const { return gDbLavoro.Valore("SELECT COUNT(*) FROM MovCliente").toInt(); }
+    // Gives the box the focus, lets the check of the box left run, then types in its place.
+    void scrivi(int i, const QString& t)
+    {
+        sc->txt(i)->setFocus();
+        giri(4);
+        Scrivi(sc->txt(i), t, 2);
+    }
+    // The window system gives the screen back its activation after a screen shown over it.
+    void riattiva() { Attiva(sc.get(), 3); }
+    // Types the text and leaves the box: one typed full has moved on by itself.
+    void immetti(int i, const QString& t)
+    {
+        scrivi(i, t);
+        if (t.size() < sc->txt(i)->maxLength()) Lascia(sc->txt(i), 4);
+        giri(4);
+    }
+    QWidget* fuoco() const { return QApplication::focusWidget(); }
+};
+
+const char* const kVociCliente[] = {
+    "Msc_Pensione", "Msc_chkPort",   "Msc_ECCliente", "Msc_ECAbbin", "Msc_ECTeam",   "Msc_DMCliente",
+    "Msc_DMAbbin",  "Msc_DMTeam",    "Msc_abbin",     "Msc_team",    "Msc_SitAnnua", "MuEspSaldi",
+    "MuSchXls",     "Msc_scheda",    "Msc_Storico",   "Msc_Varie",   "Msc_PrtManProd", "Msc_TipoEC",
+    "Msc_PrtBuoniCattivi"};
+
+} // namespace
+
+// ---- Load -------------------------------------------------------------------------------------
+
+TEST_F(SitClienteTest, OpenedWithAClientTheBoxesFollowThePeriodOptionOrTheOpenersDates)
+{
+    struct Caso {
+        const char* nome;
+        int dataDa, dataA, periodo;
+        QStringList attese;
+    };
+    const QList<Caso> casi{
+        {"from-date 0: the option (1/1 of the year)", 0, dt(2024, 6, 30), 2,
+         {"01", "01", "2024", "30", "06", "2024"}},
+        {"from-date 2 counts as none", 2, dt(2024, 6, 30), 1, {"01", "07", "2023", "30", "06", "2024"}},
+        {"from-date above 2: the opener's dates", dt(2023, 3, 5), dt(2024, 6, 30), 2,
+         {"05", "03", "2023", "30", "06", "2024"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        gCodCliente = 10;
+        gDataDa = c.dataDa;
+        gDataA = c.dataA;
+        gPeriodoDefault = c.periodo;
+        valutazioni = estrazioni = 0;
+        apri();
+        EXPECT_EQ(date(), c.attese);
+        EXPECT_EQ(box(1), "10");
+        EXPECT_EQ(box(2), "ROSSI MARIO");
+        EXPECT_FALSE(sc->txt(1)->isEnabled());
+        EXPECT_FALSE(sc->txt(2)->isEnabled());
+        EXPECT_TRUE(sc->windowTitle().startsWith("SIT.MANDATI  (da altra funzione)")) << sc->windowTitle().toStdString();
+        // The first activation extracted and valued the period.
+        EXPECT_EQ(estrazioni, 1);
+        EXPECT_EQ(sc->stato().dataValutazione, c.dataA);
+        EXPECT_EQ(righeFinti(), 1);
+        EXPECT_TRUE(sc->stato().situazionePronta);
+        EXPECT_TRUE(visibile("Msc_ECCliente"));
+        sc.reset();
+    }
+}
+
+TEST_F(SitClienteTest, OpenedWithoutAClientHidesEveryClientMenuAndValuesNothing)
+{
+    gDataA = 0;
+    apri();
+    EXPECT_EQ(sc->windowTitle(), "SIT. MANDATI   | Tipo: TUTTO | ");
+    EXPECT_TRUE(sc->txt(1)->isEnabled());
+    EXPECT_TRUE(sc->txt(2)->isEnabled());
+    EXPECT_TRUE(sc->windowState() & Qt::WindowMaximized);
+    for (const char* v : kVociCliente) EXPECT_FALSE(visibile(v)) << v;
+    EXPECT_FALSE(sc->cmdSquad()->isVisible());
+    EXPECT_FALSE(sc->cmdEspSaldi()->isVisible());
+    EXPECT_EQ(valutazioni, 0);
+    EXPECT_EQ(righeLavoro(), 0);
+    EXPECT_EQ(righeFinti(), 0);
+    EXPECT_FALSE(sc->stato().situazionePronta);
+    // The valuation date proposed is the latest price date (today when UltIndOggi is "N").
+    EXPECT_EQ(QStringList(date().mid(3)), QStringList({"01", "03", "2025"}));
+    // Visit boxes: today, black.
+    EXPECT_EQ(box(9) + box(10) + box(11), "15032025");
+    EXPECT_EQ(sc->txt(9)->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(sc->minimumSize(), QSize(PixelDaTwips(9630), PixelDaTwips(4700)));
+    EXPECT_EQ(gTabTransitorio, "MovCliente");
+}
+
+TEST_F(SitClienteTest, GroupAndPairingShowTheirLabelsAndEntriesOnlyWhenTheClientHasThem)
+{
+    struct Caso {
+        qint32 cliente;
+        QString gruppo, abbinamento;
+        bool voci;
+    };
+    for (const Caso& c : {Caso{10, "5", "3", true}, Caso{11, "", "", false}}) {
+        SCOPED_TRACE(c.cliente);
+        gCodCliente = c.cliente;
+        apri();
+        EXPECT_EQ(sc->lbTeam()->text(), c.gruppo);
+        EXPECT_EQ(sc->lbAbbin()->text(), c.abbinamento);
+        for (const char* v : {"Msc_ECTeam", "Msc_DMTeam", "Msc_team", "Msc_ECAbbin", "Msc_DMAbbin", "Msc_abbin"})
+            EXPECT_EQ(visibile(v), c.voci) << v;
+        // The client's own entries are there either way.
+        for (const char* v : {"Msc_TipoEC", "Msc_Pensione", "Msc_chkPort", "Msc_scheda", "Msc_Varie"})
+            EXPECT_TRUE(visibile(v)) << v;
+        sc.reset();
+    }
+}
+
+TEST_F(SitClienteTest, TheJointHoldersListAndItsButtonFollowTheSharedMandates)
+{
+    gCodCliente = 11;
+    apri();
+    EXPECT_FALSE(sc->cmdSquad()->isVisible());
+    sc.reset();
+    // M1 gets a second holder: both holders are listed, code right-aligned in 6.
+    esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 12, 0)");
+    gCodCliente = 10;
+    apri();
+    EXPECT_TRUE(sc->cmdSquad()->isVisible());
+    ASSERT_EQ(sc->listSquad()->count(), 2);
+    EXPECT_EQ(sc->listSquad()->item(0)->text(), "    10 - ROSSI MARIO");
+    EXPECT_EQ(sc->listSquad()->item(1)->text(), "    12 - VERDI ANNA");
+}
+
+TEST_F(SitClienteTest, ChiusiAndMarriageAreWrittenAndFoundAgainAtTheNextLoad)
+{
+    apri();
+    EXPECT_FALSE(sc->checkClose()->isChecked());
+    EXPECT_FALSE(sc->chkMarry()->isChecked());
+    Clicca(sc->checkClose());
+    Clicca(sc->chkMarry());
+    EXPECT_TRUE(gAncheChiusi);
+    EXPECT_TRUE(gMarriage);
+    EXPECT_EQ(LeggiIni(gIniProgramma, "PARAMETRI", "sXcChiusi"), "1");
+    EXPECT_EQ(LeggiIni(gIniProgramma, "PARAMETRI", "sXcMarry"), "1");
+    // Without a client neither option computes.
+    EXPECT_EQ(valutazioni, 0);
+    sc.reset();
+    gAncheChiusi = false;
+    apri();
+    EXPECT_TRUE(sc->checkClose()->isChecked());
+    EXPECT_TRUE(sc->chkMarry()->isChecked());
+    EXPECT_TRUE(gAncheChiusi);
+    Clicca(sc->checkClose());
+    EXPECT_EQ(LeggiIni(gIniProgramma, "PARAMETRI", "sXcChiusi"), "0");
+}
+
+TEST_F(SitClienteTest, NetOrGrossValuesAgainAndMarriageExtractsAgain)
+{
+    gCodCliente = 10;
+    apri();
+    ASSERT_EQ(estrazioni, 1);
+    valutazioni = estrazioni = 0;
+    sc->combo1()->setFocus();
+    giri();
+    sc->combo1()->setCurrentIndex(1);
+    emit sc->combo1()->activated(1);
+    EXPECT_TRUE(gLordo);
+    EXPECT_EQ(gNettoLordo, "L");
+    EXPECT_EQ(valutazioni, 1);
+    EXPECT_EQ(estrazioni, 0);
+    // The choice is not remembered in the ini.
+    EXPECT_EQ(LeggiIni(gIniProgramma, "PARAMETRI", "NettoLordo"), "");
+    Clicca(sc->chkMarry());
+    EXPECT_EQ(estrazioni, 1);
+}
+
+TEST_F(SitClienteTest, AFolderWithoutTheExportTableGetsItWithItsThirtyFiveRows)
+{
+    esegui("DROP TABLE dati.TabProdExpo");
+    esegui("INSERT INTO dati.TabCategorie (Codice, BuoniCattivi) VALUES ('AZI', '5'), ('ESC', '0'), ('OBB', '2')");
+    crea();
+    EXPECT_EQ(gDbOperativo.Valore("SELECT COUNT(*) FROM dati.TabProdExpo").toInt(), 35);
+    EXPECT_EQ(gDbOperativo.Valore("SELECT Codice FROM dati.TabProdExpo WHERE Riga = 8").toString(), "0084");
+    EXPECT_EQ(gDbOperativo.Valore("SELECT COUNT(*) FROM dati.TabProdExpo WHERE Colonna = 26").toInt(), 35);
+    const StatoSituazione& s = sc->stato();
+    ASSERT_EQ(s.righeProdottiExpo.size(), 56);
+    EXPECT_EQ(s.righeProdottiExpo[53], "0043");
+    EXPECT_EQ(s.righeProdottiExpo[1], "");
+    // The categories of a class above "0" from row 401.
+    EXPECT_EQ(s.righeCategorieExpo, QStringList({"AZI", "OBB"}));
+    EXPECT_EQ(s.primaRigaCategorie, 401);
+    EXPECT_EQ(gDbOperativo.Valore("SELECT Riga FROM dati.TabCategExpo WHERE Codice = 'OBB'").toInt(), 402);
+    EXPECT_EQ(s.espImportiLista2.size(), size_t(56));
+    sc.reset();
+    // A table of its own is read as it stands.
+    esegui("DELETE FROM dati.TabProdExpo");
+    esegui("INSERT INTO dati.TabProdExpo (Codice, Riga, Colonna) VALUES ('PA', 3, 26), ('PB', 60, 26), ('PX', 0, 26)");
+    crea();
+    EXPECT_EQ(sc->stato().righeProdottiExpo.size(), 61);
+    EXPECT_EQ(sc->stato().righeProdottiExpo[3], "PA");
+    EXPECT_EQ(sc->stato().righeProdottiExpo[60], "PB");
+    EXPECT_EQ(sc->stato().righeProdottiExpo[8], "");
+    EXPECT_EQ(sc->stato().primaRigaCategorie, 401);
+}
+
+TEST_F(SitClienteTest, AfterTheMainWindowTheFirstValuationTakesTheOpenersWorkingTable)
+{
+    // The control screen left its own working copy: one payment of 300 on M1.
+    esegui("DELETE FROM main.MovCkPersCli");
+    movimentoIn("main.MovCkPersCli", "M1", dt(2024, 4, 1), "VER", 300, 30);
+    gCodFunzione = 70;
+    gTabTransitorio = "MovCkPersCli";
+    gCodCliente = 10;
+    gDataDa = dt(2024, 1, 1);
+    gDataA = dt(2024, 12, 31);
+    apri();
+    EXPECT_EQ(estrazioni, 0);
+    EXPECT_EQ(righeLavoro(), 0);
+    ASSERT_EQ(righeFinti(), 1);
+    EXPECT_DOUBLE_EQ(gDbLavoro.Valore("SELECT FinQuote FROM MovimentiFinti").toDouble(), 30);
+    // The next extraction is the screen's own again.
+    Clicca(sc->chkMarry());
+    EXPECT_EQ(estrazioni, 1);
+    EXPECT_EQ(gTabTransitorio, "MovCliente");
+    EXPECT_DOUBLE_EQ(gDbLavoro.Valore("SELECT FinQuote FROM MovimentiFinti").toDouble(), 150);
+}
+
+TEST_F(SitClienteTest, TheCaptionTellsTheIndexDateTheLastVisitTheListTypeAndTheRisk)
+{
+    dati.ini("PARAMETRI", "UltIndOggi", "N", true);
+    esegui("UPDATE dati.Clienti SET CliRischio = 'A', CliRischioData = ? WHERE CliCodice = 10", {dt(2024, 2, 5)});
+    ASSERT_TRUE(gDbVisite.Execute("INSERT INTO visite.VisiteN (VsCliente, VsData) VALUES (10, ?), (10, ?)",
+                                  {dt(2024, 11, 3), dt(2025, 1, 10)}));
+    gTipoEC[0] = "BASE";
+    gNomeLayout = "MIO";
+    gCodCliente = 10;
+    apri();
+    EXPECT_EQ(sc->windowTitle(), "SIT.MANDATI  (da altra funzione) indici al 01/03/25 - ultima visita  10/01/2025"
+                                 "   | Tipo: BASE | MIO | Risc.= A - 05/02/24");
+    // Shown again, the caption keeps one list-type part.
+    gNomeClienteSquadra = "VERDI ANNA";
+    sc->MostraDatiCliente();
+    EXPECT_EQ(sc->windowTitle(), "SIT.MANDATI  (da altra funzione) indici al 01/03/25 - ultima visita  10/01/2025"
+                                 "   | Tipo: BASE | MIO | Sqd.= VERDI ANNA | Risc.= A - 05/02/24");
+    gNomeClienteSquadra.clear();
+    gNomeLayout.clear();
+}
+
+TEST_F(SitClienteTest, TheGridPlaceStaysHiddenUntilAGridFillsItAndF7RefillsIt)
+{
+    gCodCliente = 10;
+    crea();
+    int riempimenti = 0;
+    MostraEAttiva(sc.get(), 3);
+    EXPECT_FALSE(sc->postoGriglia()->isVisible());
+    sc->impostaRiempiGriglia([&] { ++riempimenti; });
+    sc->ElaboraSituazione(false);
+    EXPECT_EQ(riempimenti, 1);
+    EXPECT_TRUE(sc->postoGriglia()->isVisible());
+    EXPECT_FALSE(sc->msgAspetta()->isVisible());
+    const QString prima = gValutaBase;
+    QTest::keyClick(sc.get(), Qt::Key_F7);
+    EXPECT_NE(gValutaBase, prima);
+    EXPECT_EQ(riempimenti, 2);
+    ASSERT_NE(sc->findChild<QDialog*>("EspMonB"), nullptr);
+    riattiva();
+    QTest::keyClick(sc.get(), Qt::Key_F7);
+    EXPECT_EQ(gValutaBase, prima);
+    riattiva();
+    // A panel that takes the keys while shown: Enter does not move between the boxes.
+    QWidget pannello(sc.get());
+    sc->aggiungiPannello(&pannello, false);
+    pannello.show();
+    sc->txt(6)->setFocus();
+    giri();
+    QTest::keyClick(sc->txt(6), Qt::Key_Return);
+    giri();
+    EXPECT_EQ(fuoco(), sc->txt(6));
+    pannello.hide();
+    QTest::keyClick(sc->txt(6), Qt::Key_Return);
+    giri();
+    EXPECT_EQ(fuoco(), sc->txt(7));
+}
+
+// ---- The boxes ---------------------------------------------------------------------------------
+
+TEST_F(SitClienteTest, ErrorsOfTheDateBoxesBlankTheDayBoxAndGiveItTheFocus)
+{
+    apri();
+    struct Caso {
+        int box;
+        const char* testo;
+        const char* messaggio;
+        int ritorno;
+    };
+    const QList<Caso> casi{
+        {4, "13", "MESE INIZIALE ERRATO", 3}, {3, "32", "GIORNO INIZIALE ERRATO", 3},
+        {7, "14", "MESE FINALE ERRATO", 6},   {6, "40", "GIORNO FINALE ERRATO", 6},
+        {10, "13", "MESE ULTIMA VISITA ERRATO", 9},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        risposte.azzera();
+        for (int i = 3; i <= 11; i += 3) {
+            sc->txt(i)->setText("01");
+            sc->txt(i + 1)->setText("01");
+            sc->txt(i + 2)->setText("2024");
+        }
+        risposte.poi(MbRisposta::Ok, c.messaggio);
+        immetti(c.box, c.testo);
+        ASSERT_EQ(risposte.quanti(), 1);
+        EXPECT_EQ(risposte.ultimo().titolo, TitoloErrore(c.box));
+        EXPECT_EQ(risposte.ultimo().icona, MbIcona::Critica);
+        EXPECT_EQ(fuoco(), sc->txt(c.ritorno));
+        EXPECT_EQ(box(c.ritorno), " ");
+        // Entering the box clears the error: its check runs again when it is left.
+        immetti(c.ritorno, "01");
+        EXPECT_EQ(risposte.quanti(), 1);
+        EXPECT_EQ(fuoco(), sc->txt(c.ritorno + 1));
+    }
+}
+
+TEST_F(SitClienteTest, BlankFromDatePassesAndAnInvalidDateFails)
+{
+    apri();
+    for (int i : {3, 4, 5}) sc->txt(i)->clear();
+    sc->txt(5)->setFocus();
+    giri();
+    Lascia(sc->txt(5), 4);
+    EXPECT_EQ(risposte.quanti(), 0);
+    risposte.poi(MbRisposta::Ok, "DATA INIZIALE ERRATA");
+    scrivi(3, "31");
+    scrivi(4, "02");
+    immetti(5, "2024");
+    EXPECT_EQ(risposte.quanti(), 1);
+    EXPECT_EQ(fuoco(), sc->txt(3));
+}
+
+TEST_F(SitClienteTest, BlankVisitBoxesFailWhenTheYearBoxIsLeft)
+{
+    apri();
+    for (int i : {9, 10}) sc->txt(i)->clear();
+    risposte.poi(MbRisposta::Ok, "DATA ULTIMA VISITA ERRATA");
+    immetti(11, "");
+    ASSERT_EQ(risposte.quanti(), 1);
+    EXPECT_EQ(risposte.ultimo().titolo, TitoloErrore(11));
+    EXPECT_EQ(fuoco(), sc->txt(9));
+}
+
+TEST_F(SitClienteTest, ChangingOnlyTheVisitDateStartsNothing)
+{
+    gCodCliente = 10;
+    apri();
+    valutazioni = estrazioni = 0;
+    sc->chkVisita()->setChecked(false);
+    sc->EvidenziaDataVisita("S");
+    ASSERT_EQ(sc->txt(9)->palette().color(QPalette::Text), QColor(255, 0, 0));
+    immetti(9, "02");
+    immetti(10, "01");
+    EXPECT_EQ(valutazioni, 0);
+    EXPECT_EQ(risposte.quanti(), 0);
+    // The changed date is no longer the registered visit: back to black.
+    EXPECT_EQ(sc->txt(9)->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_FALSE(sc->txt(9)->font().bold());
+}
+
+TEST_F(SitClienteTest, ATypedCodeLoadsTheClientExtractsAndSkipsTheNextCheck)
+{
+    apri();
+    immetti(1, "10");
+    EXPECT_EQ(box(2), "ROSSI MARIO");
+    EXPECT_EQ(estrazioni, 1);
+    EXPECT_EQ(righeFinti(), 1);
+    EXPECT_EQ(fuoco(), sc->txt(3));
+    EXPECT_TRUE(sc->stato().saltaElaborazione);
+    EXPECT_TRUE(visibile("Msc_Varie"));
+    EXPECT_EQ(sc->lbTeam()->text(), "5");
+    // An unknown code: error 1, the box blanked.
+    risposte.poi(MbRisposta::Ok, "CODICE CLIENTE INESISTENTE");
+    immetti(1, "99");
+    EXPECT_EQ(risposte.quanti(), 1);
+    EXPECT_EQ(fuoco(), sc->txt(1));
+    EXPECT_EQ(box(1), " ");
+}
+
+TEST_F(SitClienteTest, ANameMatchingOneClientFillsTheCodeSeveralOpenTheList)
+{
+    apri();
+    immetti(2, "BIAN");
+    EXPECT_EQ(box(1), "11");
+    EXPECT_EQ(box(2), "BIANCHI LUCA");
+    EXPECT_EQ(estrazioni, 1);
+    EXPECT_EQ(risposte.quanti(), 0);
+
+    ModaleScriptata modali;
+    int top = 0;
+    modali.poi([&](QDialog*) {
+        top = gListaCliTop;
+        gCodCliente = 0;  // left without a choice
+        return 0;
+    });
+    immetti(2, "VERDI");
+    riattiva();
+    EXPECT_EQ(modali.mostrate(), QStringList{"ListaCli"});
+    EXPECT_EQ(box(1), "");
+    EXPECT_EQ(fuoco(), sc->txt(2));
+    const int atteso = TwipsDaPixel(sc->y() + sc->txt(2)->mapTo(sc.get(), QPoint(0, 0)).y() + sc->txt(2)->height()) + 360;
+    EXPECT_EQ(top, atteso);
+
+    risposte.poi(MbRisposta::Ok, "CLIENTE NON CODIFICATO");
+    immetti(2, "ZZZ");
+    EXPECT_EQ(risposte.quanti(), 1);
+    EXPECT_EQ(fuoco(), sc->txt(2));
+}
+
+TEST_F(SitClienteTest, AClientPickedInTheSearchIsExtractedAtOnce)
+{
+    apri();
+    ModaleScriptata modali;
+    modali.poi([&](QDialog*) {
+        LeggiCliente(11);
+        return 1;
+    });
+    sc->txt(1)->setFocus();
+    giri();
+    QTest::keyClick(sc->txt(1), Qt::Key_F4);
+    riattiva();
+    EXPECT_EQ(modali.mostrate(), QStringList{"ChkCliC"});
+    EXPECT_EQ(box(1), "11");
+    EXPECT_EQ(box(2), "BIANCHI LUCA");
+    EXPECT_EQ(fuoco(), sc->txt(2));
+    EXPECT_EQ(estrazioni, 1);
+    EXPECT_EQ(sc->stato().clienteEstratto, 11);
+    // Leaving the name box searches nothing: it holds the name the search gave.
+    Lascia(sc->txt(2), 4);
+    EXPECT_EQ(estrazioni, 1);
+    EXPECT_EQ(risposte.quanti(), 0);
+}
+
+TEST_F(SitClienteTest, UpDownAndEnterMoveBetweenTheEnabledBoxesWithWrap)
+{
+    gCodCliente = 10;
+    gPeriodoDefault = 4;  // the six date boxes stay enabled
+    apri();
+    sc->txt(3)->setFocus();
+    giri();
+    QTest::keyClick(sc->txt(3), Qt::Key_Up);
+    giri();
+    // Boxes 1 and 2 are disabled: Up from 3 wraps to 11.
+    EXPECT_EQ(fuoco(), sc->txt(11));
+    QTest::keyClick(sc->txt(11), Qt::Key_Down);
+    giri();
+    EXPECT_EQ(fuoco(), sc->txt(3));
+    QTest::keyClick(sc->txt(3), Qt::Key_Return);
+    giri();
+    EXPECT_EQ(fuoco(), sc->txt(4));
+    QTest::keyClick(sc->txt(4), Qt::Key_Home);
+    giri();
+    EXPECT_EQ(fuoco(), sc->txt(3));
+    // The code box takes digits only, the name box capitals.
+    sc.reset();
+    gCodCliente = 0;
+    apri();
+    scrivi(1, "1a2");
+    EXPECT_EQ(box(1), "12");
+    scrivi(2, "rossi");
+    EXPECT_EQ(box(2), "ROSSI");
+}
+
+TEST_F(SitClienteTest, TheCalendarExtractsAgainWhenItsOptionYearChanged)
+{
+    gCodCliente = 10;
+    gDataDa = dt(2024, 1, 1);
+    gDataA = dt(2024, 12, 31);
+    apri();
+    valutazioni = estrazioni = 0;
+    ModaleScriptata modali;
+    // The same date, no option change: nothing.
+    modali.poi([](QDialog*) {
+        gPeriodoVariato = false;
+        return 1;
+    });
+    Clicca(sc->cmdData(1));
+    giri();
+    EXPECT_EQ(estrazioni, 0);
+    // Option 3 with its year changed, the date unchanged: extracted again.
+    modali.poi([](QDialog*) {
+        gPeriodo = 3;
+        gAnnoPeriodo = 2023;
+        gPeriodoVariato = true;
+        return 1;
+    });
+    Clicca(sc->cmdData(1));
+    giri();
+    EXPECT_EQ(modali.mostrate(), QStringList({"Datario", "Datario"}));
+    EXPECT_EQ(estrazioni, 1);
+    EXPECT_EQ(date(), QStringList({"01", "01", "2023", "31", "12", "2023"}));
+    EXPECT_EQ(sc->stato().dataValutazione, dt(2023, 12, 31));
+    // The visit button: no period choice, the date into the visit boxes.
+    int periodoMostrato = 0;
+    modali.poi([&](QDialog*) {
+        periodoMostrato = gPeriodo;
+        gDataCalendario = dt(2025, 1, 7);
+        return 1;
+    });
+    Clicca(sc->cmdData(2));
+    giri();
+    EXPECT_EQ(periodoMostrato, -99);
+    EXPECT_EQ(gPeriodo, 3);
+    EXPECT_EQ(box(9) + box(10) + box(11), "07012025");
+    EXPECT_EQ(estrazioni, 1);
+}
+
+// ---- Menus -------------------------------------------------------------------------------------
+
+TEST_F(SitClienteTest, ThePersonalisationProgramGetsOneArgumentWithTheMode)
+{
+    ProgrammiRegistrati programmi;
+    gOperatore = "ANNA";
+    esegui("INSERT INTO dati.PersPortafoglio (PpCliente, PpMandato) VALUES (10, 'M1')");
+    for (qint32 cliente : {10, 11}) {
+        SCOPED_TRACE(cliente);
+        gCodCliente = cliente;
+        apri();
+        sc->voce("Msc_chkPort")->trigger();
+        ASSERT_FALSE(programmi.avvii().isEmpty());
+        const auto& a = programmi.avvii().last();
+        EXPECT_EQ(a.programma, QCoreApplication::applicationFilePath());
+        const QString atteso = QStringLiteral("ANNA%1%2|%3|%4")
+                                   .arg(cliente == 10 ? "|0|" : "|4|")
+                                   .arg(TwipsDaPixel(sc->x()))
+                                   .arg(TwipsDaPixel(sc->y()))
+                                   .arg(cliente);
+        EXPECT_EQ(a.argomenti, QStringList{atteso});
+        sc.reset();
+    }
+    EXPECT_EQ(programmi.avvii().size(), 2);
+    EXPECT_EQ(ArgomentoPersonalizzazione("OP", false, 1200, 900, 42), "OP|4|1200|900|42");
+    programmi.falliscePer(QCoreApplication::applicationFilePath());
+    gCodCliente = 10;
+    apri();
+    risposte.poi(MbRisposta::Ok, "Il programma delle PERSONALIZZAZIONI non esiste");
+    QTest::keyClick(sc.get(), Qt::Key_F3);
+    EXPECT_EQ(risposte.quanti(), 1);
+}
+
+TEST_F(SitClienteTest, EveryEntryOpensItsScreenWithTheHandOverOrSaysItIsNotAvailable)
+{
+    gCodCliente = 10;
+    apri();
+    ModaleScriptata modali;
+
+    // The client record, on the code box's client (F9).
+    gCodCliente = 0;
+    modali.poi([](QDialog*) {
+        EXPECT_EQ(gCodCliente, 10);
+        return 0;
+    });
+    QTest::keyClick(sc.get(), Qt::Key_F9);
+    riattiva();
+
+    // The interventions, then the list read again (F8).
+    esegui("INSERT INTO visite.TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES ('TEL', 'TELEFONARE', 255)");
+    modali.poi([](QDialog*) {
+        EXPECT_EQ(gCodCliente, 10);
+        EXPECT_TRUE(gDbVisite.Execute("INSERT INTO visite.Azioni (AzCliente, AzCodice, AzDelete) VALUES (10, 'TEL', ' ')"));
+        return 0;
+    });
+    QTest::keyClick(sc.get(), Qt::Key_F8);
+    riattiva();
+    EXPECT_TRUE(sc->tdbGrid1()->isVisible());
+    EXPECT_EQ(sc->tdbGrid1()->model()->rowCount(), 1);
+    EXPECT_EQ(sc->tdbGrid1()->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+
+    // The list type: context 0; a choice extracts again.
+    estrazioni = 0;
+    modali.poi([](QDialog*) {
+        gNumErrore = 1;
+        return 1;
+    });
+    sc->voce("Msc_TipoEC")->trigger();
+    riattiva();
+    EXPECT_EQ(estrazioni, 1);
+    EXPECT_EQ(gNumErrore, 0);
+
+    // The securities' indices with the function code 11.
+    modali.poi([](QDialog*) {
+        EXPECT_EQ(gCodFunzione, 11);
+        gDatiVariati = true;
+        return 0;
+    });
+    valutazioni = 0;
+    sc->voce("Msc_indTt")->trigger();
+    riattiva();
+    EXPECT_EQ(valutazioni, 1);  // the changed data valued again
+    EXPECT_EQ(gCodFunzione, 0);
+    EXPECT_EQ(modali.mostrate(), QStringList({"GesCliC", "InsAzion", "GesTipEC", "GesIndici"}));
+
+    // The screens not there yet: their message, with the hand-over done.
+    struct Caso {
+        const char* voce;
+        const char* messaggio;
+        int numErrore;  // -1: not checked
+    };
+    const QList<Caso> casi{
+        {"Msc_CopiaMand", "CopiaMan: FUNZIONE NON ANCORA DISPONIBILE", 0},
+        {"Msc_CopiaMandInv", "CopiaMan: FUNZIONE NON ANCORA DISPONIBILE", 1},
+        {"Msc_CopiaMov", "CopiaMov: FUNZIONE NON ANCORA DISPONIBILE", -1},
+        {"Msc_Pensione", "Pensioni: FUNZIONE NON ANCORA DISPONIBILE", -1},
+        {"Msc_SitAnnua", "SitAnnua: FUNZIONE NON ANCORA DISPONIBILE", -1},
+        {"Msc_Appuntamento", "EleAppun: FUNZIONE NON ANCORA DISPONIBILE", -1},
+        {"Msc_ECCliente", "1) Estratto conto Cliente: FUNZIONE NON ANCORA DISPONIBILE", -1},
+        {"Msc_Memo", "Memorizza: FUNZIONE NON ANCORA DISPONIBILE", -1},
+        {"Mu_torta", "Torte: FUNZIONE NON ANCORA DISPONIBILE", -1},
+        {"Msc_team", "Componenti del Gruppo: FUNZIONE NON ANCORA DISPONIBILE", -1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.voce);
+        risposte.azzera();
+        risposte.poi(MbRisposta::Ok, c.messaggio);
+        gTabTransitorio = "MovAltro";
+        gDataDa = gDataA = -1;
+        sc->voce(c.voce)->trigger();
+        EXPECT_EQ(risposte.quanti(), 1);
+        if (c.numErrore >= 0) {
+            EXPECT_EQ(gNumErrore, c.numErrore);
+            EXPECT_EQ(gTabTransitorio, "MovCliente");
+        }
+        if (QString(c.voce) == "Msc_CopiaMov" || QString(c.voce) == "Msc_Pensione") {
+            EXPECT_EQ(gDataDa, sc->stato().dataInizio);
+            EXPECT_EQ(gDataA, sc->stato().dataValutazione);
+            EXPECT_EQ(gCodCliente, 10);
+        }
+        if (QString(c.voce) == "Msc_Appuntamento") {
+            EXPECT_EQ(gDataDa, dt(2025, 3, 15));
+            EXPECT_EQ(gDataA, 0);
+        }
+    }
+
+    // The visits button: the visit record of the client.
+    risposte.azzera();
+    risposte.poi(MbRisposta::Ok, "GesVisit: FUNZIONE NON ANCORA DISPONIBILE");
+    Clicca(sc->cmdVisite());
+    EXPECT_EQ(risposte.quanti(), 1);
+
+    // F5 asks; Yes paints the visit date red and records the snapshot.
+    risposte.azzera();
+    risposte.poi(MbRisposta::Yes, "Imposto la data come ultima visita")
+        .poi(MbRisposta::Ok, "FUNZIONE NON ANCORA DISPONIBILE");
+    QTest::keyClick(sc.get(), Qt::Key_F5);
+    ASSERT_EQ(risposte.quanti(), 2);
+    EXPECT_EQ(risposte.mostrati()[0].titolo, "ULTIMA VISITA");
+    EXPECT_EQ(risposte.mostrati()[0].pulsanti, MbPulsanti::YesNo);
+    EXPECT_EQ(sc->txt(9)->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_TRUE(sc->txt(11)->font().bold());
+    risposte.azzera();
+    risposte.poi(MbRisposta::No, "Imposto la data come ultima visita");
+    QTest::keyClick(sc.get(), Qt::Key_F5);
+    EXPECT_EQ(sc->txt(9)->palette().color(QPalette::Text), QColor(Qt::black));
+}
+
+TEST_F(SitClienteTest, ClosingHandsBackWhetherAChildScreenChangedData)
+{
+    for (bool variati : {false, true}) {
+        SCOPED_TRACE(variati);
+        gCodCliente = 10;
+        apri();
+        ModaleScriptata modali;
+        modali.poi([variati](QDialog*) {
+            gDatiVariati = variati;
+            return 0;
+        });
+        sc->voce("Msc_indTt")->trigger();
+        EXPECT_FALSE(gDatiVariati);  // taken by the screen
+        Clicca(sc->cmdRp());
+        giri();
+        EXPECT_FALSE(sc->isVisible());
+        EXPECT_EQ(gDatiVariati, variati);
+        EXPECT_TRUE(sc->stato().saltaElaborazione);
+        sc.reset();
+    }
+}
