@@ -339,6 +339,23 @@ void Workspace::installaOsservazione()
     if (!db) return;
     sqlite3_update_hook(db, &Workspace::rigaDalMotore, this);
     sqlite3_set_authorizer(db, &autorizza, nullptr);
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &Workspace::suIstruzione, this);
+}
+
+int Workspace::suIstruzione(unsigned tipo, void* io, void* istruzione, void* testo)
+{
+    auto* ws = static_cast<Workspace*>(io);
+    const char* sql = static_cast<const char*>(testo);
+    // A trigger's program is reported with its text after "--".
+    if (tipo != SQLITE_TRACE_STMT || !sql || qstrncmp(sql, "--", 2) == 0) return 0;
+    sqlite3* db = sqlite3_db_handle(static_cast<sqlite3_stmt*>(istruzione));
+    // The engine ends a transaction by itself on some errors (I/O, full disk, an interrupted
+    // write): while a level is still open here, a statement would now run outside any
+    // transaction and commit at once, so it fails until the levels unwind.
+    bool ferma = ws->m_livello > 0 && sqlite3_get_autocommit(db) != 0;
+    if (!ferma && ws->m_guasto) ferma = ws->m_guasto(sql);
+    if (ferma) sqlite3_interrupt(db);
+    return 0;
 }
 
 qint64 Workspace::versioneDati(const QString& alias)

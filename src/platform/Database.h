@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 #include <utility>
@@ -76,6 +77,10 @@ public:
     // connection, in this or another process, commits a change to the file. -1 when unknown.
     qint64 versioneDati(const QString& alias);
 
+    // For tests: asked as each statement starts (with its text, not for the statements of
+    // triggers); true stops that statement with the engine's error before it changes anything.
+    void impostaGuasto(std::function<bool(const char* istruzione)> guasto) { m_guasto = std::move(guasto); }
+
     // A statement prepared once per connection and reused; the caller binds and runs it and
     // must finish() a select before the next use of the same text.
     QSqlQuery& preparata(const QString& sql);
@@ -87,6 +92,8 @@ private:
     void avvisaFine(bool confermata, bool esterna);
     void avvisaCambio();
     static void rigaDalMotore(void* ws, int operazione, const char* schema, const char* tabella, long long rowid);
+    static int suIstruzione(unsigned tipo, void* ws, void* istruzione, void* testo);
+    std::function<bool(const char*)> m_guasto;
     QHash<QString, QString> m_file;    // alias -> file
     QHash<QString, bool> m_attaccato;  // alias -> attached on the connection
     QHash<QString, std::shared_ptr<QSqlQuery>> m_preparate;

@@ -62,3 +62,30 @@ TEST_F(GuastoIstruzioneTest, CountsEveryStatementOfAWriteAndFailsOnlyTheOneAsked
     }
     EXPECT_EQ(righe(), 3);
 }
+
+TEST_F(GuastoIstruzioneTest, AfterTheEngineEndsATransactionByItselfNoLaterStatementOfItsLevelsRuns)
+{
+    EsitoDb terza;
+    EsitoDb commit;
+    {
+        Transazione t;
+        ASSERT_TRUE(t.ok());
+        ASSERT_TRUE(gDbOperativo.Execute(QStringLiteral("INSERT INTO dati.TabCausali (Codice) VALUES ('A1')")).ok);
+        {
+            // An interrupted write inside a transaction makes the engine roll the whole of it back.
+            GuastoIstruzione guasto(1);
+            EXPECT_FALSE(gDbOperativo.Execute(QStringLiteral("INSERT INTO dati.TabCausali (Codice) VALUES ('A2')")).ok);
+        }
+        // A caller that passes over the failure: without the level's guard this row would be
+        // committed on its own, outside the transaction that has already gone.
+        terza = gDbOperativo.Execute(QStringLiteral("INSERT INTO dati.TabCausali (Codice) VALUES ('A3')"));
+        commit = t.commit();
+    }
+    EXPECT_FALSE(terza.ok);
+    EXPECT_FALSE(commit.ok) << "a transaction the engine rolled back is no commit";
+    EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0);
+    EXPECT_EQ(righe(), 0);
+    EXPECT_TRUE(gDbOperativo.Execute(QStringLiteral("INSERT INTO dati.TabCausali (Codice) VALUES ('B1')")).ok)
+        << "the next transaction runs as usual";
+    EXPECT_EQ(righe(), 1);
+}

@@ -21,8 +21,6 @@ public:
     const QByteArray& istruzioneFallita() const { return m_fallita; }
 
 private:
-    static int suIstruzione(unsigned tipo, void* io, void* istruzione, void* testo);
-    void* m_motore = nullptr;
     int m_n = 0;
     int m_contate = 0;
     bool m_scattato = false;
