@@ -748,6 +748,28 @@ TEST_F(SitClienteTest, EveryEntryOpensItsScreenWithTheHandOverOrSaysItIsNotAvail
         }
     }
 
+    // A double click on an intervention opens the client's interventions too.
+    modali.poi([](QDialog*) { return 0; });
+    const QModelIndex primo = sc->tdbGrid1()->model()->index(0, 1);
+    const QPoint punto = sc->tdbGrid1()->visualRect(primo).center();
+    QTest::mousePress(sc->tdbGrid1()->viewport(), Qt::LeftButton, {}, punto);
+    QTest::mouseDClick(sc->tdbGrid1()->viewport(), Qt::LeftButton, {}, punto);
+    riattiva();
+    EXPECT_EQ(modali.mostrate().last(), "InsAzion");
+
+    // The client's card, created on request and opened with the configured program.
+    ProgrammiRegistrati programmi;
+    dati.ini("APPLICATIVI", "Schede", "/usr/bin/editor");
+    const QString testiPrima = gDirTesti;
+    gDirTesti = dati.radice();
+    risposte.azzera();
+    risposte.poi(MbRisposta::Yes, "INESISTENTE");
+    sc->voce("Msc_scheda")->trigger();
+    gDirTesti = testiPrima;
+    ASSERT_EQ(programmi.avvii().size(), 1);
+    EXPECT_EQ(programmi.avvii()[0].programma, "/usr/bin/editor");
+    EXPECT_EQ(gNumErrore, 0);
+
     // The visits button: the visit record of the client.
     risposte.azzera();
     risposte.poi(MbRisposta::Ok, "GesVisit: FUNZIONE NON ANCORA DISPONIBILE");

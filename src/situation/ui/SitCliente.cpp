@@ -601,6 +601,13 @@ void SitCliente::ElaboraSituazione(bool estrai)
     boxDalloStato();
 }
 
+void SitCliente::ricalcolaSeVariato()
+{
+    statoDaiBox();
+    RicalcolaSeVariato(m_stato);
+    boxDalloStato();
+}
+
 void SitCliente::RiempiGrigliaSituazione()
 {
     if (QWidget* f = QApplication::focusWidget(); auto* b = qobject_cast<QLineEdit*>(f))
@@ -622,24 +629,21 @@ void SitCliente::attivata()
     gCodCliente = codiceBox();
     if (!s.primaAttivazioneFatta) {
         s.primaAttivazioneFatta = true;
-        statoDaiBox();
         if (gCodFunzione > 69) {
             MostraTitoloCliente();
             // The opener left its own working copy: it is valued as it stands.
             s.tabella = gTabTransitorio;
+            ElaboraSituazione(false);
         } else {
             EvidenziaDataVisita(QStringLiteral("N"));
             gTabTransitorio = QStringLiteral("MovCliente");
-            s.tabella = gTabTransitorio;
+            statoDaiBox();
             ImpostaInizioPeriodo(s);
-            EstraiMovimentiSituazione(s, oggi());
+            boxDalloStato();
+            ElaboraSituazione(true);
         }
-        CalcolaSituazione(s);
-        boxDalloStato();
     }
-    statoDaiBox();
-    RicalcolaSeVariato(s);
-    boxDalloStato();
+    ricalcolaSeVariato();
     MostraDatiCliente();
     s.inAggiornamento = false;
 }
@@ -1259,9 +1263,7 @@ void SitCliente::indiciTitoli()
         if (!indici.caricamentoFallito()) MostraModale(&indici);
     }
     gCodFunzione = prima;
-    statoDaiBox();
-    RicalcolaSeVariato(m_stato);
-    boxDalloStato();
+    ricalcolaSeVariato();
 }
 
 void SitCliente::personalizzazione()
