@@ -319,6 +319,10 @@ TEST_F(SitClienteTest, AfterTheMainWindowTheFirstValuationTakesTheOpenersWorking
     // The control screen left its own working copy: one payment of 300 on M1.
     esegui("DELETE FROM main.MovCkPersCli");
     movimentoIn("main.MovCkPersCli", "M1", dt(2024, 4, 1), "VER", 300, 30);
+    ASSERT_TRUE(gDbVisite.Execute("INSERT INTO visite.TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES"
+                                  " ('TEL', 'TELEFONARE', 255), ('VIS', 'VISITARE', 0)"));
+    ASSERT_TRUE(gDbVisite.Execute("INSERT INTO visite.Azioni (AzCliente, AzCodice, AzDelete) VALUES (10, 'VIS', ' '),"
+                                  " (10, 'TEL', 'S'), (11, 'TEL', ' ')"));
     gCodFunzione = 70;
     gTabTransitorio = "MovCkPersCli";
     gCodCliente = 10;
@@ -329,6 +333,10 @@ TEST_F(SitClienteTest, AfterTheMainWindowTheFirstValuationTakesTheOpenersWorking
     EXPECT_EQ(righeLavoro(), 0);
     ASSERT_EQ(righeFinti(), 1);
     EXPECT_DOUBLE_EQ(gDbLavoro.Valore("SELECT FinQuote FROM MovimentiFinti").toDouble(), 30);
+    // The client's live interventions only.
+    EXPECT_TRUE(sc->tdbGrid1()->isVisible());
+    ASSERT_EQ(sc->tdbGrid1()->model()->rowCount(), 1);
+    EXPECT_EQ(sc->tdbGrid1()->model()->index(0, 0).data().toString(), "VIS");
     // The next extraction is the screen's own again.
     Clicca(sc->chkMarry());
     EXPECT_EQ(estrazioni, 1);
@@ -486,6 +494,11 @@ TEST_F(SitClienteTest, ATypedCodeLoadsTheClientExtractsAndSkipsTheNextCheck)
     EXPECT_TRUE(sc->stato().saltaElaborazione);
     EXPECT_TRUE(visibile("Msc_Varie"));
     EXPECT_EQ(sc->lbTeam()->text(), "5");
+    // An option clicked from the box that got the focus: the skip of that box is used up
+    // first, so the option still extracts.
+    Clicca(sc->chkMarry(), 3);
+    EXPECT_EQ(estrazioni, 2);
+    EXPECT_FALSE(sc->stato().saltaElaborazione);
     // An unknown code: error 1, the box blanked.
     risposte.poi(MbRisposta::Ok, "CODICE CLIENTE INESISTENTE");
     immetti(1, "99");

@@ -298,15 +298,16 @@ void SitCliente::creaControlli()
     connect(m_cmdSquad, &QPushButton::clicked, this,
             [this] { nonDisponibile(QStringLiteral("Componenti cointestati")); });
     connect(m_cmdEspSaldi, &QPushButton::clicked, this, [this] { nonDisponibile(QStringLiteral("Esporta saldi")); });
+    // The box left for an option is checked before the option acts, as it was left first.
     connect(m_checkClose, &QCheckBox::clicked, this, [this] {
-        if (m_stato.inAggiornamento) return;
+        if (m_stato.inAggiornamento || !eseguiControlloInSospeso()) return;
         gAncheChiusi = m_checkClose->isChecked();
         m_stato.chiusi = gAncheChiusi;
         ScriviOpzioneSituazione(kChiaveChiusiSituazione, gAncheChiusi);
         if (codiceBox() > 0) ElaboraSituazione(false);
     });
     connect(m_chkMarry, &QCheckBox::clicked, this, [this] {
-        if (m_stato.inAggiornamento) return;
+        if (m_stato.inAggiornamento || !eseguiControlloInSospeso()) return;
         gMarriage = m_chkMarry->isChecked();
         ScriviOpzioneSituazione(kChiaveMarriageSituazione, gMarriage);
         if (codiceBox() > 0) {
@@ -317,9 +318,12 @@ void SitCliente::creaControlli()
         }
     });
     connect(m_chkVisita, &QCheckBox::clicked, this, [this] {
+        eseguiControlloInSospeso();
         EvidenziaDataVisita(m_chkVisita->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
     });
-    connect(m_combo1, &QComboBox::activated, this, [this] { nettoLordo(); });
+    connect(m_combo1, &QComboBox::activated, this, [this] {
+        if (eseguiControlloInSospeso()) nettoLordo();
+    });
     connect(m_tdbGrid1, &QTableView::doubleClicked, this, [this] { intervento(); });
 
     setMinimumSize(PixelDaTwips(9630), PixelDaTwips(4700));
@@ -680,7 +684,7 @@ void SitCliente::CaricaInterventiCliente()
 {
     QSqlQuery q(Workspace::predefinito().connessione());
     q.prepare(SqlInterventiCliente());
-    q.addBindValue(codiceBox());
+    q.addBindValue(gCodCliente);
     q.exec();
     m_interventi->setQuery(std::move(q));
     while (m_interventi->canFetchMore()) m_interventi->fetchMore();
