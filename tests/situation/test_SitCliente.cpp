@@ -481,6 +481,14 @@ TEST_F(SitClienteTest, ChangingOnlyTheVisitDateStartsNothing)
     // The changed date is no longer the registered visit: back to black.
     EXPECT_EQ(sc->txt(9)->palette().color(QPalette::Text), QColor(Qt::black));
     EXPECT_FALSE(sc->txt(9)->font().bold());
+    // Ticked, the visit date is red and bold and stays so when it changes.
+    Clicca(sc->chkVisita(), 3);
+    ASSERT_TRUE(sc->chkVisita()->isChecked());
+    EXPECT_EQ(sc->txt(10)->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_TRUE(sc->txt(10)->font().bold());
+    immetti(9, "03");
+    EXPECT_EQ(sc->txt(9)->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(valutazioni, 0);
 }
 
 TEST_F(SitClienteTest, ATypedCodeLoadsTheClientExtractsAndSkipsTheNextCheck)
