@@ -202,6 +202,18 @@ TEST_F(SitClienteTest, OpenedWithoutAClientHidesEveryClientMenuAndValuesNothing)
     EXPECT_EQ(sc->txt(9)->palette().color(QPalette::Text), QColor(Qt::black));
     EXPECT_EQ(sc->minimumSize(), QSize(PixelDaTwips(9630), PixelDaTwips(4700)));
     EXPECT_EQ(gTabTransitorio, "MovCliente");
+    // The keys of the hidden entries do nothing (no screen, no message); F7 still swaps.
+    ModaleScriptata nessuna;
+    for (Qt::Key k : {Qt::Key_F3, Qt::Key_F5, Qt::Key_F6, Qt::Key_F8, Qt::Key_F9, Qt::Key_F11, Qt::Key_F12})
+        QTest::keyClick(sc.get(), k);
+    giri();
+    EXPECT_EQ(risposte.quanti(), 0);
+    const QString valuta = gValutaBase;
+    QTest::keyClick(sc.get(), Qt::Key_F7);
+    EXPECT_NE(gValutaBase, valuta);
+    riattiva();
+    QTest::keyClick(sc.get(), Qt::Key_F7);
+    EXPECT_EQ(gValutaBase, valuta);
 }
 
 TEST_F(SitClienteTest, GroupAndPairingShowTheirLabelsAndEntriesOnlyWhenTheClientHasThem)

@@ -339,6 +339,13 @@ QAction* SitCliente::nuovaVoce(QMenu* menu, const QString& nome, const QString& 
         a->setShortcutContext(Qt::WindowShortcut);
         // The menu bar is inside the screen: the shortcut must work while the bar is closed.
         addAction(a);
+        // A key of an entry whose menu is hidden does nothing, as the menu's own keys did; F7
+        // is a key of the screen as well and always swaps the currency.
+        if (menu && tasto != Qt::Key_F7) {
+            azione = [menu, f = std::move(azione)] {
+                if (menu->menuAction()->isVisible()) f();
+            };
+        }
     }
     connect(a, &QAction::triggered, this, std::move(azione));
     m_voci << a;
