@@ -875,7 +875,6 @@ bool SitCliente::verificaCampo(int i)
             campoSuccessivo();
             QLineEdit* dopo = m_txt[s.campoCorrente];
             // Still inside the check of box 1: the box that follows is entered from here.
-            rimandaFocus(dopo);
             dopo->setFocus(Qt::OtherFocusReason);
             entraInCampo(s.campoCorrente);
         }
@@ -912,7 +911,6 @@ bool SitCliente::verificaCampo(int i)
                         m_txt[2]->setText(QString(gCliente.CliRagsoc).trimmed());
                     } else {
                         m_txt[1]->clear();
-                        rimandaFocus(m_txt[2]);
                         m_txt[2]->setFocus(Qt::OtherFocusReason);
                     }
                 }
