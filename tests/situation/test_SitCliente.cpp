@@ -202,6 +202,18 @@ TEST_F(SitClienteTest, OpenedWithoutAClientHidesEveryClientMenuAndValuesNothing)
     EXPECT_EQ(sc->txt(9)->palette().color(QPalette::Text), QColor(Qt::black));
     EXPECT_EQ(sc->minimumSize(), QSize(PixelDaTwips(9630), PixelDaTwips(4700)));
     EXPECT_EQ(gTabTransitorio, "MovCliente");
+    // The keys of the hidden entries do nothing (no screen, no message); F7 still swaps.
+    ModaleScriptata nessuna;
+    for (Qt::Key k : {Qt::Key_F3, Qt::Key_F5, Qt::Key_F6, Qt::Key_F8, Qt::Key_F9, Qt::Key_F11, Qt::Key_F12})
+        QTest::keyClick(sc.get(), k);
+    giri();
+    EXPECT_EQ(risposte.quanti(), 0);
+    const QString valuta = gValutaBase;
+    QTest::keyClick(sc.get(), Qt::Key_F7);
+    EXPECT_NE(gValutaBase, valuta);
+    riattiva();
+    QTest::keyClick(sc.get(), Qt::Key_F7);
+    EXPECT_EQ(gValutaBase, valuta);
 }
 
 TEST_F(SitClienteTest, GroupAndPairingShowTheirLabelsAndEntriesOnlyWhenTheClientHasThem)
@@ -319,6 +331,10 @@ TEST_F(SitClienteTest, AfterTheMainWindowTheFirstValuationTakesTheOpenersWorking
     // The control screen left its own working copy: one payment of 300 on M1.
     esegui("DELETE FROM main.MovCkPersCli");
     movimentoIn("main.MovCkPersCli", "M1", dt(2024, 4, 1), "VER", 300, 30);
+    ASSERT_TRUE(gDbVisite.Execute("INSERT INTO visite.TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES"
+                                  " ('TEL', 'TELEFONARE', 255), ('VIS', 'VISITARE', 0)"));
+    ASSERT_TRUE(gDbVisite.Execute("INSERT INTO visite.Azioni (AzCliente, AzCodice, AzDelete) VALUES (10, 'VIS', ' '),"
+                                  " (10, 'TEL', 'S'), (11, 'TEL', ' ')"));
     gCodFunzione = 70;
     gTabTransitorio = "MovCkPersCli";
     gCodCliente = 10;
@@ -329,6 +345,10 @@ TEST_F(SitClienteTest, AfterTheMainWindowTheFirstValuationTakesTheOpenersWorking
     EXPECT_EQ(righeLavoro(), 0);
     ASSERT_EQ(righeFinti(), 1);
     EXPECT_DOUBLE_EQ(gDbLavoro.Valore("SELECT FinQuote FROM MovimentiFinti").toDouble(), 30);
+    // The client's live interventions only.
+    EXPECT_TRUE(sc->tdbGrid1()->isVisible());
+    ASSERT_EQ(sc->tdbGrid1()->model()->rowCount(), 1);
+    EXPECT_EQ(sc->tdbGrid1()->model()->index(0, 0).data().toString(), "VIS");
     // The next extraction is the screen's own again.
     Clicca(sc->chkMarry());
     EXPECT_EQ(estrazioni, 1);
@@ -473,6 +493,14 @@ TEST_F(SitClienteTest, ChangingOnlyTheVisitDateStartsNothing)
     // The changed date is no longer the registered visit: back to black.
     EXPECT_EQ(sc->txt(9)->palette().color(QPalette::Text), QColor(Qt::black));
     EXPECT_FALSE(sc->txt(9)->font().bold());
+    // Ticked, the visit date is red and bold and stays so when it changes.
+    Clicca(sc->chkVisita(), 3);
+    ASSERT_TRUE(sc->chkVisita()->isChecked());
+    EXPECT_EQ(sc->txt(10)->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_TRUE(sc->txt(10)->font().bold());
+    immetti(9, "03");
+    EXPECT_EQ(sc->txt(9)->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(valutazioni, 0);
 }
 
 TEST_F(SitClienteTest, ATypedCodeLoadsTheClientExtractsAndSkipsTheNextCheck)
@@ -486,6 +514,11 @@ TEST_F(SitClienteTest, ATypedCodeLoadsTheClientExtractsAndSkipsTheNextCheck)
     EXPECT_TRUE(sc->stato().saltaElaborazione);
     EXPECT_TRUE(visibile("Msc_Varie"));
     EXPECT_EQ(sc->lbTeam()->text(), "5");
+    // An option clicked from the box that got the focus: the skip of that box is used up
+    // first, so the option still extracts.
+    Clicca(sc->chkMarry(), 3);
+    EXPECT_EQ(estrazioni, 2);
+    EXPECT_FALSE(sc->stato().saltaElaborazione);
     // An unknown code: error 1, the box blanked.
     risposte.poi(MbRisposta::Ok, "CODICE CLIENTE INESISTENTE");
     immetti(1, "99");
@@ -747,6 +780,28 @@ TEST_F(SitClienteTest, EveryEntryOpensItsScreenWithTheHandOverOrSaysItIsNotAvail
             EXPECT_EQ(gDataA, 0);
         }
     }
+
+    // A double click on an intervention opens the client's interventions too.
+    modali.poi([](QDialog*) { return 0; });
+    const QModelIndex primo = sc->tdbGrid1()->model()->index(0, 1);
+    const QPoint punto = sc->tdbGrid1()->visualRect(primo).center();
+    QTest::mousePress(sc->tdbGrid1()->viewport(), Qt::LeftButton, {}, punto);
+    QTest::mouseDClick(sc->tdbGrid1()->viewport(), Qt::LeftButton, {}, punto);
+    riattiva();
+    EXPECT_EQ(modali.mostrate().last(), "InsAzion");
+
+    // The client's card, created on request and opened with the configured program.
+    ProgrammiRegistrati programmi;
+    dati.ini("APPLICATIVI", "Schede", "/usr/bin/editor");
+    const QString testiPrima = gDirTesti;
+    gDirTesti = dati.radice();
+    risposte.azzera();
+    risposte.poi(MbRisposta::Yes, "INESISTENTE");
+    sc->voce("Msc_scheda")->trigger();
+    gDirTesti = testiPrima;
+    ASSERT_EQ(programmi.avvii().size(), 1);
+    EXPECT_EQ(programmi.avvii()[0].programma, "/usr/bin/editor");
+    EXPECT_EQ(gNumErrore, 0);
 
     // The visits button: the visit record of the client.
     risposte.azzera();

@@ -298,15 +298,16 @@ void SitCliente::creaControlli()
     connect(m_cmdSquad, &QPushButton::clicked, this,
             [this] { nonDisponibile(QStringLiteral("Componenti cointestati")); });
     connect(m_cmdEspSaldi, &QPushButton::clicked, this, [this] { nonDisponibile(QStringLiteral("Esporta saldi")); });
+    // The box left for an option is checked before the option acts, as it was left first.
     connect(m_checkClose, &QCheckBox::clicked, this, [this] {
-        if (m_stato.inAggiornamento) return;
+        if (m_stato.inAggiornamento || !eseguiControlloInSospeso()) return;
         gAncheChiusi = m_checkClose->isChecked();
         m_stato.chiusi = gAncheChiusi;
         ScriviOpzioneSituazione(kChiaveChiusiSituazione, gAncheChiusi);
         if (codiceBox() > 0) ElaboraSituazione(false);
     });
     connect(m_chkMarry, &QCheckBox::clicked, this, [this] {
-        if (m_stato.inAggiornamento) return;
+        if (m_stato.inAggiornamento || !eseguiControlloInSospeso()) return;
         gMarriage = m_chkMarry->isChecked();
         ScriviOpzioneSituazione(kChiaveMarriageSituazione, gMarriage);
         if (codiceBox() > 0) {
@@ -317,9 +318,12 @@ void SitCliente::creaControlli()
         }
     });
     connect(m_chkVisita, &QCheckBox::clicked, this, [this] {
+        eseguiControlloInSospeso();
         EvidenziaDataVisita(m_chkVisita->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
     });
-    connect(m_combo1, &QComboBox::activated, this, [this] { nettoLordo(); });
+    connect(m_combo1, &QComboBox::activated, this, [this] {
+        if (eseguiControlloInSospeso()) nettoLordo();
+    });
     connect(m_tdbGrid1, &QTableView::doubleClicked, this, [this] { intervento(); });
 
     setMinimumSize(PixelDaTwips(9630), PixelDaTwips(4700));
@@ -335,6 +339,13 @@ QAction* SitCliente::nuovaVoce(QMenu* menu, const QString& nome, const QString& 
         a->setShortcutContext(Qt::WindowShortcut);
         // The menu bar is inside the screen: the shortcut must work while the bar is closed.
         addAction(a);
+        // A key of an entry whose menu is hidden does nothing, as the menu's own keys did; F7
+        // is a key of the screen as well and always swaps the currency.
+        if (menu && tasto != Qt::Key_F7) {
+            azione = [menu, f = std::move(azione)] {
+                if (menu->menuAction()->isVisible()) f();
+            };
+        }
     }
     connect(a, &QAction::triggered, this, std::move(azione));
     m_voci << a;
@@ -601,6 +612,13 @@ void SitCliente::ElaboraSituazione(bool estrai)
     boxDalloStato();
 }
 
+void SitCliente::ricalcolaSeVariato()
+{
+    statoDaiBox();
+    RicalcolaSeVariato(m_stato);
+    boxDalloStato();
+}
+
 void SitCliente::RiempiGrigliaSituazione()
 {
     if (QWidget* f = QApplication::focusWidget(); auto* b = qobject_cast<QLineEdit*>(f))
@@ -622,24 +640,21 @@ void SitCliente::attivata()
     gCodCliente = codiceBox();
     if (!s.primaAttivazioneFatta) {
         s.primaAttivazioneFatta = true;
-        statoDaiBox();
         if (gCodFunzione > 69) {
             MostraTitoloCliente();
             // The opener left its own working copy: it is valued as it stands.
             s.tabella = gTabTransitorio;
+            ElaboraSituazione(false);
         } else {
             EvidenziaDataVisita(QStringLiteral("N"));
             gTabTransitorio = QStringLiteral("MovCliente");
-            s.tabella = gTabTransitorio;
+            statoDaiBox();
             ImpostaInizioPeriodo(s);
-            EstraiMovimentiSituazione(s, oggi());
+            boxDalloStato();
+            ElaboraSituazione(true);
         }
-        CalcolaSituazione(s);
-        boxDalloStato();
     }
-    statoDaiBox();
-    RicalcolaSeVariato(s);
-    boxDalloStato();
+    ricalcolaSeVariato();
     MostraDatiCliente();
     s.inAggiornamento = false;
 }
@@ -676,7 +691,7 @@ void SitCliente::CaricaInterventiCliente()
 {
     QSqlQuery q(Workspace::predefinito().connessione());
     q.prepare(SqlInterventiCliente());
-    q.addBindValue(codiceBox());
+    q.addBindValue(gCodCliente);
     q.exec();
     m_interventi->setQuery(std::move(q));
     while (m_interventi->canFetchMore()) m_interventi->fetchMore();
@@ -860,7 +875,6 @@ bool SitCliente::verificaCampo(int i)
             campoSuccessivo();
             QLineEdit* dopo = m_txt[s.campoCorrente];
             // Still inside the check of box 1: the box that follows is entered from here.
-            rimandaFocus(dopo);
             dopo->setFocus(Qt::OtherFocusReason);
             entraInCampo(s.campoCorrente);
         }
@@ -897,7 +911,6 @@ bool SitCliente::verificaCampo(int i)
                         m_txt[2]->setText(QString(gCliente.CliRagsoc).trimmed());
                     } else {
                         m_txt[1]->clear();
-                        rimandaFocus(m_txt[2]);
                         m_txt[2]->setFocus(Qt::OtherFocusReason);
                     }
                 }
@@ -1259,9 +1272,7 @@ void SitCliente::indiciTitoli()
         if (!indici.caricamentoFallito()) MostraModale(&indici);
     }
     gCodFunzione = prima;
-    statoDaiBox();
-    RicalcolaSeVariato(m_stato);
-    boxDalloStato();
+    ricalcolaSeVariato();
 }
 
 void SitCliente::personalizzazione()

@@ -106,6 +106,8 @@ private:
     void statoDaiBox();
     void boxDalloStato();
     qint32 codiceBox() const;
+    // A screen opened from here reported changed data: valued again on the same working table.
+    void ricalcolaSeVariato();
 
     void entraInCampo(int i);
     void focusEntrato(int i);
