@@ -99,6 +99,14 @@ public:
     }
 };
 
+// The entered box's text selected and remembered for Ctrl+R, without letting the event loop
+// run inside the focus event (a check waiting for it would run twice).
+void selezionaBox(QLineEdit* box)
+{
+    box->selectAll();
+    gValorePrecedente = box->text().trimmed();
+}
+
 QLabel* etichetta(const QString& testo, QWidget* parent)
 {
     auto* l = new QLabel(testo, parent);
@@ -154,7 +162,10 @@ GAgenda::GAgenda(QWidget* parent) : Schermata(parent)
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-GAgenda::~GAgenda() = default;
+GAgenda::~GAgenda()
+{
+    gPeriodo = m_periodoApertura;
+}
 
 void GAgenda::costruisci()
 {
@@ -610,7 +621,7 @@ bool GAgenda::ApriTabellaAppuntamenti()
 void GAgenda::done(int r)
 {
     // An appointment open in the panel still has its row: nothing to put back.
-    gPeriodo = m_periodoApertura;
+    m_pctGest->hide();
     Schermata::done(r);
 }
 
@@ -1294,7 +1305,7 @@ void GAgenda::boxEntrato(int n)
         m_txt[7]->setText(gCliente.CliRagsoc.trimmed());
         m_caricando = false;
     }
-    SelezionaTesto(m_txt[n]);
+    selezionaBox(m_txt[n]);
     m_entrata[n] = m_txt[n]->text().trimmed();
 }
 
@@ -1566,7 +1577,7 @@ bool GAgenda::eventFilter(QObject* o, QEvent* e)
     if (n > 0 && e->type() == QEvent::FocusIn) {
         if (n <= 3) {
             m_entrata[n] = m_txt[n]->text().trimmed();
-            SelezionaTesto(m_txt[n]);
+            selezionaBox(m_txt[n]);
         } else {
             boxEntrato(n);
         }
