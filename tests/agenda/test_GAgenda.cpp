@@ -537,3 +537,23 @@ TEST_F(GAgendaTest, SenzaTabellaNonSiApre)
     EXPECT_EQ(gPeriodo, 3) << "the period is given back when the screen goes";
     EXPECT_EQ(risposte.rimasti(), 0);
 }
+
+TEST_F(GAgendaTest, LarghezzeDelleColonneDelGiorno)
+{
+    {
+        GAgenda s;
+        MostraEAttiva(&s);
+        giorno(s);
+        EXPECT_EQ(s.grigliaGiorno()->ColWidth(GgNome), 3630) << "the design width, to the pixel";
+        s.grigliaGiorno()->horizontalHeader()->resizeSection(GgNome, 300);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(gDbLavoro.Valore("SELECT LcCol2 FROM dati.LayOutCol WHERE LcChiave = 'tdbgAgenda'").toInt(), 4500);
+    EXPECT_EQ(gDbLavoro.Valore("SELECT LcCol7 FROM dati.LayOutCol WHERE LcChiave = 'tdbgAgenda'").toInt(), 10)
+        << "a hidden column is stored as the smallest width";
+    GAgenda s;
+    MostraEAttiva(&s);
+    EXPECT_EQ(s.grigliaGiorno()->ColWidth(GgNome), 4500);
+    EXPECT_EQ(s.grigliaGiorno()->ColWidth(GgNote), 4500) << "4498 twips to the pixel";
+    EXPECT_TRUE(s.grigliaGiorno()->isColumnHidden(GgCodice));
+}

@@ -263,16 +263,12 @@ void GAgenda::costruisci()
     m_settimana->viewport()->setMouseTracking(true);
     m_settimana->viewport()->installEventFilter(this);
 
-    m_suggerimento = etichetta(QString(), m_pctAgenda);
-    m_suggerimento->setObjectName(QStringLiteral("lbSuggerimento"));
-
     auto* l = new QVBoxLayout(m_pctAgenda);
     l->setContentsMargins(PixelDaTwips(40), PixelDaTwips(40), PixelDaTwips(40), PixelDaTwips(60));
     l->addLayout(barra);
     l->addLayout(appunti);
     l->addWidget(m_giorno, 1);
     l->addWidget(m_settimana, 1);
-    l->addWidget(m_suggerimento);
 
     connect(m_cmdBase, &QPushButton::clicked, this, [this] {
         m_pctAgenda->setEnabled(true);
@@ -1644,7 +1640,8 @@ bool GAgenda::keyPreviewPrima(QKeyEvent* e)
 
 bool GAgenda::keyPreview(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Control && m_settimana->isVisible()) m_tipsAttivi = 1;
+    // The tips of the week follow the pointer while Ctrl is held.
+    if (m_settimana->isVisible()) m_tipsAttivi = (e->modifiers() & Qt::ControlModifier) ? 1 : 0;
     QWidget* f = focusWidget();
     const int n = numeroBox(f);
     if (n == 0) return false;

@@ -145,7 +145,6 @@ private:
     QPushButton* m_cmdClosAll = nullptr;
     FlexGrid* m_giorno = nullptr;
     FlexGrid* m_settimana = nullptr;
-    QLabel* m_suggerimento = nullptr;  // the hints of the control under the pointer
 
     // Appointment panel.
     QFrame* m_pctGest = nullptr;
