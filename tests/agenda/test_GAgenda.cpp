@@ -11,6 +11,7 @@
 #include "app/Comune.h"
 #include "app/Periodo.h"
 #include "app/Principale.h"
+#include "app/ui/Tasti.h"
 #include "app/ui/UtilitaUi.h"
 #include "clients/ClienteCorrente.h"
 #include "platform/DataOle.h"
@@ -52,6 +53,7 @@ struct GAgendaTest : ::testing::Test {
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+        InstallaGestoreTasti();
         gLarghezzaSchermo = 20000;
         gAltezzaSchermo = 15000;
         gCodCliente = 55;
@@ -556,4 +558,172 @@ TEST_F(GAgendaTest, LarghezzeDelleColonneDelGiorno)
     EXPECT_EQ(s.grigliaGiorno()->ColWidth(GgNome), 4500);
     EXPECT_EQ(s.grigliaGiorno()->ColWidth(GgNote), 4500) << "4498 twips to the pixel";
     EXPECT_TRUE(s.grigliaGiorno()->isColumnHidden(GgCodice));
+}
+
+TEST_F(GAgendaTest, NomeCercatoEPickerChiusoSenzaScelta)
+{
+    esegui("INSERT INTO dati.Clienti (CliCodice, CliRagsoc) VALUES (125, 'ROSSI MARIA')");
+    GAgenda s;
+    MostraEAttiva(&s);
+    giorno(s);
+    FlexGrid* g = s.grigliaGiorno();
+    doppio(g, rigaOra(g, "14:00"), GgNome);
+    ASSERT_TRUE(s.pannelloAperto());
+    // One client of that name: its code comes into the code box.
+    box(s, 6)->clear();
+    Scrivi(box(s, 7), "BIANCHI");
+    EXPECT_EQ(box(s, 6)->text(), "9999999") << "entering the name box with no code";
+    Lascia(box(s, 7));
+    EXPECT_EQ(box(s, 6)->text(), "124");
+    EXPECT_EQ(box(s, 7)->text(), "BIANCHI ANNA");
+    // No client of that name.
+    risposte.poi(MbRisposta::Ok, "CLIENTE NON CODIFICATO");
+    Scrivi(box(s, 7), "NESSUNO");
+    Lascia(box(s, 7));
+    EXPECT_EQ(risposte.ultimo().titolo, "TARSENDO -ERRORE N. 7");
+    EXPECT_EQ(QApplication::focusWidget(), box(s, 7));
+    // Two of that name: the picker closed without a choice empties the code, and the
+    // confirmation refuses to write an appointment without a client.
+    ModaleScriptata modali;
+    for (int i = 0; i < 2; ++i)
+        modali.poi([](QDialog*) {
+            gCodCliente = 0;
+            return int(QDialog::Rejected);
+        });
+    Scrivi(box(s, 7), "ROSSI");
+    Lascia(box(s, 7));
+    Attiva(&s);
+    EXPECT_EQ(modali.mostrate().value(0), "ListaCli");
+    EXPECT_EQ(box(s, 6)->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), box(s, 7)) << QApplication::focusWidget()->objectName().toStdString();
+    risposte.poi(MbRisposta::Ok, "CLIENTE NON CODIFICATO");
+    Clicca(&s, "cmdCli(0)");
+    Attiva(&s);
+    EXPECT_TRUE(s.pannelloAperto());
+    EXPECT_TRUE(righe().isEmpty());
+    EXPECT_EQ(modali.rimasti(), 0);
+    EXPECT_EQ(risposte.rimasti(), 0);
+
+    // Both client boxes blank: the generic client.
+    box(s, 6)->clear();
+    box(s, 7)->clear();
+    Clicca(&s, "cmdCli(0)");
+    EXPECT_FALSE(s.pannelloAperto());
+    EXPECT_TRUE(CercaAppuntamento(kClienteGenerico, momento(kMartedi, 14, 0), " ").trovato);
+}
+
+TEST_F(GAgendaTest, PickerDegliInterventiENoteNellaGriglia)
+{
+    appuntamento(123, momento(kMartedi, 9, 0), "VIS", "S", "vecchia");
+    GAgenda s;
+    MostraEAttiva(&s);
+    giorno(s);
+    FlexGrid* g = s.grigliaGiorno();
+    doppio(g, rigaOra(g, "12:30"), GgNome);
+    ASSERT_TRUE(s.pannelloAperto());
+    Scrivi(box(s, 6), "123");
+    Lascia(box(s, 6));
+    ASSERT_EQ(QApplication::focusWidget(), box(s, 8));
+    QTest::keyClick(box(s, 8), Qt::Key_F4);
+    QApplication::processEvents();
+    QTableWidget* p = s.grigliaInterventi();
+    ASSERT_TRUE(p->isVisible());
+    ASSERT_EQ(p->rowCount(), 2);
+    EXPECT_EQ(p->item(0, 1)->text(), "TELEFONATA") << "by description";
+    EXPECT_EQ(p->item(1, 1)->text(), "VISITA");
+    EXPECT_EQ(p->item(1, 1)->foreground().color(), ColoreRgb(4096));
+    p->setCurrentCell(1, 0);
+    QTest::keyClick(p, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(box(s, 8)->text(), "VIS");
+    EXPECT_EQ(box(s, 9)->text(), "VISITA");
+    EXPECT_EQ(box(s, 9)->palette().color(QPalette::Text), ColoreRgb(4096));
+    EXPECT_EQ(QApplication::focusWidget(), box(s, 10));
+    Clicca(&s, "cmdCli(0)");
+    EXPECT_EQ(CercaAppuntamento(123, momento(kMartedi, 12, 30), "VIS").a.note, "VISITA");
+
+    // The note edited in the grid is written; on an empty slot the edit is undone.
+    const int nove = rigaOra(g, "09:00");
+    doppio(g, nove, GgNote);
+    EXPECT_FALSE(s.pannelloAperto()) << "the note is edited in the grid";
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "nuova nota  ");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(CercaAppuntamento(123, momento(kMartedi, 9, 0), "VIS").a.note, "nuova nota");
+    EXPECT_TRUE(gDatiVariati);
+    const int vuota = rigaOra(g, "20:00");
+    doppio(g, vuota, GgCausa);
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, "niente");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(g->TextMatrix(vuota, GgCausa), "");
+    EXPECT_EQ(righe().size(), 2);
+    EXPECT_EQ(risposte.quanti(), 0);
+}
+
+TEST_F(GAgendaTest, DateMemorizzateDoppiClicSulleListeESuggerimenti)
+{
+    appuntamento(123, momento(DataOle(2007, 3, 1), 16, 30), " ", "S");
+    appuntamento(124, DataModelloMese(3), "TEL", "A", " ");
+    GAgenda s;
+    MostraEAttiva(&s);
+    auto* date = s.findChild<QComboBox*>("cmbDate");
+    EXPECT_FALSE(date->isVisible());
+    voce(s, "Mua_Memorizza")->trigger();
+    EXPECT_TRUE(date->isVisible());
+    Scrivi(box(s, 1), "01", 3);
+    s.findChild<QAction*>("Mue_Memorizza")->trigger();
+    voce(s, "Mua_Memorizza")->trigger();  // already there
+    ASSERT_EQ(date->count(), 2);
+    EXPECT_EQ(date->itemText(0), "01/03/2007");
+    EXPECT_EQ(date->itemText(1), "06/03/2007");
+
+    // The week tips follow the pointer while the left button is held.
+    FlexGrid* w = s.grigliaSettimana();
+    auto* tips = s.findChild<QFrame*>("pctTips");
+    const int riga = rigaOra(w, "16:30");
+    const QPoint giovedi = centro(w, riga, 4);
+    QTest::mousePress(w->viewport(), Qt::LeftButton, {}, giovedi);
+    QMouseEvent muovi(QEvent::MouseMove, QPointF(giovedi), w->viewport()->mapToGlobal(QPointF(giovedi)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->viewport(), &muovi);
+    EXPECT_TRUE(tips->isVisible());
+    EXPECT_EQ(s.findChild<QLabel*>("lbTip(0)")->text(), "123");
+    EXPECT_EQ(s.findChild<QLabel*>("lbTip(1)")->text(), "ROSSI MARIO");
+    EXPECT_EQ(s.findChild<QLabel*>("lbTip(5)")->text(), "S");
+    QTest::mouseRelease(w->viewport(), Qt::LeftButton, {}, giovedi);
+    EXPECT_FALSE(tips->isVisible());
+    // Without a button held the pointer shows nothing.
+    QApplication::sendEvent(w->viewport(), &muovi);
+    EXPECT_FALSE(tips->isVisible());
+
+    // A double click on a suspended appointment moves the agenda to it.
+    Clicca(&s, "cmdWekDay");
+    s.findChild<QCheckBox*>("chkQuali(1)")->setChecked(true);
+    QTableView* q = s.lista(1);
+    ASSERT_EQ(q->model()->rowCount(), 1);
+    Scrivi(box(s, 1), "10", 3);
+    QTest::mouseClick(q->viewport(), Qt::LeftButton, {}, q->visualRect(q->model()->index(0, 1)).center());
+    QTest::mouseDClick(q->viewport(), Qt::LeftButton, {}, q->visualRect(q->model()->index(0, 1)).center());
+    EXPECT_EQ(s.giornoMostrato(), DataOle(2007, 3, 1));
+    EXPECT_EQ(s.oraScelta(), "16:30");
+    // A double click on a template opens the client record on its client.
+    s.findChild<QCheckBox*>("chkQuali(0)")->setChecked(true);
+    QTableView* p = s.lista(0);
+    ASSERT_EQ(p->model()->rowCount(), 1);
+    ModaleScriptata modali;
+    modali.poi([](QDialog*) {
+        EXPECT_EQ(gCodCliente, 124);
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(p->viewport(), Qt::LeftButton, {}, p->visualRect(p->model()->index(0, 1)).center());
+    QTest::mouseDClick(p->viewport(), Qt::LeftButton, {}, p->visualRect(p->model()->index(0, 1)).center());
+    EXPECT_EQ(modali.rimasti(), 0);
+    EXPECT_EQ(risposte.quanti(), 0);
 }

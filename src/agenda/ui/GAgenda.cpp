@@ -33,6 +33,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -375,6 +376,12 @@ void GAgenda::costruisciPannello()
         registraControllo(m_txt[i], [this, i] {
             if (!VerificaCampoAgenda(i)) {
                 SegnalaErroreAgenda(i);
+                return false;
+            }
+            // The name list closed without a choice: back to the name, with no message.
+            if (m_nessunaScelta) {
+                m_nessunaScelta = false;
+                rimandaFocus(m_txt[7]);
                 return false;
             }
             return true;
@@ -1162,9 +1169,10 @@ bool GAgenda::VerificaCampoAgenda(int n)
             }
             break;
         }
+        // Unticking "Anche chiusi" must not search by itself.
+        gListaCliAttiva = false;
         ListaCli* lista = ListaCliIstanza();
         lista->ancheChiusi()->setChecked(false);
-        gListaCliAttiva = false;
         const int trovati = lista->CercaNomi(nome);
         if (trovati == 0) {
             ok = false;
@@ -1183,7 +1191,7 @@ bool GAgenda::VerificaCampoAgenda(int n)
             m_txt[7]->setText(gCliente.CliRagsoc.trimmed());
         } else {
             m_txt[6]->clear();
-            if (!m_confermando) rimandaFocus(m_txt[7]);
+            m_nessunaScelta = !m_confermando;
             m_txt[7]->setFocus(Qt::OtherFocusReason);
         }
         break;
@@ -1292,6 +1300,9 @@ void GAgenda::scegliIntervento(int riga)
 void GAgenda::boxEntrato(int n)
 {
     if (m_ricercaInCorso || m_caricando) return;
+    // The box left is checked before this one is entered, as the old events came: the code box
+    // must see its own text, not the generic client this entry may write into it.
+    if (!eseguiControlloInSospeso() || focusWidget() != m_txt[n]) return;
     gNumErrore = 0;
     m_boxCorrente = n;
     if (n >= 7 && n <= 11 && ValoreNumerico(m_txt[6]->text().trimmed()) == 0) {
@@ -1570,7 +1581,11 @@ void GAgenda::mostraTips(int riga, int colonna)
 bool GAgenda::eventFilter(QObject* o, QEvent* e)
 {
     const int n = numeroBox(o);
-    if (n > 0 && e->type() == QEvent::FocusIn) {
+    // Coming back to the window (a list or a message closed) is no entry into the box.
+    const bool rientro = e->type() == QEvent::FocusIn &&
+                         (static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason ||
+                          static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason);
+    if (n > 0 && e->type() == QEvent::FocusIn && !rientro) {
         if (n <= 3) {
             m_entrata[n] = m_txt[n]->text().trimmed();
             selezionaBox(m_txt[n]);

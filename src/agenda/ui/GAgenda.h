@@ -190,6 +190,7 @@ private:
     bool m_caricando = false;
     bool m_confermando = false;
     bool m_ricercaInCorso = false;
+    bool m_nessunaScelta = false;  // the name list closed without a choice
     int m_tipsAttivi = 0;
     int m_tipsRiga = -1;
     int m_tipsColonna = -1;
