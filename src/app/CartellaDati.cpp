@@ -297,8 +297,12 @@ EsitoCartella righeDiRiferimento()
           "TabTipiPac");
     PROVA(inserisci(gDbOperativo, "tabStatiApp", {"Codice", "Descrizione", "Colore", "Tipo"},
                     {{"A", "DA FARE", 0xFFFFFF, "A"}, {"S", "SOSPESO", 0x80FFFF, "S"}, {"F", "FATTO", 0x80FF80, "C"},
-                     {"C", "ANNULLATO", 0xC0C0C0, "C"}}),
+                     {"C", "ANNULLATO", 0xC0C0C0, "C"}, {"#", "DA SPOSTARE", 0x808080, "#"}}),
           "tabStatiApp");
+    // The generic client of the appointments that concern no particular client.
+    PROVA(inserisci(gDbOperativo, "Clienti", {"CliCodice", "CliRagsoc", "CliCategoria", "CliVisite", "CliOraVisita"},
+                    {{9999999, "CLIENTE GENERICO", " ", QString(13, QLatin1Char(' ')), "0"}}),
+          "Clienti");
     PROVA(inserisci(gDbOperativo, "Percorsi", {"Codice"}, {{"PRUDENTE"}, {"BILANCIATO"}, {"DINAMICO"}}), "Percorsi");
     PROVA(inserisci(gDbVisite, "TabAzioni", {"TbaCodice", "TbaDescrizione", "TbaColore"},
                     {{"VIS", "VISITA PERIODICA", 0x00FF00}, {"TEL", "TELEFONATA", 0xFFFF00}, {"REN", "RENDICONTO", 0x00FFFF},

@@ -408,6 +408,13 @@ QString TestoDaCampo(const QVariant& valore, const QString& predefinito)
     return t;
 }
 
+QString SenzaBlanchiFinali(const QString& t)
+{
+    int n = int(t.size());
+    while (n > 0 && t.at(n - 1) == QLatin1Char(' ')) --n;
+    return t.left(n);
+}
+
 QString TagliaAlNul(const QString& testo)
 {
     const int k = int(testo.indexOf(QChar(0)));

@@ -50,6 +50,8 @@ double NumeroDaCampo(const QVariant& valore);
 double ConvertiNumero(const QVariant& valore);
 QString TestoDaCampo(const QVariant& valore, const QString& predefinito = QString());
 QString TagliaAlNul(const QString& testo);
+// The text without its trailing blanks (leading ones are kept).
+QString SenzaBlanchiFinali(const QString& t);
 // The text cut to at most n units on whole characters: a character of two units (an emoji)
 // that does not fit goes whole, and so does the lone first half a box's own cut leaves.
 QString TagliaTesto(const QString& testo, int n);

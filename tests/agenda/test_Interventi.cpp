@@ -133,11 +133,12 @@ TEST(SchemaVisite, UnaCartellaNuovaHaLeTabelleEGliStati)
     for (const char* t : {"Appuntamenti", "TabAzioni", "Azioni", "WkAzioni", "VisiteN", "VisiteNBk"})
         EXPECT_TRUE(gDbVisite.EsisteTabella(t)) << t;
     for (const char* t : {"tabStatiApp", "AbbVisite", "TabEspApp"}) EXPECT_TRUE(gDbOperativo.EsisteTabella(t)) << t;
-    // The delivered states: "A" to do, a suspended one, closed ones; never the cut mark "#".
+    // The delivered states: "A" to do, a suspended one, closed ones, and the cut mark "#" (the
+    // agenda shows a cut appointment through its row), of a kind neither suspended nor closed.
     EXPECT_EQ(gDbOperativo.Valore("SELECT Tipo FROM dati.tabStatiApp WHERE Codice = 'A'").toString(), "A");
     EXPECT_GE(gDbOperativo.Valore("SELECT COUNT(*) FROM dati.tabStatiApp WHERE Tipo = 'S'").toInt(), 1);
     EXPECT_GE(gDbOperativo.Valore("SELECT COUNT(*) FROM dati.tabStatiApp WHERE Tipo = 'C'").toInt(), 1);
-    EXPECT_EQ(gDbOperativo.Valore("SELECT COUNT(*) FROM dati.tabStatiApp WHERE Codice = '#'").toInt(), 0);
+    EXPECT_EQ(gDbOperativo.Valore("SELECT Tipo FROM dati.tabStatiApp WHERE Codice = '#'").toString(), "#");
 
     // A September template is dated day 245 and found by the exact date.
     ASSERT_TRUE(gDbVisite.Execute("DELETE FROM visite.TabAzioni").ok);

@@ -112,8 +112,11 @@ TEST_F(CartellaDatiTest, CartellaPronta)
     EXPECT_GT(conta("SELECT count(*) FROM dati.Localita"), 5);
     EXPECT_EQ(conta("SELECT count(*) FROM dati.TabModalita WHERE Codice = '00'"), 1);
     EXPECT_GT(conta("SELECT count(*) FROM dati.TabNazioni WHERE GesCmb > 0 AND TipoNaz = 'N'"), 2);
-    // Without the demo option there are no clients nor products.
-    EXPECT_EQ(conta("SELECT count(*) FROM dati.Clienti"), 0);
+    // Without the demo option there are no clients but the generic one of the appointments,
+    // nor products; the agenda's cut mark is a state.
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.Clienti WHERE CliCodice <> 9999999"), 0);
+    EXPECT_EQ(gDbLavoro.Valore("SELECT CliRagsoc FROM dati.Clienti WHERE CliCodice = 9999999").toString(), "CLIENTE GENERICO");
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.tabStatiApp WHERE Codice = '#'"), 1);
     EXPECT_EQ(conta("SELECT count(*) FROM dati.TabProdotti"), 0);
 }
 
@@ -139,7 +142,7 @@ TEST_F(CartellaDatiTest, RifiutataLaSecondaVoltaRifattaConForza)
     EXPECT_TRUE(QFileInfo::exists(estraneo));
     apri(radice, "DEMO");
     // Made anew: the demo rows are gone, the reference rows are there once.
-    EXPECT_EQ(conta("SELECT count(*) FROM dati.Clienti"), 0);
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.Clienti"), 1);
     EXPECT_EQ(conta("SELECT count(*) FROM dati.Moduli"), 26);
     EXPECT_EQ(conta("SELECT count(*) FROM dati.TabCausali WHERE Codice = 'VIN'"), 1);
 }

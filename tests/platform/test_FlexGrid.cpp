@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -207,6 +209,60 @@ TEST_F(FlexGridTest, TitlePressesAndDoubleClicksNameGridRowsAndColumns)
     QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, r.center());
     ASSERT_EQ(doppi.count(), 1);
     EXPECT_EQ(doppi[0][0].toInt(), 2) << "the second result row is grid row 2";
+}
+
+TEST_F(FlexGridTest, CellPressesNameTheButtonAndOnlyEditableColumnsAreEdited)
+{
+    for (int c = 0; c < 3; ++c)
+        g.setColWidth(c, 1500);
+    g.AddItem("1\tA\tx");
+    g.AddItem("2\tB\ty");
+    g.setColEditabile(2, true);
+    g.resize(600, 300);
+    g.show();
+    g.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+
+    QSignalSpy premute(&g, &FlexGrid::cellaPremuta);
+    QSignalSpy doppi(&g, &FlexGrid::cellaDoppioClic);
+    QSignalSpy modificate(&g, &FlexGrid::cellaModificata);
+    const QRect b2 = g.visualRect(g.model()->index(1, 1));
+    QTest::mouseClick(g.viewport(), Qt::RightButton, {}, b2.center());
+    // A press on the fixed column is a press on its row too.
+    auto* fisse = g.findChild<QTableView*>("colonneFisse");
+    QTest::mouseClick(fisse->viewport(), Qt::LeftButton, {}, fisse->visualRect(fisse->model()->index(0, 0)).center());
+    // Below the last row: no row.
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(b2.center().x(), g.viewport()->height() - 3));
+    ASSERT_EQ(premute.count(), 3);
+    EXPECT_EQ(premute[0], (QVariantList{2, 1, QVariant::fromValue(Qt::RightButton)}));
+    EXPECT_EQ(premute[1][0].toInt(), 1);
+    EXPECT_EQ(premute[1][1].toInt(), 0);
+    EXPECT_EQ(premute[2][0].toInt(), -1);
+    EXPECT_EQ(premute[2][1].toInt(), 1);
+
+    // A double click on a read-only cell opens no editor; on the editable column it does, and
+    // the end of the edit is reported with the cell.
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, b2.center());
+    ASSERT_EQ(doppi.count(), 1);
+    EXPECT_EQ(doppi[0][0].toInt(), 2);
+    EXPECT_EQ(g.TextMatrix(2, 1), "B");
+    EXPECT_EQ(g.viewport()->findChild<QLineEdit*>(), nullptr) << "no editor on a read-only column";
+    const QRect y = g.visualRect(g.model()->index(1, 2));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, y.center());
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, y.center());
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "z");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(modificate.count(), 1) << g.TextMatrix(2, 2).toStdString() << " " << g.Row() << "," << g.Col();
+    EXPECT_EQ(modificate[0], (QVariantList{2, 2}));
+    EXPECT_EQ(g.TextMatrix(2, 2), "z");
+    EXPECT_FALSE(g.ColEditabile(1));
+    EXPECT_TRUE(g.ColEditabile(2));
+    EXPECT_TRUE(g.item(0, 2)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(g.item(0, 1)->flags() & Qt::ItemIsEditable);
 }
 
 TEST_F(FlexGridTest, FixedColumnsStayInViewWhileTheOthersScroll)

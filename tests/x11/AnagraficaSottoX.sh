@@ -56,7 +56,8 @@ indirizzo=(266 105)
 salva=(122 510)
 
 # A new client: the code box left at 0 gives the next code.
-nuovo=$(( $(sql "SELECT MAX(CliCodice) FROM Clienti") + 1 ))
+# The next code is counted below the generic client 9999999.
+nuovo=$(( $(sql "SELECT MAX(CliCodice) FROM Clienti WHERE CliCodice < 9999999") + 1 ))
 xdotool key Tab
 atteso "INSERIMENTO ANAGRAFICHE" "$(titolo "INSERIMENTO ANAGRAFICHE")" "codice 0: nuovo cliente"
 xdotool key Down Down

@@ -13,13 +13,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-QString SenzaBlanchiFinali(const QString& t)
-{
-    int n = int(t.size());
-    while (n > 0 && t.at(n - 1) == QLatin1Char(' ')) --n;
-    return t.left(n);
-}
-
 void ColoraSfondo(QWidget* w, int r, int g, int b)
 {
     w->setAutoFillBackground(true);

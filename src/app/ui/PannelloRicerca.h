@@ -6,6 +6,8 @@
 // The screen keeps its own event filter on the boxes and the list and calls these pieces from
 // it; what the screens do differently around them stays in each screen.
 
+#include "app/Utilita.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -26,8 +28,6 @@ inline const QString kCaptionGestisci = QStringLiteral("&GESTISCI");
 inline const QString kCaptionInserisci = QStringLiteral("&INSERISCI");
 inline const QString kCaptionConferma = QStringLiteral("&CONFERMA");
 
-// The text without its trailing blanks (leading ones are kept).
-QString SenzaBlanchiFinali(const QString& t);
 // Paints the background of a panel or screen.
 void ColoraSfondo(QWidget* w, int r, int g, int b);
 // Enter (or the keypad's Enter) without Ctrl or Alt.

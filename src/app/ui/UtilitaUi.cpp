@@ -6,12 +6,17 @@
 #include <QLabel>
 #include <QPalette>
 
+QColor ColoreRgb(quint32 rgb)
+{
+    return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
+}
+
 void MostraGiornoSettimana(QLabel* etichetta, int data)
 {
     if (!etichetta) return;
     const NomeGiorno g = GiornoSettimana(data);
     etichetta->setText(g.nome);
     QPalette p = etichetta->palette();
-    p.setColor(QPalette::WindowText, QColor(int(g.colore & 0xFF), int((g.colore >> 8) & 0xFF), int((g.colore >> 16) & 0xFF)));
+    p.setColor(QPalette::WindowText, ColoreRgb(g.colore));
     etichetta->setPalette(p);
 }

@@ -1,7 +1,13 @@
 #pragma once
 // The shared routines that write into a control.
 
+#include <QColor>
+#include <QtGlobal>
+
 class QLabel;
+
+// A colour as the old program kept it (red in the low byte, then green, then blue).
+QColor ColoreRgb(quint32 rgb);
 
 // Writes the weekday's name of the day number into the label, in the weekday's colour.
 void MostraGiornoSettimana(QLabel* etichetta, int data);

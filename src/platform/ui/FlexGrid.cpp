@@ -45,6 +45,8 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
     m_vistaFisse->setFrameShape(QFrame::NoFrame);
     m_vistaFisse->hide();
     viewport()->stackUnder(m_vistaFisse);
+    viewport()->installEventFilter(this);
+    m_vistaFisse->viewport()->installEventFilter(this);
 
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int larghezza) {
         m_vistaFisse->setColumnWidth(c, larghezza);
@@ -175,7 +177,9 @@ QTableWidgetItem* FlexGrid::cella(int riga, int colonna)
 void FlexGrid::applicaStile(QTableWidgetItem* item, int riga, int colonna) const
 {
     const bool f = fissa(riga, colonna);
-    item->setFlags(f ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    Qt::ItemFlags flag = f ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!f && m_editabili.contains(colonna)) flag |= Qt::ItemIsEditable;
+    item->setFlags(flag);
     const QVariant sfondo = item->data(kRuoloSfondo);
     item->setData(Qt::BackgroundRole, sfondo.isValid() ? sfondo
                                       : f              ? QVariant(palette().color(QPalette::Button))
@@ -191,6 +195,26 @@ void FlexGrid::ristilizza()
     for (int r = 0; r < Rows(); ++r)
         for (int c = 0; c < columnCount(); ++c)
             if (QTableWidgetItem* item = cellaEsistente(r, c)) applicaStile(item, r, c);
+}
+
+void FlexGrid::setColEditabile(int colonna, bool editabile)
+{
+    if (editabile)
+        m_editabili.insert(colonna);
+    else
+        m_editabili.remove(colonna);
+    setEditTriggers(m_editabili.isEmpty() ? QAbstractItemView::NoEditTriggers
+                                          : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                                QAbstractItemView::AnyKeyPressed);
+    for (int r = m_righeFisse; r < Rows(); ++r)
+        if (QTableWidgetItem* item = cellaEsistente(r, colonna)) applicaStile(item, r, colonna);
+}
+
+void FlexGrid::commitData(QWidget* editor)
+{
+    QTableWidget::commitData(editor);
+    const QModelIndex i = currentIndex();
+    if (i.isValid()) emit cellaModificata(i.row() + inTestata(), i.column());
 }
 
 QString FlexGrid::TextMatrix(int riga, int colonna) const
@@ -330,6 +354,20 @@ void FlexGrid::scrollTo(const QModelIndex& indice, ScrollHint suggerimento)
 
 bool FlexGrid::eventFilter(QObject* oggetto, QEvent* evento)
 {
+    const bool premuto = evento->type() == QEvent::MouseButtonPress;
+    if ((premuto || evento->type() == QEvent::MouseButtonDblClick) &&
+        (oggetto == viewport() || oggetto == m_vistaFisse->viewport())) {
+        const auto* m = static_cast<QMouseEvent*>(evento);
+        const QTableView* vista = oggetto == viewport() ? static_cast<const QTableView*>(this) : m_vistaFisse;
+        const QPoint p = m->position().toPoint();
+        const QModelIndex i = vista->indexAt(p);
+        const int riga = i.isValid() ? i.row() + inTestata() : -1;
+        const int colonna = i.isValid() ? i.column() : vista->columnAt(p.x());
+        if (premuto)
+            emit cellaPremuta(riga, colonna, m->button());
+        else
+            emit cellaDoppioClic(riga, colonna, m->button());
+    }
     if (evento->type() == QEvent::MouseButtonPress) {
         QHeaderView* testata = nullptr;
         if (oggetto == horizontalHeader()->viewport())

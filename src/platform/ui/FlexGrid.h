@@ -5,10 +5,13 @@
 // Rows and columns are counted as the old grid counted them, the fixed ones included: row 0 is
 // the first title row. That row is shown in the column header, so it stays in view while the
 // rows scroll; the fixed columns stay in view while the other columns scroll sideways. Fixed
-// cells cannot be selected; no cell can be edited.
+// cells cannot be selected; only the cells of a column made editable can be edited, and the
+// end of each edit is reported. Presses and double clicks on cells report the row, the column
+// and the mouse button, as the old data-bound grids told their screens.
 
 #include <QColor>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QTableWidget>
 
@@ -35,6 +38,10 @@ public:
     void setColWidth(int colonna, int twips);
     // Alignment of the column's cells below the fixed rows, those added later included.
     void setColAlignment(int colonna, Qt::Alignment allineamento);
+
+    // The cells of the column below the fixed rows are edited with a double click or a key typed.
+    void setColEditabile(int colonna, bool editabile);
+    bool ColEditabile(int colonna) const { return m_editabili.contains(colonna); }
 
     // "" outside the grid.
     QString TextMatrix(int riga, int colonna) const;
@@ -66,12 +73,18 @@ signals:
     void titoloPremuto(int colonna, Qt::MouseButton pulsante);
     // A double click on a row that is not fixed.
     void rigaDoppioClic(int riga);
+    // A mouse button pressed on a cell (riga -1 below the last row), or double-clicked.
+    void cellaPremuta(int riga, int colonna, Qt::MouseButton pulsante);
+    void cellaDoppioClic(int riga, int colonna, Qt::MouseButton pulsante);
+    // The user ended the edit of a cell of an editable column.
+    void cellaModificata(int riga, int colonna);
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
     QModelIndex moveCursor(CursorAction azione, Qt::KeyboardModifiers modificatori) override;
     void scrollTo(const QModelIndex& indice, ScrollHint suggerimento = EnsureVisible) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void commitData(QWidget* editor) override;
 
 private:
     // 1 when row 0 lives in the column header.
@@ -86,5 +99,6 @@ private:
     int m_righeFisse = 0;
     int m_colonneFisse = 0;
     QHash<int, Qt::Alignment> m_allineamenti; // by column; none: the item's default
+    QSet<int> m_editabili;
     QTableView* m_vistaFisse = nullptr;       // the fixed columns drawn over the left edge
 };
