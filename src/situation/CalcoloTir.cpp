@@ -203,18 +203,28 @@ class ScansioneTir {
 public:
     ScansioneTir(int inizio, int fine, bool netto) : m_inizio(inizio), m_fine(fine), m_netto(netto) {}
 
-    void riga(const QString& mandato, int data, double importo, double quoteMov, double spese, double commissioni,
-              const QString& segno, const QString& tipo, const QString& prodotto)
+    // One row of the read: mandate, date, amount, units, fees, commissions, sign, type, product.
+    void riga(const LetturaDiretta& q)
     {
-        if (m_aperto && mandato.compare(m_m.codice, Qt::CaseInsensitive) != 0) chiudi();
+        const QByteArrayView mandato = q.byte(0);
+        // The codes compare without regard to case, as the read orders them.
+        if (m_aperto && (mandato.size() != m_codice.size() || qstrnicmp(mandato.data(), mandato.size(),
+                                                                        m_codice.constData(), m_codice.size()) != 0))
+            chiudi();
         if (!m_aperto) {
             m_m = MandatoTir{};
-            m_m.codice = mandato;
-            m_m.prodotto = prodotto;
+            m_codice = mandato.toByteArray();
+            m_m.codice = QString::fromUtf8(m_codice);
+            m_m.prodotto = q.testo(8);
             m_aperto = true;
         }
-        const bool piu = segno == QLatin1String("+");
-        const bool meno = segno == QLatin1String("-");
+        const int data = q.intero(1);
+        const double importo = q.reale(2);
+        const double quoteMov = q.reale(3);
+        const char segno = q.carattere(6);
+        const char tipo = q.carattere(7);
+        const bool piu = segno == '+';
+        const bool meno = segno == '-';
         if (piu) m_m.quote += quoteMov;
         else if (meno) m_m.quote -= quoteMov;
         if (data < m_inizio) {
@@ -226,26 +236,27 @@ public:
         const double giorno = double(data - m_m.origine + 1);
 
         const double lordo = importo;
-        const double netto = importo - spese - commissioni;
+        const double netto = importo - q.reale(4) - q.reale(5);
+        const bool trasferimento = tipo == 'T' || tipo == 'S';
         if (piu) {
-            if (tipo == QLatin1String("V")) {
+            if (tipo == 'V') {
                 m_m.versatoN += netto;
                 m_m.versatoL += lordo;
-            } else if (tipo == QLatin1String("T") || tipo == QLatin1String("S")) {
+            } else if (trasferimento) {
                 m_m.trasfPiuN += netto;
                 m_m.trasfPiuL += lordo;
             }
         } else if (meno) {
-            if (tipo == QLatin1String("P")) {
+            if (tipo == 'P') {
                 m_m.prelevatoN += netto;
                 m_m.prelevatoL += lordo;
-            } else if (tipo == QLatin1String("T") || tipo == QLatin1String("S")) {
+            } else if (trasferimento) {
                 m_m.trasfMenoN -= netto;
                 m_m.trasfMenoL -= lordo;
             }
         }
         // Reinvestments and plus/minus adjustments move units, not money.
-        if ((piu || meno) && tipo != QLatin1String("R") && tipo != QLatin1String("X")) {
+        if ((piu || meno) && tipo != 'R' && tipo != 'X') {
             const double a = m_netto ? netto : lordo;
             aggiungi(piu ? a : -a, giorno);
         }
@@ -321,6 +332,7 @@ private:
     const int m_fine;
     const bool m_netto;
     MandatoTir m_m;
+    QByteArray m_codice;  // the mandate's code as read, for the break
     bool m_aperto = false;
     bool m_ok = true;
     int m_flussiTenuti = 0;  // flows of the mandates taken so far
@@ -346,24 +358,24 @@ double TirClientePeriodo(int da, int a, int contesto)
     QVariantList valori{gCodCliente, gCodCliente, fine};
     const QString insieme = contesto >= 0 && contesto < int(gTipoEC.size()) ? gTipoEC[size_t(contesto)] : QString();
     const QString sql = sqlMovimenti(gMarriage, CondizioneTipoEC(insieme, QStringLiteral("TabProdotti.Categoria"), valori));
-    QSqlQuery& q = Workspace::predefinito().preparata(sql);
-    LegaValori(q, valori);
-    if (!q.exec()) {
-        MsgBox(q.lastError().text());
-        q.finish();
-        return 0;
-    }
-
+    // Read straight on the engine: the loop over every movement of the client converts nothing
+    // it does not use.
+    LetturaDiretta& q = Workspace::predefinito().lettura(sql);
     ScansioneTir scansione(inizio, fine, gNettoLordo == QLatin1String("N"));
     bool righe = false;
-    while (q.next()) {
-        righe = true;
-        scansione.riga(q.value(0).toString(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble(),
-                       q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toString(), q.value(7).toString(),
-                       q.value(8).toString());
+    if (q.esegui(valori)) {
+        while (q.next()) {
+            righe = true;
+            scansione.riga(q);
+        }
     }
-    const bool letto = !q.lastError().isValid();
+    const bool letto = q.esito().ok;
     q.finish();
+    // A statement that cannot run fails before its first row.
+    if (!letto && !righe) {
+        MsgBox(q.esito().errore);
+        return 0;
+    }
     if (!righe) return 0;
     if (gTirNumMovimenti == 0) gTirNumMovimenti = 1;
     scansione.fine();
