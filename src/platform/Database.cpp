@@ -248,13 +248,18 @@ EsitoDb Workspace::BeginTrans(AmbitoTransazione ambito)
     if (m_livello == 0 && ambito == AmbitoTransazione::SoloLavoro) {
         // The work file's copies are rebuilt by the next extraction: its commits need not wait
         // for the disk. The setting can change only outside a transaction; the live files keep
-        // theirs, and a deferred begin locks each file only as it is read or written.
-        if (q.exec(QStringLiteral("PRAGMA main.synchronous")) && q.next()) m_sincroniaLavoro = q.value(0).toString();
-        q.finish();
-        if (m_sincroniaLavoro.isEmpty() || !q.exec(QStringLiteral("PRAGMA main.synchronous = OFF")))
-            return errore(q.lastError());
+        // theirs, and a deferred begin locks each file only as it is read or written. A setting
+        // not yet put back is the one to put back later.
+        if (m_sincroniaLavoro.isEmpty()) {
+            if (q.exec(QStringLiteral("PRAGMA main.synchronous")) && q.next()) m_sincroniaLavoro = q.value(0).toString();
+            q.finish();
+            if (m_sincroniaLavoro.isEmpty()) return errore(q.lastError());
+        }
+        if (!q.exec(QStringLiteral("PRAGMA main.synchronous = OFF"))) return errore(q.lastError());
         sql = QStringLiteral("BEGIN DEFERRED");
     } else if (m_livello == 0) {
+        // A level with every guarantee never starts on a work file left unsynced.
+        if (!ripristinaSincronia()) return errore(QStringLiteral("Impostazione del database di lavoro non ripristinata"), 3034);
         // The outermost level takes the write lock at once: a transaction that reads before it
         // writes could not wait for another copy's lock (the engine fails it at once to avoid a
         // deadlock), while a begin that waits for the lock is what the busy timeout covers.
@@ -270,14 +275,16 @@ EsitoDb Workspace::BeginTrans(AmbitoTransazione ambito)
     return {};
 }
 
-// The work file's own setting again, once a SoloLavoro level has ended.
-void Workspace::ripristinaSincronia()
+// The work file's own setting again, once a SoloLavoro level has ended; kept to be tried again
+// when it cannot be put back.
+bool Workspace::ripristinaSincronia()
 {
-    if (!m_sincroniaLavoro.isEmpty() && connesso()) {
-        QSqlQuery q(connessione());
-        q.exec(QStringLiteral("PRAGMA main.synchronous = ") + m_sincroniaLavoro);
-    }
+    if (m_sincroniaLavoro.isEmpty()) return true;
+    if (!connesso()) return false;
+    QSqlQuery q(connessione());
+    if (!q.exec(QStringLiteral("PRAGMA main.synchronous = ") + m_sincroniaLavoro)) return false;
     m_sincroniaLavoro.clear();
+    return true;
 }
 
 // The alias of a live database that the open SoloLavoro transaction has written, "" when none.

@@ -145,7 +145,7 @@ private:
     void installaOsservazione();
     void avvisaFine(bool confermata, bool esterna);
     void fineEsterna();
-    void ripristinaSincronia();
+    bool ripristinaSincronia();
     QString databaseVivoScritto() const;
     void avvisaCambio();
     static void rigaDalMotore(void* ws, int operazione, const char* schema, const char* tabella, long long rowid);

@@ -1,5 +1,6 @@
 #include "app/Archivi.h"
 #include "support/DatiDiProva.h"
+#include "support/GuastoIstruzione.h"
 #include "support/TransazioniAperte.h"
 
 #include <gtest/gtest-spi.h>
@@ -370,6 +371,38 @@ TEST_F(DatabaseTest, AWorkOnlyTransactionThatWritesLiveDataIsRolledBackWhole)
     // The workspace goes on as before.
     EXPECT_TRUE(InTransazione([] { return scrivi("dopo"); }).ok);
     EXPECT_EQ(righe(), QStringList{"dopo"});
+}
+
+TEST_F(DatabaseTest, AWorkFileSettingNotPutBackIsPutBackBeforeAnyOrdinaryLevel)
+{
+    auto lavoro = [] { return InTransazione(AmbitoTransazione::SoloLavoro, [] { return gDbLavoro.Execute("INSERT INTO W1 VALUES ('w')"); }); };
+    int istruzioni = 0;
+    {
+        GuastoIstruzione conta(0);
+        ASSERT_TRUE(lavoro().ok);
+        istruzioni = conta.istruzioni();
+    }
+    {
+        // The last statement of the level is the one that puts the setting back: it fails.
+        GuastoIstruzione guasto(istruzioni);
+        EXPECT_TRUE(lavoro().ok) << "the rows are committed all the same";
+        EXPECT_TRUE(guasto.scattato());
+    }
+    EXPECT_EQ(conta("W1"), 2);
+    {
+        // The setting still to put back is the first statement of the next ordinary level: while
+        // it fails, no such level begins.
+        GuastoIstruzione guasto(1);
+        const EsitoDb e = InTransazione([] { return scrivi("A"); });
+        EXPECT_FALSE(e.ok);
+        EXPECT_TRUE(e.errore.contains("lavoro")) << e.errore.toStdString();
+    }
+    EXPECT_TRUE(InTransazione([] {
+                    EXPECT_EQ(sincronia("main"), 2);
+                    return scrivi("B");
+                }).ok);
+    EXPECT_EQ(righe(), QStringList{"B"});
+    EXPECT_EQ(sincronia("main"), 2);
 }
 
 TEST_F(DatabaseTest, DirectReadGivesTypedColumnsAndPreparesAgainAfterAFailure)
