@@ -565,6 +565,8 @@ void LetturaDiretta::finish()
     if (m_stmt) sqlite3_reset(m_stmt);
 }
 
+bool LetturaDiretta::nullo(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+
 int LetturaDiretta::intero(int i) const { return sqlite3_column_int(m_stmt, i); }
 
 double LetturaDiretta::reale(int i) const { return sqlite3_column_double(m_stmt, i); }

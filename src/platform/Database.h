@@ -81,6 +81,7 @@ public:
     const EsitoDb& esito() const { return m_esito; }
 
     // Column i of the row: null reads 0 (and an empty text).
+    bool nullo(int i) const;
     int intero(int i) const;
     double reale(int i) const;
     QString testo(int i) const;

@@ -419,14 +419,17 @@ TEST_F(DatabaseTest, DirectReadGivesTypedColumnsAndPreparesAgainAfterAFailure)
         double valore;
         int rowid;
         char carattere;
+        bool codiceNullo, valoreNullo;
         bool operator==(const Riga&) const = default;
     };
     auto leggi = [&] {
         std::vector<Riga> r;
-        while (l.next()) r.push_back({l.testo(0), l.reale(1), l.intero(2), l.carattere(0)});
+        while (l.next()) r.push_back({l.testo(0), l.reale(1), l.intero(2), l.carattere(0), l.nullo(0), l.nullo(1)});
         return r;
     };
-    EXPECT_EQ(leggi(), (std::vector<Riga>{{"AB", 1.5, 1, '\0'}, {"+", 0, 2, '+'}, {"", 3, 3, '\0'}}));
+    EXPECT_EQ(leggi(), (std::vector<Riga>{{"AB", 1.5, 1, '\0', false, false},
+                                          {"+", 0, 2, '+', false, true},
+                                          {"", 3, 3, '\0', true, false}}));
     EXPECT_TRUE(l.esito().ok);
     // Run again with other values; a text and a whole number bound as such.
     ASSERT_TRUE(l.esegui({2}).ok);

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -179,6 +180,14 @@ bool genera(const QString& cartella, int clienti)
     return bool(t.commit());
 }
 
+// CPU time of this process in ms: on a busy machine the wall clock also counts the waits for a core.
+double tempoCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 double mediana(std::vector<double> v)
 {
     if (v.empty()) return 0;
@@ -268,9 +277,10 @@ int main(int argc, char** argv)
     const QString sqlLettura = QStringLiteral(
         "SELECT MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, MovCausale"
         " FROM dati.Movimenti ORDER BY MovMandato, MovData, MovCodice");
-    std::vector<double> tempiTir, tempiLettura, tempiDiretta;
+    std::vector<double> tempiTir, tempiLettura, tempiDiretta, cpuTir, cpuLettura, cpuDiretta;
     double sommaTassi = 0, sommaLettura = 0, sommaDiretta = 0;
     for (int giro = 0; giro < 3; ++giro) {
+        double cpu = tempoCpu();
         orologio.restart();
         sommaTassi = 0;
         for (int c = 1; c <= clienti; ++c) {
@@ -278,6 +288,8 @@ int main(int argc, char** argv)
             sommaTassi += TirClientePeriodo(da, valutazione, 0);
         }
         tempiTir.push_back(double(orologio.nsecsElapsed()) / 1e6);
+        cpuTir.push_back(tempoCpu() - cpu);
+        cpu = tempoCpu();
 
         orologio.restart();
         sommaLettura = 0;
@@ -288,6 +300,8 @@ int main(int argc, char** argv)
             while (q.next()) sommaLettura += q.value(2).toDouble() + q.value(3).toDouble() + q.value(1).toInt();
         }
         tempiLettura.push_back(double(orologio.nsecsElapsed()) / 1e6);
+        cpuLettura.push_back(tempoCpu() - cpu);
+        cpu = tempoCpu();
 
         orologio.restart();
         sommaDiretta = 0;
@@ -297,6 +311,7 @@ int main(int argc, char** argv)
             while (l.next()) sommaDiretta += l.reale(2) + l.reale(3) + l.intero(1);
         }
         tempiDiretta.push_back(double(orologio.nsecsElapsed()) / 1e6);
+        cpuDiretta.push_back(tempoCpu() - cpu);
     }
     const double tempoTir = mediana(tempiTir);
     const double tempoLettura = mediana(tempiLettura);
@@ -332,6 +347,9 @@ int main(int argc, char** argv)
                 clienti, tempoTir, tempoLettura, rapporto, rapporto <= 2 ? "met" : "MISSED", sommaTassi, sommaLettura);
     std::printf("  the same read straight on the engine, as the rate reads: %.0f ms; ratio %.2f: %s (checksum %.6g)\n",
                 tempoDiretta, rapportoDiretto, rapportoDiretto <= 2 ? "within 2" : "above 2", sommaDiretta);
+    const double cTir = mediana(cpuTir), cLettura = mediana(cpuLettura), cDiretta = mediana(cpuDiretta);
+    std::printf("  in CPU time: rate %.0f ms, Qt read %.0f ms, direct read %.0f ms; ratios %.2f and %.2f\n", cTir,
+                cLettura, cDiretta, cLettura > 0 ? cTir / cLettura : 0, cDiretta > 0 ? cTir / cDiretta : 0);
     std::printf("RisolviTir on %d flow sets: %.0f ms (%.2f us a set; checksum %.6g)\n", banco::kInsiemi, tempoSolutore,
                 tempoSolutore * 1000 / banco::kInsiemi, sommaSolutore);
 
