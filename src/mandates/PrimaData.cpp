@@ -4,6 +4,7 @@
 #include "app/Avvio.h"
 #include "clients/TipiElenco.h"
 #include "platform/DataOle.h"
+#include "platform/Database.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -34,10 +35,13 @@ int primaData(const QString& condizioneTitolare, const QVariantList& valoriTitol
             " (SELECT trim(Categoria) FROM dati.TabTipoEC WHERE trim(Codice) = ?)");
         valori << insieme;
     }
-    EsitoDb e;
-    QSqlQuery q = gDbOperativo.Query(sql, valori, &e);
-    if (!e.ok || !q.next() || q.value(0).isNull()) return oggi;
-    return q.value(0).toInt();
+    // Asked for every client of a batch (the yearly returns, the rate of every client): prepared once.
+    QSqlQuery& q = Workspace::predefinito().preparata(sql);
+    LegaValori(q, valori);
+    int r = oggi;
+    if (q.exec() && q.next() && !q.value(0).isNull()) r = q.value(0).toInt();
+    q.finish();
+    return r;
 }
 
 // The client's own holder rows: with gMarriage unset only ordinary ones (no CoIntestato).

@@ -152,8 +152,14 @@ struct SaldoMandato {
     double quote = 0;
 };
 
-// The opening row of one mandate.
-EsitoDb scriviSaldo(const QString& tabella, const SaldoMandato& s, int inizio, int dataCedole)
+// The opening row of one mandate, valued before any write: the look-ups may tidy the price
+// table, which a write of the work database alone must not do.
+struct RigaSaldo {
+    QString mandato;
+    double quote = 0, indice = 0, importo = 0;
+};
+
+EsitoDb valutaSaldo(const SaldoMandato& s, int inizio, int dataCedole, RigaSaldo& r)
 {
     const double indice = ValoreIndiceAllaData(s.prodotto, inizio - 1);
     double quote = Arrotonda(s.quote, 3);
@@ -162,14 +168,19 @@ EsitoDb scriviSaldo(const QString& tabella, const SaldoMandato& s, int inizio, i
     if (!e.ok) return e;
     // A unit value of 0 cannot take the coupon into units.
     if (rateo > 0 && indice != 0) quote = Arrotonda(quote + rateo / indice, 3);
-    const double importo = Arrotonda(quote * indice, 2);
+    r = {s.mandato, quote, indice, Arrotonda(quote * indice, 2)};
+    return e;
+}
+
+EsitoDb scriviSaldo(const QString& tabella, const RigaSaldo& s, int inizio)
+{
     QStringList segnaposti;
     for (int i = 0; i < CampiMovimenti().size(); ++i) segnaposti << QStringLiteral("?");
     return gDbLavoro.Execute(QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
                                  .arg(tabella, CampiMovimenti().join(QStringLiteral(", ")),
                                       segnaposti.join(QStringLiteral(", "))),
-                             {NuovoCodiceTransitorio(tabella), s.mandato, gCauSaldoIniPiu, inizio, quote, gValutaBase,
-                              importo, 0.0, 0.0, gValutaBase, indice, 1.0, importo, indice, kMovSaldoIniziale});
+                             {NuovoCodiceTransitorio(tabella), s.mandato, gCauSaldoIniPiu, inizio, s.quote, gValutaBase,
+                              s.importo, 0.0, 0.0, gValutaBase, s.indice, 1.0, s.importo, s.indice, kMovSaldoIniziale});
 }
 
 void erroreSaldi(const EsitoDb& e)
@@ -225,7 +236,8 @@ int GeneraTransitorio(bool svuotaPrima, bool congiunto, int da, int a, int tipoE
     const QString insieme = insiemeTipoElenco(tipoElenco);
     const CondizioniCopia c = condizioniCopia(congiunto, gCodCliente, gCodClienteSquadra);
     QCoreApplication::processEvents();
-    const EsitoDb r = tabella.isEmpty() ? erroreTabella(gTabTransitorio) : InTransazione([&]() -> EsitoDb {
+    // The copy is the work database's own: another extraction makes it again.
+    const EsitoDb r = tabella.isEmpty() ? erroreTabella(gTabTransitorio) : InTransazione(AmbitoTransazione::SoloLavoro, [&]() -> EsitoDb {
         if (svuotaPrima) {
             EsitoDb e = gDbLavoro.Execute(QStringLiteral("DELETE FROM main.%1").arg(tabella));
             if (!e) return e;
@@ -274,13 +286,22 @@ int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoE
                MbPulsanti::Ok, MbIcona::Esclamazione, QString());
         return 1;
     }
-    e = InTransazione([&]() -> EsitoDb {
-        for (const SaldoMandato& s : saldi) {
-            EsitoDb r = scriviSaldo(tabella, s, inizio, dataCedole);
-            if (!r) return r;
-        }
-        return {};
-    });
+    QList<RigaSaldo> righe;
+    for (const SaldoMandato& s : saldi) {
+        RigaSaldo r;
+        e = valutaSaldo(s, inizio, dataCedole, r);
+        if (!e.ok) break;
+        righe.append(r);
+    }
+    // The work table's rows are rebuilt by the next extraction: written as its copy is.
+    if (e.ok)
+        e = InTransazione(AmbitoTransazione::SoloLavoro, [&]() -> EsitoDb {
+            for (const RigaSaldo& r : righe) {
+                EsitoDb w = scriviSaldo(tabella, r, inizio);
+                if (!w) return w;
+            }
+            return {};
+        });
     if (e.ok) return 0;
     erroreSaldi(e);
     return 1;

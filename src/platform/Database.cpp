@@ -25,6 +25,15 @@ EsitoDb errore(const QSqlError& e)
     return r;
 }
 
+// The engine's handle of a connection, null when it has none.
+sqlite3* motoreDi(const QSqlDatabase& c)
+{
+    if (!c.isOpen()) return nullptr;
+    const QVariant h = c.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
 EsitoDb errore(const QString& testo, int numero = 3044)
 {
     EsitoDb r;
@@ -162,8 +171,10 @@ EsitoDb Workspace::apri(const QString& alias, const QString& file)
         installaOsservazione();
         m_file[alias] = file;
         ++m_generazione;
-        m_preparate.clear();
+        svuotaPreparate();
         m_livello = 0;
+        m_ambito = AmbitoTransazione::Tutto;
+        m_sincroniaLavoro.clear();
         for (auto it = m_file.cbegin(); it != m_file.cend(); ++it) {
             if (it.key() == QLatin1String("main")) continue;
             EsitoDb r = attacca(it.key(), it.value());
@@ -178,7 +189,7 @@ EsitoDb Workspace::apri(const QString& alias, const QString& file)
     m_file[alias] = file;
     m_attaccato[alias] = false;
     if (connesso()) {
-        m_preparate.clear();
+        svuotaPreparate();
         EsitoDb r = attacca(alias, file);
         if (!r) {
             m_file.remove(alias);
@@ -192,7 +203,7 @@ EsitoDb Workspace::apri(const QString& alias, const QString& file)
 void Workspace::chiudi(const QString& alias)
 {
     if (!m_file.contains(alias)) return;
-    m_preparate.clear();
+    svuotaPreparate();
     if (alias == QLatin1String("main")) {
         if (QSqlDatabase::contains(QLatin1String(kConnessione))) {
             {
@@ -204,6 +215,8 @@ void Workspace::chiudi(const QString& alias)
         m_file.remove(alias);
         for (auto it = m_attaccato.begin(); it != m_attaccato.end(); ++it) it.value() = false;
         m_livello = 0;
+        m_ambito = AmbitoTransazione::Tutto;
+        m_sincroniaLavoro.clear();
         avvisaCambio();
         return;
     }
@@ -218,7 +231,7 @@ void Workspace::chiudi(const QString& alias)
 
 void Workspace::chiudiTutto()
 {
-    m_preparate.clear();
+    svuotaPreparate();
     const auto alias = m_file.keys();
     for (const auto& a : alias)
         if (a != QLatin1String("main")) chiudi(a);
@@ -227,17 +240,63 @@ void Workspace::chiudiTutto()
     m_attaccato.clear();
 }
 
-EsitoDb Workspace::BeginTrans()
+EsitoDb Workspace::BeginTrans(AmbitoTransazione ambito)
 {
     if (!connesso()) return errore(QStringLiteral("Database non aperto"), 3420);
     QSqlQuery q(connessione());
-    // The outermost level takes the write lock at once: a transaction that reads before it
-    // writes could not wait for another copy's lock (the engine fails it at once to avoid a
-    // deadlock), while a begin that waits for the lock is what the busy timeout covers.
-    const QString sql = m_livello == 0 ? QStringLiteral("BEGIN IMMEDIATE")
-                                       : QStringLiteral("SAVEPOINT liv%1").arg(m_livello);
-    if (!q.exec(sql)) return errore(q.lastError());
+    QString sql = QStringLiteral("SAVEPOINT liv%1").arg(m_livello);
+    if (m_livello == 0 && ambito == AmbitoTransazione::SoloLavoro) {
+        // The work file's copies are rebuilt by the next extraction: its commits need not wait
+        // for the disk. The setting can change only outside a transaction; the live files keep
+        // theirs, and a deferred begin locks each file only as it is read or written. A setting
+        // not yet put back is the one to put back later.
+        if (m_sincroniaLavoro.isEmpty()) {
+            if (q.exec(QStringLiteral("PRAGMA main.synchronous")) && q.next()) m_sincroniaLavoro = q.value(0).toString();
+            q.finish();
+            if (m_sincroniaLavoro.isEmpty()) return errore(q.lastError());
+        }
+        if (!q.exec(QStringLiteral("PRAGMA main.synchronous = OFF"))) return errore(q.lastError());
+        sql = QStringLiteral("BEGIN DEFERRED");
+    } else if (m_livello == 0) {
+        // A level with every guarantee never starts on a work file left unsynced.
+        if (!ripristinaSincronia()) return errore(QStringLiteral("Impostazione del database di lavoro non ripristinata"), 3034);
+        // The outermost level takes the write lock at once: a transaction that reads before it
+        // writes could not wait for another copy's lock (the engine fails it at once to avoid a
+        // deadlock), while a begin that waits for the lock is what the busy timeout covers.
+        sql = QStringLiteral("BEGIN IMMEDIATE");
+    }
+    if (!q.exec(sql)) {
+        const EsitoDb r = errore(q.lastError());
+        if (m_livello == 0 && ambito == AmbitoTransazione::SoloLavoro) ripristinaSincronia();
+        return r;
+    }
+    if (m_livello == 0) m_ambito = ambito;
     ++m_livello;
+    return {};
+}
+
+// The work file's own setting again, once a SoloLavoro level has ended; kept to be tried again
+// when it cannot be put back.
+bool Workspace::ripristinaSincronia()
+{
+    if (m_sincroniaLavoro.isEmpty()) return true;
+    if (!connesso()) return false;
+    QSqlQuery q(connessione());
+    if (!q.exec(QStringLiteral("PRAGMA main.synchronous = ") + m_sincroniaLavoro)) return false;
+    m_sincroniaLavoro.clear();
+    return true;
+}
+
+// The alias of a live database that the open SoloLavoro transaction has written, "" when none.
+QString Workspace::databaseVivoScritto() const
+{
+    sqlite3* db = motoreDi(connessione());
+    if (!db) return {};
+    for (auto it = m_attaccato.cbegin(); it != m_attaccato.cend(); ++it) {
+        if (!it.value()) continue;
+        const QByteArray a = it.key().toUtf8();
+        if (sqlite3_txn_state(db, a.constData()) == SQLITE_TXN_WRITE) return it.key();
+    }
     return {};
 }
 
@@ -247,19 +306,25 @@ EsitoDb Workspace::CommitTrans()
     QSqlQuery q(connessione());
     const QString sql = m_livello == 1 ? QStringLiteral("COMMIT")
                                        : QStringLiteral("RELEASE SAVEPOINT liv%1").arg(m_livello - 1);
-    if (!q.exec(sql)) {
-        const EsitoDb r = errore(q.lastError());
+    // Live data never goes out without the disk syncs and the commit over every file.
+    const QString vivo = m_livello == 1 && m_ambito == AmbitoTransazione::SoloLavoro ? databaseVivoScritto() : QString();
+    if (!vivo.isEmpty() || !q.exec(sql)) {
+        const EsitoDb r = vivo.isEmpty()
+                              ? errore(q.lastError())
+                              : errore(QStringLiteral("Scrittura di '%1' in una transazione del solo database di lavoro").arg(vivo), 3027);
         // The engine keeps a refused COMMIT open: undo it here, so that its rows do not ride
         // along with the next writes of the run.
         if (m_livello == 1) {
-            for (auto& p : m_preparate) p->finish();
+            chiudiLetture();
             q.exec(QStringLiteral("ROLLBACK"));
             m_livello = 0;
+            fineEsterna();
             avvisaFine(false, true);
         }
         return r;
     }
     --m_livello;
+    if (m_livello == 0) fineEsterna();
     avvisaFine(true, m_livello == 0);
     return {};
 }
@@ -268,7 +333,7 @@ EsitoDb Workspace::Rollback()
 {
     if (m_livello == 0) return errore(QStringLiteral("Rollback senza transazione"), 3034);
     // Pending selects would keep the transaction from ending.
-    for (auto& p : m_preparate) p->finish();
+    chiudiLetture();
     QSqlQuery q(connessione());
     EsitoDb r;
     if (m_livello == 1) {
@@ -280,8 +345,15 @@ EsitoDb Workspace::Rollback()
             r = errore(q.lastError());
     }
     --m_livello;
+    if (m_livello == 0) fineEsterna();
     avvisaFine(false, m_livello == 0);
     return r;
+}
+
+void Workspace::fineEsterna()
+{
+    if (m_ambito == AmbitoTransazione::SoloLavoro) ripristinaSincronia();
+    m_ambito = AmbitoTransazione::Tutto;
 }
 
 void Workspace::aggiungiOsservatore(OsservatoreWorkspace* o)
@@ -333,9 +405,7 @@ int autorizza(void*, int azione, const char* tabella, const char*, const char*, 
 // The engine reports every row this connection writes, whichever statement (or trigger) writes it.
 void Workspace::installaOsservazione()
 {
-    const QVariant h = connessione().driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return;
-    sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
+    sqlite3* db = motoreDi(connessione());
     if (!db) return;
     sqlite3_update_hook(db, &Workspace::rigaDalMotore, this);
     sqlite3_set_authorizer(db, &autorizza, nullptr);
@@ -371,10 +441,10 @@ qint64 Workspace::versioneDati(const QString& alias)
     return v;
 }
 
-Transazione::Transazione()
+Transazione::Transazione(AmbitoTransazione ambito)
 {
     Workspace& ws = Workspace::predefinito();
-    m_esitoInizio = ws.BeginTrans();
+    m_esitoInizio = ws.BeginTrans(ambito);
     m_attiva = m_esitoInizio.ok;
     m_livello = ws.livelloTransazione();
 }
@@ -409,6 +479,131 @@ EsitoDb Transazione::rollback()
         if (!e.ok && r.ok) r = e;
     }
     return r;
+}
+
+void Workspace::svuotaPreparate()
+{
+    m_preparate.clear();
+    m_letture.clear();  // finalized before the connection they belong to goes
+}
+
+// Pending selects would keep the transaction from ending.
+void Workspace::chiudiLetture()
+{
+    for (auto& p : m_preparate) p->finish();
+    for (auto& l : m_letture) l->finish();
+}
+
+LetturaDiretta& Workspace::lettura(const QString& sql)
+{
+    auto it = m_letture.find(sql);
+    if (it == m_letture.end()) it = m_letture.insert(sql, std::shared_ptr<LetturaDiretta>(new LetturaDiretta(sql)));
+    return *it.value();
+}
+
+LetturaDiretta::LetturaDiretta(const QString& sql) : m_sql(sql.toUtf8())
+{
+    prepara();
+}
+
+void LetturaDiretta::prepara()
+{
+    m_esito = {};
+    sqlite3* db = motoreDi(Workspace::predefinito().connessione());
+    if (!db) {
+        m_esito = errore(QStringLiteral("Database non aperto"), 3420);
+        return;
+    }
+    if (sqlite3_prepare_v3(db, m_sql.constData(), int(m_sql.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr) !=
+        SQLITE_OK) {
+        m_esito = errore(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+}
+
+LetturaDiretta::~LetturaDiretta()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+EsitoDb LetturaDiretta::esegui(const QVariantList& valori)
+{
+    if (!m_stmt) prepara();
+    if (!m_stmt) return m_esito;
+    m_esito = {};
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    for (int i = 0; i < valori.size(); ++i) {
+        const QVariant& v = valori.at(i);
+        int rc = SQLITE_OK;
+        switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+        case QMetaType::UnknownType: rc = sqlite3_bind_null(m_stmt, i + 1); break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::UChar:
+        case QMetaType::SChar: rc = sqlite3_bind_int64(m_stmt, i + 1, v.toLongLong()); break;
+        case QMetaType::Double:
+        case QMetaType::Float: rc = sqlite3_bind_double(m_stmt, i + 1, v.toDouble()); break;
+        default: {
+            const QByteArray t = senzaMezziCaratteri(v.toString()).toUtf8();
+            rc = sqlite3_bind_text(m_stmt, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+        }
+        if (rc != SQLITE_OK) {
+            sqlite3* db = sqlite3_db_handle(m_stmt);
+            m_esito = errore(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+            return m_esito;
+        }
+    }
+    return m_esito;
+}
+
+bool LetturaDiretta::next()
+{
+    if (!m_stmt || !m_esito.ok) return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) {
+        sqlite3* db = sqlite3_db_handle(m_stmt);
+        m_esito = errore(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+    }
+    sqlite3_reset(m_stmt);  // the read ends here: no lock is held by a finished loop
+    return false;
+}
+
+void LetturaDiretta::finish()
+{
+    if (m_stmt) sqlite3_reset(m_stmt);
+}
+
+bool LetturaDiretta::nullo(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+
+int LetturaDiretta::intero(int i) const { return sqlite3_column_int(m_stmt, i); }
+
+double LetturaDiretta::reale(int i) const { return sqlite3_column_double(m_stmt, i); }
+
+QByteArrayView LetturaDiretta::byte(int i) const
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    return t ? QByteArrayView(t, sqlite3_column_bytes(m_stmt, i)) : QByteArrayView();
+}
+
+QString LetturaDiretta::testo(int i) const
+{
+    const QByteArrayView b = byte(i);
+    return QString::fromUtf8(b.data(), b.size());
+}
+
+char LetturaDiretta::carattere(int i) const
+{
+    const QByteArrayView b = byte(i);
+    return b.size() == 1 ? b.front() : '\0';
 }
 
 QSqlQuery& Workspace::preparata(const QString& sql)

@@ -4,6 +4,7 @@
 // fixed aliases. A transaction begun on the workspace covers writes to all four, and a query
 // on any handle sees every table (unqualified names resolve main first, then in attach order).
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -16,6 +17,8 @@
 #include <vector>
 #include <utility>
 
+struct sqlite3_stmt;
+
 // The outcome of a statement: errors come back as values, with the engine's text.
 struct EsitoDb {
     bool ok = true;
@@ -27,6 +30,20 @@ struct EsitoDb {
 };
 
 enum class TipoScrittura { Inserimento, Modifica, Cancellazione };
+
+// What a transaction may write.
+enum class AmbitoTransazione {
+    // Any database. The outermost level takes the write lock of every file as it begins and
+    // commits them all or none, each one synced to the disk.
+    Tutto,
+    // The work database only, for the writes that rebuild its copies (working movement tables,
+    // valuation results): whatever they hold is made again by the next extraction. The outermost
+    // level begins deferred (the live files get no write lock, so another copy's saves are not
+    // held up) and the work file is not synced for it; a level that wrote a live file all the same
+    // is refused at its commit and rolled back, so live data is never written without the full
+    // guarantees. Nested in a level of the other kind it is a plain savepoint of that level.
+    SoloLavoro,
+};
 
 // Told what happens on the workspace's connection, by whoever keeps table data in memory. The
 // workspace owns the engine's hook for rows written: whoever needs it is an observer.
@@ -43,6 +60,45 @@ public:
     virtual void fineTransazione(bool confermata, bool esterna) = 0;
     // A database was opened, attached or closed: what was read may belong to another file.
     virtual void databaseCambiati() = 0;
+};
+
+// A select stepped straight on the engine, its columns read by index and typed: a loop over a
+// great many rows pays for no QVariant or text per value, as the Qt query fills for every column
+// of every row. Held by the workspace (Workspace::lettura), prepared once per connection and
+// reused; the caller runs it with esegui, reads it with next and ends it with finish (or runs it
+// again).
+class LetturaDiretta {
+public:
+    ~LetturaDiretta();
+    LetturaDiretta(const LetturaDiretta&) = delete;
+    LetturaDiretta& operator=(const LetturaDiretta&) = delete;
+
+    // Binds the values in order and starts the statement again; the preparation's failure, if any
+    // (a statement that could not be prepared is prepared again here).
+    EsitoDb esegui(const QVariantList& valori = {});
+    // The next row; false at the end or on a failure (then esito() tells it).
+    bool next();
+    void finish();
+    const EsitoDb& esito() const { return m_esito; }
+
+    // Column i of the row: null reads 0 (and an empty text).
+    bool nullo(int i) const;
+    int intero(int i) const;
+    double reale(int i) const;
+    QString testo(int i) const;
+    // The UTF-8 bytes of a text column, valid until the next step.
+    QByteArrayView byte(int i) const;
+    // A text column of exactly one character (a sign, a type: the codes tested on every row),
+    // else 0.
+    char carattere(int i) const;
+
+private:
+    friend class Workspace;
+    explicit LetturaDiretta(const QString& sql);
+    void prepara();
+    QByteArray m_sql;
+    sqlite3_stmt* m_stmt = nullptr;
+    EsitoDb m_esito;
 };
 
 class Workspace {
@@ -65,10 +121,12 @@ public:
     // takes the write lock as it begins, so a second copy of the program waits for it within
     // the busy timeout. A refused outermost commit rolls the transaction back and reports the
     // failure. Code outside this layer writes through Transazione / InTransazione below.
-    EsitoDb BeginTrans();
+    EsitoDb BeginTrans(AmbitoTransazione ambito = AmbitoTransazione::Tutto);
     EsitoDb CommitTrans();
     EsitoDb Rollback();
     int livelloTransazione() const { return m_livello; }
+    // The kind of the open outermost level (Tutto when none is open).
+    AmbitoTransazione ambitoTransazione() const { return m_ambito; }
 
     // The observers stay registered until removed (they are told nothing after that).
     void aggiungiOsservatore(OsservatoreWorkspace* o);
@@ -84,20 +142,30 @@ public:
     // A statement prepared once per connection and reused; the caller binds and runs it and
     // must finish() a select before the next use of the same text.
     QSqlQuery& preparata(const QString& sql);
+    // The same for a select read straight on the engine.
+    LetturaDiretta& lettura(const QString& sql);
 
 private:
     Workspace() = default;
     EsitoDb attacca(const QString& alias, const QString& file);
     void installaOsservazione();
     void avvisaFine(bool confermata, bool esterna);
+    void fineEsterna();
+    bool ripristinaSincronia();
+    QString databaseVivoScritto() const;
     void avvisaCambio();
     static void rigaDalMotore(void* ws, int operazione, const char* schema, const char* tabella, long long rowid);
     static int suIstruzione(unsigned tipo, void* ws, void* istruzione, void* testo);
     std::function<bool(const char*)> m_guasto;
     QHash<QString, QString> m_file;    // alias -> file
     QHash<QString, bool> m_attaccato;  // alias -> attached on the connection
+    void svuotaPreparate();
+    void chiudiLetture();
     QHash<QString, std::shared_ptr<QSqlQuery>> m_preparate;
+    QHash<QString, std::shared_ptr<LetturaDiretta>> m_letture;
     int m_livello = 0;
+    AmbitoTransazione m_ambito = AmbitoTransazione::Tutto;
+    QString m_sincroniaLavoro;  // the work file's synchronous setting while a SoloLavoro level runs
     int m_generazione = 0;
     std::vector<OsservatoreWorkspace*> m_osservatori;
 };
@@ -138,7 +206,7 @@ private:
 // (and any level a callee left open above it), never the caller's.
 class Transazione {
 public:
-    Transazione();
+    explicit Transazione(AmbitoTransazione ambito = AmbitoTransazione::Tutto);
     ~Transazione();
     Transazione(const Transazione&) = delete;
     Transazione& operator=(const Transazione&) = delete;
@@ -162,14 +230,20 @@ private:
 // Runs f inside one level of transaction: f returns EsitoDb; a failed result rolls the level
 // back and is returned, a good one is committed and the commit's failure, if any, returned.
 template <class F>
-EsitoDb InTransazione(F&& f)
+EsitoDb InTransazione(AmbitoTransazione ambito, F&& f)
 {
-    Transazione t;
+    Transazione t(ambito);
     if (!t.ok()) return t.esitoInizio();
     EsitoDb r = std::forward<F>(f)();
     if (!r.ok) return r;  // the destructor rolls back
     EsitoDb c = t.commit();
     return c.ok ? r : c;
+}
+
+template <class F>
+EsitoDb InTransazione(F&& f)
+{
+    return InTransazione(AmbitoTransazione::Tutto, std::forward<F>(f));
 }
 
 // True when the file exists and starts as a database file.

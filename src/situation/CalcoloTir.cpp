@@ -42,12 +42,14 @@ const QString kSqlMandatiMarriage = QStringLiteral("SELECT CoMandato FROM dati.C
 const QString kSqlMandatiIntestati = QStringLiteral("SELECT CoMandato FROM dati.Cointestatari WHERE CoIntestato = ?");
 
 // Every movement up to the end of the period (the earlier ones give the opening units) of the
-// client's mandates on products of a class above "0", mandate by mandate in date order.
+// client's mandates on products of a class above "0", mandate by mandate in date order. The
+// causal's sign and type come from Causali below, not from a join: a look-up in memory instead of
+// two searches of the engine for every movement.
 QString sqlMovimenti(bool marriage, const QString& condizioneTipo)
 {
     return QStringLiteral(
                "SELECT Movimenti.MovMandato, Movimenti.MovData, Movimenti.MovImporto, Movimenti.MovQuote,"
-               " Movimenti.MovSpese, Movimenti.MovCommissioni, TabCausali.Segno, TabCausali.Tipo, Mandati.ManProdotto"
+               " Movimenti.MovSpese, Movimenti.MovCommissioni, Movimenti.MovCausale, Mandati.ManProdotto"
                " FROM (") +
            (marriage ? kSqlMandatiMarriage : kSqlMandatiPropri) + QStringLiteral(" UNION ") + kSqlMandatiIntestati +
            QStringLiteral(
@@ -57,13 +59,59 @@ QString sqlMovimenti(bool marriage, const QString& condizioneTipo)
                " CROSS JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = Titolari.CoMandato"
                " CROSS JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
                " CROSS JOIN dati.Movimenti AS Movimenti ON Movimenti.MovMandato = Mandati.ManMandato"
-               " INNER JOIN dati.TabCausali AS TabCausali ON TabCausali.Codice = Movimenti.MovCausale"
                " WHERE Movimenti.MovData <= ? AND TabProdotti.BuoniCattivi > '0'") +
            condizioneTipo +
            QStringLiteral(" ORDER BY Movimenti.MovMandato, Movimenti.MovData, Movimenti.MovCodice");
 }
 
+// The causals, read once per computation.
+const QString kSqlCausali = QStringLiteral("SELECT Codice, Segno, Tipo FROM dati.TabCausali");
+
 int segnoDi(double v) { return (v > 0) - (v < 0); }
+
+// Sign and type of each causal, found by its code as the engine compares it (NOCASE: ASCII
+// letters without regard to case). A movement whose causal is not there takes no part, as the
+// join with the causals would leave it out.
+class Causali {
+public:
+    struct Voce {
+        QByteArray codice;
+        char segno = 0, tipo = 0;
+    };
+    EsitoDb leggi()
+    {
+        m_voci.clear();
+        m_ultima = -1;
+        LetturaDiretta& q = Workspace::predefinito().lettura(kSqlCausali);
+        if (q.esegui()) {
+            while (q.next())
+                if (!q.nullo(0)) m_voci.push_back({q.byte(0).toByteArray(), q.carattere(1), q.carattere(2)});
+        }
+        const EsitoDb e = q.esito();
+        q.finish();
+        return e;
+    }
+    // The causal of the code, or none.
+    const Voce* trova(QByteArrayView codice)
+    {
+        // Movements in a row often share their causal.
+        if (m_ultima >= 0 && uguale(m_voci[size_t(m_ultima)].codice, codice)) return &m_voci[size_t(m_ultima)];
+        for (size_t i = 0; i < m_voci.size(); ++i)
+            if (uguale(m_voci[i].codice, codice)) {
+                m_ultima = int(i);
+                return &m_voci[i];
+            }
+        return nullptr;
+    }
+
+private:
+    static bool uguale(const QByteArray& a, QByteArrayView b)
+    {
+        return a.size() == b.size() && qstrnicmp(a.constData(), a.size(), b.data(), b.size()) == 0;
+    }
+    std::vector<Voce> m_voci;
+    int m_ultima = -1;
+};
 
 // The discount factor of a flow at day t for the rate r; nothing on an arithmetic failure
 // (a fractional power of a base not above 0, an overflow, a zero divisor).
@@ -203,18 +251,27 @@ class ScansioneTir {
 public:
     ScansioneTir(int inizio, int fine, bool netto) : m_inizio(inizio), m_fine(fine), m_netto(netto) {}
 
-    void riga(const QString& mandato, int data, double importo, double quoteMov, double spese, double commissioni,
-              const QString& segno, const QString& tipo, const QString& prodotto)
+    // One row of the read: mandate, date, amount, units, fees, commissions, causal, product; the
+    // causal's sign and type.
+    void riga(const LetturaDiretta& q, char segno, char tipo)
     {
-        if (m_aperto && mandato.compare(m_m.codice, Qt::CaseInsensitive) != 0) chiudi();
+        const QByteArrayView mandato = q.byte(0);
+        // The codes compare without regard to case, as the read orders them.
+        if (m_aperto && (mandato.size() != m_codice.size() || qstrnicmp(mandato.data(), mandato.size(),
+                                                                        m_codice.constData(), m_codice.size()) != 0))
+            chiudi();
         if (!m_aperto) {
             m_m = MandatoTir{};
-            m_m.codice = mandato;
-            m_m.prodotto = prodotto;
+            m_codice = mandato.toByteArray();
+            m_m.codice = QString::fromUtf8(m_codice);
+            m_m.prodotto = q.testo(7);
             m_aperto = true;
         }
-        const bool piu = segno == QLatin1String("+");
-        const bool meno = segno == QLatin1String("-");
+        const int data = q.intero(1);
+        const double importo = q.reale(2);
+        const double quoteMov = q.reale(3);
+        const bool piu = segno == '+';
+        const bool meno = segno == '-';
         if (piu) m_m.quote += quoteMov;
         else if (meno) m_m.quote -= quoteMov;
         if (data < m_inizio) {
@@ -226,26 +283,27 @@ public:
         const double giorno = double(data - m_m.origine + 1);
 
         const double lordo = importo;
-        const double netto = importo - spese - commissioni;
+        const double netto = importo - q.reale(4) - q.reale(5);
+        const bool trasferimento = tipo == 'T' || tipo == 'S';
         if (piu) {
-            if (tipo == QLatin1String("V")) {
+            if (tipo == 'V') {
                 m_m.versatoN += netto;
                 m_m.versatoL += lordo;
-            } else if (tipo == QLatin1String("T") || tipo == QLatin1String("S")) {
+            } else if (trasferimento) {
                 m_m.trasfPiuN += netto;
                 m_m.trasfPiuL += lordo;
             }
         } else if (meno) {
-            if (tipo == QLatin1String("P")) {
+            if (tipo == 'P') {
                 m_m.prelevatoN += netto;
                 m_m.prelevatoL += lordo;
-            } else if (tipo == QLatin1String("T") || tipo == QLatin1String("S")) {
+            } else if (trasferimento) {
                 m_m.trasfMenoN -= netto;
                 m_m.trasfMenoL -= lordo;
             }
         }
         // Reinvestments and plus/minus adjustments move units, not money.
-        if ((piu || meno) && tipo != QLatin1String("R") && tipo != QLatin1String("X")) {
+        if ((piu || meno) && tipo != 'R' && tipo != 'X') {
             const double a = m_netto ? netto : lordo;
             aggiungi(piu ? a : -a, giorno);
         }
@@ -321,6 +379,7 @@ private:
     const int m_fine;
     const bool m_netto;
     MandatoTir m_m;
+    QByteArray m_codice;  // the mandate's code as read, for the break
     bool m_aperto = false;
     bool m_ok = true;
     int m_flussiTenuti = 0;  // flows of the mandates taken so far
@@ -346,24 +405,31 @@ double TirClientePeriodo(int da, int a, int contesto)
     QVariantList valori{gCodCliente, gCodCliente, fine};
     const QString insieme = contesto >= 0 && contesto < int(gTipoEC.size()) ? gTipoEC[size_t(contesto)] : QString();
     const QString sql = sqlMovimenti(gMarriage, CondizioneTipoEC(insieme, QStringLiteral("TabProdotti.Categoria"), valori));
-    QSqlQuery& q = Workspace::predefinito().preparata(sql);
-    LegaValori(q, valori);
-    if (!q.exec()) {
-        MsgBox(q.lastError().text());
-        q.finish();
+    // Read straight on the engine: the loop over every movement of the client converts nothing
+    // it does not use.
+    Causali causali;
+    if (const EsitoDb e = causali.leggi(); !e) {
+        MsgBox(e.errore);
         return 0;
     }
-
+    LetturaDiretta& q = Workspace::predefinito().lettura(sql);
     ScansioneTir scansione(inizio, fine, gNettoLordo == QLatin1String("N"));
     bool righe = false;
-    while (q.next()) {
-        righe = true;
-        scansione.riga(q.value(0).toString(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble(),
-                       q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toString(), q.value(7).toString(),
-                       q.value(8).toString());
+    if (q.esegui(valori)) {
+        while (q.next()) {
+            const Causali::Voce* c = q.nullo(6) ? nullptr : causali.trova(q.byte(6));
+            if (!c) continue;
+            righe = true;
+            scansione.riga(q, c->segno, c->tipo);
+        }
     }
-    const bool letto = !q.lastError().isValid();
+    const bool letto = q.esito().ok;
     q.finish();
+    // A statement that cannot run fails before its first row.
+    if (!letto && !righe) {
+        MsgBox(q.esito().errore);
+        return 0;
+    }
     if (!righe) return 0;
     if (gTirNumMovimenti == 0) gTirNumMovimenti = 1;
     scansione.fine();

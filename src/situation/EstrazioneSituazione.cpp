@@ -143,7 +143,7 @@ void AggiungiMovimentiSuccessivi(StatoSituazione& s, int oggi)
                  segnaposto.join(QStringLiteral(", "))) +
         titolare;
     // The situation is valued without them when the copy fails.
-    InTransazione([&]() { return gDbLavoro.Execute(sql, valori); });
+    InTransazione(AmbitoTransazione::SoloLavoro, [&]() { return gDbLavoro.Execute(sql, valori); });
 }
 
 void EstraiMovimentiSituazione(StatoSituazione& s, int oggi)

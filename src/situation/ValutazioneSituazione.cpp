@@ -230,7 +230,7 @@ void chiudiMandato(StatoSituazione& s, MandatoInValutazione& m, int chiusiPrima,
 
 EsitoDb scriviRighe(QSqlQuery& q, const std::vector<RigaMovimentiFinti>& righe)
 {
-    return InTransazione([&]() {
+    return InTransazione(AmbitoTransazione::SoloLavoro, [&]() {
         EsitoDb e;
         for (const RigaMovimentiFinti& r : righe) {
             const QVariantList valori{r.codice,     r.mandato,    r.prodotto,       r.descrizione, r.buoniCattivi,
@@ -313,7 +313,7 @@ void AggiornaRateoMandato(StatoSituazione& s, const QString& mandato, const QStr
     if (rateo == 0) return;
     s.indiceProdotto = ValoreIndiceAllaData(prodotto, s.dataValutazione);
     const int posto = PostoRateoMandato(s, mandato);
-    InTransazione([&]() {
+    InTransazione(AmbitoTransazione::SoloLavoro, [&]() {
         EsitoDb e;
         if (s.rateiCodici[posto] > 0) {
             e = gDbLavoro.Execute(QStringLiteral("DELETE FROM main.%1 WHERE MovCodice = ?").arg(tabella),
@@ -375,7 +375,7 @@ void CalcolaSituazione(StatoSituazione& s)
     VerificaLibroPrezzi();  // a valuation: another copy's prices are seen from here
     s.totaleSituazione = s.totaleSaldoIniziale = s.switchLordo = s.switchNetto = s.tirMandato = 0;
 
-    if (!InTransazione([]() { return gDbLavoro.Execute(kSqlSvuota); })) {
+    if (!InTransazione(AmbitoTransazione::SoloLavoro, []() { return gDbLavoro.Execute(kSqlSvuota); })) {
         mostraErrore(QStringLiteral("ERRORE NELLA PULIZIA DEL TRANSITORIO"), TitoloMessaggio(QStringLiteral(" -ERRORE")));
         return fine(s);
     }

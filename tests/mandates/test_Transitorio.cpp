@@ -370,6 +370,23 @@ TEST_F(TransitorioTest, AFailureBeforeTheLastOpeningRowAddsNone)
     EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0);
 }
 
+TEST_F(TransitorioTest, OpeningRowsAfterTheLookUpTidiedAZeroPrice)
+{
+    // The value of PA the day before the start is read past a zero row, which the look-up deletes:
+    // a write of the price table, done before the rows of the work table are written on their own.
+    esegui(gDbIndici, QString("INSERT INTO indici.Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon)"
+                              " VALUES ('PA', %1, 0, 'EUR', 0)").arg(d(2020, 12, 20)));
+    ASSERT_EQ(GeneraTransitorio(true, false, S, E), 0);
+    ASSERT_EQ(InserisciSaldiIniziali(false, S, E), 0);
+    const QList<Apertura> r = aperture();
+    ASSERT_EQ(r.size(), 5);
+    EXPECT_EQ(r[0].mandato, "M1");
+    EXPECT_DOUBLE_EQ(r[0].indice, 10);
+    EXPECT_DOUBLE_EQ(r[0].importo, 700);
+    EXPECT_EQ(gDbIndici.Valore("SELECT count(*) FROM indici.Indici WHERE IndValoreMon = 0").toInt(), 0);
+    EXPECT_EQ(risposte.quanti(), 0);
+}
+
 TEST_F(TransitorioTest, FirstMovementOfAMandate)
 {
     const int oggi = DataOle(QDate::currentDate());

@@ -1,5 +1,6 @@
 #include "app/Archivi.h"
 #include "support/DatiDiProva.h"
+#include "support/GuastoIstruzione.h"
 #include "support/TransazioniAperte.h"
 
 #include <gtest/gtest-spi.h>
@@ -266,6 +267,197 @@ TEST_F(DatabaseTest, FailedCommitEndsTheTransactionAndLeavesNoRows)
     ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO T1 VALUES ('B', 2)").ok);
     ASSERT_TRUE(Workspace::predefinito().CommitTrans().ok);
     EXPECT_EQ(conta("T1"), 1);
+}
+
+namespace {
+int sincronia(const char* alias)
+{
+    return gDbLavoro.Valore(QStringLiteral("PRAGMA %1.synchronous").arg(alias), {}, -1).toInt();
+}
+
+// Another copy of the program on the main database file: takes the write lock at once or fails.
+struct AltraCopia {
+    QSqlDatabase db;
+    explicit AltraCopia(const QString& file)
+    {
+        db = QSqlDatabase::addDatabase("QSQLITE", "altraCopiaLock");
+        db.setDatabaseName(file);
+        db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+        db.open();
+    }
+    ~AltraCopia()
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("altraCopiaLock");
+    }
+    bool prendeLaScrittura()
+    {
+        QSqlQuery q(db);
+        const bool ok = q.exec("BEGIN IMMEDIATE");
+        if (ok) q.exec("ROLLBACK");
+        return ok;
+    }
+};
+} // namespace
+
+TEST_F(DatabaseTest, AWorkOnlyTransactionSkipsTheSyncOfTheWorkFileAndLocksNoLiveFile)
+{
+    const int full = sincronia("main");
+    ASSERT_EQ(full, 2) << "every file is synced in full by default";
+    AltraCopia altra(Workspace::predefinito().file("dati"));
+    ASSERT_TRUE(altra.db.isOpen());
+
+    {
+        Transazione t(AmbitoTransazione::SoloLavoro);
+        ASSERT_TRUE(t.ok());
+        EXPECT_EQ(Workspace::predefinito().ambitoTransazione(), AmbitoTransazione::SoloLavoro);
+        EXPECT_EQ(sincronia("main"), 0) << "the work file's commit does not wait for the disk";
+        EXPECT_EQ(sincronia("dati"), full);
+        EXPECT_EQ(sincronia("indici"), full);
+        // A read of the live data and a write of the work database: the live file is only read.
+        EXPECT_EQ(conta("dati.T1"), 0);
+        EXPECT_TRUE(gDbLavoro.Execute("INSERT INTO W1 VALUES ('w')").ok);
+        EXPECT_TRUE(altra.prendeLaScrittura()) << "another copy can still save while the work table is rebuilt";
+        // Levels nest as savepoints of the same kind.
+        EXPECT_FALSE(InTransazione([] {
+                         gDbLavoro.Execute("INSERT INTO W1 VALUES ('interno')");
+                         return guasto();
+                     }).ok);
+        EXPECT_TRUE(t.commit().ok);
+    }
+    EXPECT_EQ(conta("W1"), 1);
+    EXPECT_EQ(sincronia("main"), full) << "the setting comes back after the commit";
+    EXPECT_EQ(Workspace::predefinito().ambitoTransazione(), AmbitoTransazione::Tutto);
+
+    {
+        Transazione t(AmbitoTransazione::SoloLavoro);
+        gDbLavoro.Execute("INSERT INTO W1 VALUES ('annullata')");
+    }
+    EXPECT_EQ(conta("W1"), 1);
+    EXPECT_EQ(sincronia("main"), full) << "and after a rollback";
+
+    // An ordinary transaction takes every file's write lock and syncs the work file too.
+    {
+        Transazione t;
+        EXPECT_FALSE(altra.prendeLaScrittura());
+        EXPECT_EQ(sincronia("main"), full);
+        // A work-only level inside it is one of its savepoints, with its guarantees.
+        EXPECT_TRUE(InTransazione(AmbitoTransazione::SoloLavoro, [] { return scrivi("dentro"); }).ok);
+        EXPECT_EQ(Workspace::predefinito().ambitoTransazione(), AmbitoTransazione::Tutto);
+        EXPECT_TRUE(t.commit().ok);
+    }
+    EXPECT_EQ(righe(), QStringList{"dentro"});
+}
+
+TEST_F(DatabaseTest, AWorkOnlyTransactionThatWritesLiveDataIsRolledBackWhole)
+{
+    for (const char* alias : {"dati", "indici"}) {
+        SCOPED_TRACE(alias);
+        const EsitoDb e = InTransazione(AmbitoTransazione::SoloLavoro, [&] {
+            EsitoDb w = gDbLavoro.Execute("INSERT INTO W1 VALUES ('w')");
+            if (w) w = QString(alias) == "dati" ? scrivi("vivo") : gDbIndici.Execute("INSERT INTO T2 VALUES ('X', 1)");
+            return w;
+        });
+        EXPECT_FALSE(e.ok);
+        EXPECT_EQ(e.numero, 3027);
+        EXPECT_TRUE(e.errore.contains(alias)) << e.errore.toStdString();
+        EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0);
+        EXPECT_EQ(conta("W1"), 0) << "the work rows go with the live ones";
+        EXPECT_EQ(conta("T1"), 0);
+        EXPECT_EQ(conta("T2"), 0);
+        EXPECT_EQ(sincronia("main"), 2);
+    }
+    // The workspace goes on as before.
+    EXPECT_TRUE(InTransazione([] { return scrivi("dopo"); }).ok);
+    EXPECT_EQ(righe(), QStringList{"dopo"});
+}
+
+TEST_F(DatabaseTest, AWorkFileSettingNotPutBackIsPutBackBeforeAnyOrdinaryLevel)
+{
+    auto lavoro = [] { return InTransazione(AmbitoTransazione::SoloLavoro, [] { return gDbLavoro.Execute("INSERT INTO W1 VALUES ('w')"); }); };
+    int istruzioni = 0;
+    {
+        GuastoIstruzione conta(0);
+        ASSERT_TRUE(lavoro().ok);
+        istruzioni = conta.istruzioni();
+    }
+    {
+        // The last statement of the level is the one that puts the setting back: it fails.
+        GuastoIstruzione guasto(istruzioni);
+        EXPECT_TRUE(lavoro().ok) << "the rows are committed all the same";
+        EXPECT_TRUE(guasto.scattato());
+    }
+    EXPECT_EQ(conta("W1"), 2);
+    {
+        // The setting still to put back is the first statement of the next ordinary level: while
+        // it fails, no such level begins.
+        GuastoIstruzione guasto(1);
+        const EsitoDb e = InTransazione([] { return scrivi("A"); });
+        EXPECT_FALSE(e.ok);
+        EXPECT_TRUE(e.errore.contains("lavoro")) << e.errore.toStdString();
+    }
+    EXPECT_TRUE(InTransazione([] {
+                    EXPECT_EQ(sincronia("main"), 2);
+                    return scrivi("B");
+                }).ok);
+    EXPECT_EQ(righe(), QStringList{"B"});
+    EXPECT_EQ(sincronia("main"), 2);
+}
+
+TEST_F(DatabaseTest, DirectReadGivesTypedColumnsAndPreparesAgainAfterAFailure)
+{
+    ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO T1 VALUES ('AB', 1.5), ('+', NULL), (NULL, 3), ('++', 4)").ok);
+    LetturaDiretta& l = Workspace::predefinito().lettura(
+        "SELECT Codice, Valore, rowid FROM dati.T1 WHERE Valore IS NULL OR Valore < ? ORDER BY rowid");
+    EXPECT_EQ(&l, &Workspace::predefinito().lettura(
+                      "SELECT Codice, Valore, rowid FROM dati.T1 WHERE Valore IS NULL OR Valore < ? ORDER BY rowid"))
+        << "prepared once";
+    ASSERT_TRUE(l.esegui({3.5}).ok);
+    struct Riga {
+        QString codice;
+        double valore;
+        int rowid;
+        char carattere;
+        bool codiceNullo, valoreNullo;
+        bool operator==(const Riga&) const = default;
+    };
+    auto leggi = [&] {
+        std::vector<Riga> r;
+        while (l.next()) r.push_back({l.testo(0), l.reale(1), l.intero(2), l.carattere(0), l.nullo(0), l.nullo(1)});
+        return r;
+    };
+    EXPECT_EQ(leggi(), (std::vector<Riga>{{"AB", 1.5, 1, '\0', false, false},
+                                          {"+", 0, 2, '+', false, true},
+                                          {"", 3, 3, '\0', true, false}}));
+    EXPECT_TRUE(l.esito().ok);
+    // Run again with other values; a text and a whole number bound as such.
+    ASSERT_TRUE(l.esegui({2}).ok);
+    EXPECT_EQ(leggi().size(), 2u);
+    LetturaDiretta& t = Workspace::predefinito().lettura("SELECT count(*) FROM dati.T1 WHERE Codice = ?");
+    ASSERT_TRUE(t.esegui({QStringLiteral("ab")}).ok);
+    ASSERT_TRUE(t.next());
+    EXPECT_EQ(t.intero(0), 1) << "the column's own comparison";
+    t.finish();
+
+    // A table made after the first preparation: prepared again at the next run.
+    LetturaDiretta& m = Workspace::predefinito().lettura("SELECT Codice FROM dati.Tarda");
+    EXPECT_FALSE(m.esegui().ok);
+    EXPECT_TRUE(m.esito().errore.contains("Tarda")) << m.esito().errore.toStdString();
+    EXPECT_FALSE(m.next());
+    ASSERT_TRUE(gDbOperativo.Execute("CREATE TABLE dati.Tarda (Codice TEXT)").ok);
+    ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO dati.Tarda VALUES ('x')").ok);
+    ASSERT_TRUE(m.esegui().ok);
+    ASSERT_TRUE(m.next());
+    EXPECT_EQ(m.testo(0), "x");
+    // A table gone under a prepared statement: the step tells it.
+    m.finish();
+    ASSERT_TRUE(gDbOperativo.Execute("DROP TABLE dati.Tarda").ok);
+    ASSERT_TRUE(m.esegui().ok);
+    EXPECT_FALSE(m.next());
+    EXPECT_FALSE(m.esito().ok);
+    // Nothing stays open: a write of every file takes its lock.
+    EXPECT_TRUE(InTransazione([] { return scrivi("Z"); }).ok);
 }
 
 TEST_F(DatabaseTest, TextComparesWithoutCaseAndFieldSizeReadsBack)

@@ -426,6 +426,22 @@ TEST_F(TirPeriodoTest, ReinvestmentsAndAdjustmentsMoveUnitsOnly)
     EXPECT_DOUBLE_EQ(gTirInvestitoEffettivo, 1000 + 1000);
 }
 
+TEST_F(TirPeriodoTest, CausalsMatchWithoutCaseAndAMovementWithoutOneTakesNoPart)
+{
+    mandato("M1", "PA", 10);
+    movimento("M1", d(2023, 2, 1), "ZZZ", 1000, 100);  // no such causal: not even the origin
+    movimento("M1", d(2023, 3, 1), "ver", 1000, 100);
+    movimento("M1", d(2023, 4, 1), "NUL", 500, 50);
+    esegui("UPDATE dati.Movimenti SET MovCausale = NULL WHERE MovCausale = 'NUL'");
+    prezzo("PA", d(2023, 12, 31), 11);
+    const int fine = d(2023, 12, 31);
+    TirClientePeriodo(d(2023, 1, 1), fine, 0);
+    // The closing flow lies below day 365: the solver moved the first flow to day 0.
+    attesiFlussi({{1000, 0}, {-1100, double(fine - d(2023, 3, 1) + 1)}});
+    EXPECT_DOUBLE_EQ(gTirVersato, 1000);
+    EXPECT_DOUBLE_EQ(gTirSaldoFinale, 1100);
+}
+
 TEST_F(TirPeriodoTest, StartRaisedToTheFirstMovement)
 {
     mandato("M1", "PA", 10);

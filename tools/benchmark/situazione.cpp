@@ -25,11 +25,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -178,6 +180,14 @@ bool genera(const QString& cartella, int clienti)
     return bool(t.commit());
 }
 
+// CPU time of this process in ms: on a busy machine the wall clock also counts the waits for a core.
+double tempoCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 double mediana(std::vector<double> v)
 {
     if (v.empty()) return 0;
@@ -213,11 +223,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not build the data folder\n");
         return 1;
     }
-    if (!figlio)
-        std::printf("data folder: %d clients, %d movements, %d prices, built in %.1f s\n", clienti,
+    if (!figlio) {
+        const QStorageInfo disco(dir.path());
+        std::printf("data folder: %d clients, %d movements, %d prices, built in %.1f s, in %s on %s (%s)\n", clienti,
                     gDbOperativo.Valore(QStringLiteral("SELECT COUNT(*) FROM dati.Movimenti")).toInt(),
                     gDbIndici.Valore(QStringLiteral("SELECT COUNT(*) FROM indici.Indici")).toInt(),
-                    double(orologio.elapsed()) / 1000);
+                    double(orologio.elapsed()) / 1000, qPrintable(dir.path()), qPrintable(disco.device()),
+                    disco.fileSystemType().constData());
+    }
 
     // Listed products, so that the later movements are looked for too.
     gProdottiVitariv = QStringLiteral("P0001|P0002|P0003|");
@@ -244,26 +257,65 @@ int main(int argc, char** argv)
         righe += gDbLavoro.Valore(QStringLiteral("SELECT COUNT(*) FROM MovimentiFinti")).toInt();
     }
 
-    // 2. The rate over a period of every client, against one plain ordered read.
+    // What one commit synced to the disk costs on this folder: a row of a work table written in an
+    // ordinary transaction, which the extraction's work-only transactions do without.
+    std::vector<double> tempiCommit;
+    gDbLavoro.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS main.ProvaCommit (x INTEGER)"));
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer t;
+        t.start();
+        InTransazione([&]() { return gDbLavoro.Execute(QStringLiteral("INSERT INTO main.ProvaCommit VALUES (?)"), {i}); });
+        tempiCommit.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+
+    // 2. The rate over a period of every client, against one plain ordered read of all their
+    // movements through the same connection: by the Qt query (every column of every row filled as
+    // a QVariant) and straight on the engine, as the rate reads. Three rounds each, taken in turn,
+    // so that a busy machine weighs on both alike; the medians are compared.
     gNettoLordo = QStringLiteral("L");
     const int da = valutazione - 5 * 365;
-    orologio.restart();
-    double sommaTassi = 0;
-    for (int c = 1; c <= clienti; ++c) {
-        gCodCliente = c;
-        sommaTassi += TirClientePeriodo(da, valutazione, 0);
+    const QString sqlLettura = QStringLiteral(
+        "SELECT MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, MovCausale"
+        " FROM dati.Movimenti ORDER BY MovMandato, MovData, MovCodice");
+    std::vector<double> tempiTir, tempiLettura, tempiDiretta, cpuTir, cpuLettura, cpuDiretta;
+    double sommaTassi = 0, sommaLettura = 0, sommaDiretta = 0;
+    for (int giro = 0; giro < 3; ++giro) {
+        double cpu = tempoCpu();
+        orologio.restart();
+        sommaTassi = 0;
+        for (int c = 1; c <= clienti; ++c) {
+            gCodCliente = c;
+            sommaTassi += TirClientePeriodo(da, valutazione, 0);
+        }
+        tempiTir.push_back(double(orologio.nsecsElapsed()) / 1e6);
+        cpuTir.push_back(tempoCpu() - cpu);
+        cpu = tempoCpu();
+
+        orologio.restart();
+        sommaLettura = 0;
+        {
+            QSqlQuery q(Workspace::predefinito().connessione());
+            q.setForwardOnly(true);
+            q.exec(sqlLettura);
+            while (q.next()) sommaLettura += q.value(2).toDouble() + q.value(3).toDouble() + q.value(1).toInt();
+        }
+        tempiLettura.push_back(double(orologio.nsecsElapsed()) / 1e6);
+        cpuLettura.push_back(tempoCpu() - cpu);
+        cpu = tempoCpu();
+
+        orologio.restart();
+        sommaDiretta = 0;
+        {
+            LetturaDiretta& l = Workspace::predefinito().lettura(sqlLettura);
+            l.esegui();
+            while (l.next()) sommaDiretta += l.reale(2) + l.reale(3) + l.intero(1);
+        }
+        tempiDiretta.push_back(double(orologio.nsecsElapsed()) / 1e6);
+        cpuDiretta.push_back(tempoCpu() - cpu);
     }
-    const double tempoTir = double(orologio.nsecsElapsed()) / 1e6;
-    orologio.restart();
-    double sommaLettura = 0;
-    {
-        QSqlQuery q(Workspace::predefinito().connessione());
-        q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, MovCausale"
-                              " FROM dati.Movimenti ORDER BY MovMandato, MovData, MovCodice"));
-        while (q.next()) sommaLettura += q.value(2).toDouble() + q.value(3).toDouble() + q.value(1).toInt();
-    }
-    const double tempoLettura = double(orologio.nsecsElapsed()) / 1e6;
+    const double tempoTir = mediana(tempiTir);
+    const double tempoLettura = mediana(tempiLettura);
+    const double tempoDiretta = mediana(tempiDiretta);
 
     // 3. The solver alone.
     banco::InsiemiFlussi insiemi;
@@ -280,14 +332,24 @@ int main(int argc, char** argv)
     }
 
     const double med = mediana(tempi);
+    const double commit = mediana(tempiCommit);
     std::printf("extraction + valuation of one client: median %.2f ms over %d clients (extraction alone %.2f ms,"
-                " max %.2f ms, %d rows); target under 50 ms: %s\n",
+                " max %.2f ms, %d rows) = %.2f of the 50 ms target: %s\n",
                 med, kClientiMisurati, mediana(tempiEstrazione), *std::max_element(tempi.begin(), tempi.end()), righe,
-                med < 50 ? "met" : "MISSED");
+                med / 50, med < 50 ? "met" : "MISSED");
+    std::printf("  one commit synced to this disk costs %.2f ms (median of 20): the extraction and valuation make"
+                " five, in work-only transactions that skip it\n",
+                commit);
     const double rapporto = tempoLettura > 0 ? tempoTir / tempoLettura : 0;
+    const double rapportoDiretto = tempoDiretta > 0 ? tempoTir / tempoDiretta : 0;
     std::printf("TirClientePeriodo for %d clients: %.0f ms; plain ordered read of their movements: %.0f ms;"
-                " ratio %.2f, target at most 2: %s (checksums %.3g %.3g)\n",
+                " ratio %.2f, target at most 2: %s (medians of 3 rounds; checksums %.6g %.6g)\n",
                 clienti, tempoTir, tempoLettura, rapporto, rapporto <= 2 ? "met" : "MISSED", sommaTassi, sommaLettura);
+    std::printf("  the same read straight on the engine, as the rate reads: %.0f ms; ratio %.2f: %s (checksum %.6g)\n",
+                tempoDiretta, rapportoDiretto, rapportoDiretto <= 2 ? "within 2" : "above 2", sommaDiretta);
+    const double cTir = mediana(cpuTir), cLettura = mediana(cpuLettura), cDiretta = mediana(cpuDiretta);
+    std::printf("  in CPU time: rate %.0f ms, Qt read %.0f ms, direct read %.0f ms; ratios %.2f and %.2f\n", cTir,
+                cLettura, cDiretta, cLettura > 0 ? cTir / cLettura : 0, cDiretta > 0 ? cTir / cDiretta : 0);
     std::printf("RisolviTir on %d flow sets: %.0f ms (%.2f us a set; checksum %.6g)\n", banco::kInsiemi, tempoSolutore,
                 tempoSolutore * 1000 / banco::kInsiemi, sommaSolutore);
 
