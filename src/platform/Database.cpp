@@ -163,6 +163,7 @@ EsitoDb Workspace::apri(const QString& alias, const QString& file)
         m_file[alias] = file;
         ++m_generazione;
         m_preparate.clear();
+        m_nonPreparata.reset();
         m_livello = 0;
         for (auto it = m_file.cbegin(); it != m_file.cend(); ++it) {
             if (it.key() == QLatin1String("main")) continue;
@@ -179,6 +180,7 @@ EsitoDb Workspace::apri(const QString& alias, const QString& file)
     m_attaccato[alias] = false;
     if (connesso()) {
         m_preparate.clear();
+        m_nonPreparata.reset();
         EsitoDb r = attacca(alias, file);
         if (!r) {
             m_file.remove(alias);
@@ -193,6 +195,7 @@ void Workspace::chiudi(const QString& alias)
 {
     if (!m_file.contains(alias)) return;
     m_preparate.clear();
+    m_nonPreparata.reset();
     if (alias == QLatin1String("main")) {
         if (QSqlDatabase::contains(QLatin1String(kConnessione))) {
             {
@@ -219,6 +222,7 @@ void Workspace::chiudi(const QString& alias)
 void Workspace::chiudiTutto()
 {
     m_preparate.clear();
+    m_nonPreparata.reset();
     const auto alias = m_file.keys();
     for (const auto& a : alias)
         if (a != QLatin1String("main")) chiudi(a);
@@ -417,7 +421,12 @@ QSqlQuery& Workspace::preparata(const QString& sql)
     if (it == m_preparate.end()) {
         auto q = std::make_shared<QSqlQuery>(connessione());
         q->setForwardOnly(true);
-        q->prepare(sql);
+        if (!q->prepare(sql)) {
+            // Not kept: a statement refused once (a table missing then, a read denied) would
+            // fail every later run of the same text. The caller's exec reports the reason.
+            m_nonPreparata = q;
+            return *m_nonPreparata;
+        }
         it = m_preparate.insert(sql, q);
     }
     return *it.value();

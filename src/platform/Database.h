@@ -97,6 +97,7 @@ private:
     QHash<QString, QString> m_file;    // alias -> file
     QHash<QString, bool> m_attaccato;  // alias -> attached on the connection
     QHash<QString, std::shared_ptr<QSqlQuery>> m_preparate;
+    std::shared_ptr<QSqlQuery> m_nonPreparata;  // the last statement that failed to prepare
     int m_livello = 0;
     int m_generazione = 0;
     std::vector<OsservatoreWorkspace*> m_osservatori;
