@@ -30,24 +30,6 @@ namespace {
 constexpr qint32 kBianco = 16777215;
 constexpr int kTipoElencoPersonalizzazione = 4;
 
-// The working movements of products of a class above "0", group by group, mandate by mandate,
-// in date order (the code last, so two movements of one day keep one order).
-QString sqlMovimenti(const QString& tabella)
-{
-    return QStringLiteral(
-               "SELECT M.MovMandato, M.MovData, IFNULL(M.MovImporto, 0), IFNULL(M.MovQuote, 0), IFNULL(M.MovSpese, 0),"
-               " IFNULL(M.MovCommissioni, 0), TabCausali.Codice, TabCausali.Segno, TabCausali.Tipo, TabProdotti.Codice,"
-               " TabProdotti.Descrizione, TabProdotti.Gruppo"
-               " FROM main.") +
-           tabella +
-           QStringLiteral(
-               " AS M INNER JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = M.MovMandato"
-               " INNER JOIN dati.TabCausali AS TabCausali ON TabCausali.Codice = M.MovCausale"
-               " INNER JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
-               " WHERE TabProdotti.BuoniCattivi > '0'"
-               " ORDER BY TabProdotti.Gruppo, M.MovMandato, M.MovData, M.MovCodice");
-}
-
 const QString kSqlColoreGruppo = QStringLiteral("SELECT ColRgb FROM dati.ColoriGrp WHERE ColGruppo = ?");
 
 const QString kCampiAnalisi = QStringLiteral(
@@ -213,7 +195,9 @@ private:
 
     bool primoPassaggio(const QString& tabella)
     {
-        QSqlQuery& q = Workspace::predefinito().preparata(sqlMovimenti(tabella));
+        // The products of a class above "0", group by group.
+        QSqlQuery& q = Workspace::predefinito().preparata(SqlMovimentiLavoro(
+            tabella, QString(), QStringLiteral("TabProdotti.BuoniCattivi > '0'"), QStringLiteral("TabProdotti.Gruppo")));
         if (!q.exec()) {
             EsitoDb e;
             e.ok = false;
@@ -311,7 +295,8 @@ private:
         if (controllo) {
             r.tirx = Arrotonda(r.tasso, 2);
             r.sfondo = m.primaData > s.inizioPeriodo ? s.coloreSfondoRecenti : kBianco;
-            r.inizioMisura = std::max(PrimaDataMandato(m.codice), s.inizioPeriodo);
+            // Only "Reale" measures a band over time: the first-movement look-ups are spared otherwise.
+            r.inizioMisura = opzioni.reale ? std::max(PrimaDataMandato(m.codice), s.inizioPeriodo) : s.inizioPeriodo;
             const LimitiChiave l = CaricaLimiti(s.cliente, m.codice, r.inizioMisura, opzioni);
             r.adegua = l.livelloAdegua;
             r.prfMin = Arrotonda(l.prfMin, 2);
@@ -357,6 +342,24 @@ private:
         EsitoAdeguamento e = MemorizzaAdeguamento(s.cliente, chiave, figura, livello);
         if (!e.scrittura.ok) interrotta = true;
         return e;
+    }
+
+    // The band of a group or whole-portfolio row into the row, its lower bound raised by a level
+    // stored while memorising and its level the one to show; true when the figure lies inside.
+    bool banda(RigaAnalisiPersonalizzazione& r, double figura, const LimitiChiave& l)
+    {
+        double minimo = l.prfMin, livello = l.livelloAdegua;
+        if (s.inMemorizzazione) {
+            const EsitoAdeguamento e = memorizza(r.chiave, figura, l.livelloAdegua);
+            livello = e.adeguaEsposto;
+            if (e.fatto) minimo = e.nuovoMinimo;
+        }
+        r.prfMin = minimo;
+        r.prfMax = l.prfMax;
+        r.adegua = livello;
+        r.alcMin = l.alcMin;
+        r.alcMax = l.alcMax;
+        return !(figura < minimo || figura > l.prfMax);
     }
 
     GruppoAnalisi& gruppoDi(const RigaAnalisiPersonalizzazione& r)
@@ -464,19 +467,8 @@ private:
             r.diffPerc = Arrotonda(f, 2);
             r.tirx = Arrotonda(r.tasso, 2);
             const LimitiChiave l = CaricaLimiti(s.cliente, r.chiave, g.inizioMisura, opzioni);
-            double minimo = l.prfMin, livello = l.livelloAdegua;
-            if (s.inMemorizzazione) {
-                const EsitoAdeguamento e = memorizza(r.chiave, f, l.livelloAdegua);
-                livello = e.adeguaEsposto;
-                if (e.fatto) minimo = e.nuovoMinimo;
-            }
-            r.prfMin = minimo;
-            r.prfMax = l.prfMax;
-            r.adegua = livello;
-            r.alcMin = l.alcMin;
-            r.alcMax = l.alcMax;
+            const bool dentro = banda(r, f, l);
             if (w < l.alcMin || w > l.alcMax) ++s.sforamenti[AllocazioneGruppo];
-            const bool dentro = !(f < minimo || f > l.prfMax);
             if (!dentro) ++s.sforamenti[SforamentoGruppo];
             const bool allocazioneDentro = !s.allocazioneEsposta || (l.alcMin <= w && w <= l.alcMax);
             if ((s.soloOltreMandati || s.analisiAutomatica) && dentro && allocazioneDentro)
@@ -511,7 +503,8 @@ private:
         }
         r.descrizione = QString(15, QLatin1Char(' ')) + QStringLiteral("TOTALE");
         r.differenza = Arrotonda(r.saldo - r.investito, 2);
-        const int inizioMisura = std::max(PrimaDataCliente(kTipoElencoPersonalizzazione), s.inizioPeriodo);
+        const int inizioMisura =
+            opzioni.reale ? std::max(PrimaDataCliente(kTipoElencoPersonalizzazione), s.inizioPeriodo) : s.inizioPeriodo;
         r.tasso = TirPortafoglio(s.flussi, s.cliente, s.inizioPeriodo, s.finePeriodo, netto);
         const double f = medio ? r.tasso : p;
         r.diffPerc = Arrotonda(f, 2);
@@ -519,19 +512,8 @@ private:
         const LimitiChiave l = CaricaLimiti(s.cliente, r.chiave, inizioMisura, opzioni);
         prfMinPortafoglio = l.prfMin;
         prfMaxPortafoglio = l.prfMax;
-        double minimo = l.prfMin, livello = l.livelloAdegua;
-        if (s.inMemorizzazione) {
-            const EsitoAdeguamento e = memorizza(r.chiave, f, l.livelloAdegua);
-            livello = e.adeguaEsposto;
-            if (e.fatto) minimo = e.nuovoMinimo;
-        }
-        r.prfMin = minimo;
-        r.prfMax = l.prfMax;
-        r.adegua = livello;
-        r.alcMin = l.alcMin;
-        r.alcMax = l.alcMax;
+        const bool dentro = banda(r, f, l);
         r.colore = QStringLiteral("0");
-        const bool dentro = !(f < minimo || f > l.prfMax);
         if (!dentro) s.sforamenti[SforamentoPortafoglio] = 1;
         if ((s.soloOltreMandati || s.analisiAutomatica) && dentro) r.colore = QStringLiteral("N0");
         figuraPortafoglio = f;

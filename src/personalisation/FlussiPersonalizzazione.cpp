@@ -20,30 +20,12 @@ int segnoDi(double v) { return (v > 0) - (v < 0); }
 
 bool uguale(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// The movements of one product group in the working table, mandate by mandate in date order;
-// every product of the group counts, whatever its class.
-QString sqlGruppo(const QString& tabella)
-{
-    return QStringLiteral(
-               "SELECT M.MovMandato, M.MovData, IFNULL(M.MovImporto, 0), IFNULL(M.MovQuote, 0), IFNULL(M.MovSpese, 0),"
-               " IFNULL(M.MovCommissioni, 0), TabCausali.Segno, TabCausali.Tipo, TabProdotti.Codice"
-               " FROM main.") +
-           tabella +
-           QStringLiteral(
-               " AS M INNER JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = M.MovMandato"
-               " INNER JOIN dati.TabCausali AS TabCausali ON TabCausali.Codice = M.MovCausale"
-               " INNER JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
-               " INNER JOIN dati.TabGruppi AS TabGruppi ON TabGruppi.GrpCodice = TabProdotti.Gruppo"
-               " WHERE TabGruppi.GrpCodice = ?"
-               " ORDER BY TabGruppi.GrpCodice, M.MovMandato, M.MovData, M.MovCodice");
-}
-
 // The main movements up to the end day of the mandates the client holds on an ordinary holder
 // row (an empty CoIntestato is one), every product, mandate by mandate in date order.
 const QString kSqlPortafoglio = QStringLiteral(
     "SELECT Movimenti.MovMandato, Movimenti.MovData, IFNULL(Movimenti.MovImporto, 0), IFNULL(Movimenti.MovQuote, 0),"
-    " IFNULL(Movimenti.MovSpese, 0), IFNULL(Movimenti.MovCommissioni, 0), TabCausali.Segno, TabCausali.Tipo,"
-    " Mandati.ManProdotto"
+    " IFNULL(Movimenti.MovSpese, 0), IFNULL(Movimenti.MovCommissioni, 0), TabCausali.Codice, TabCausali.Segno,"
+    " TabCausali.Tipo, Mandati.ManProdotto"
     " FROM dati.Cointestatari AS Cointestatari"
     " CROSS JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = Cointestatari.CoMandato"
     " CROSS JOIN dati.Movimenti AS Movimenti ON Movimenti.MovMandato = Mandati.ManMandato"
@@ -51,7 +33,7 @@ const QString kSqlPortafoglio = QStringLiteral(
     " WHERE Cointestatari.CoCliente = ? AND IFNULL(Cointestatari.CoIntestato, 0) < 1 AND Movimenti.MovData <= ?"
     " ORDER BY Movimenti.MovMandato, Movimenti.MovData, Movimenti.MovCodice");
 
-// One row of either query.
+// One row of either query (the columns of SqlMovimentiLavoro as far as the product code).
 struct RigaFlusso {
     QString mandato;
     int data = 0;
@@ -67,9 +49,9 @@ RigaFlusso leggi(const QSqlQuery& q)
     r.lordo = q.value(2).toDouble();
     r.quote = q.value(3).toDouble();
     r.netto = r.lordo - q.value(4).toDouble() - q.value(5).toDouble();
-    r.segno = q.value(6).toString();
-    r.tipo = q.value(7).toString();
-    r.prodotto = q.value(8).toString();
+    r.segno = q.value(7).toString();
+    r.tipo = q.value(8).toString();
+    r.prodotto = q.value(9).toString();
     return r;
 }
 
@@ -80,7 +62,51 @@ double unitaDi(const RigaFlusso& r)
     return 0;
 }
 
+// The mandate being read by a rate pass.
+struct MandatoFlussi {
+    QString codice, prodotto;
+    int origine = 0;           // its day 1 (0: not yet)
+    double quote = 0;          // running units
+    double quoteIniziali = 0;  // units held before the start, until they enter as a flow
+    SommeMandatoPersonalizzazione somme;
+    bool aperto = false;
+
+    // The row belongs to another mandate than the open one.
+    bool altro(const RigaFlusso& r) const { return aperto && !uguale(r.mandato, codice); }
+    void apri(const RigaFlusso& r, int giorno1)
+    {
+        *this = MandatoFlussi{};
+        aperto = true;
+        codice = r.mandato;
+        prodotto = r.prodotto;
+        origine = giorno1;
+    }
+    // Counts the row in its class and appends its flow when it makes one.
+    void conta(FlussiPersonalizzazione& f, const RigaFlusso& r, LatoMovimento lato, bool netto)
+    {
+        if (!somme.conta(lato, r.tipo, r.lordo, r.netto, true)) return;
+        const double a = netto ? r.netto : r.lordo;
+        f.aggiungi(lato == LatoMovimento::Entrata ? a : -a, double(r.data - origine + 1));
+    }
+};
+
 } // namespace
+
+QString SqlMovimentiLavoro(const QString& tabella, const QString& unione, const QString& condizione, const QString& ordine)
+{
+    return QStringLiteral(
+               "SELECT M.MovMandato, M.MovData, IFNULL(M.MovImporto, 0), IFNULL(M.MovQuote, 0), IFNULL(M.MovSpese, 0),"
+               " IFNULL(M.MovCommissioni, 0), TabCausali.Codice, TabCausali.Segno, TabCausali.Tipo, TabProdotti.Codice,"
+               " TabProdotti.Descrizione, TabProdotti.Gruppo"
+               " FROM main.") +
+           TabellaTransitoria(tabella) +
+           QStringLiteral(
+               " AS M INNER JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = M.MovMandato"
+               " INNER JOIN dati.TabCausali AS TabCausali ON TabCausali.Codice = M.MovCausale"
+               " INNER JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto") +
+           unione + QStringLiteral(" WHERE ") + condizione + QStringLiteral(" ORDER BY ") + ordine +
+           QStringLiteral(", M.MovMandato, M.MovData, M.MovCodice");
+}
 
 void FlussiPersonalizzazione::NuovoFlusso()
 {
@@ -173,7 +199,10 @@ double TirGruppo(FlussiPersonalizzazione& f, const QString& gruppo, const Opzion
         return 0;
     }
 
-    QSqlQuery& q = Workspace::predefinito().preparata(sqlGruppo(tabella));
+    // Every product of the group counts, whatever its class.
+    QSqlQuery& q = Workspace::predefinito().preparata(SqlMovimentiLavoro(
+        tabella, QStringLiteral(" INNER JOIN dati.TabGruppi AS TabGruppi ON TabGruppi.GrpCodice = TabProdotti.Gruppo"),
+        QStringLiteral("TabGruppi.GrpCodice = ?"), QStringLiteral("TabGruppi.GrpCodice")));
     q.bindValue(0, gruppo);
     if (!q.exec()) {
         if (esito) {
@@ -184,44 +213,31 @@ double TirGruppo(FlussiPersonalizzazione& f, const QString& gruppo, const Opzion
         return 0;
     }
 
-    bool aperto = false, righe = false, valoreFallito = false;
-    QString mandato, prodotto;
-    int origine = 0;
-    double quote = 0;
-    SommeMandatoPersonalizzazione somme;
+    bool righe = false, valoreFallito = false;
+    MandatoFlussi m;
     auto chiudi = [&] {
-        const double unita = Arrotonda(quote, 3);
+        m.aperto = false;
+        const double unita = Arrotonda(m.quote, 3);
         if (unita > 0) {
             EsitoDb e;
-            const double valore = Arrotonda(unita * ValoreIndiceAllaData(prodotto, o.fine, &e), 2);
+            const double valore = Arrotonda(unita * ValoreIndiceAllaData(m.prodotto, o.fine, &e), 2);
             if (!e.ok) valoreFallito = true;
-            f.segno = segnoDi(valore - somme.investito(o.netto));
-            f.aggiungi(-valore, double(o.fine - origine + 1));
+            f.segno = segnoDi(valore - m.somme.investito(o.netto));
+            f.aggiungi(-valore, double(o.fine - m.origine + 1));
         }
     };
     while (q.next()) {
         const RigaFlusso r = leggi(q);
         righe = true;
-        if (aperto && !uguale(r.mandato, mandato)) chiudi();
-        if (!aperto || !uguale(r.mandato, mandato)) {
-            aperto = true;
-            mandato = r.mandato;
-            prodotto = r.prodotto;
-            origine = r.data;
-            quote = 0;
-            somme = {};
-        }
-        quote += unitaDi(r);
-        const LatoMovimento lato = LatoCausale(r.segno, o.altriSegniInUscita);
-        if (somme.conta(lato, r.tipo, r.lordo, r.netto, true)) {
-            const double a = o.netto ? r.netto : r.lordo;
-            f.aggiungi(lato == LatoMovimento::Entrata ? a : -a, double(r.data - origine + 1));
-        }
+        if (m.altro(r)) chiudi();
+        if (!m.aperto) m.apri(r, r.data);
+        m.quote += unitaDi(r);
+        m.conta(f, r, LatoCausale(r.segno, o.altriSegniInUscita), o.netto);
     }
     const bool letto = !q.lastError().isValid();
     const QString errore = q.lastError().text();
     q.finish();
-    if (aperto) chiudi();
+    if (m.aperto) chiudi();
     if (!letto || valoreFallito) {
         if (esito) {
             esito->ok = false;
@@ -251,55 +267,42 @@ double TirPortafoglio(FlussiPersonalizzazione& f, qint32 cliente, int inizio, in
         return 0;
     }
 
-    bool aperto = false, righe = false;
-    QString mandato, prodotto;
-    int origine = 0;
-    double quote = 0, quoteIniziali = 0;
-    SommeMandatoPersonalizzazione somme;
+    bool righe = false;
+    MandatoFlussi m;
     // Units held before the start enter once, as money put in the day before it, at day 1.
     auto apertura = [&] {
-        if (Arrotonda(quoteIniziali, 3) > 0) {
-            const double v0 = Arrotonda(quoteIniziali * ValoreIndiceAllaData(prodotto, inizio - 1), 2);
+        if (Arrotonda(m.quoteIniziali, 3) > 0) {
+            const double v0 = Arrotonda(m.quoteIniziali * ValoreIndiceAllaData(m.prodotto, inizio - 1), 2);
             f.segno = segnoDi(v0);
-            origine = inizio;
+            m.origine = inizio;
             f.aggiungi(v0, 1);
         }
-        quoteIniziali = 0;
+        m.quoteIniziali = 0;
     };
     auto chiudi = [&] {
+        m.aperto = false;
         apertura();  // a holding without movements in the period
-        const double unita = Arrotonda(quote, 3);
+        const double unita = Arrotonda(m.quote, 3);
         if (unita > 0) {
-            const double valore = Arrotonda(unita * ValoreIndiceAllaData(prodotto, fine), 2);
-            f.segno = segnoDi(valore - somme.investito(netto));
-            if (origine == 0) origine = inizio;
-            f.aggiungi(-valore, double(std::min(fine - origine + 1, 365)));
+            const double valore = Arrotonda(unita * ValoreIndiceAllaData(m.prodotto, fine), 2);
+            f.segno = segnoDi(valore - m.somme.investito(netto));
+            if (m.origine == 0) m.origine = inizio;
+            f.aggiungi(-valore, double(std::min(fine - m.origine + 1, 365)));
         }
     };
     while (q.next()) {
         const RigaFlusso r = leggi(q);
         righe = true;
-        if (aperto && !uguale(r.mandato, mandato)) chiudi();
-        if (!aperto || !uguale(r.mandato, mandato)) {
-            aperto = true;
-            mandato = r.mandato;
-            prodotto = r.prodotto;
-            origine = 0;
-            quote = quoteIniziali = 0;
-            somme = {};
-        }
-        quote += unitaDi(r);
+        if (m.altro(r)) chiudi();
+        if (!m.aperto) m.apri(r, 0);
+        m.quote += unitaDi(r);
         if (r.data < inizio) {
-            quoteIniziali = quote;
+            m.quoteIniziali = m.quote;
             continue;
         }
         apertura();
-        if (origine == 0) origine = r.data;
-        const LatoMovimento lato = LatoCausale(r.segno, true);
-        if (somme.conta(lato, r.tipo, r.lordo, r.netto, true)) {
-            const double a = netto ? r.netto : r.lordo;
-            f.aggiungi(lato == LatoMovimento::Entrata ? a : -a, double(r.data - origine + 1));
-        }
+        if (m.origine == 0) m.origine = r.data;
+        m.conta(f, r, LatoCausale(r.segno, true), netto);
     }
     const bool letto = !q.lastError().isValid();
     const QString errore = q.lastError().text();
@@ -308,7 +311,7 @@ double TirPortafoglio(FlussiPersonalizzazione& f, qint32 cliente, int inizio, in
         MsgBox(errore);
         return 0;
     }
-    if (aperto) chiudi();
+    if (m.aperto) chiudi();
     if (!righe) return 0;
     return RisolviTirx(f, kTirSilenzioso);
 }

@@ -67,6 +67,13 @@ double RisolviTirx(FlussiPersonalizzazione& f, const QString& etichetta);
 // Title of the personalisation's rate messages.
 QString TitoloErroreTir();
 
+// The statement of the personalisation passes over a working movement table (tabella must be
+// one of TabelleTransitorie()) joined with its mandate, causal and product: mandate, day,
+// amount, units, expenses, commissions (NULLs as 0), causal code, sign and type, product code,
+// description and group; unione adds joins, condizione filters, ordine comes before mandate,
+// day and code.
+QString SqlMovimentiLavoro(const QString& tabella, const QString& unione, const QString& condizione, const QString& ordine);
+
 // What a group rate takes from its screen.
 struct OpzioniTirGruppo {
     qint32 cliente = 0;          // 0: the rate is 0

@@ -9,9 +9,33 @@
 #include "clients/ClienteCorrente.h"
 #include "mandates/PrimaData.h"
 #include "mandates/Transitorio.h"
+#include "personalisation/FlussiPersonalizzazione.h"
 #include "personalisation/Obiettivi.h"
 
 #include <QSqlQuery>
+
+#include <vector>
+
+// A flow written by hand: amount and day.
+struct FlussoDiProva {
+    double importo;
+    double giorno;
+};
+
+inline FlussiPersonalizzazione ListaFlussi(const std::vector<FlussoDiProva>& flussi, int segno)
+{
+    FlussiPersonalizzazione f;
+    for (const FlussoDiProva& x : flussi) f.aggiungi(x.importo, x.giorno);
+    f.segno = segno;
+    return f;
+}
+
+// The rate of hand-written flows, silently.
+inline double TassoDi(const std::vector<FlussoDiProva>& flussi, int segno)
+{
+    FlussiPersonalizzazione f = ListaFlussi(flussi, segno);
+    return RisolviTirx(f, kTirSilenzioso);
+}
 
 struct PersonalizzazioneTest : ::testing::Test, ArchivioSituazione {
     DatiDiProva dati;

@@ -7,22 +7,13 @@
 
 #include <QSqlRecord>
 
+#include <cmath>
 #include <vector>
 
 namespace {
 
-struct Flusso {
-    double importo;
-    int giorno;
-};
-
-double tasso(const std::vector<Flusso>& flussi, int segno)
-{
-    FlussiPersonalizzazione f;
-    for (const Flusso& x : flussi) f.aggiungi(x.importo, x.giorno);
-    f.segno = segno;
-    return RisolviTirx(f, "!");
-}
+using Flusso = FlussoDiProva;
+double tasso(const std::vector<Flusso>& flussi, int segno) { return TassoDi(flussi, segno); }
 
 struct AnalisiTest : PersonalizzazioneTest {
     StatoAnalisiPersonalizzazione s;
@@ -183,6 +174,31 @@ TEST_F(AnalisiTest, BandeDelleRigheMandato)
         EXPECT_NEAR(r["WkPercPrfMax"].toDouble(), c.prfMax, 1e-9) << c.nome;
         EXPECT_EQ(r["WkAdegua"].toDouble(), c.obiettivi.empty() ? 0 : c.obiettivi[8]) << c.nome;
     }
+}
+
+TEST_F(AnalisiTest, InRealeIlGruppoMisuraDalPrimoDeiSuoiMandati)
+{
+    // The group's measure starts at the earliest start of its mandates' rows (each the later of
+    // its first movement and the period's start); the last mandate handled has no say.
+    periodo(dt(2020, 1, 1), dt(2024, 12, 31));
+    mandato("M1", "PA");
+    mandato("M2", "PA2");
+    entrambi("M1", dt(2022, 12, 31), "VER", 1000, 1000);
+    entrambi("M2", dt(2024, 6, 1), "VER", 1000, 1000);
+    obiettivi(10, "   A", 0, 0, 0, 0, 5, 2, 0, 0);
+    s.rendimento = true;
+    s.reale = true;
+    AnalizzaControllo(s);
+    const double anni = (fine - dt(2022, 12, 31) + 1) / 365.0;
+    const double rendim = Arrotonda(5 * anni, 2), varian = Arrotonda(2 * std::sqrt(anni), 2);
+    const QVariantMap g = riga("   A");
+    EXPECT_NEAR(g["WkPercPrfMin"].toDouble(), Arrotonda(rendim - varian, 2), 1e-9);
+    EXPECT_NEAR(g["WkPercPrfMax"].toDouble(), Arrotonda(rendim + varian, 2), 1e-9);
+    // Outside "Reale" the band does not depend on time.
+    s.reale = false;
+    AnalizzaControllo(s);
+    EXPECT_NEAR(riga("   A")["WkPercPrfMin"].toDouble(), 3, 1e-9);
+    EXPECT_NEAR(riga("   A")["WkPercPrfMax"].toDouble(), 7, 1e-9);
 }
 
 TEST_F(AnalisiTest, MemorizzazioneDelLivelloSulPortafoglio)

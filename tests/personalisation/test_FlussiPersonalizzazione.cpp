@@ -7,18 +7,9 @@
 
 namespace {
 
-struct Flusso {
-    double importo;
-    double giorno;
-};
+using Flusso = FlussoDiProva;
 
-FlussiPersonalizzazione lista(const std::vector<Flusso>& flussi, int segno)
-{
-    FlussiPersonalizzazione f;
-    for (const Flusso& x : flussi) f.aggiungi(x.importo, x.giorno);
-    f.segno = segno;
-    return f;
-}
+FlussiPersonalizzazione lista(const std::vector<Flusso>& flussi, int segno) { return ListaFlussi(flussi, segno); }
 
 TEST(RisolviTirxTest, TabellaDeiTassi)
 {
@@ -96,11 +87,7 @@ struct TirGruppoTest : PersonalizzazioneTest {
         o.altriSegniInUscita = altriInUscita;
         return o;
     }
-    double atteso(const std::vector<Flusso>& flussi, int segno)
-    {
-        FlussiPersonalizzazione g = lista(flussi, segno);
-        return RisolviTirx(g, "!");
-    }
+    double atteso(const std::vector<Flusso>& flussi, int segno) { return TassoDi(flussi, segno); }
 };
 
 TEST_F(TirGruppoTest, UnAnnoEUnGiornoInPiu)
@@ -240,14 +227,8 @@ TEST_F(TirPortafoglioTest, SoloIMandatiDelClienteComeTitolareOrdinario)
     prezzo("PA", inizio, 1);
     prezzo("PA", inizio + 400, 1.1);
     RispostaScriptata risposte;
-    EXPECT_NEAR(TirPortafoglio(f, 10, inizio, inizio + 400, true), [] {
-        FlussiPersonalizzazione g = lista({{990, 1}, {-1100, 365}}, 1);
-        return RisolviTirx(g, "!");
-    }(), 1e-9);
-    EXPECT_NEAR(TirPortafoglio(f, 10, inizio, inizio + 400, false), [] {
-        FlussiPersonalizzazione g = lista({{1000, 1}, {-1100, 365}}, 1);
-        return RisolviTirx(g, "!");
-    }(), 1e-9);
+    EXPECT_NEAR(TirPortafoglio(f, 10, inizio, inizio + 400, true), TassoDi({{990, 1}, {-1100, 365}}, 1), 1e-9);
+    EXPECT_NEAR(TirPortafoglio(f, 10, inizio, inizio + 400, false), TassoDi({{1000, 1}, {-1100, 365}}, 1), 1e-9);
     // No movement on or before the end: 0 and no message.
     EXPECT_EQ(TirPortafoglio(f, 10, dt(2020, 1, 1), dt(2020, 6, 1), true), 0);
     EXPECT_EQ(TirPortafoglio(f, 0, inizio, inizio + 400, true), 0);

@@ -8,6 +8,8 @@
 // build/tools/benchmark/tarsendo-benchmark-personalizzazione [--clienti N] [--cartella DIR].
 
 #include "FlussiDiProva.h"
+#include "Misure.h"
+#include "MovimentiDiProva.h"
 
 #include "app/Archivi.h"
 #include "app/Avvio.h"
@@ -49,30 +51,6 @@ const int kUltimo = kPrimo + kAnni * 52 * 7;
 QString codiceProdotto(int i) { return QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0')); }
 QString gruppoProdotto(int i) { return QString::number(i % kGruppi); }
 
-bool apri(const QString& alias, const QString& file, DbSchema schema)
-{
-    if (!CreaFileDatabase(file)) return false;
-    if (!Workspace::predefinito().apri(alias, file)) return false;
-    return bool(CreaSchema(schema, Database(alias)));
-}
-
-long piccoMemoria()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& riga : f.readAll().split('\n'))
-        if (riga.startsWith("VmHWM:")) return riga.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-double mediana(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 class Generatore {
 public:
     explicit Generatore(const QSqlDatabase& db) : mandato(db), titolare(db), movimento(db), righeObiettivi(db), elenco(db)
@@ -97,10 +75,6 @@ public:
     bool cliente(qint32 c, int mandati, std::mt19937& gen, bool perGruppo)
     {
         std::uniform_int_distribution<int> sceltaProdotto(0, kProdotti - 1);
-        const int settimane = int(prezzi.front().size());
-        std::uniform_int_distribution<int> sceltaSettimana(0, settimane - 1);
-        std::uniform_real_distribution<double> importo(500, 5000);
-        std::uniform_real_distribution<double> quota(0, 1);
         elenco.addBindValue(c);
         elenco.addBindValue(QStringLiteral("CLIENTE %1").arg(c));
         if (!elenco.exec() || !obiettivo(c, QStringLiteral("   z"))) return false;
@@ -113,45 +87,8 @@ public:
             titolare.addBindValue(man);
             titolare.addBindValue(c);
             if (!mandato.exec() || !titolare.exec() || !obiettivo(c, man)) return false;
-            std::vector<int> settimaneMov(kMovimentiPerMandato);
-            for (int& w : settimaneMov) w = sceltaSettimana(gen);
-            std::sort(settimaneMov.begin(), settimaneMov.end());
-            double quote = 0;
-            for (int k = 0; k < kMovimentiPerMandato; ++k) {
-                const int w = settimaneMov[size_t(k)];
-                const double prezzo = prezzi[size_t(p)][size_t(w)];
-                const double x = quota(gen);
-                QString causale = QStringLiteral("VER");
-                double q = 0, a = 0;
-                if (k == 0 || x < 0.45 || quote <= 0) {
-                    a = importo(gen);
-                    q = a / prezzo;
-                    causale = x < 0.05 && k > 0 ? QStringLiteral("TRI") : QStringLiteral("VER");
-                } else if (x < 0.75) {
-                    q = quote * 0.1;
-                    a = q * prezzo;
-                    causale = x < 0.7 ? QStringLiteral("RIS") : QStringLiteral("TRU");
-                } else if (x < 0.85) {
-                    a = importo(gen) * 0.01;
-                    causale = QStringLiteral("PM+");
-                } else {
-                    a = importo(gen);
-                    q = a / prezzo;
-                    causale = x < 0.92 ? QStringLiteral("SWI") : QStringLiteral("SWU");
-                    if (causale == QLatin1String("SWU")) q = std::min(q, quote), a = q * prezzo;
-                }
-                const bool piu = causale == QLatin1String("VER") || causale == QLatin1String("TRI") ||
-                                 causale == QLatin1String("SWI");
-                if (causale != QLatin1String("PM+")) quote += piu ? q : -q;
-                movimento.addBindValue(++codice);
-                movimento.addBindValue(man);
-                movimento.addBindValue(causale);
-                movimento.addBindValue(kPrimo + 7 * w);
-                movimento.addBindValue(q);
-                movimento.addBindValue(a);
-                movimento.addBindValue(a * 0.01);
-                if (!movimento.exec()) return false;
-            }
+            if (!banco::MovimentiMandato(gen, prezzi[size_t(p)], kMovimentiPerMandato, movimento, codice, man, kPrimo))
+                return false;
         }
         for (int g = 0; g < kGruppi; ++g)
             if (!obiettivo(c, QStringLiteral("   ") + QString::number(g))) return false;
@@ -171,9 +108,9 @@ private:
 
 bool genera(const QString& cartella, int clienti)
 {
-    if (!apri(QStringLiteral("main"), cartella + gFileDbLavoro, DbSchema::Lavoro) ||
-        !apri(gDbOperativo.alias(), cartella + gFileDbOperativo, DbSchema::Operativo) ||
-        !apri(gDbIndici.alias(), cartella + gFileDbIndici, DbSchema::Indici))
+    if (!banco::ApriDatabase(QStringLiteral("main"), cartella + gFileDbLavoro, DbSchema::Lavoro) ||
+        !banco::ApriDatabase(gDbOperativo.alias(), cartella + gFileDbOperativo, DbSchema::Operativo) ||
+        !banco::ApriDatabase(gDbIndici.alias(), cartella + gFileDbIndici, DbSchema::Indici))
         return false;
     Transazione t;
     if (!t.ok()) return false;
@@ -290,7 +227,7 @@ int main(int argc, char** argv)
             for (int g = 0; g < kGruppi; ++g) sommaGruppi += TirGruppo(s.flussi, QString::number(g), o);
             giri.push_back(double(t.nsecsElapsed()) / 1e6);
         }
-        tempoGruppi = mediana(giri);
+        tempoGruppi = banco::Mediana(giri);
     }
 
     // 2. The solver alone, through the screen's flow list.
@@ -310,13 +247,14 @@ int main(int argc, char** argv)
 
     // 3. The all-clients run: the working copy and the analysis of every client.
     s.analisiAutomatica = true;
-    std::vector<double> perCliente;
+    std::vector<double> perCliente, soloCopia;
     int sforati = 0;
     orologio.restart();
     for (qint32 c = 1; c <= clienti; ++c) {
         QElapsedTimer t;
         t.start();
         if (!copiaDiLavoro(c, inizio, fine)) return 1;
+        soloCopia.push_back(double(t.nsecsElapsed()) / 1e6);
         s.cliente = c;
         AnalizzaControllo(s);
         if (s.fine == FineAnalisiPersonalizzazione::ErroreDatabase) {
@@ -357,7 +295,7 @@ int main(int argc, char** argv)
     }
 
     Workspace::predefinito().chiudiTutto();
-    const long picco = piccoMemoria();
+    const long picco = banco::PiccoMemoria();
     if (figlio) {
         std::printf("picco_kb=%ld\n", picco);
         return 0;
@@ -369,11 +307,12 @@ int main(int argc, char** argv)
     std::printf("RisolviTirx on %d flow sets: %.0f ms (%.2f us a set; checksum %.6g)\n", banco::kInsiemi, tempoSolutore,
                 tempoSolutore * 1000 / banco::kInsiemi, sommaSolutore);
     const double rapporto = tempoLettura > 0 ? tempoTutti / tempoLettura : 0;
-    std::printf("all-clients control run of %d clients: %.0f ms, median %.2f ms a client (%d beyond their limits);"
-                " plain ordered read of all movements: %.0f ms; ratio %.2f, target at most 3: %s (checksum %.6g)\n",
-                clienti, tempoTutti, mediana(perCliente), sforati, tempoLettura, rapporto, rapporto <= 3 ? "met" : "MISSED",
+    std::printf("all-clients control run of %d clients: %.0f ms, median %.2f ms a client (working copy %.2f ms; %d beyond"
+                " their limits); plain ordered read of all movements: %.0f ms; ratio %.2f, target at most 3: %s"
+                " (checksum %.6g)\n",
+                clienti, tempoTutti, banco::Mediana(perCliente), banco::Mediana(soloCopia), sforati, tempoLettura, rapporto, rapporto <= 3 ? "met" : "MISSED",
                 sommaLettura);
-    const double medAncora = mediana(ancora);
+    const double medAncora = banco::Mediana(ancora);
     std::printf("one client analysed again after an option change: median %.2f ms over 21, target under 50 ms: %s\n",
                 medAncora, medAncora < 50 ? "met" : "MISSED");
 

@@ -6,6 +6,8 @@
 // clients. Not a test: run it by hand, build/tools/benchmark/tarsendo-benchmark-situazione.
 
 #include "FlussiDiProva.h"
+#include "Misure.h"
+#include "MovimentiDiProva.h"
 
 #include "app/Archivi.h"
 #include "app/Avvio.h"
@@ -46,28 +48,11 @@ const int kUltimo = kPrimo + kAnni * 52 * 7;
 
 QString codiceProdotto(int i) { return QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0')); }
 
-bool apri(const QString& alias, const QString& file, DbSchema schema)
-{
-    if (!CreaFileDatabase(file)) return false;
-    if (!Workspace::predefinito().apri(alias, file)) return false;
-    return bool(CreaSchema(schema, Database(alias)));
-}
-
-// Peak resident memory of this process, in kB.
-long piccoMemoria()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& riga : f.readAll().split('\n'))
-        if (riga.startsWith("VmHWM:")) return riga.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 bool genera(const QString& cartella, int clienti)
 {
-    if (!apri(QStringLiteral("main"), cartella + gFileDbLavoro, DbSchema::Lavoro) ||
-        !apri(gDbOperativo.alias(), cartella + gFileDbOperativo, DbSchema::Operativo) ||
-        !apri(gDbIndici.alias(), cartella + gFileDbIndici, DbSchema::Indici))
+    if (!banco::ApriDatabase(QStringLiteral("main"), cartella + gFileDbLavoro, DbSchema::Lavoro) ||
+        !banco::ApriDatabase(gDbOperativo.alias(), cartella + gFileDbOperativo, DbSchema::Operativo) ||
+        !banco::ApriDatabase(gDbIndici.alias(), cartella + gFileDbIndici, DbSchema::Indici))
         return false;
     Transazione t;
     if (!t.ok()) return false;
@@ -121,9 +106,6 @@ bool genera(const QString& cartella, int clienti)
     }
 
     std::uniform_int_distribution<int> sceltaProdotto(0, kProdotti - 1);
-    std::uniform_int_distribution<int> sceltaSettimana(0, settimane - 1);
-    std::uniform_real_distribution<double> importo(500, 5000);
-    std::uniform_real_distribution<double> quota(0, 1);
     qint64 codice = 0;
     for (int c = 1; c <= clienti; ++c) {
         for (int m = 0; m < kMandatiPerCliente; ++m) {
@@ -134,56 +116,11 @@ bool genera(const QString& cartella, int clienti)
             titolare.addBindValue(man);
             titolare.addBindValue(c);
             if (!mandato.exec() || !titolare.exec()) return false;
-            std::vector<int> settimaneMov(kMovimentiPerMandato);
-            for (int& w : settimaneMov) w = sceltaSettimana(gen);
-            std::sort(settimaneMov.begin(), settimaneMov.end());
-            double quote = 0;
-            for (int k = 0; k < kMovimentiPerMandato; ++k) {
-                const int w = settimaneMov[size_t(k)];
-                const double prezzo = prezzi[size_t(p)][size_t(w)];
-                const double x = quota(gen);
-                QString causale = QStringLiteral("VER");
-                double q = 0, a = 0;
-                if (k == 0 || x < 0.45 || quote <= 0) {
-                    a = importo(gen);
-                    q = a / prezzo;
-                    causale = x < 0.05 && k > 0 ? QStringLiteral("TRI") : QStringLiteral("VER");
-                } else if (x < 0.75) {
-                    q = quote * 0.1;
-                    a = q * prezzo;
-                    causale = x < 0.7 ? QStringLiteral("RIS") : QStringLiteral("TRU");
-                } else if (x < 0.85) {
-                    a = importo(gen) * 0.01;
-                    causale = QStringLiteral("PM+");
-                } else {
-                    a = importo(gen);
-                    q = a / prezzo;
-                    causale = x < 0.92 ? QStringLiteral("SWI") : QStringLiteral("SWU");
-                    if (causale == QLatin1String("SWU")) q = std::min(q, quote), a = q * prezzo;
-                }
-                const bool piu = causale == QLatin1String("VER") || causale == QLatin1String("TRI") ||
-                                 causale == QLatin1String("SWI");
-                if (causale != QLatin1String("PM+")) quote += piu ? q : -q;
-                movimento.addBindValue(++codice);
-                movimento.addBindValue(man);
-                movimento.addBindValue(causale);
-                movimento.addBindValue(kPrimo + 7 * w);
-                movimento.addBindValue(q);
-                movimento.addBindValue(a);
-                movimento.addBindValue(a * 0.01);
-                if (!movimento.exec()) return false;
-            }
+            if (!banco::MovimentiMandato(gen, prezzi[size_t(p)], kMovimentiPerMandato, movimento, codice, man, kPrimo))
+                return false;
         }
     }
     return bool(t.commit());
-}
-
-double mediana(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 void boxData(std::array<QString, 3>& box, int data)
@@ -273,16 +210,16 @@ int main(int argc, char** argv)
     const double tempoSolutore = double(orologio.nsecsElapsed()) / 1e6;
 
     Workspace::predefinito().chiudiTutto();
-    const long picco = piccoMemoria();
+    const long picco = banco::PiccoMemoria();
     if (figlio) {
         std::printf("picco_kb=%ld\n", picco);
         return 0;
     }
 
-    const double med = mediana(tempi);
+    const double med = banco::Mediana(tempi);
     std::printf("extraction + valuation of one client: median %.2f ms over %d clients (extraction alone %.2f ms,"
                 " max %.2f ms, %d rows); target under 50 ms: %s\n",
-                med, kClientiMisurati, mediana(tempiEstrazione), *std::max_element(tempi.begin(), tempi.end()), righe,
+                med, kClientiMisurati, banco::Mediana(tempiEstrazione), *std::max_element(tempi.begin(), tempi.end()), righe,
                 med < 50 ? "met" : "MISSED");
     const double rapporto = tempoLettura > 0 ? tempoTir / tempoLettura : 0;
     std::printf("TirClientePeriodo for %d clients: %.0f ms; plain ordered read of their movements: %.0f ms;"
