@@ -48,9 +48,15 @@ QString ChiaveGruppo(const QString& gruppo) { return QStringLiteral("   ") + gru
 bool LeggiRigaPersPortafoglio(qint32 cliente, const QString& chiave, RigaPersPortafoglio& riga)
 {
     riga = RigaPersPortafoglio{};
-    EsitoDb e;
-    QSqlQuery q = gDbOperativo.Query(kSqlRigaCliente, {cliente, chiave}, &e);
-    if (!e.ok || !q.next()) return false;
+    // Prepared once: an analysis run reads a row per key.
+    QSqlQuery& q = Workspace::predefinito().preparata(kSqlRigaCliente);
+    q.bindValue(0, cliente);
+    q.bindValue(1, chiave);
+    struct Fine {
+        QSqlQuery& q;
+        ~Fine() { q.finish(); }
+    } fine{q};
+    if (!q.exec() || !q.next()) return false;
     riga.prfMin = q.value(0).toDouble();
     riga.prfMax = q.value(1).toDouble();
     riga.alcMin = q.value(2).toDouble();

@@ -484,6 +484,7 @@ EsitoDb Transazione::rollback()
 void Workspace::svuotaPreparate()
 {
     m_preparate.clear();
+    m_nonPreparata.reset();
     m_letture.clear();  // finalized before the connection they belong to goes
 }
 
@@ -612,7 +613,12 @@ QSqlQuery& Workspace::preparata(const QString& sql)
     if (it == m_preparate.end()) {
         auto q = std::make_shared<QSqlQuery>(connessione());
         q->setForwardOnly(true);
-        q->prepare(sql);
+        if (!q->prepare(sql)) {
+            // Not kept: a statement refused once (a table missing then, a read denied) would
+            // fail every later run of the same text. The caller's exec reports the reason.
+            m_nonPreparata = q;
+            return *m_nonPreparata;
+        }
         it = m_preparate.insert(sql, q);
     }
     return *it.value();

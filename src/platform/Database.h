@@ -163,6 +163,7 @@ private:
     void chiudiLetture();
     QHash<QString, std::shared_ptr<QSqlQuery>> m_preparate;
     QHash<QString, std::shared_ptr<LetturaDiretta>> m_letture;
+    std::shared_ptr<QSqlQuery> m_nonPreparata;  // the last statement that failed to prepare
     int m_livello = 0;
     AmbitoTransazione m_ambito = AmbitoTransazione::Tutto;
     QString m_sincroniaLavoro;  // the work file's synchronous setting while a SoloLavoro level runs

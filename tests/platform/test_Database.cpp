@@ -497,6 +497,24 @@ TEST_F(DatabaseTest, PrefixSearchTakesWildcardsLiterally)
     EXPECT_EQ(trovati("O'"), QStringList{"O'Neil"});
 }
 
+TEST_F(DatabaseTest, AStatementThatFailedToPrepareIsPreparedAgainNextTime)
+{
+    const QString sql = QStringLiteral("SELECT Valore FROM main.TabellaTardiva WHERE Chiave = ?");
+    QSqlQuery& prima = Workspace::predefinito().preparata(sql);
+    prima.bindValue(0, 1);
+    EXPECT_FALSE(prima.exec());  // the table is not there yet
+    ASSERT_TRUE(gDbLavoro.Execute("CREATE TABLE main.TabellaTardiva (Chiave INTEGER, Valore TEXT)"));
+    ASSERT_TRUE(gDbLavoro.Execute("INSERT INTO main.TabellaTardiva VALUES (1, 'uno')"));
+    QSqlQuery& dopo = Workspace::predefinito().preparata(sql);
+    dopo.bindValue(0, 1);
+    ASSERT_TRUE(dopo.exec()) << dopo.lastError().text().toStdString();
+    ASSERT_TRUE(dopo.next());
+    EXPECT_EQ(dopo.value(0).toString(), "uno");
+    dopo.finish();
+    // Once prepared, the same statement is kept and reused.
+    EXPECT_EQ(&Workspace::predefinito().preparata(sql), &dopo);
+}
+
 TEST(DatabaseFile, OpeningRefusesMissingAndForeignFiles)
 {
     DatiDiProva dati(false);

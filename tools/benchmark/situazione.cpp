@@ -6,6 +6,8 @@
 // clients. Not a test: run it by hand, build/tools/benchmark/tarsendo-benchmark-situazione.
 
 #include "FlussiDiProva.h"
+#include "Misure.h"
+#include "MovimentiDiProva.h"
 
 #include "app/Archivi.h"
 #include "app/Avvio.h"
@@ -48,28 +50,11 @@ const int kUltimo = kPrimo + kAnni * 52 * 7;
 
 QString codiceProdotto(int i) { return QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0')); }
 
-bool apri(const QString& alias, const QString& file, DbSchema schema)
-{
-    if (!CreaFileDatabase(file)) return false;
-    if (!Workspace::predefinito().apri(alias, file)) return false;
-    return bool(CreaSchema(schema, Database(alias)));
-}
-
-// Peak resident memory of this process, in kB.
-long piccoMemoria()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& riga : f.readAll().split('\n'))
-        if (riga.startsWith("VmHWM:")) return riga.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 bool genera(const QString& cartella, int clienti)
 {
-    if (!apri(QStringLiteral("main"), cartella + gFileDbLavoro, DbSchema::Lavoro) ||
-        !apri(gDbOperativo.alias(), cartella + gFileDbOperativo, DbSchema::Operativo) ||
-        !apri(gDbIndici.alias(), cartella + gFileDbIndici, DbSchema::Indici))
+    if (!banco::ApriDatabase(QStringLiteral("main"), cartella + gFileDbLavoro, DbSchema::Lavoro) ||
+        !banco::ApriDatabase(gDbOperativo.alias(), cartella + gFileDbOperativo, DbSchema::Operativo) ||
+        !banco::ApriDatabase(gDbIndici.alias(), cartella + gFileDbIndici, DbSchema::Indici))
         return false;
     Transazione t;
     if (!t.ok()) return false;
@@ -123,9 +108,6 @@ bool genera(const QString& cartella, int clienti)
     }
 
     std::uniform_int_distribution<int> sceltaProdotto(0, kProdotti - 1);
-    std::uniform_int_distribution<int> sceltaSettimana(0, settimane - 1);
-    std::uniform_real_distribution<double> importo(500, 5000);
-    std::uniform_real_distribution<double> quota(0, 1);
     qint64 codice = 0;
     for (int c = 1; c <= clienti; ++c) {
         for (int m = 0; m < kMandatiPerCliente; ++m) {
@@ -136,45 +118,8 @@ bool genera(const QString& cartella, int clienti)
             titolare.addBindValue(man);
             titolare.addBindValue(c);
             if (!mandato.exec() || !titolare.exec()) return false;
-            std::vector<int> settimaneMov(kMovimentiPerMandato);
-            for (int& w : settimaneMov) w = sceltaSettimana(gen);
-            std::sort(settimaneMov.begin(), settimaneMov.end());
-            double quote = 0;
-            for (int k = 0; k < kMovimentiPerMandato; ++k) {
-                const int w = settimaneMov[size_t(k)];
-                const double prezzo = prezzi[size_t(p)][size_t(w)];
-                const double x = quota(gen);
-                QString causale = QStringLiteral("VER");
-                double q = 0, a = 0;
-                if (k == 0 || x < 0.45 || quote <= 0) {
-                    a = importo(gen);
-                    q = a / prezzo;
-                    causale = x < 0.05 && k > 0 ? QStringLiteral("TRI") : QStringLiteral("VER");
-                } else if (x < 0.75) {
-                    q = quote * 0.1;
-                    a = q * prezzo;
-                    causale = x < 0.7 ? QStringLiteral("RIS") : QStringLiteral("TRU");
-                } else if (x < 0.85) {
-                    a = importo(gen) * 0.01;
-                    causale = QStringLiteral("PM+");
-                } else {
-                    a = importo(gen);
-                    q = a / prezzo;
-                    causale = x < 0.92 ? QStringLiteral("SWI") : QStringLiteral("SWU");
-                    if (causale == QLatin1String("SWU")) q = std::min(q, quote), a = q * prezzo;
-                }
-                const bool piu = causale == QLatin1String("VER") || causale == QLatin1String("TRI") ||
-                                 causale == QLatin1String("SWI");
-                if (causale != QLatin1String("PM+")) quote += piu ? q : -q;
-                movimento.addBindValue(++codice);
-                movimento.addBindValue(man);
-                movimento.addBindValue(causale);
-                movimento.addBindValue(kPrimo + 7 * w);
-                movimento.addBindValue(q);
-                movimento.addBindValue(a);
-                movimento.addBindValue(a * 0.01);
-                if (!movimento.exec()) return false;
-            }
+            if (!banco::MovimentiMandato(gen, prezzi[size_t(p)], kMovimentiPerMandato, movimento, codice, man, kPrimo))
+                return false;
         }
     }
     return bool(t.commit());
@@ -186,14 +131,6 @@ double tempoCpu()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double mediana(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 void boxData(std::array<QString, 3>& box, int data)
@@ -313,9 +250,9 @@ int main(int argc, char** argv)
         tempiDiretta.push_back(double(orologio.nsecsElapsed()) / 1e6);
         cpuDiretta.push_back(tempoCpu() - cpu);
     }
-    const double tempoTir = mediana(tempiTir);
-    const double tempoLettura = mediana(tempiLettura);
-    const double tempoDiretta = mediana(tempiDiretta);
+    const double tempoTir = banco::Mediana(tempiTir);
+    const double tempoLettura = banco::Mediana(tempiLettura);
+    const double tempoDiretta = banco::Mediana(tempiDiretta);
 
     // 3. The solver alone.
     banco::InsiemiFlussi insiemi;
@@ -325,17 +262,17 @@ int main(int argc, char** argv)
     const double tempoSolutore = double(orologio.nsecsElapsed()) / 1e6;
 
     Workspace::predefinito().chiudiTutto();
-    const long picco = piccoMemoria();
+    const long picco = banco::PiccoMemoria();
     if (figlio) {
         std::printf("picco_kb=%ld\n", picco);
         return 0;
     }
 
-    const double med = mediana(tempi);
-    const double commit = mediana(tempiCommit);
+    const double med = banco::Mediana(tempi);
+    const double commit = banco::Mediana(tempiCommit);
     std::printf("extraction + valuation of one client: median %.2f ms over %d clients (extraction alone %.2f ms,"
                 " max %.2f ms, %d rows) = %.2f of the 50 ms target: %s\n",
-                med, kClientiMisurati, mediana(tempiEstrazione), *std::max_element(tempi.begin(), tempi.end()), righe,
+                med, kClientiMisurati, banco::Mediana(tempiEstrazione), *std::max_element(tempi.begin(), tempi.end()), righe,
                 med / 50, med < 50 ? "met" : "MISSED");
     std::printf("  one commit synced to this disk costs %.2f ms (median of 20): the extraction and valuation make"
                 " five, in work-only transactions that skip it\n",
@@ -347,7 +284,7 @@ int main(int argc, char** argv)
                 clienti, tempoTir, tempoLettura, rapporto, rapporto <= 2 ? "met" : "MISSED", sommaTassi, sommaLettura);
     std::printf("  the same read straight on the engine, as the rate reads: %.0f ms; ratio %.2f: %s (checksum %.6g)\n",
                 tempoDiretta, rapportoDiretto, rapportoDiretto <= 2 ? "within 2" : "above 2", sommaDiretta);
-    const double cTir = mediana(cpuTir), cLettura = mediana(cpuLettura), cDiretta = mediana(cpuDiretta);
+    const double cTir = banco::Mediana(cpuTir), cLettura = banco::Mediana(cpuLettura), cDiretta = banco::Mediana(cpuDiretta);
     std::printf("  in CPU time: rate %.0f ms, Qt read %.0f ms, direct read %.0f ms; ratios %.2f and %.2f\n", cTir,
                 cLettura, cDiretta, cLettura > 0 ? cTir / cLettura : 0, cDiretta > 0 ? cTir / cDiretta : 0);
     std::printf("RisolviTir on %d flow sets: %.0f ms (%.2f us a set; checksum %.6g)\n", banco::kInsiemi, tempoSolutore,

@@ -265,7 +265,7 @@ GriglieAnalisi::GriglieAnalisi(OspiteAnalisi ospite, bool rendimento, QWidget* p
 
 QString GriglieAnalisi::tabellaAnalisi() const
 {
-    return m_ospite == OspiteAnalisi::Controllo ? QStringLiteral("WWkPersCli") : QStringLiteral("WkPersPortafoglio");
+    return TabellaAnalisi(m_ospite);
 }
 
 QString GriglieAnalisi::campo(int griglia, int colonna) const
@@ -430,7 +430,7 @@ void GriglieAnalisi::aggiorna()
 
 bool GriglieAnalisi::SvuotaAnalisi()
 {
-    const EsitoDb e = gDbLavoro.Execute(QStringLiteral("DELETE FROM main.") + tabellaAnalisi());
+    const EsitoDb e = SvuotaTabellaAnalisi(m_ospite);
     aggiorna();
     if (!e) {
         MsgBox(e.errore, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));

@@ -10,6 +10,8 @@
 // bands; on the setting screen the target cells are edited into the work table, with "-" and
 // "+" for the open limits.
 
+#include "personalisation/AnalisiPersonalizzazione.h"
+
 #include <QColor>
 #include <QPoint>
 #include <QString>
@@ -25,11 +27,9 @@ class QTimer;
 class ModelloAnalisi;
 class StileGriglia;
 
-// Which screen hosts the grids.
-enum class OspiteAnalisi {
-    Controllo,    // CkPersCl on WWkPersCli
-    Impostazione  // PersPort on WkPersPortafoglio
-};
+// Which screen hosts the grids: the control (CkPersCl on WWkPersCli) or the per-client setting
+// (PersPort on WkPersPortafoglio), as the analysis engine tells them apart.
+using OspiteAnalisi = VarianteAnalisi;
 
 // What the host is asked to do after a choice or a screen opened from the grids.
 enum class RichiestaAnalisi {

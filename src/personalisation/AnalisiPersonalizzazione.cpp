@@ -1,0 +1,686 @@
+#include "personalisation/AnalisiPersonalizzazione.h"
+
+#include "app/Archivi.h"
+#include "app/Avvio.h"
+#include "app/Comune.h"
+#include "app/Utilita.h"
+#include "clients/ClienteCorrente.h"
+#include "clients/TipiElenco.h"
+#include "mandates/PrimaData.h"
+#include "mandates/Transitorio.h"
+#include "market/LibroPrezzi.h"
+#include "market/Valori.h"
+#include "personalisation/Obiettivi.h"
+#include "platform/DataOle.h"
+#include "platform/Messaggi.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <QVariantList>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr qint32 kBianco = 16777215;
+constexpr int kTipoElencoPersonalizzazione = 4;
+
+const QString kSqlColoreGruppo = QStringLiteral("SELECT ColRgb FROM dati.ColoriGrp WHERE ColGruppo = ?");
+
+const QString kCampiAnalisi = QStringLiteral(
+    "WkMandato, WkGruppo, WkProdotto, WkProdDescr, WkVersato, WkInvEff, WkPesoInvEff, WkSaldo, WkDifferenza,"
+    " WkDiffPerc, WkTirx, WkPercPrfMin, WkPercPrfMax, WkAdegua, WkPesoSaldo, WkPercAlcMin, WkPercAlcMax,"
+    " WkPercRendim, WkPercVarian, WkPercVarInf, WkPercVarSup, WkColore, WkSfondo, WkvarSaldMin, WkvarSaldMax");
+constexpr int kNumCampiAnalisi = 25;
+
+const QString kSqlCancellaScostamenti = QStringLiteral("DELETE FROM main.ChkVarSaldi WHERE Cliente = ?");
+const QString kSqlScostamento = QStringLiteral(
+    "INSERT INTO main.ChkVarSaldi (Cliente, nome, Mandato, ProdCod, ProdDes, Saldo, SaldoPerc, SaldoTirx, SaldoTot)"
+    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QString kSqlRigaCliente = QStringLiteral(
+    "UPDATE main.CliCkPersCli SET CliOut0 = ?, CliOut1 = ?, CliOut2 = ?, CliOut3 = ?, CliOut4 = ?, CliCheck = 'C',"
+    " CliInvestito = ?, CliSaldo = ?, CliDifferenza = ?, CliDiffPerc = ?, CliPercPrfMin = ?, CliPercPrfMax = ?"
+    " WHERE CliCodice = ?");
+
+// The client's mandates on any holder row, each once, with the movements up to the end day of
+// products of a class above "0".
+QString sqlSaldoTotale(const QString& condizioneTipo)
+{
+    return QStringLiteral(
+               "SELECT Mandati.ManMandato, Mandati.ManProdotto, IFNULL(Movimenti.MovQuote, 0), TabCausali.Segno"
+               " FROM (SELECT CoMandato FROM dati.Cointestatari WHERE CoCliente = ?"
+               " UNION SELECT CoMandato FROM dati.Cointestatari WHERE CoIntestato = ?) AS Titolari"
+               " CROSS JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = Titolari.CoMandato"
+               " CROSS JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+               " CROSS JOIN dati.Movimenti AS Movimenti ON Movimenti.MovMandato = Mandati.ManMandato"
+               " INNER JOIN dati.TabCausali AS TabCausali ON TabCausali.Codice = Movimenti.MovCausale"
+               " WHERE Movimenti.MovData <= ? AND TabProdotti.BuoniCattivi > '0'") +
+           condizioneTipo + QStringLiteral(" ORDER BY Mandati.ManMandato");
+}
+
+int segnoDi(double v) { return (v > 0) - (v < 0); }
+bool uguale(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+// The key order of the analysis tables (their keys compare without regard to case).
+QString ordine(const QString& chiave) { return chiave.toLower(); }
+
+// One row of an analysis table; a null value is a field the run does not write.
+struct RigaAnalisiPersonalizzazione {
+    QString chiave, gruppo, prodotto, descrizione;
+    double versato = 0, investito = 0, saldo = 0, differenza = 0, diffPerc = 0;
+    QVariant pesoInvEff, tirx, pesoSaldo, sfondo, varSaldMin, varSaldMax, colore;
+    QVariant prfMin, prfMax, adegua, alcMin, alcMax, rendim, varian, varInf, varSup;
+    // Of the run only.
+    QString gruppoProdotto;  // the product's group of a mandate row
+    double tasso = 0;        // the rate of return, unrounded
+    int inizioMisura = 0;    // where its measure starts ("Reale")
+
+    QVariantList valori() const
+    {
+        return {chiave, gruppo, prodotto, descrizione, versato, investito, pesoInvEff, saldo, differenza, diffPerc, tirx,
+                prfMin, prfMax, adegua, pesoSaldo, alcMin, alcMax, rendim, varian, varInf, varSup, colore, sfondo,
+                varSaldMin, varSaldMax};
+    }
+    void obiettivi(const ObiettiviChiave& o)
+    {
+        prfMin = o.prfMin;
+        prfMax = o.prfMax;
+        alcMin = o.alcMin;
+        alcMax = o.alcMax;
+        rendim = o.rendim;
+        varian = o.varian;
+        varInf = o.varInf;
+        varSup = o.varSup;
+        adegua = o.livelloAdegua;
+    }
+};
+
+// The sums of one group in the order the second pass meets it.
+struct GruppoAnalisi {
+    QString codice;
+    QString colore;
+    double investito = 0, versato = 0, saldo = 0;
+    int inizioMisura = 0;
+};
+
+struct ScostamentoSaldo {
+    QString mandato, prodotto, descrizione;
+    double saldo = 0, perc = 0, tirx = 0;
+};
+
+// The current client of the shared routines that read it (the first movement dates), set for
+// the run and put back after it.
+class ClienteDellAnalisi {
+public:
+    explicit ClienteDellAnalisi(qint32 c) : m_prima(gCodCliente) { gCodCliente = c; }
+    ~ClienteDellAnalisi() { gCodCliente = m_prima; }
+
+private:
+    qint32 m_prima;
+};
+
+class MotoreAnalisi {
+public:
+    explicit MotoreAnalisi(StatoAnalisiPersonalizzazione& s)
+        : s(s), controllo(s.variante == VarianteAnalisi::Controllo), netto(s.sceltaNettoLordo.startsWith(QLatin1Char('N'))),
+          medio(s.rendimento && !s.reale)
+    {
+        opzioni.rendimento = s.rendimento;
+        opzioni.conAdeguamento = s.conAdeguamento;
+        opzioni.reale = s.rendimento && s.reale;
+        opzioni.scostamentoSaldo = s.scostamentoSaldo;
+        opzioni.varMin = s.scostVarMin;
+        opzioni.varMax = s.scostVarMax;
+        opzioni.saldoMin = s.scostSaldoMin;
+        opzioni.saldoMax = s.scostSaldoMax;
+        opzioni.fine = s.finePeriodo;
+    }
+
+    void esegui()
+    {
+        const QString tabella = TabellaTransitoria(s.tabellaMovimenti);
+        if (tabella.isEmpty()) return errore(ErroreTabellaTransitoria(s.tabellaMovimenti));
+        VerificaLibroPrezzi();
+        if (!primoPassaggio(tabella)) return;
+        if (!mandati.empty()) {
+            secondoPassaggio();
+            righeGruppi(tabella);
+            rigaPortafoglio();
+        }
+        if (!scrivi()) return;
+        if (controllo) chiusuraControllo();
+        else s.fine = FineAnalisiPersonalizzazione::Completata;
+    }
+
+private:
+    StatoAnalisiPersonalizzazione& s;
+    const bool controllo;
+    const bool netto;
+    const bool medio;  // the figure is the rate of return
+    OpzioniLimiti opzioni;
+    std::map<QString, RigaAnalisiPersonalizzazione> mandati;  // by key order
+    std::vector<RigaAnalisiPersonalizzazione> altre;          // groups and "   z"
+    std::vector<GruppoAnalisi> gruppi;
+    std::vector<ScostamentoSaldo> scostamenti;
+    bool interrotta = false;   // a level could not be stored
+    bool saldoTotaleOk = true;
+    double saldoTotale = 0;
+    double figuraPortafoglio = 0, prfMinPortafoglio = 0, prfMaxPortafoglio = 0;
+
+    void errore(const EsitoDb& e)
+    {
+        s.errore = e;
+        s.fine = FineAnalisiPersonalizzazione::ErroreDatabase;
+    }
+
+    double percentuale(double saldo, double investito, double versato) const
+    {
+        const double base = s.divisorePercAss == QLatin1String("I") ? investito : versato;
+        return base == 0 ? 0 : (saldo - investito) * 100 / std::fabs(base);
+    }
+    double pesoSu(double v, double totale) const { return totale == 0 ? 0 : Arrotonda(v * 100 / totale, 2); }
+
+    // ---- First pass: one row per mandate ----
+    struct MandatoInCorso {
+        QString codice, prodotto, descrizione, gruppo;
+        double valoreUnitario = 0;
+        int primaData = 0;
+        double quote = 0, rettifica = 0;
+        SommeMandatoPersonalizzazione somme;
+    };
+
+    bool primoPassaggio(const QString& tabella)
+    {
+        // The products of a class above "0", group by group.
+        QSqlQuery& q = Workspace::predefinito().preparata(SqlMovimentiLavoro(
+            tabella, QString(), QStringLiteral("TabProdotti.BuoniCattivi > '0'"), QStringLiteral("TabProdotti.Gruppo")));
+        if (!q.exec()) {
+            EsitoDb e;
+            e.ok = false;
+            e.errore = q.lastError().text();
+            q.finish();
+            errore(e);
+            return false;
+        }
+        // The rows are read to the end first: closing a mandate runs other statements.
+        struct Riga {
+            QString mandato;
+            int data;
+            double lordo, quote, netto;
+            QString causale, segno, tipo, prodotto, descrizione, gruppo;
+        };
+        std::vector<Riga> righe;
+        while (q.next())
+            righe.push_back({q.value(0).toString(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble(),
+                             q.value(2).toDouble() - q.value(4).toDouble() - q.value(5).toDouble(), q.value(6).toString(),
+                             q.value(7).toString(), q.value(8).toString(), q.value(9).toString(), q.value(10).toString(),
+                             q.value(11).toString()});
+        const QSqlError err = q.lastError();
+        q.finish();
+        if (err.isValid()) {
+            EsitoDb e;
+            e.ok = false;
+            e.errore = err.text();
+            errore(e);
+            return false;
+        }
+        if (righe.empty()) return true;
+        if (!controllo) s.impostazioneNuova = true;
+
+        MandatoInCorso m;
+        bool aperto = false;
+        for (const Riga& r : righe) {
+            if (aperto && !uguale(r.mandato, m.codice)) chiudiMandato(m);
+            if (!aperto || !uguale(r.mandato, m.codice)) {
+                aperto = true;
+                m = MandatoInCorso{};
+                m.codice = r.mandato;
+                m.prodotto = r.prodotto;
+                m.descrizione = r.descrizione;
+                m.gruppo = r.gruppo;
+                m.valoreUnitario = ValoreIndiceAllaData(r.prodotto, s.finePeriodo);
+                m.primaData = r.data;
+                s.flussi.svuota();
+            }
+            const double importo = netto ? r.netto : r.lordo;
+            if (uguale(r.causale, gCauPlus)) {
+                m.rettifica += importo;
+                continue;
+            }
+            if (uguale(r.causale, gCauMinus)) {
+                m.rettifica -= importo;
+                continue;
+            }
+            if (r.segno == QLatin1String("+")) m.quote += r.quote;
+            else if (r.segno == QLatin1String("-")) m.quote -= r.quote;
+            const LatoMovimento lato = LatoCausale(r.segno, true);
+            if (m.somme.conta(lato, r.tipo, r.lordo, r.netto, false))
+                s.flussi.aggiungi(lato == LatoMovimento::Entrata ? importo : -importo, double(r.data - m.primaData + 1));
+        }
+        if (aperto) chiudiMandato(m);
+        return true;
+    }
+
+    void chiudiMandato(const MandatoInCorso& m)
+    {
+        const double quote = Arrotonda(m.quote, 3);
+        if (quote <= 0 && m.rettifica <= 0) return;  // no row, nothing in the totals
+        RigaAnalisiPersonalizzazione r;
+        r.chiave = m.codice;
+        r.gruppo = m.gruppo;
+        r.gruppoProdotto = m.gruppo;
+        r.prodotto = m.prodotto;
+        r.descrizione = m.descrizione;
+        r.investito = Arrotonda(m.somme.investito(netto), 2);
+        r.versato = Arrotonda(controllo ? m.somme.versatoControllo(netto) : m.somme.versatoImpostazione(netto), 2);
+        r.saldo = Arrotonda(m.valoreUnitario * quote + m.rettifica, 2);
+        s.investitoPortafoglio += r.investito;
+        s.versatoPortafoglio += r.versato;
+        s.saldoPortafoglio += r.saldo;
+
+        if (controllo || s.rendimento) {
+            s.flussi.segno = segnoDi(r.saldo - r.investito);
+            s.flussi.aggiungi(-r.saldo, double(s.finePeriodo - m.primaData + 1));
+            r.tasso = RisolviTirx(s.flussi, m.codice);
+        }
+        r.differenza = r.saldo - r.investito;
+        r.diffPerc = Arrotonda(r.tasso, 2);
+        r.pesoInvEff = 0.0;
+        r.pesoSaldo = 0.0;
+        r.colore = QStringLiteral("0");
+        if (controllo) {
+            r.tirx = Arrotonda(r.tasso, 2);
+            r.sfondo = m.primaData > s.inizioPeriodo ? s.coloreSfondoRecenti : kBianco;
+            // Only "Reale" measures a band over time: the first-movement look-ups are spared otherwise.
+            r.inizioMisura = opzioni.reale ? std::max(PrimaDataMandato(m.codice), s.inizioPeriodo) : s.inizioPeriodo;
+            const LimitiChiave l = CaricaLimiti(s.cliente, m.codice, r.inizioMisura, opzioni);
+            r.adegua = l.livelloAdegua;
+            r.prfMin = Arrotonda(l.prfMin, 2);
+            r.prfMax = Arrotonda(l.prfMax, 2);
+            r.alcMin = l.alcMin;
+            r.alcMax = l.alcMax;
+            r.varSaldMin = s.scostSaldoMin;
+            r.varSaldMax = s.scostSaldoMax;
+        } else {
+            r.obiettivi(obiettiviImpostazione(m.codice));
+            if (s.dataUltimaImpostazione > 0)
+                s.lbUltData = QStringLiteral("Ultima impostazione:  ") +
+                              DaDataOle(s.dataUltimaImpostazione).toString(QStringLiteral("dd/MM/yy"));
+        }
+        mandati[ordine(r.chiave)] = r;
+    }
+
+    ObiettiviChiave obiettiviImpostazione(const QString& chiave)
+    {
+        const ObiettiviChiave o = CaricaObiettivi(s.cliente, chiave);
+        if (o.memorizzati) {
+            s.impostazioneNuova = false;
+            s.dataUltimaImpostazione = std::max(s.dataUltimaImpostazione, o.data);
+        }
+        return o;
+    }
+
+    // ---- Second pass: colours, group sums, weights, figures and tests of the mandates ----
+    QString coloreGruppo(const QString& gruppo)
+    {
+        QSqlQuery& q = Workspace::predefinito().preparata(kSqlColoreGruppo);
+        q.bindValue(0, gruppo);
+        QString c;
+        if (q.exec() && q.next() && !q.value(0).isNull()) c = q.value(0).toString().trimmed();
+        q.finish();
+        return c;
+    }
+
+    // Stores the level reached while memorising; false once a store failed (the run stores no more).
+    EsitoAdeguamento memorizza(const QString& chiave, double figura, double livello)
+    {
+        if (interrotta) return {};
+        EsitoAdeguamento e = MemorizzaAdeguamento(s.cliente, chiave, figura, livello);
+        if (!e.scrittura.ok) interrotta = true;
+        return e;
+    }
+
+    // The band of a group or whole-portfolio row into the row, its lower bound raised by a level
+    // stored while memorising and its level the one to show; true when the figure lies inside.
+    bool banda(RigaAnalisiPersonalizzazione& r, double figura, const LimitiChiave& l)
+    {
+        double minimo = l.prfMin, livello = l.livelloAdegua;
+        if (s.inMemorizzazione) {
+            const EsitoAdeguamento e = memorizza(r.chiave, figura, l.livelloAdegua);
+            livello = e.adeguaEsposto;
+            if (e.fatto) minimo = e.nuovoMinimo;
+        }
+        r.prfMin = minimo;
+        r.prfMax = l.prfMax;
+        r.adegua = livello;
+        r.alcMin = l.alcMin;
+        r.alcMax = l.alcMax;
+        return !(figura < minimo || figura > l.prfMax);
+    }
+
+    GruppoAnalisi& gruppoDi(const RigaAnalisiPersonalizzazione& r)
+    {
+        for (GruppoAnalisi& g : gruppi)
+            if (uguale(g.codice, r.gruppoProdotto)) return g;
+        gruppi.push_back({r.gruppoProdotto, r.colore.toString(), 0, 0, 0, r.inizioMisura});
+        return gruppi.back();
+    }
+
+    void secondoPassaggio()
+    {
+        if (controllo && s.scostamentoSaldo) {
+            EsitoDb e;
+            saldoTotale = SaldoTotaleCliente(s.cliente, s.finePeriodo, s.tipoElencoSaldo, &e);
+            if (!e.ok) {
+                // No row is better than a row with a wrong total: told once a batch.
+                saldoTotaleOk = false;
+                if (!s.saldoTotaleSegnalato) {
+                    s.saldoTotaleSegnalato = true;
+                    MsgBox(QStringLiteral("SALDO TOTALE DEL CLIENTE ") + QString::number(s.cliente) +
+                               QStringLiteral(" NON CALCOLATO: ") + e.errore,
+                           MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" - ERRORE")));
+                }
+            }
+        }
+        for (auto& [k, r] : mandati) {
+            const QString colore = coloreGruppo(r.gruppoProdotto);
+            if (!colore.isEmpty()) r.colore = colore;
+            GruppoAnalisi& g = gruppoDi(r);
+            g.investito += r.investito;
+            g.versato += r.versato;
+            g.saldo += r.saldo;
+            g.inizioMisura = std::min(g.inizioMisura, r.inizioMisura);
+            r.pesoInvEff = pesoSu(r.investito, s.investitoPortafoglio);
+            const double p = percentuale(r.saldo, r.investito, r.versato);
+            const double w = pesoSu(r.saldo, s.saldoPortafoglio);
+            r.pesoSaldo = w;
+            if (!controllo) {
+                if (!s.rendimento) r.diffPerc = Arrotonda(p, 2);
+                continue;
+            }
+            if (!medio) r.diffPerc = Arrotonda(p, 2);
+            const double f = r.diffPerc;
+            double minimo = r.prfMin.toDouble();
+            if (s.inMemorizzazione) {
+                const LimitiChiave l = CaricaLimiti(s.cliente, r.chiave, r.inizioMisura, opzioni);
+                const EsitoAdeguamento e = memorizza(r.chiave, f, l.livelloAdegua);
+                if (e.fatto) {
+                    minimo = e.nuovoMinimo;
+                    r.prfMin = minimo;
+                }
+            }
+            const double massimo = r.prfMax.toDouble();
+            const double alcMin = r.alcMin.toDouble(), alcMax = r.alcMax.toDouble();
+            if (w < alcMin || w > alcMax) ++s.sforamenti[AllocazioneMandato];
+            const bool dentro = !(f < minimo || f > massimo);
+            if (!dentro) ++s.sforamenti[SforamentoMandato];
+            else if (s.scostamentoSaldo && saldoTotaleOk)
+                scostamenti.push_back({r.chiave, r.prodotto, r.descrizione, r.saldo, p, Arrotonda(r.tasso, 2)});
+            const bool allocazioneDentro = !s.allocazioneEsposta || (alcMin <= w && w <= alcMax);
+            if ((s.soloOltreMandati || s.analisiAutomatica) && dentro && allocazioneDentro) {
+                r.colore = QStringLiteral("N") + r.colore.toString().trimmed();
+            } else {
+                s.investitoEsposto += r.investito;
+                s.saldoEsposto += r.saldo;
+            }
+        }
+    }
+
+    // ---- Group rows ----
+    void righeGruppi(const QString& tabella)
+    {
+        for (const GruppoAnalisi& g : gruppi) {
+            RigaAnalisiPersonalizzazione r;
+            r.chiave = ChiaveGruppo(g.codice);
+            r.gruppo = QStringLiteral(".");
+            r.prodotto = g.codice;
+            r.descrizione = DescrizioneGruppo(g.codice);
+            r.investito = g.investito;
+            r.versato = g.versato;
+            r.saldo = g.saldo;
+            r.differenza = g.saldo - g.investito;
+            r.pesoInvEff = pesoSu(g.investito, s.investitoPortafoglio);
+            const double w = pesoSu(g.saldo, s.saldoPortafoglio);
+            r.pesoSaldo = w;
+            r.colore = g.colore;
+            const double p = percentuale(g.saldo, g.investito, g.versato);
+            OpzioniTirGruppo o;
+            o.cliente = s.cliente;
+            o.tabella = tabella;
+            o.fine = s.finePeriodo;
+            o.netto = netto;
+            o.altriSegniInUscita = !controllo;
+            ++s.righeGruppo;
+            if (!controllo) {
+                r.diffPerc = Arrotonda(s.rendimento ? TirGruppo(s.flussi, g.codice, o) : p, 2);
+                r.obiettivi(obiettiviImpostazione(r.chiave));
+                ++s.gruppiEsposti;
+                altre.push_back(r);
+                continue;
+            }
+            r.tasso = TirGruppo(s.flussi, g.codice, o);
+            const double f = medio ? r.tasso : p;
+            r.diffPerc = Arrotonda(f, 2);
+            r.tirx = Arrotonda(r.tasso, 2);
+            const LimitiChiave l = CaricaLimiti(s.cliente, r.chiave, g.inizioMisura, opzioni);
+            const bool dentro = banda(r, f, l);
+            if (w < l.alcMin || w > l.alcMax) ++s.sforamenti[AllocazioneGruppo];
+            if (!dentro) ++s.sforamenti[SforamentoGruppo];
+            const bool allocazioneDentro = !s.allocazioneEsposta || (l.alcMin <= w && w <= l.alcMax);
+            if ((s.soloOltreMandati || s.analisiAutomatica) && dentro && allocazioneDentro)
+                r.colore = QStringLiteral("N") + g.colore.trimmed();
+            else
+                ++s.gruppiEsposti;
+            altre.push_back(r);
+        }
+    }
+
+    // ---- The whole portfolio ----
+    void rigaPortafoglio()
+    {
+        RigaAnalisiPersonalizzazione r;
+        r.chiave = kChiavePortafoglio;
+        r.gruppo = QStringLiteral(".");
+        r.prodotto = QStringLiteral(".");
+        r.investito = Arrotonda(s.investitoPortafoglio, 2);
+        r.versato = Arrotonda(s.versatoPortafoglio, 2);
+        r.saldo = Arrotonda(s.saldoPortafoglio, 2);
+        const double p = percentuale(r.saldo, r.investito, r.versato);
+        if (!controllo) {
+            r.descrizione = QStringLiteral("TOTALE");
+            r.differenza = r.saldo - r.investito;
+            r.pesoInvEff = 100.0;
+            r.pesoSaldo = 100.0;
+            r.diffPerc = Arrotonda(
+                s.rendimento ? TirPortafoglio(s.flussi, s.cliente, s.inizioPeriodo, s.finePeriodo, netto) : p, 2);
+            r.obiettivi(obiettiviImpostazione(r.chiave));
+            altre.push_back(r);
+            return;
+        }
+        r.descrizione = QString(15, QLatin1Char(' ')) + QStringLiteral("TOTALE");
+        r.differenza = Arrotonda(r.saldo - r.investito, 2);
+        const int inizioMisura =
+            opzioni.reale ? std::max(PrimaDataCliente(kTipoElencoPersonalizzazione), s.inizioPeriodo) : s.inizioPeriodo;
+        r.tasso = TirPortafoglio(s.flussi, s.cliente, s.inizioPeriodo, s.finePeriodo, netto);
+        const double f = medio ? r.tasso : p;
+        r.diffPerc = Arrotonda(f, 2);
+        r.tirx = Arrotonda(r.tasso, 2);
+        const LimitiChiave l = CaricaLimiti(s.cliente, r.chiave, inizioMisura, opzioni);
+        prfMinPortafoglio = l.prfMin;
+        prfMaxPortafoglio = l.prfMax;
+        const bool dentro = banda(r, f, l);
+        r.colore = QStringLiteral("0");
+        if (!dentro) s.sforamenti[SforamentoPortafoglio] = 1;
+        if ((s.soloOltreMandati || s.analisiAutomatica) && dentro) r.colore = QStringLiteral("N0");
+        figuraPortafoglio = f;
+        altre.push_back(r);
+    }
+
+    // ---- The writes: the analysis table, the balance rows and the client row in one go ----
+    bool scrivi()
+    {
+        const QString tabella = TabellaAnalisi(s.variante);
+        const EsitoDb e = InTransazione([&]() -> EsitoDb {
+            EsitoDb r = SvuotaTabellaAnalisi(s.variante);
+            if (!r.ok) return r;
+            QSqlQuery& ins = Workspace::predefinito().preparata(
+                QStringLiteral("INSERT OR REPLACE INTO main.") + tabella + QStringLiteral(" (") + kCampiAnalisi +
+                QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(kNumCampiAnalisi - 1) + QStringLiteral(")"));
+            auto inserisci = [&](const RigaAnalisiPersonalizzazione& riga) {
+                LegaValori(ins, riga.valori());
+                if (ins.exec()) return true;
+                r.ok = false;
+                r.errore = ins.lastError().text();
+                return false;
+            };
+            for (const auto& [k, riga] : mandati)
+                if (!inserisci(riga)) return r;
+            for (const RigaAnalisiPersonalizzazione& riga : altre)
+                if (!inserisci(riga)) return r;
+            if (!controllo) return r;
+            if (s.scostamentoSaldo) {
+                r = gDbLavoro.Execute(kSqlCancellaScostamenti, {s.cliente});
+                if (!r.ok) return r;
+                for (const ScostamentoSaldo& x : scostamenti) {
+                    r = gDbLavoro.Execute(kSqlScostamento, {s.cliente, s.nomeCliente, x.mandato, x.prodotto, x.descrizione,
+                                                            x.saldo, x.perc, x.tirx, saldoTotale});
+                    if (!r.ok) return r;
+                }
+            }
+            QVariantList v;
+            for (int k = 0; k < kTipiSforamento; ++k)
+                v << (s.sforamenti[size_t(k)] != 0 ? s.tipoControllo.mid(k, 1) : QStringLiteral(" "));
+            const double investito = Arrotonda(s.investitoPortafoglio, 2), saldo = Arrotonda(s.saldoPortafoglio, 2);
+            v << investito << saldo << Arrotonda(saldo - investito, 2) << Arrotonda(figuraPortafoglio, 2)
+              << prfMinPortafoglio << prfMaxPortafoglio << s.cliente;
+            return gDbLavoro.Execute(kSqlRigaCliente, v);
+        });
+        if (!e.ok) {
+            errore(e);
+            return false;
+        }
+        return true;
+    }
+
+    void chiusuraControllo()
+    {
+        if (interrotta) {
+            s.fine = FineAnalisiPersonalizzazione::Interrotta;
+            return;
+        }
+        const bool sforato = std::any_of(s.sforamenti.begin(), s.sforamenti.end(), [](int n) { return n != 0; });
+        if (s.analisiAutomatica || (!sforato && s.soloOltreClienti)) {
+            s.fine = FineAnalisiPersonalizzazione::FinitaPrima;
+            return;
+        }
+        auto riga = [](std::array<QString, 6>& g, double investito, double saldo) {
+            g[1] = FormattaImporto(investito);
+            g[3] = FormattaImporto(saldo);
+            g[4] = FormattaImporto(saldo - investito);
+            g[5] = investito == 0 ? QStringLiteral("0.0%")
+                                  : FormattaNumero((saldo - investito) / investito * 100, QStringLiteral("#0.0")) +
+                                        QStringLiteral("%");
+        };
+        riga(s.gridTot[0], s.investitoEsposto, s.saldoEsposto);
+        riga(s.gridTot[1], s.investitoPortafoglio, s.saldoPortafoglio);
+        s.fine = s.saldoPortafoglio <= 0 ? FineAnalisiPersonalizzazione::SaldoAZero : FineAnalisiPersonalizzazione::Completata;
+    }
+};
+
+void analizza(StatoAnalisiPersonalizzazione& s)
+{
+    s.fine = FineAnalisiPersonalizzazione::NessunCliente;
+    s.errore = EsitoDb{};
+    s.sforamenti.fill(0);
+    s.saldoPortafoglio = s.investitoPortafoglio = s.versatoPortafoglio = 0;
+    s.investitoEsposto = s.saldoEsposto = 0;
+    s.gridTot = {};
+    s.righeGruppo = 0;
+    if (s.variante == VarianteAnalisi::Controllo) s.gruppiEsposti = 0;
+    s.lbUltData.clear();
+    s.dataUltimaImpostazione = 0;
+    if (s.cliente == 0) return;
+    if (!s.analisiAutomatica) s.saldoTotaleSegnalato = false;
+    ClienteDellAnalisi cliente(s.cliente);
+    const int gruppiPrima = s.gruppiEsposti;
+    if (s.variante == VarianteAnalisi::Impostazione) s.gruppiEsposti = 0;
+    MotoreAnalisi(s).esegui();
+    // The setting keeps its group count from the last run that found movements.
+    if (s.variante == VarianteAnalisi::Impostazione && s.righeGruppo == 0) s.gruppiEsposti = gruppiPrima;
+}
+
+} // namespace
+
+QString TabellaAnalisi(VarianteAnalisi variante)
+{
+    return variante == VarianteAnalisi::Controllo ? QStringLiteral("WWkPersCli") : QStringLiteral("WkPersPortafoglio");
+}
+
+EsitoDb SvuotaTabellaAnalisi(VarianteAnalisi variante)
+{
+    return gDbLavoro.Execute(QStringLiteral("DELETE FROM main.") + TabellaAnalisi(variante));
+}
+
+void AnalizzaControllo(StatoAnalisiPersonalizzazione& s)
+{
+    s.variante = VarianteAnalisi::Controllo;
+    analizza(s);
+}
+
+void AnalizzaImpostazione(StatoAnalisiPersonalizzazione& s)
+{
+    s.variante = VarianteAnalisi::Impostazione;
+    analizza(s);
+}
+
+double SaldoTotaleCliente(qint32 cliente, int fine, int tipoElenco, EsitoDb* esito)
+{
+    if (esito) *esito = EsitoDb{};
+    QVariantList valori{cliente, cliente, fine};
+    const QString insieme = tipoElenco >= 0 && tipoElenco < int(gTipoEC.size()) ? gTipoEC[size_t(tipoElenco)] : QString();
+    const QString sql = sqlSaldoTotale(CondizioneTipoEC(insieme, QStringLiteral("TabProdotti.Categoria"), valori));
+    QSqlQuery& q = Workspace::predefinito().preparata(sql);
+    LegaValori(q, valori);
+    auto fallito = [&](const QString& testo) {
+        q.finish();
+        if (esito) {
+            esito->ok = false;
+            esito->errore = testo;
+        }
+        return 0.0;
+    };
+    if (!q.exec()) return fallito(q.lastError().text());
+    struct Quote {
+        QString prodotto;
+        double quote;
+    };
+    std::vector<Quote> mandati;
+    QString mandato;
+    while (q.next()) {
+        if (mandati.empty() || !uguale(q.value(0).toString(), mandato)) {
+            mandato = q.value(0).toString();
+            mandati.push_back({q.value(1).toString(), 0});
+        }
+        const QString segno = q.value(3).toString();
+        if (segno == QLatin1String("+")) mandati.back().quote += q.value(2).toDouble();
+        else if (segno == QLatin1String("-")) mandati.back().quote -= q.value(2).toDouble();
+    }
+    if (q.lastError().isValid()) return fallito(q.lastError().text());
+    q.finish();
+    double totale = 0;
+    for (const Quote& m : mandati) {
+        const double quote = Arrotonda(m.quote, 3);
+        if (quote <= 0) continue;
+        EsitoDb e;
+        totale += Arrotonda(quote * ValoreIndiceAllaData(m.prodotto, fine, &e), 2);
+        if (!e.ok) {
+            if (esito) *esito = e;
+            return 0;
+        }
+    }
+    return totale;
+}

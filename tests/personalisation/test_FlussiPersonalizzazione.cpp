@@ -1,0 +1,238 @@
+#include "FixturePersonalizzazione.h"
+
+#include "personalisation/FlussiPersonalizzazione.h"
+#include "support/RispostaScriptata.h"
+
+#include <vector>
+
+namespace {
+
+using Flusso = FlussoDiProva;
+
+FlussiPersonalizzazione lista(const std::vector<Flusso>& flussi, int segno) { return ListaFlussi(flussi, segno); }
+
+TEST(RisolviTirxTest, TabellaDeiTassi)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<Flusso> flussi;
+        int segno;
+        const char* etichetta;
+        double tasso;
+        const char* messaggio;  // nullptr: no box
+    };
+    const std::vector<Caso> casi = {
+        {"one year by simple interest", {{1000, 1}, {-1100, 365}}, 1, "M1", 10.03, nullptr},
+        {"one day more, compound", {{1000, 1}, {-1100, 366}}, 1, "M1", 10.00, nullptr},
+        {"flat value", {{1000, 1}, {-1000, 400}}, 0, "M1", 0.00, nullptr},
+        {"only payments", {{1000, 1}, {500, 90}}, 1, "M1", 0, nullptr},
+        {"no flow", {}, 0, "M1", 0, nullptr},
+        {"out of reach, group", {{1000, 1}, {5000, 700}, {-3000, 730}}, 1, "!", 0, nullptr},
+        {"out of reach, mandate", {{1000, 1}, {5000, 700}, {-3000, 730}}, 1, "M7",
+         0, "MANDATO M7: RENDIMENTO NON CALCOLABILE"},
+        {"overflow, group", {{1000, 1}, {-10, 400}}, 1, "!", 0, nullptr},
+        {"overflow, mandate", {{1000, 1}, {-10, 400}}, 1, "M7", 100, "MANDATO M7: OLTRE IL 100%"},
+    };
+    for (const Caso& c : casi) {
+        RispostaScriptata risposte;
+        if (c.messaggio) risposte.poi(MbRisposta::Ok);
+        FlussiPersonalizzazione f = lista(c.flussi, c.segno);
+        const double r = RisolviTirx(f, QString::fromLatin1(c.etichetta));
+        EXPECT_NEAR(r, c.tasso, 0.005) << c.nome;
+        EXPECT_EQ(f.tirx, r) << c.nome;
+        if (c.messaggio) {
+            ASSERT_EQ(risposte.quanti(), 1) << c.nome;
+            EXPECT_EQ(risposte.ultimo().testo, QString::fromLatin1(c.messaggio)) << c.nome;
+            EXPECT_EQ(risposte.ultimo().titolo, TitoloErroreTir()) << c.nome;
+        } else {
+            EXPECT_EQ(risposte.quanti(), 0) << c.nome;
+        }
+    }
+}
+
+TEST(RisolviTirxTest, UnaListaBrevePortaIlPrimoFlussoAlGiornoZero)
+{
+    // The last day below 365 moves the first flow to day 0: a payment on the first day is not
+    // discounted, so 1000 -> 1050 over 182 days is 5 % over half a year.
+    FlussiPersonalizzazione f = lista({{1000, 1}, {-1050, 183}}, 1);
+    EXPECT_NEAR(RisolviTirx(f, "!"), 5.0 * 365 / 183, 0.01);
+    EXPECT_EQ(f.giorni[1], 0);
+}
+
+TEST(RisolviTirxTest, LaListaCresceSoltantoEPassaI32767Flussi)
+{
+    FlussiPersonalizzazione f;
+    for (int k = 0; k < 40000; ++k) f.aggiungi(k % 2 ? -1.0 : 1.0, 1 + k % 700);
+    EXPECT_EQ(f.numFlussi, 40000);
+    EXPECT_EQ(f.dimFlussi, 40000);
+    f.svuota();
+    f.aggiungi(5, 1);
+    // Emptied for the next pass, the capacity kept: no allocation for a smaller list.
+    EXPECT_EQ(f.numFlussi, 1);
+    EXPECT_EQ(f.dimFlussi, 40000);
+    EXPECT_EQ(f.importi.size(), 40001u);
+}
+
+struct TirGruppoTest : PersonalizzazioneTest {
+    const int d0 = dt(2023, 1, 2);
+    FlussiPersonalizzazione f;
+
+    OpzioniTirGruppo opzioni(int fine, bool netto = false, bool altriInUscita = false)
+    {
+        OpzioniTirGruppo o;
+        o.cliente = 10;
+        o.tabella = QStringLiteral("MovCkPersCli");
+        o.fine = fine;
+        o.netto = netto;
+        o.altriSegniInUscita = altriInUscita;
+        return o;
+    }
+    double atteso(const std::vector<Flusso>& flussi, int segno) { return TassoDi(flussi, segno); }
+};
+
+TEST_F(TirGruppoTest, UnAnnoEUnGiornoInPiu)
+{
+    mandato("M1", "PA");
+    lavoro("M1", d0, "VER", 1000, 1000);
+    prezzo("PA", d0, 1);
+    prezzo("PA", d0 + 364, 1.1);
+    // Another group and a neighbour's mandate stay out of the group's flows.
+    mandato("M9", "PB");
+    lavoro("M9", d0, "VER", 5000, 5000);
+    EXPECT_NEAR(TirGruppo(f, "A", opzioni(d0 + 364)), 10.03, 0.005);
+    EXPECT_NEAR(TirGruppo(f, "A", opzioni(d0 + 365)), 10.00, 0.005);
+    EXPECT_EQ(f.numFlussi, 2);
+}
+
+TEST_F(TirGruppoTest, IlSegnoDiverseDaPiuEMenoSecondoLoSchermo)
+{
+    mandato("M1", "PA");
+    lavoro("M1", d0, "VER", 1000, 1000);
+    lavoro("M1", d0 + 100, "ANN", 200, 0);  // sign "=": neither in nor out
+    prezzo("PA", d0, 1);
+    prezzo("PA", d0 + 500, 1.2);
+    const int fine = d0 + 500;
+    struct Riga {
+        const char* schermo;
+        bool altriInUscita;
+        std::vector<Flusso> flussi;
+    };
+    for (const Riga& r : {Riga{"control: ignored", false, {{1000, 1}, {-1200, 501}}},
+                          Riga{"setting: an outflow", true, {{1000, 1}, {-200, 101}, {-1200, 501}}}}) {
+        const double x = TirGruppo(f, "A", opzioni(fine, false, r.altriInUscita));
+        EXPECT_NEAR(x, atteso(r.flussi, 1), 1e-9) << r.schermo;
+    }
+    EXPECT_NE(TirGruppo(f, "A", opzioni(fine, false, false)), TirGruppo(f, "A", opzioni(fine, false, true)));
+}
+
+TEST_F(TirGruppoTest, NettoOLordoDallArgomentoEMandatiConOrigineLoro)
+{
+    mandato("M1", "PA");
+    mandato("M2", "PA2");
+    lavoro("M1", d0, "VER", 1000, 1000, 10, 5);
+    lavoro("M2", d0 + 200, "VER", 500, 500, 20);
+    lavoro("M2", d0 + 300, "RIS", 100, 90, 4);
+    lavoro("M2", d0 + 310, "REI", 30, 30);  // units, no money
+    lavoro("M1", d0 + 320, "P0X", 0, 0);    // unknown causal: no row
+    prezzo("PA", d0, 1);
+    prezzo("PA", d0 + 600, 1.1);
+    prezzo("PA2", d0, 1);
+    prezzo("PA2", d0 + 600, 1.3);
+    const int fine = d0 + 600;
+    const bool lordoPrima = gLordo;
+    gLordo = true;  // the program-wide flag of the situation has no say here
+    // Each mandate counts its days from its own first movement.
+    EXPECT_NEAR(TirGruppo(f, "A", opzioni(fine, true)),
+                atteso({{985, 1}, {-1100, 601}, {480, 1}, {-96, 101}, {-572, 401}}, 1), 1e-9);
+    EXPECT_NEAR(TirGruppo(f, "A", opzioni(fine, false)),
+                atteso({{1000, 1}, {-1100, 601}, {500, 1}, {-100, 101}, {-572, 401}}, 1), 1e-9);
+    gLordo = lordoPrima;
+}
+
+TEST_F(TirGruppoTest, CasiSenzaTasso)
+{
+    mandato("M1", "PQ");  // group Q has no TabGruppi row
+    lavoro("M1", d0, "VER", 1000, 1000);
+    mandato("M2", "PB");  // only payments, no units left: flows of one sign
+    lavoro("M2", d0, "VER", 1000, 1000);
+    lavoro("M2", d0 + 10, "PM-", 0, 1000);
+    prezzo("PQ", d0, 2);
+    prezzo("PB", d0, 2);
+    RispostaScriptata risposte;
+    EXPECT_EQ(TirGruppo(f, "Q", opzioni(d0 + 400)), 0);
+    EXPECT_EQ(TirGruppo(f, "B", opzioni(d0 + 400)), 0);
+    EXPECT_EQ(f.stato, StatoTir::SegniNonOpposti);
+    OpzioniTirGruppo senzaCliente = opzioni(d0 + 400);
+    senzaCliente.cliente = 0;
+    EXPECT_EQ(TirGruppo(f, "B", senzaCliente), 0);
+    // A table name from outside that is no working table is refused, never spliced into SQL.
+    OpzioniTirGruppo estranea = opzioni(d0 + 400);
+    estranea.tabella = QStringLiteral("Movimenti; DROP TABLE Mandati");
+    EsitoDb e;
+    EXPECT_EQ(TirGruppo(f, "B", estranea, &e), 0);
+    EXPECT_FALSE(e.ok);
+    EXPECT_EQ(risposte.quanti(), 0);
+}
+
+TEST_F(TirGruppoTest, UnaClasseZeroContaNelGruppo)
+{
+    // The analysis leaves class-0 products out of its mandate rows; the group rate takes them.
+    mandato("M1", "PA");
+    mandato("M0", "P0");
+    lavoro("M1", d0, "VER", 1000, 1000);
+    lavoro("M0", d0, "VER", 1000, 1000);
+    prezzo("PA", d0, 1);
+    prezzo("P0", d0, 1);
+    prezzo("PA", d0 + 500, 1.1);
+    prezzo("P0", d0 + 500, 1.5);
+    EXPECT_NEAR(TirGruppo(f, "A", opzioni(d0 + 500)),
+                atteso({{1000, 1}, {-1500, 501}, {1000, 1}, {-1100, 501}}, 1), 1e-9);
+}
+
+struct TirPortafoglioTest : PersonalizzazioneTest {
+    FlussiPersonalizzazione f;
+};
+
+TEST_F(TirPortafoglioTest, LaChiusuraSiFermaA365Giorni)
+{
+    const int inizio = dt(2022, 1, 1);
+    mandato("M1", "PA");
+    reale("M1", dt(2021, 6, 1), "VER", 900, 1000);
+    prezzo("PA", dt(2021, 6, 1), 0.9);
+    prezzo("PA", inizio - 1, 1.0);
+    struct Riga {
+        int giorni;
+        double valoreFinale;
+        double tasso;
+    };
+    // Held through the period: +1000 at day 1, the closing value at day 365 at most.
+    for (const Riga& r : {Riga{730, 1.21, 21.07}, Riga{365, 1.10, 10.03}}) {
+        const int fine = inizio + r.giorni;
+        prezzo("PA", fine, r.valoreFinale);
+        EXPECT_NEAR(TirPortafoglio(f, 10, inizio, fine, true), r.tasso, 0.005) << r.giorni;
+        EXPECT_EQ(f.giorni[size_t(f.numFlussi)], 365);
+    }
+}
+
+TEST_F(TirPortafoglioTest, SoloIMandatiDelClienteComeTitolareOrdinario)
+{
+    const int inizio = dt(2022, 1, 1);
+    mandato("M1", "PA");
+    mandato("M2", "PA", 10, 77);  // the client recorded beside another holder: not taken
+    mandato("M3", "PA", 11);      // a neighbour's
+    reale("M1", inizio + 10, "VER", 1000, 1000, 10);
+    reale("M2", inizio + 10, "VER", 9000, 9000);
+    reale("M3", inizio + 10, "VER", 7000, 7000);
+    reale("M1", inizio + 900, "VER", 5000, 5000);  // after the end
+    prezzo("PA", inizio, 1);
+    prezzo("PA", inizio + 400, 1.1);
+    RispostaScriptata risposte;
+    EXPECT_NEAR(TirPortafoglio(f, 10, inizio, inizio + 400, true), TassoDi({{990, 1}, {-1100, 365}}, 1), 1e-9);
+    EXPECT_NEAR(TirPortafoglio(f, 10, inizio, inizio + 400, false), TassoDi({{1000, 1}, {-1100, 365}}, 1), 1e-9);
+    // No movement on or before the end: 0 and no message.
+    EXPECT_EQ(TirPortafoglio(f, 10, dt(2020, 1, 1), dt(2020, 6, 1), true), 0);
+    EXPECT_EQ(TirPortafoglio(f, 0, inizio, inizio + 400, true), 0);
+    EXPECT_EQ(risposte.quanti(), 0);
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// What the benchmarks over a generated data folder share: creating and opening a database with
+// the program's schema, the peak memory of the process and the median of the times measured.
+
+#include "app/Schema.h"
+#include "platform/Database.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <algorithm>
+#include <vector>
+
+namespace banco {
+
+// Creates the file, opens it under the alias and gives it the schema.
+inline bool ApriDatabase(const QString& alias, const QString& file, DbSchema schema)
+{
+    if (!CreaFileDatabase(file)) return false;
+    if (!Workspace::predefinito().apri(alias, file)) return false;
+    return bool(CreaSchema(schema, Database(alias)));
+}
+
+// Peak resident memory of this process, in kB.
+inline long PiccoMemoria()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& riga : f.readAll().split('\n'))
+        if (riga.startsWith("VmHWM:")) return riga.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+inline double Mediana(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace banco
