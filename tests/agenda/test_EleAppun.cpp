@@ -10,7 +10,9 @@
 #include "app/Periodo.h"
 #include "app/Principale.h"
 #include "app/Stampe.h"
+#include "app/ui/Tasti.h"
 #include "clients/Clienti.h"
+#include "clients/Localita.h"
 #include "platform/DataOle.h"
 #include "platform/ui/MotoreStampa.h"
 #include "support/DatiDiProva.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -59,6 +62,7 @@ struct EleAppunTest : ::testing::Test {
 
     void SetUp() override
     {
+        InstallaGestoreTasti();
         gLarghezzaSchermo = 20000;
         gAltezzaSchermo = 15000;
         gIniProgramma = dati.iniProgramma();
@@ -491,4 +495,153 @@ TEST_F(EleAppunTest, EsportazioneAperteNelFoglioEStampa)
     const QByteArray atteso = Sorgente("tests/agenda/golden/Appuntam.txt");
     EXPECT_EQ(righe.join('\n').toStdString(), QString::fromUtf8(atteso).trimmed().toStdString());
     EXPECT_EQ(risposte.quanti(), 1);
+}
+
+TEST_F(EleAppunTest, DoppioClicPerColonnaEAgenda)
+{
+    EleAppun s;
+    MostraEAttiva(&s);
+    Clicca(&s, "CmdR(1)", 3);
+    const int r = rigaDi(s, "2", "S");
+    auto doppio = [&](int c) {
+        premi(s, r, c);
+        QTest::mouseDClick(s.griglia()->viewport(), Qt::LeftButton, {},
+                           s.griglia()->visualRect(s.griglia()->model()->index(r, c)).center());
+    };
+    risposte.poi(MbRisposta::Ok, "SitCliente: FUNZIONE NON ANCORA DISPONIBILE");
+    doppio(kColApRagsoc);
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_EQ(gCodCliente, 2);
+    ModaleScriptata modali;
+    qint32 aperto = 0;
+    modali.poi([&](QDialog*) {
+        aperto = gCodCliente;
+        gDatiVariati = true;
+        return 0;
+    });
+    gDataDa = 5;
+    doppio(kColApTelefono);
+    EXPECT_EQ(modali.mostrate(), QStringList{"GesCliC"});
+    EXPECT_EQ(aperto, 2);
+    EXPECT_EQ(gDataDa, 0);
+    EXPECT_FALSE(gDatiVariati) << "the list was rebuilt";
+    // The agenda from the menu bar on the day of the row last pressed.
+    const int periodoPrima = gPeriodoDefault;
+    gPeriodoDefault = 2;
+    risposte.poi(MbRisposta::Ok, "GAgenda: FUNZIONE NON ANCORA DISPONIBILE");
+    s.barraMenu()->actions().at(2)->trigger();
+    EXPECT_EQ(gDataDa, DataOle(2026, 3, 20));
+    EXPECT_EQ(gPeriodo, 2);
+    gPeriodoDefault = periodoPrima;
+    EXPECT_EQ(risposte.rimasti(), 0);
+}
+
+TEST_F(EleAppunTest, IlPickerDegliInterventiELaRicercaPerNome)
+{
+    EleAppun s;
+    MostraEAttiva(&s);
+    s.barraMenu()->actions().at(4)->trigger();
+    ASSERT_TRUE(s.pctGest()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), s.txt(9));
+    // A code that is not there.
+    risposte.poi(MbRisposta::Ok, "CODICE CLIENTE INESISTENTE");
+    Scrivi(s.txt(9), "55");
+    Lascia(s.txt(9), 3);
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_EQ(risposte.ultimo().titolo, TitoloErrore(9));
+    EXPECT_EQ(QApplication::focusWidget(), s.txt(9));
+    // One client of that name: taken.
+    Scrivi(s.txt(9), "");
+    Scrivi(s.txt(10), "ROSSI");
+    Lascia(s.txt(10), 3);
+    EXPECT_EQ(s.txt(9)->text(), "1");
+    EXPECT_EQ(s.txt(10)->text(), "ROSSI MARIO");
+    // The intervention picker, in description order; Enter takes the row.
+    s.txt(16)->setFocus();
+    QTest::qWait(10);
+    QTest::keyClick(s.txt(16), Qt::Key_F4);
+    ASSERT_TRUE(s.pctAzioni()->isVisible());
+    QTableView* g2 = s.griglia2();
+    ASSERT_EQ(g2->objectName(), "TDBGrid2");
+    EXPECT_EQ(QApplication::focusWidget(), g2);
+    EXPECT_EQ(g2->model()->data(g2->model()->index(0, 0)).toString(), "TEL");
+    QTest::keyClick(g2, Qt::Key_Return);
+    EXPECT_FALSE(s.pctAzioni()->isVisible());
+    EXPECT_EQ(s.txt(16)->text(), "TEL");
+    EXPECT_EQ(s.txt(17)->text(), "TELEFONATA");
+    EXPECT_EQ(QApplication::focusWidget(), s.txt(18));
+    Clicca(&s, "cmdCli(0)");
+    EXPECT_FALSE(s.pctGest()->isVisible());
+    EXPECT_TRUE(s.pctBase()->isEnabled());
+    EXPECT_EQ(gDbVisite.Valore("SELECT COUNT(*) FROM visite.Appuntamenti").toInt(), 3) << "USCITA writes nothing";
+}
+
+TEST_F(EleAppunTest, TastiEDateDelPeriodo)
+{
+    EleAppun s;
+    MostraEAttiva(&s);
+    s.txt(1)->setFocus();
+    QTest::qWait(10);
+    QTest::keyClick(s.txt(1), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), s.txt(2));
+    QTest::keyClick(s.txt(2), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), s.txt(3));
+    QTest::keyClick(s.txt(3), Qt::Key_Home);
+    EXPECT_EQ(QApplication::focusWidget(), s.txt(1));
+    QTest::keyClick(s.txt(1), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), s.txt(8)) << "the panel's boxes are hidden: from 1 up to 8";
+    // The spin buttons move a day; boxes that form no date count as today.
+    QTest::mouseClick(s.findChild<QToolButton*>("SpinButton1(1)Su"), Qt::LeftButton);
+    EXPECT_EQ(s.txt(4)->text() + s.txt(5)->text() + s.txt(6)->text(), "01052026");
+    s.txt(1)->setText("xx");
+    QTest::mouseClick(s.findChild<QToolButton*>("SpinButton1(0)Giu"), Qt::LeftButton);
+    EXPECT_EQ(s.txt(1)->text() + s.txt(2)->text() + s.txt(3)->text(), "09032026");
+    // A day above 31 is refused when the box is left.
+    risposte.poi(MbRisposta::Ok, "GIORNO INIZIALE ERRATO");
+    Scrivi(s.txt(1), "32");
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), s.txt(1));
+    Scrivi(s.txt(1), "31");
+    risposte.poi(MbRisposta::Ok, "DATA INIZIALE ERRATA");
+    Scrivi(s.txt(2), "02");
+    Lascia(s.txt(3), 3);
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), s.txt(1)) << "a wrong date sends the focus to its day";
+    // The place look-up takes the chosen place.
+    Scrivi(s.txt(1), "01");
+    ModaleScriptata modali;
+    modali.poi([](QDialog*) {
+        gLocLocalita = "ROMA";
+        return 0;
+    });
+    s.txt(8)->setFocus();
+    QTest::qWait(10);
+    ASSERT_EQ(QApplication::focusWidget(), s.txt(8));
+    QTest::keyClick(s.txt(8), Qt::Key_F4);
+    EXPECT_EQ(modali.mostrate(), QStringList{"GesLocalita"});
+    EXPECT_EQ(s.txt(8)->text(), "ROMA");
+    Clicca(&s, "CmdR(1)", 3);
+    EXPECT_EQ(colonna(s, kColApCodice), QStringList{"1"});
+}
+
+TEST_F(EleAppunTest, IlColoreDiUnTipoDiRigaSiScriveNellIni)
+{
+    EleAppun s;
+    MostraEAttiva(&s);
+    Clicca(&s, "CmdR(1)", 3);
+    ModaleScriptata modali;
+    modali.poi([](QDialog* d) {
+        static_cast<QColorDialog*>(d)->setCurrentColor(QColor(0, 0, 255));
+        return int(QDialog::Accepted);
+    });
+    Clicca(&s, "cmdColor(2)");
+    EXPECT_EQ(modali.mostrate(), QStringList{"ScegliColore"});
+    EXPECT_EQ(LeggiIni(gIniProgramma, "APPUNTAMENTI", "Colore2"), "16711680");
+    EXPECT_EQ(s.colore(2), 16711680u);
+    auto* m = s.griglia()->model();
+    EXPECT_EQ(m->data(m->index(0, kColApRagsoc), Qt::BackgroundRole).value<QColor>(), QColor(0, 0, 255));
+    // A cancelled dialog changes nothing.
+    modali.poi([](QDialog*) { return int(QDialog::Rejected); });
+    Clicca(&s, "cmdColor(2)");
+    EXPECT_EQ(s.colore(2), 16711680u);
 }

@@ -442,6 +442,7 @@ void EleAppun::impostaModo()
         }
         m_cmdAna->hide();
     }
+    for (int i : {7, 8}) InstallaTabSeCampoPieno(m_txt[i]);
     for (int i : {10, 16, 17, 18}) InstallaFiltro(m_txt[i], FiltraTastoMaiuscolo);
     for (int i : {9, 11, 12, 13, 14, 15}) InstallaFiltro(m_txt[i], FiltraTastoCifre);
 }

@@ -48,6 +48,7 @@ public:
     QFrame* pctGest() const { return m_pctGest; }
     QFrame* pctColonne() const { return m_pctColonne; }
     QFrame* pctAzioni() const { return m_pctAzioni; }
+    QTableView* griglia2() const { return m_griglia2; }
     QWidget* pctBase() const { return m_base; }
     QComboBox* cmbTipo() const { return m_cmbTipo; }
     QComboBox* cmbStato() const { return m_cmbStato; }

@@ -90,7 +90,7 @@ void EleAppun::costruisciPannelloGestione()
     for (int i = 9; i <= 18; ++i) m_txt[i]->setParent(m_pctGest);
     const int limiti[19] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 35, 2, 2, 4, 2, 2, 5, 100, 50};
     for (int i = 9; i <= 18; ++i) m_txt[i]->setMaxLength(limiti[i]);
-    for (int i : {9, 11, 12, 13, 14}) InstallaTabSeCampoPieno(m_txt[i]);
+    for (int i : {9, 10, 11, 12, 13, 14, 16, 17, 18}) InstallaTabSeCampoPieno(m_txt[i]);
     g->addWidget(new QLabel(QStringLiteral("Cliente"), m_pctGest), 1, 0);
     m_txt[9]->setFixedWidth(PixelDaTwips(960));
     g->addWidget(m_txt[9], 1, 1);
