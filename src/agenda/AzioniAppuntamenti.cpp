@@ -64,10 +64,11 @@ double MomentoAppuntamento(int giorno, int ore, int minuti) { return giorno + (o
 
 bool AppuntamentiDisponibili(EsitoDb* esito)
 {
+    // Prepared afresh each time: a Retry after a failure must really read again.
     EsitoDb e;
-    PrimoValoreAgenda(QStringLiteral("SELECT ApCliente, ApData, ApAzione, ApNote, ApStato, ApCausa, ApDelete, ApAnno "
-                                     "FROM visite.Appuntamenti LIMIT 1"),
-                      {}, &e);
+    gDbVisite.Query(QStringLiteral("SELECT ApCliente, ApData, ApAzione, ApNote, ApStato, ApCausa, ApDelete, ApAnno "
+                                   "FROM visite.Appuntamenti LIMIT 1"),
+                    {}, &e);
     if (esito) *esito = e;
     return e.ok;
 }

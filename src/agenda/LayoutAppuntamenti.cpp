@@ -63,7 +63,7 @@ QString TitoloElencoAppuntamenti(const QString& operatore, const QString& codice
 bool LayoutAppuntamentiDisponibili(EsitoDb* esito)
 {
     EsitoDb e;
-    PrimoValoreAgenda(QStringLiteral("SELECT Codice, Colonne, Quali FROM dati.TabEspApp LIMIT 1"), {}, &e);
+    gDbOperativo.Query(QStringLiteral("SELECT Codice, Colonne, Quali FROM dati.TabEspApp LIMIT 1"), {}, &e);
     if (esito) *esito = e;
     return e.ok;
 }

@@ -16,6 +16,7 @@
 #include "platform/DataOle.h"
 #include "platform/ui/MotoreStampa.h"
 #include "support/DatiDiProva.h"
+#include "support/LetturaNegata.h"
 #include "support/ModaleScriptata.h"
 #include "support/ProgrammiRegistrati.h"
 #include "support/RispostaScriptata.h"
@@ -644,4 +645,48 @@ TEST_F(EleAppunTest, IlColoreDiUnTipoDiRigaSiScriveNellIni)
     modali.poi([](QDialog*) { return int(QDialog::Rejected); });
     Clicca(&s, "cmdColor(2)");
     EXPECT_EQ(s.colore(2), 16711680u);
+}
+
+TEST_F(EleAppunTest, AppuntamentiIlleggibiliRiprovaOppureNonSiApre)
+{
+    // Retry reads again (and opens); Cancel leaves gNumErrore 9 and the list is never shown.
+    {
+        LetturaNegata negata("Appuntamenti", "ApCausa", 1);
+        risposte.poi(MbRisposta::Retry, "ERRORE IN APERTURA TABELLA 'APPUNTAMENTI'");
+        ModaleScriptata modali;
+        modali.poi([](QDialog*) { return 0; });
+        ApriAppuntamenti();
+        EXPECT_EQ(modali.mostrate(), QStringList{"EleAppun"});
+        EXPECT_EQ(risposte.ultimo().titolo, "ERRORE");
+    }
+    {
+        LetturaNegata negata("Appuntamenti", "ApCausa", 1);
+        risposte.poi(MbRisposta::Cancel, "ERRORE IN APERTURA TABELLA 'APPUNTAMENTI'");
+        ModaleScriptata modali;
+        ApriAppuntamenti();
+        EXPECT_TRUE(modali.mostrate().isEmpty());
+        EXPECT_EQ(gNumErrore, 0);
+    }
+    EXPECT_EQ(risposte.rimasti(), 0);
+}
+
+TEST_F(EleAppunTest, SenzaTabellaDeiLayoutValgonoLeImpostazioniDellIni)
+{
+    dati.ini("APPUNTAMENTI", "ALLTIPO", "VISITE");
+    dati.ini("APPUNTAMENTI", "ALLORDINE", "4");
+    dati.ini("APPUNTAMENTI", "Colonna2", "0");
+    esegui("INSERT INTO dati.TabEspApp (Codice, Colonne, Quali) VALUES ('VISITE', '1', '1000')");
+    LetturaNegata negata("TabEspApp", "Quali", 1);
+    EleAppun s;
+    MostraEAttiva(&s);
+    EXPECT_FALSE(s.cmbTipo()->isVisibleTo(s.pctColonne())) << "no combo, no saved layouts";
+    EXPECT_EQ(s.colonne(), "11011111111111111");
+    EXPECT_EQ(s.quali(), "0111");
+    EXPECT_EQ(s.ordine().colonna, 4);
+    EXPECT_TRUE(s.windowTitle().contains("Layout: VISITE"));
+    s.apriLayout();
+    Clicca(&s, "Command1(0)");
+    EXPECT_EQ(LeggiIni(gIniProgramma, "APPUNTAMENTI", "ALLTIPO"), "VISITE");
+    EXPECT_EQ(LeggiIni(gIniProgramma, "APPUNTAMENTI", "ALLORDINE"), "4");
+    EXPECT_EQ(gDbOperativo.Valore("SELECT Colonne FROM dati.TabEspApp").toString(), "1") << "the row is left alone";
 }

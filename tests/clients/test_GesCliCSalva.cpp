@@ -390,6 +390,8 @@ TEST_F(GesCliCSalvaTest, PairingsInterventionsAndAppointmentsOpenTheirScreensThe
     qint32 clienteElenco = 0;
     modali.poi([&](QDialog* d) {
         clienteElenco = d->findChild<QLineEdit*>("Txt(7)")->text().toInt();
+        // The record is open: the list's button to it stays hidden.
+        EXPECT_TRUE(d->findChild<QPushButton*>("cmdAna")->isHidden());
         gCodCliente = 0;
         return 0;
     });
