@@ -304,6 +304,26 @@ TEST_F(EleAppunTest, IlPannelloDeiLayoutAggiungeESovrascrive)
     EXPECT_TRUE(s.chkQuali(0)->isChecked());
     Clicca(&s, "Command1(1)");
     EXPECT_EQ(s.codiceLayout(), "VISITE") << "ABBANDONA puts back the code";
+
+    // In the combo: Del on a saved code asks (No keeps it), Enter confirms; letters in capitals.
+    s.apriLayout();
+    s.cmbTipo()->setEditText("CORTO");
+    QTest::qWait(10);
+    risposte.poi(MbRisposta::No, "CONFERMI LA CANCELLAZIONE DEL LAYOUT 'CORTO'");
+    QTest::keyClick(s.cmbTipo(), Qt::Key_Delete);
+    EXPECT_EQ(gDbOperativo.Valore("SELECT COUNT(*) FROM dati.TabEspApp").toInt(), 2);
+    EXPECT_EQ(s.cmbTipo()->currentText(), "CORTO");
+    risposte.poi(MbRisposta::Yes, "CONFERMI LA CANCELLAZIONE DEL LAYOUT 'CORTO'");
+    QTest::keyClick(s.cmbTipo(), Qt::Key_Delete);
+    EXPECT_EQ(gDbOperativo.Valore("SELECT COUNT(*) FROM dati.TabEspApp WHERE Codice = 'CORTO'").toInt(), 0);
+    EXPECT_EQ(s.cmbTipo()->count(), 1);
+    s.cmbTipo()->lineEdit()->clear();
+    QTest::keyClicks(s.cmbTipo(), "nuovo");
+    QTest::keyClick(s.cmbTipo(), Qt::Key_Return);
+    EXPECT_FALSE(s.pctColonne()->isVisible());
+    EXPECT_EQ(s.codiceLayout(), "NUOVO");
+    EXPECT_EQ(gDbOperativo.Valore("SELECT COUNT(*) FROM dati.TabEspApp WHERE Codice = 'NUOVO'").toInt(), 1);
+    EXPECT_EQ(risposte.rimasti(), 0);
 }
 
 TEST_F(EleAppunTest, MenuDiRigaStatiECancellazioni)

@@ -698,7 +698,7 @@ void EleAppun::doppioClic()
     if (gDatiVariati) CostruisciElencoAppuntamenti();
 }
 
-void EleAppun::griglia_fuoco()
+void EleAppun::grigliaFuoco()
 {
     if (m_modello->rowCount() > 0) return;
     MsgBox(QStringLiteral("Nessun Appuntamento impostato!"), MbPulsanti::Ok, MbIcona::Critica,
@@ -793,6 +793,13 @@ bool EleAppun::keyPreview(QKeyEvent* e)
             abbandonaLayout();
             return true;
         }
+        QWidget* f = QApplication::focusWidget();
+        if (f != m_cmbTipo && f != m_cmbTipo->lineEdit()) return false;
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            confermaLayout();
+            return true;
+        }
+        if (k == Qt::Key_Delete) return cancellaLayout();
         return false;
     }
     if (m_pctAzioni->isVisible()) {
@@ -830,7 +837,7 @@ bool EleAppun::eventFilter(QObject* o, QEvent* e)
             SelezionaTesto(m_txt[n]);
         } else if (o == m_griglia) {
             QTimer::singleShot(0, this, [this] {
-                if (QApplication::focusWidget() == m_griglia) griglia_fuoco();
+                if (QApplication::focusWidget() == m_griglia) grigliaFuoco();
             });
         }
     }
@@ -866,23 +873,6 @@ bool EleAppun::eventFilter(QObject* o, QEvent* e)
         if (!m_pressoInterventi) QTimer::singleShot(0, this, [this] {
                 if (QApplication::focusWidget() != m_griglia2) m_pctAzioni->hide();
             });
-    }
-    if (e->type() == QEvent::KeyPress && o == m_cmbTipo) {
-        auto* ke = static_cast<QKeyEvent*>(e);
-        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-            confermaLayout();
-            return true;
-        }
-        if (ke->key() == Qt::Key_Delete) {
-            const QString codice = m_cmbTipo->currentText().trimmed();
-            if (codice.isEmpty() || !LeggiLayoutAppuntamenti(codice).trovato) return false;
-            if (MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL LAYOUT '") + codice + QLatin1Char('\''),
-                       MbPulsanti::YesNo, MbIcona::Domanda, QStringLiteral("CANCELLAZIONE")) == MbRisposta::Yes) {
-                EliminaLayoutAppuntamenti(codice);
-                RiempiLayoutAppuntamenti();
-            }
-            return true;
-        }
     }
     return Schermata::eventFilter(o, e);
 }
@@ -1019,6 +1009,19 @@ void EleAppun::RiempiLayoutAppuntamenti()
         if (m_cmbTipo->itemText(i).trimmed() == m_codice) scelto = i;
     m_cmbTipo->setCurrentIndex(scelto);
     if (scelto < 0) m_cmbTipo->setEditText(QString());
+}
+
+bool EleAppun::cancellaLayout()
+{
+    // Del on a code that is no saved layout is an ordinary key of the box.
+    const QString codice = m_cmbTipo->currentText().trimmed();
+    if (codice.isEmpty() || !LeggiLayoutAppuntamenti(codice).trovato) return false;
+    if (MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL LAYOUT '") + codice + QLatin1Char('\''), MbPulsanti::YesNo,
+               MbIcona::Domanda, QStringLiteral("CANCELLAZIONE")) == MbRisposta::Yes) {
+        EliminaLayoutAppuntamenti(codice);
+        RiempiLayoutAppuntamenti();
+    }
+    return true;
 }
 
 void EleAppun::apriLayout()

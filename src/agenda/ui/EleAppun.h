@@ -122,7 +122,8 @@ private:
     void opzioneCambiata(int i);
     void chiudiPannello();
     void datiCliente();
-    void griglia_fuoco();
+    void grigliaFuoco();
+    bool cancellaLayout();
     bool apriSchermata(const QString& nome);
     QLineEdit* boxDelFocus() const;
     int numeroBox(const QObject* o) const;

@@ -238,9 +238,14 @@ void EleAppun::costruisciPannelloColonne()
     m_cmbTipo->setObjectName(QStringLiteral("cmbTipo"));
     m_cmbTipo->setEditable(true);
     m_cmbTipo->setInsertPolicy(QComboBox::NoInsert);
-    InstallaFiltro(m_cmbTipo->lineEdit(), FiltraTastoMaiuscolo);
-    m_cmbTipo->installEventFilter(this);
-    m_cmbTipo->lineEdit()->installEventFilter(this);
+    // Codes in capitals, whichever of the combo and its box the keys reach.
+    QLineEdit* codice = m_cmbTipo->lineEdit();
+    connect(codice, &QLineEdit::textEdited, this, [codice](const QString& t) {
+        if (t == t.toUpper()) return;
+        const int dove = codice->cursorPosition();
+        codice->setText(t.toUpper());
+        codice->setCursorPosition(dove);
+    });
     connect(m_cmbTipo, &QComboBox::textActivated, this, [this](const QString& t) { scegliLayout(t); });
     l->addWidget(m_cmbTipo);
     auto* b = new QHBoxLayout;
