@@ -529,12 +529,16 @@ TEST_F(EleAppunTest, DoppioClicPerColonnaEAgenda)
         QTest::mouseDClick(s.griglia()->viewport(), Qt::LeftButton, {},
                            s.griglia()->visualRect(s.griglia()->model()->index(r, c)).center());
     };
-    risposte.poi(MbRisposta::Ok, "SitCliente: FUNZIONE NON ANCORA DISPONIBILE");
-    doppio(kColApRagsoc);
-    EXPECT_EQ(risposte.rimasti(), 0);
-    EXPECT_EQ(gCodCliente, 2);
     ModaleScriptata modali;
     qint32 aperto = 0;
+    modali.poi([&](QDialog*) {
+        aperto = gCodCliente;
+        return 0;
+    });
+    gDataDa = 5;
+    doppio(kColApRagsoc);
+    EXPECT_EQ(modali.mostrate(), QStringList{"SitCliente"});
+    EXPECT_EQ(aperto, 2);
     modali.poi([&](QDialog*) {
         aperto = gCodCliente;
         gDatiVariati = true;
@@ -542,7 +546,7 @@ TEST_F(EleAppunTest, DoppioClicPerColonnaEAgenda)
     });
     gDataDa = 5;
     doppio(kColApTelefono);
-    EXPECT_EQ(modali.mostrate(), QStringList{"GesCliC"});
+    EXPECT_EQ(modali.mostrate(), (QStringList{"SitCliente", "GesCliC"}));
     EXPECT_EQ(aperto, 2);
     EXPECT_EQ(gDataDa, 0);
     EXPECT_FALSE(gDatiVariati) << "the list was rebuilt";
