@@ -622,7 +622,6 @@ void EleAppun::OrdinaElencoAppuntamenti()
 {
     m_clausole = ClausoleOrdineAppuntamenti(m_chkQuali[3]->isChecked(), m_ordine);
     m_modello->setQuery(SqlElencoAppuntamenti(m_clausole), Workspace::predefinito().connessione());
-    while (m_modello->canFetchMore()) m_modello->fetchMore();
     for (int c = 0; c < kColonneAppuntamenti; ++c) {
         m_modello->setHeaderData(c, Qt::Horizontal, QString::fromLatin1(ColonnaAppuntamenti(c).titolo));
         QString tip;
