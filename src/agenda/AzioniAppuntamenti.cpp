@@ -48,20 +48,6 @@ bool stessaChiave(const ChiaveAppuntamento& a, const ChiaveAppuntamento& b)
 
 } // namespace
 
-QList<StatoAppuntamento> StatiAppuntamento(EsitoDb* esito)
-{
-    QList<StatoAppuntamento> r;
-    QSqlQuery q = gDbOperativo.Query(
-        QStringLiteral("SELECT Codice, Descrizione FROM dati.tabStatiApp ORDER BY Codice"), {}, esito);
-    while (q.next()) {
-        const QString codice = q.value(0).toString();
-        if (codice != QLatin1String("#")) r.append({codice, q.value(1).toString()});
-    }
-    return r;
-}
-
-double MomentoAppuntamento(int giorno, int ore, int minuti) { return giorno + (ore * 60 + minuti) / 1440.0; }
-
 bool AppuntamentiDisponibili(EsitoDb* esito)
 {
     // Prepared afresh each time: a Retry after a failure must really read again.
@@ -71,11 +57,6 @@ bool AppuntamentiDisponibili(EsitoDb* esito)
                     {}, &e);
     if (esito) *esito = e;
     return e.ok;
-}
-
-EsitoDb CambiaStatoAppuntamento(const ChiaveAppuntamento& k, const QString& stato)
-{
-    return suRiga(k, QStringLiteral("UPDATE visite.Appuntamenti SET ApStato = ? WHERE rowid = ?"), {stato});
 }
 
 EsitoDb CancellaAppuntamento(const ChiaveAppuntamento& k)

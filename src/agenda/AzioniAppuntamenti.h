@@ -1,6 +1,6 @@
 #pragma once
-// The writes of the planning list on Appuntamenti: the state of an appointment, its logical
-// deletion, the logical deletion of a periodic-visit template, and the save of the appointment
+// The writes of the planning list on Appuntamenti (the state change is the agenda's,
+// agenda/Agenda.h): the logical deletion of an appointment, the logical deletion of a periodic-visit template, and the save of the appointment
 // panel (added or changed by its key, then the template it came from marked for the year, or the
 // appointment it replaced removed), each in one transaction. An appointment is found by client,
 // moment and reason; moments closer than half a second are the same moment, whoever computed
@@ -12,16 +12,6 @@
 #include <QString>
 #include <QtGlobal>
 
-// The states offered (tabStatiApp in code order, without "#", the mark of a cut appointment).
-struct StatoAppuntamento {
-    QString codice;
-    QString descrizione;
-};
-QList<StatoAppuntamento> StatiAppuntamento(EsitoDb* esito = nullptr);
-
-// The day number with the time of day as its fraction.
-double MomentoAppuntamento(int giorno, int ore, int minuti);
-
 struct ChiaveAppuntamento {
     qint32 cliente = 0;
     double data = 0;  // a moment; a template's is the first of its month in 1900
@@ -31,8 +21,6 @@ struct ChiaveAppuntamento {
 // Whether Appuntamenti can be read.
 bool AppuntamentiDisponibili(EsitoDb* esito = nullptr);
 
-// The state of the appointment of that key becomes the code; righe 0 when there is none.
-EsitoDb CambiaStatoAppuntamento(const ChiaveAppuntamento& k, const QString& stato);
 // ApDelete "S" on the appointment of that key; righe 0 when there is none.
 EsitoDb CancellaAppuntamento(const ChiaveAppuntamento& k);
 // ApDelete "S" on the client's template of the month (1 to 12) with that reason; righe 0 when none.

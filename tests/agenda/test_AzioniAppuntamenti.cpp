@@ -1,7 +1,9 @@
-// The planning list's writes on Appuntamenti and its layouts: the state and the deletions by key,
+// The planning list's writes on Appuntamenti and its layouts: the state (the agenda's) and the
+// deletions by key,
 // the save of a define (the template's year mark), of a modify in place and of a move (the old
 // row removed, or kept whole when the removal fails), a deleted key revived; the layout rows of
 // TabEspApp and the ini settings with their defaults.
+#include "agenda/Agenda.h"
 #include "agenda/AzioniAppuntamenti.h"
 #include "agenda/Interventi.h"
 #include "agenda/LayoutAppuntamenti.h"
@@ -52,16 +54,16 @@ struct AzioniAppuntamentiTest : ::testing::Test {
 
 TEST_F(AzioniAppuntamentiTest, StatiEScritturePerChiave)
 {
-    const QList<StatoAppuntamento> stati = StatiAppuntamento();
-    ASSERT_EQ(stati.size(), 2) << "the cut mark is never offered";
-    EXPECT_EQ(stati[0].codice, "A");
-    EXPECT_EQ(stati[1].descrizione, "FATTO");
     EXPECT_TRUE(AppuntamentiDisponibili());
 
     // The moment computed another way is the same moment.
     ChiaveAppuntamento k = appuntamento();
-    k.data = MomentoAppuntamento(int(giorno), 10, 0) + 1e-9;
-    EXPECT_EQ(CambiaStatoAppuntamento(k, "F").righe, 1);
+    k.data = MomentoAgenda(int(giorno), "10:00") + 1e-9;
+    AppuntamentoAgenda a;
+    a.cliente = k.cliente;
+    a.momento = k.data;
+    a.azione = k.azione;
+    EXPECT_EQ(CambiaStatoAppuntamento(a, "F").righe, 1);
     EXPECT_EQ(CausaAppuntamento(k), "PERCHE");
     k.azione = "tel";
     EXPECT_EQ(CancellaAppuntamento(k).righe, 1);
@@ -80,7 +82,7 @@ TEST_F(AzioniAppuntamentiTest, DefinizioneSegnaIlModelloDelMeseDellaRiga)
     // A May periodic row defined for 10/06/2026 at 08:00: the appointment is added with year
     // mark 0, the May template (not June's, not client 2's) gets 26.
     SalvataggioAppuntamento s;
-    s.chiave = {1, MomentoAppuntamento(int(giorno), 8, 0), "VIS"};
+    s.chiave = {1, MomentoAgenda(int(giorno), "08:00"), "VIS"};
     s.note = " VISITA ";
     s.stato = "A";
     s.causa = "";

@@ -553,10 +553,23 @@ TEST_F(EleAppunTest, DoppioClicPerColonnaEAgenda)
     // The agenda from the menu bar on the day of the row last pressed.
     const int periodoPrima = gPeriodoDefault;
     gPeriodoDefault = 2;
-    risposte.poi(MbRisposta::Ok, "GAgenda: FUNZIONE NON ANCORA DISPONIBILE");
+    int giornoAgenda = 0;
+    modali.poi([&](QDialog*) {
+        giornoAgenda = gDataDa;
+        return 0;
+    });
     s.barraMenu()->actions().at(2)->trigger();
-    EXPECT_EQ(gDataDa, DataOle(2026, 3, 20));
+    EXPECT_EQ(modali.mostrate().last(), "GAgenda");
+    EXPECT_EQ(giornoAgenda, DataOle(2026, 3, 20));
     EXPECT_EQ(gPeriodo, 2);
+    // From a row's menu: the row's day.
+    premi(s, rigaDi(s, "1", "S"), kColApRagsoc, Qt::RightButton);
+    modali.poi([&](QDialog*) {
+        giornoAgenda = gDataDa;
+        return 0;
+    });
+    scegli(s.menuAppuntamento(), "MuS_Agenda");
+    EXPECT_EQ(giornoAgenda, DataOle(2026, 3, 12));
     gPeriodoDefault = periodoPrima;
     EXPECT_EQ(risposte.rimasti(), 0);
 }

@@ -1,5 +1,6 @@
 #include "agenda/ui/EleAppun.h"
 
+#include "agenda/Agenda.h"
 #include "agenda/Interventi.h"
 #include "agenda/ui/AggAzion.h"
 #include "app/Archivi.h"
@@ -922,9 +923,9 @@ bool EleAppun::ControllaCampoAppuntamenti(int n)
         break;
     case 10:
         if (t.isEmpty() && m_txt[9]->text().trimmed().isEmpty()) {
-            LeggiNomeCliente(kCodiceClienteMassimo);
-            m_clientePannello = kCodiceClienteMassimo;
-            m_txt[9]->setText(QString::number(kCodiceClienteMassimo));
+            LeggiNomeCliente(kClienteGenerico);
+            m_clientePannello = kClienteGenerico;
+            m_txt[9]->setText(QString::number(kClienteGenerico));
             m_txt[10]->setText(gCliente.CliRagsoc.trimmed());
         } else if (!t.isEmpty() && m_txt[10]->text() != m_allIngresso[10]) {
             saltaControllo();

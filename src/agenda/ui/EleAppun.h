@@ -195,7 +195,6 @@ private:
     ModoPannello m_modo = ModoPannello::Nuovo;
     qint32 m_clientePannello = 0;
     QString m_allIngresso[19];
-    QList<StatoAppuntamento> m_stati;
     bool m_caricamento = false;
     bool m_chiudi = false;
     bool m_pressoInterventi = false;

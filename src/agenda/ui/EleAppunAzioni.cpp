@@ -1,6 +1,7 @@
 // The planning list's floating panels and row actions: the appointment panel pctGest with its
 // three modes and its save, the intervention picker, the layout panel, the row menus and the
 // agenda.
+#include "agenda/Agenda.h"
 #include "agenda/Interventi.h"
 #include "agenda/ui/AggAzion.h"
 #include "agenda/ui/EleAppun.h"
@@ -266,18 +267,18 @@ void EleAppun::costruisciPannelloColonne()
 
 void EleAppun::leggiStati()
 {
-    m_stati = StatiAppuntamento();
+    const QStringList voci = VociStatiAgenda();
     m_cmbStato->clear();
     m_menuApp->clear();
     m_azioniStato.clear();
-    for (int k = 0; k < m_stati.size(); ++k) {
-        const QString voce = m_stati[k].codice + QLatin1Char('=') + m_stati[k].descrizione;
+    for (int k = 0; k < voci.size(); ++k) {
+        const QString& voce = voci[k];
+        const QString codice = voce.section(QLatin1Char('='), 0, 0);
         m_cmbStato->addItem(voce);
         QAction* a = m_menuApp->addAction(QLatin1Char('&') + voce);
         a->setObjectName(QStringLiteral("MuS_Stato(%1)").arg(k));
         a->setCheckable(true);
-        a->setData(m_stati[k].codice);
-        const QString codice = m_stati[k].codice;
+        a->setData(codice);
         connect(a, &QAction::triggered, this, [this, codice] { cambiaStato(codice); });
         m_azioniStato << a;
     }
@@ -312,7 +313,11 @@ ChiaveAppuntamento EleAppun::chiaveRiga() const { return {m_riga.cliente, m_riga
 void EleAppun::cambiaStato(const QString& codice)
 {
     if (m_riga.cliente == 0 || codice == m_riga.stato.trimmed()) return;
-    const EsitoDb e = CambiaStatoAppuntamento(chiaveRiga(), codice);
+    AppuntamentoAgenda a;
+    a.cliente = m_riga.cliente;
+    a.momento = m_riga.data;
+    a.azione = m_riga.codice;
+    const EsitoDb e = CambiaStatoAppuntamento(a, codice);
     if (e && e.righe > 0) CostruisciElencoAppuntamenti();
 }
 
@@ -463,7 +468,7 @@ void EleAppun::confermaPannello()
     const int h = ore.toInt(&okOre), m = minuti.toInt(&okMinuti);
     const bool orario = okOre && okMinuti && h >= 0 && h <= 23 && m >= 0 && m <= 59;
     SalvataggioAppuntamento s;
-    s.chiave = {m_clientePannello, orario ? MomentoAppuntamento(giorno, h, m) : double(DataOle(Oggi())), m_txt[16]->text()};
+    s.chiave = {m_clientePannello, orario ? MomentoAgenda(giorno, QString::asprintf("%02d:%02d", h, m)) : double(DataOle(Oggi())), m_txt[16]->text()};
     s.note = m_txt[17]->text();
     s.causa = m_txt[18]->text();
     s.stato = m_cmbStato->currentIndex() >= 0 ? m_cmbStato->currentText().left(1) : QStringLiteral("A");
