@@ -1,5 +1,7 @@
 #include "platform/Report.h"
 
+#include "platform/DataOle.h"
+
 #include "platform/Database.h"
 #include "platform/Profilo.h"
 
@@ -56,7 +58,9 @@ bool LeggiCampo(const QString& valore, bool corpo, CampoReport& c, QString& moti
             }
             c.allineamento = a.at(0);
         }
-        if (p.size() > 4 && !p.at(4).trimmed().isEmpty()) {
+        if (p.size() > 4 && p.at(4).trimmed().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0) {
+            c.decimali = kFormatoDataReport;
+        } else if (p.size() > 4 && !p.at(4).trimmed().isEmpty()) {
             bool ok = false;
             c.decimali = p.at(4).trimmed().toInt(&ok);
             if (!ok || c.decimali < 0 || c.decimali > 10) {
@@ -73,7 +77,9 @@ bool LeggiCampo(const QString& valore, bool corpo, CampoReport& c, QString& moti
         c.tabella = rif.left(punto);
         c.campo = rif.mid(punto + 1);
         c.allineamento = QLatin1Char('D');
-        if (p.size() > 2 && !p.at(2).trimmed().isEmpty()) {
+        if (p.size() > 2 && p.at(2).trimmed().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0) {
+            c.decimali = kFormatoDataReport;
+        } else if (p.size() > 2 && !p.at(2).trimmed().isEmpty()) {
             bool ok = false;
             c.decimali = p.at(2).trimmed().toInt(&ok);
             if (!ok || c.decimali < 0 || c.decimali > 10) {
@@ -496,6 +502,22 @@ bool CaricaDatiReport(const DefReport& def, const QStringList& posizioni, const 
 QString TestoValore(const QVariant& v, int decimali)
 {
     if (v.isNull() || !v.isValid()) return {};
+    if (decimali == kFormatoDataReport) {
+        // A day number, with the time of day as its fraction; 0 is no date.
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok || !std::isfinite(d) || d == 0) return {};
+        int giorno = int(std::floor(d));
+        int minuti = int(std::lround((d - giorno) * 1440.0));
+        if (minuti >= 1440) {
+            ++giorno;
+            minuti = 0;
+        }
+        QString t = DaDataOle(giorno).toString(QStringLiteral("dd/MM/yyyy"));
+        if (minuti > 0)
+            t += QStringLiteral(" %1:%2").arg(minuti / 60, 2, 10, QLatin1Char('0')).arg(minuti % 60, 2, 10, QLatin1Char('0'));
+        return t;
+    }
     if (decimali >= 0) {
         bool ok = false;
         const double d = v.toDouble(&ok);

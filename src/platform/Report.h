@@ -9,6 +9,9 @@
 #include <QVariant>
 #include <QVariantList>
 
+// The format of a value that is a day number (with the time of day as its fraction).
+inline constexpr int kFormatoDataReport = -2;
+
 // One printed value: a label and the table field it comes from.
 struct CampoReport {
     QString etichetta;
@@ -16,7 +19,7 @@ struct CampoReport {
     QString campo;
     double larghezza = 10; // body columns: relative width
     QChar allineamento = QLatin1Char('S'); // S left, D right, C centre
-    int decimali = -1;     // numbers: decimals shown; -1 prints the value as it is
+    int decimali = -1;     // numbers: decimals shown; -1 prints the value as it is; kFormatoDataReport a date
 };
 
 struct TabellaReport {

@@ -357,7 +357,7 @@ TEST_F(GesCliCSalvaTest, GroupsOfTwoAndThreeAreFormedAndDissolvedThroughTheGroup
     EXPECT_EQ(risposte.rimasti(), 0);
 }
 
-TEST_F(GesCliCSalvaTest, PairingsAndInterventionsOpenTheirScreensTheOthersAreNotAvailableYet)
+TEST_F(GesCliCSalvaTest, PairingsInterventionsAndAppointmentsOpenTheirScreensTheVisitRecordIsNotAvailableYet)
 {
     cliente(1, "ROSSI MARIO");
     esegui("INSERT INTO visite.TabAzioni (TbaCodice, TbaDescrizione) VALUES ('VIS', 'VISITA')");
@@ -386,11 +386,22 @@ TEST_F(GesCliCSalvaTest, PairingsAndInterventionsOpenTheirScreensTheOthersAreNot
     modali.poi([](QDialog*) { return 0; });
     clic(s.laterale(GesCliC::kInterventi));
     EXPECT_EQ(modali.mostrate(), (QStringList{"InsAssis", "Abbinamenti", "InsAzion"}));
-    for (auto l : {GesCliC::kAppuntamenti, GesCliC::kVisite}) {
-        risposte.poi(MbRisposta::Ok, "FUNZIONE NON ANCORA DISPONIBILE");
-        clic(s.laterale(l));
-        EXPECT_EQ(risposte.rimasti(), 0) << int(l);
-    }
+    // The planning list opens on the record's client, which stays the current one afterwards.
+    qint32 clienteElenco = 0;
+    modali.poi([&](QDialog* d) {
+        clienteElenco = d->findChild<QLineEdit*>("Txt(7)")->text().toInt();
+        // The record is open: the list's button to it stays hidden.
+        EXPECT_TRUE(d->findChild<QPushButton*>("cmdAna")->isHidden());
+        gCodCliente = 0;
+        return 0;
+    });
+    clic(s.laterale(GesCliC::kAppuntamenti));
+    EXPECT_EQ(modali.mostrate().last(), "EleAppun");
+    EXPECT_EQ(clienteElenco, 1);
+    EXPECT_EQ(gCodCliente, 1);
+    risposte.poi(MbRisposta::Ok, "FUNZIONE NON ANCORA DISPONIBILE");
+    clic(s.laterale(GesCliC::kVisite));
+    EXPECT_EQ(risposte.rimasti(), 0);
     EXPECT_EQ(gCodCliente, 1);
 }
 

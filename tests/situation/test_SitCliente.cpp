@@ -752,7 +752,6 @@ TEST_F(SitClienteTest, EveryEntryOpensItsScreenWithTheHandOverOrSaysItIsNotAvail
         {"Msc_CopiaMov", "CopiaMov: FUNZIONE NON ANCORA DISPONIBILE", -1},
         {"Msc_Pensione", "Pensioni: FUNZIONE NON ANCORA DISPONIBILE", -1},
         {"Msc_SitAnnua", "SitAnnua: FUNZIONE NON ANCORA DISPONIBILE", -1},
-        {"Msc_Appuntamento", "EleAppun: FUNZIONE NON ANCORA DISPONIBILE", -1},
         {"Msc_ECCliente", "1) Estratto conto Cliente: FUNZIONE NON ANCORA DISPONIBILE", -1},
         {"Msc_Memo", "Memorizza: FUNZIONE NON ANCORA DISPONIBILE", -1},
         {"Mu_torta", "Torte: FUNZIONE NON ANCORA DISPONIBILE", -1},
@@ -775,11 +774,25 @@ TEST_F(SitClienteTest, EveryEntryOpensItsScreenWithTheHandOverOrSaysItIsNotAvail
             EXPECT_EQ(gDataA, sc->stato().dataValutazione);
             EXPECT_EQ(gCodCliente, 10);
         }
-        if (QString(c.voce) == "Msc_Appuntamento") {
-            EXPECT_EQ(gDataDa, dt(2025, 3, 15));
-            EXPECT_EQ(gDataA, 0);
-        }
     }
+
+    // The appointments: the planning list of the situation's client, today and 0 handed over.
+    QString clienteElenco;
+    int daElenco = -1, aElenco = -1;
+    modali.poi([&](QDialog* d) {
+        clienteElenco = d->findChild<QLineEdit*>("Txt(7)")->text();
+        daElenco = gDataDa;
+        aElenco = gDataA;
+        return 0;
+    });
+    gDataDa = gDataA = -1;
+    sc->voce("Msc_Appuntamento")->trigger();
+    riattiva();
+    EXPECT_EQ(modali.mostrate().last(), "EleAppun");
+    EXPECT_EQ(clienteElenco, "10");
+    EXPECT_EQ(daElenco, dt(2025, 3, 15));
+    EXPECT_EQ(aElenco, 0);
+    EXPECT_EQ(gCodCliente, 10);
 
     // A double click on an intervention opens the client's interventions too.
     modali.poi([](QDialog*) { return 0; });

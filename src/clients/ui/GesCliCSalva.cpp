@@ -1,11 +1,13 @@
 #include "clients/ui/GesCliCSalva.h"
 
 #include "agenda/ui/Abbinamenti.h"
+#include "agenda/ui/EleAppun.h"
 #include "agenda/ui/InsAssis.h"
 #include "agenda/ui/InsAzion.h"
 #include "app/Archivi.h"
 #include "app/Avvio.h"
 #include "app/Comune.h"
+#include "app/Periodo.h"
 #include "app/Stampe.h"
 #include "app/Utilita.h"
 #include "app/ui/Gstampe.h"
@@ -335,7 +337,17 @@ void GesCliCSalva::comandoLaterale(Laterale l)
         MostraModale(&interventi);
         break;
     }
-    case kAppuntamenti: nonDisponibile(QStringLiteral("APPUNTAMENTI")); break;
+    case kAppuntamenti: {
+        impostaSalto(true);
+        // The list works on the record's client and may leave another one current.
+        const qint32 cliente = gCodCliente;
+        gDataDa = 0;
+        gDataA = 0;
+        ApriAppuntamenti(this);
+        gCodCliente = cliente;
+        if (cliente > 0) LeggiCliente(cliente);
+        break;
+    }
     case kVisite: nonDisponibile(QStringLiteral("SCHEDA VISITE")); break;
     default: break;
     }

@@ -1,6 +1,7 @@
 #include "situation/ui/SitCliente.h"
 
 #include "agenda/Interventi.h"
+#include "agenda/ui/EleAppun.h"
 #include "agenda/ui/InsAzion.h"
 #include "app/Archivi.h"
 #include "app/Avvio.h"
@@ -1189,7 +1190,10 @@ void SitCliente::appuntamento()
 
 void SitCliente::ApriAppuntamenti()
 {
-    nonDisponibile(QStringLiteral("EleAppun"));
+    // The planning list of the situation's client; it may leave another client current.
+    gCodCliente = codiceBox();
+    ::ApriAppuntamenti(this);
+    gCodCliente = codiceBox();
 }
 
 void SitCliente::intervento()
