@@ -163,12 +163,14 @@ EsitoDb scriviSaldo(const QString& tabella, const SaldoMandato& s, int inizio, i
     // A unit value of 0 cannot take the coupon into units.
     if (rateo > 0 && indice != 0) quote = Arrotonda(quote + rateo / indice, 3);
     const double importo = Arrotonda(quote * indice, 2);
+    const qint32 codice = NuovoCodiceTransitorio(tabella, &e);
+    if (!e.ok) return e;
     QStringList segnaposti;
     for (int i = 0; i < CampiMovimenti().size(); ++i) segnaposti << QStringLiteral("?");
     return gDbLavoro.Execute(QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
                                  .arg(tabella, CampiMovimenti().join(QStringLiteral(", ")),
                                       segnaposti.join(QStringLiteral(", "))),
-                             {NuovoCodiceTransitorio(tabella), s.mandato, gCauSaldoIniPiu, inizio, quote, gValutaBase,
+                             {codice, s.mandato, gCauSaldoIniPiu, inizio, quote, gValutaBase,
                               importo, 0.0, 0.0, gValutaBase, indice, 1.0, importo, indice, kMovSaldoIniziale});
 }
 
@@ -199,22 +201,37 @@ QString TabellaTransitoria(const QString& nome)
     return {};
 }
 
-qint32 NuovoCodiceMovimento()
+namespace {
+// The first column of the read's one row as a code; 0 for no row. A failed read comes back in
+// esito: a write must not go on with a code taken from a table it could not read.
+qint32 codiceLetto(QSqlQuery& q, EsitoDb e, EsitoDb* esito)
+{
+    qint32 h = 0;
+    if (e.ok) {
+        if (q.next()) h = qint32(q.value(0).toLongLong());
+        else e = Database::FineLettura(q);
+    }
+    if (esito) *esito = e;
+    return h;
+}
+} // namespace
+
+qint32 NuovoCodiceMovimento(EsitoDb* esito)
 {
     EsitoDb e;
     QSqlQuery q = gDbOperativo.Query(kSqlUltimoCodice, {}, &e);
-    const qint32 h = (e.ok && q.next()) ? qint32(q.value(0).toLongLong()) : 0;
-    return h + 1;
+    return codiceLetto(q, e, esito) + 1;
 }
 
-qint32 NuovoCodiceTransitorio(const QString& tabella)
+qint32 NuovoCodiceTransitorio(const QString& tabella, EsitoDb* esito)
 {
     const QString t = TabellaTransitoria(tabella);
+    if (esito) *esito = EsitoDb{};
     if (t.isEmpty()) return kPrimoCodiceTransitorio;
     EsitoDb e;
     QSqlQuery q = gDbLavoro.Query(QStringLiteral("SELECT MAX(MovCodice) FROM main.%1 WHERE MovCodice <= ?").arg(t),
                                   {kCodiceMassimo}, &e);
-    qint32 h = (e.ok && q.next()) ? qint32(q.value(0).toLongLong()) : 0;
+    qint32 h = codiceLetto(q, e, esito);
     if (h < kLimiteCodiciReali) h += kLimiteCodiciReali;
     return h + 1;
 }

@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <cstdio>
+
 QStringList IstantaneaDatabase()
 {
     QSqlDatabase c = Workspace::predefinito().connessione();
@@ -63,6 +65,9 @@ EsitoPercorsoGuasti PercorriGuasti(const std::function<bool()>& scrivi,
         }
         if (!scattato) {
             esito.istruzioni = istruzioni;
+            // The figures of the walk, for the record of what was covered.
+            ::testing::Test::RecordProperty("passi", esito.passi);
+            std::printf("[ guasti  ] %d failed runs, %d statements in the write\n", esito.passi, istruzioni);
             return esito;
         }
         ++esito.passi;
