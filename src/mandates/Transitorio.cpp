@@ -155,9 +155,11 @@ struct SaldoMandato {
 // The opening row of one mandate.
 EsitoDb scriviSaldo(const QString& tabella, const SaldoMandato& s, int inizio, int dataCedole)
 {
-    const double indice = ValoreIndiceAllaData(s.prodotto, inizio - 1);
-    double quote = Arrotonda(s.quote, 3);
     EsitoDb e;
+    // A unit value that could not be read must not value the row at 1.
+    const double indice = ValoreIndiceAllaData(s.prodotto, inizio - 1, &e);
+    if (!e.ok) return e;
+    double quote = Arrotonda(s.quote, 3);
     const double rateo = RateoCedola(s.mandato, inizio, dataCedole, kRateoApertura, &e);
     if (!e.ok) return e;
     // A unit value of 0 cannot take the coupon into units.

@@ -58,6 +58,9 @@ EsitoPercorsoGuasti PercorriGuasti(const std::function<bool()>& scrivi,
         QByteArray fallita;
         {
             GuastoIstruzione guasto(n);
+            // The price book's freshness check: when it fails the book is emptied and read
+            // again from the files, so the write goes on rightly.
+            guasto.nonContare(QByteArrayLiteral(".data_version"));
             riuscita = scrivi();
             scattato = guasto.scattato();
             istruzioni = guasto.istruzioni();
