@@ -16,7 +16,8 @@ namespace {
 
 // The earliest movement date of the mandates selected by the holder condition, optionally
 // restricted to the categories of a list type; today when there is none or the query fails.
-int primaData(const QString& condizioneTitolare, const QVariantList& valoriTitolare, const QString& insieme, int oggi)
+int primaData(const QString& condizioneTitolare, const QVariantList& valoriTitolare, const QString& insieme, int oggi,
+              EsitoDb* esito = nullptr)
 {
     QString sql = QStringLiteral(
         "SELECT MIN(Movimenti.MovData) FROM dati.Movimenti AS Movimenti"
@@ -36,7 +37,10 @@ int primaData(const QString& condizioneTitolare, const QVariantList& valoriTitol
     }
     EsitoDb e;
     QSqlQuery q = gDbOperativo.Query(sql, valori, &e);
-    if (!e.ok || !q.next() || q.value(0).isNull()) return oggi;
+    const bool riga = e.ok && q.next();
+    if (e.ok && !riga) e = Database::FineLettura(q);
+    if (!e.ok && esito && esito->ok) *esito = e;
+    if (!riga || q.value(0).isNull()) return oggi;
     return q.value(0).toInt();
 }
 
@@ -49,15 +53,15 @@ QString condizioneProprie()
 
 } // namespace
 
-int PrimaDataCliente(int tipoElenco)
+int PrimaDataCliente(int tipoElenco, EsitoDb* esito)
 {
     const int oggi = DataOle(QDate::currentDate());
     QString insieme;
     if (tipoElenco >= 0 && tipoElenco < int(gTipoEC.size()) && !TipoECTutto(gTipoEC[size_t(tipoElenco)]))
         insieme = gTipoEC[size_t(tipoElenco)].trimmed();
     if (gCodCliente == 0) return oggi;
-    return std::min(primaData(condizioneProprie(), {gCodCliente}, insieme, oggi),
-                    primaData(QStringLiteral("Cointestatari.CoIntestato = ?"), {gCodCliente}, insieme, oggi));
+    const int proprie = primaData(condizioneProprie(), {gCodCliente}, insieme, oggi, esito);
+    return std::min(proprie, primaData(QStringLiteral("Cointestatari.CoIntestato = ?"), {gCodCliente}, insieme, oggi, esito));
 }
 
 int PrimaDataMandato(const QString& mandato)

@@ -238,27 +238,36 @@ qint32 NuovoCodiceTransitorio(const QString& tabella, EsitoDb* esito)
     return h + 1;
 }
 
-int GeneraTransitorio(bool svuotaPrima, bool congiunto, int da, int a, int tipoElenco)
+namespace {
+
+// The copy of GeneraTransitorio, inside the caller's transaction.
+EsitoDb copiaTransitorio(const QString& tabella, bool svuotaPrima, bool congiunto, int da, int a, int tipoElenco)
 {
-    const QString tabella = TabellaTransitoria(gTabTransitorio);
     const QString insieme = insiemeTipoElenco(tipoElenco);
     const CondizioniCopia c = condizioniCopia(congiunto, gCodCliente, gCodClienteSquadra);
-    QCoreApplication::processEvents();
-    const EsitoDb r = tabella.isEmpty() ? erroreTabella(gTabTransitorio) : InTransazione([&]() -> EsitoDb {
-        if (svuotaPrima) {
-            EsitoDb e = gDbLavoro.Execute(QStringLiteral("DELETE FROM main.%1").arg(tabella));
-            if (!e) return e;
-        }
-        EsitoDb e = copia(tabella, insieme, da, a, c.prima, c.valoriPrima);
+    if (svuotaPrima) {
+        EsitoDb e = gDbLavoro.Execute(QStringLiteral("DELETE FROM main.%1").arg(tabella));
         if (!e) return e;
-        return copia(tabella, insieme, da, a, c.seconda, c.valoriSeconda);
-    });
-    if (r.ok) return 0;
-    MsgBox(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + gTabTransitorio.trimmed());
-    return 1;
+    }
+    EsitoDb e = copia(tabella, insieme, da, a, c.prima, c.valoriPrima);
+    if (!e) return e;
+    return copia(tabella, insieme, da, a, c.seconda, c.valoriSeconda);
 }
 
-int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoElenco)
+void erroreCopia()
+{
+    MsgBox(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + gTabTransitorio.trimmed());
+}
+
+// Where the opening balances stopped: each has its own message.
+enum class PassoSaldi { Fatto, Lettura, Tabella, Scrittura };
+struct EsitoSaldiTransitorio {
+    EsitoDb db;
+    PassoSaldi passo = PassoSaldi::Fatto;
+};
+
+// The opening rows of InserisciSaldiIniziali, inside the caller's transaction when there is one.
+EsitoSaldiTransitorio saldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoElenco)
 {
     VerificaLibroPrezzi();  // a batch of unit values: another copy's prices are seen from here
     QVariantList valori;
@@ -267,11 +276,11 @@ int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoE
     if (congiunto) valori << gCodCliente;
 
     // The balances are summed first: the opening rows are written after the read has ended.
-    EsitoDb e;
-    QSqlQuery q = gDbOperativo.Query(sql, valori, &e);
-    if (!e.ok) {
-        erroreSaldi(e);
-        return 1;
+    EsitoSaldiTransitorio r;
+    QSqlQuery q = gDbOperativo.Query(sql, valori, &r.db);
+    if (!r.db.ok) {
+        r.passo = PassoSaldi::Lettura;
+        return r;
     }
     QList<SaldoMandato> saldi;
     while (q.next()) {
@@ -283,24 +292,89 @@ int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoE
         if (segno == QLatin1String("+")) saldi.last().quote += quote;
         else if (segno == QLatin1String("-")) saldi.last().quote -= quote;
     }
+    // A read cut short would give balances of part of the movements.
+    r.db = Database::FineLettura(q);
     q.finish();
-    if (saldi.isEmpty()) return 0;
-
-    const QString tabella = TabellaTransitoriaInUso(&e);
-    if (tabella.isEmpty()) {
-        MsgBox(QStringLiteral("ERRORE IN APERTURA MOVIMENTI TEMPORANEI\n") + QString::number(e.numero) +
-                   QStringLiteral(": ") + e.errore,
-               MbPulsanti::Ok, MbIcona::Esclamazione, QString());
-        return 1;
+    if (!r.db.ok) {
+        r.passo = PassoSaldi::Lettura;
+        return r;
     }
-    e = InTransazione([&]() -> EsitoDb {
+    if (saldi.isEmpty()) return r;
+
+    const QString tabella = TabellaTransitoriaInUso(&r.db);
+    if (tabella.isEmpty()) {
+        r.passo = PassoSaldi::Tabella;
+        return r;
+    }
+    r.db = InTransazione([&]() -> EsitoDb {
         for (const SaldoMandato& s : saldi) {
-            EsitoDb r = scriviSaldo(tabella, s, inizio, dataCedole);
-            if (!r) return r;
+            EsitoDb e = scriviSaldo(tabella, s, inizio, dataCedole);
+            if (!e) return e;
         }
         return {};
     });
-    if (e.ok) return 0;
-    erroreSaldi(e);
+    if (!r.db.ok) r.passo = PassoSaldi::Scrittura;
+    return r;
+}
+
+// The message of a failed step; 1, or 0 when it was done.
+int mostraSaldi(const EsitoSaldiTransitorio& r)
+{
+    switch (r.passo) {
+    case PassoSaldi::Fatto:
+        return 0;
+    case PassoSaldi::Tabella:
+        MsgBox(QStringLiteral("ERRORE IN APERTURA MOVIMENTI TEMPORANEI\n") + QString::number(r.db.numero) +
+                   QStringLiteral(": ") + r.db.errore,
+               MbPulsanti::Ok, MbIcona::Esclamazione, QString());
+        return 1;
+    case PassoSaldi::Lettura:
+    case PassoSaldi::Scrittura:
+        erroreSaldi(r.db);
+        return 1;
+    }
     return 1;
+}
+
+} // namespace
+
+int GeneraTransitorio(bool svuotaPrima, bool congiunto, int da, int a, int tipoElenco)
+{
+    const QString tabella = TabellaTransitoria(gTabTransitorio);
+    QCoreApplication::processEvents();
+    const EsitoDb r = tabella.isEmpty() ? erroreTabella(gTabTransitorio) : InTransazione([&]() -> EsitoDb {
+        return copiaTransitorio(tabella, svuotaPrima, congiunto, da, a, tipoElenco);
+    });
+    if (r.ok) return 0;
+    erroreCopia();
+    return 1;
+}
+
+int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoElenco)
+{
+    return mostraSaldi(saldiIniziali(congiunto, inizio, dataCedole, tipoElenco));
+}
+
+int GeneraTransitorioConSaldi(bool congiunto, int da, int a, bool conSaldi, int tipoElenco)
+{
+    const QString tabella = TabellaTransitoria(gTabTransitorio);
+    QCoreApplication::processEvents();
+    if (tabella.isEmpty()) {
+        erroreCopia();
+        return 1;
+    }
+    EsitoSaldiTransitorio saldi;
+    // One transaction, the messages after it has ended: no box holds the files' lock.
+    const EsitoDb r = InTransazione([&]() -> EsitoDb {
+        const EsitoDb e = copiaTransitorio(tabella, true, congiunto, da, a, tipoElenco);
+        if (!e) return e;
+        if (conSaldi) saldi = saldiIniziali(congiunto, da, a, tipoElenco);
+        return saldi.db;
+    });
+    if (saldi.passo != PassoSaldi::Fatto) return mostraSaldi(saldi);
+    if (!r.ok) {
+        erroreCopia();  // the copy, its begin or the commit
+        return 1;
+    }
+    return 0;
 }

@@ -62,3 +62,7 @@ int GeneraTransitorio(bool svuotaPrima, bool congiunto, int da, int a, int tipoE
 // is one transaction: on a failure none stays, the error is shown and the result is 1. 0 when
 // the rows were added (or there was nothing to add).
 int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoElenco = kNessunTipoElenco);
+// Steps 1 and 2 in one transaction: the table emptied and copied from da to a and, with
+// conSaldi, the opening rows at da (coupons up to a). On a failure of either the table is left
+// as it was, the step's message is shown once the transaction has ended and the result is 1.
+int GeneraTransitorioConSaldi(bool congiunto, int da, int a, bool conSaldi, int tipoElenco = kNessunTipoElenco);
