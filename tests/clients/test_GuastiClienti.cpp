@@ -84,3 +84,26 @@ TEST_F(GuastiClientiTest, EveryStepOfTheClientDeletionLeavesNoPartialRow)
     EXPECT_EQ(conta("SELECT count(*) FROM dati.Movimenti WHERE MovMandato = 'COMUNE'"), 3);
     EXPECT_EQ(conta("SELECT count(*) FROM dati.Squadre WHERE Squadra = 4"), 0) << "a group left with one member is dissolved";
 }
+
+TEST_F(GuastiClientiTest, EveryStepOfTheClientDuplicationLeavesNoPartialRowAndIsShown)
+{
+    const qint32 correntePrima = gCodCliente;
+    esegui("UPDATE dati.Clienti SET CliLocalita = 'BERGAMO', CliNote = 'BUONO' WHERE CliCodice = 1");
+    gCodCliente = 1;
+    int mostrati = 0;
+    const EsitoPercorsoGuasti e = PercorriGuasti(
+        [&] {
+            mostrati = risposte.quanti();
+            return CreaClientePotenziale("NUOVO POTENZIALE") > 0;
+        },
+        [&](int n, bool riuscita) {
+            EXPECT_FALSE(riuscita) << "statement " << n << " failed, yet the duplication gave a client";
+            EXPECT_GT(risposte.quanti(), mostrati) << "statement " << n << " failed without a message";
+        });
+    gCodCliente = correntePrima;
+    EXPECT_GE(e.passi, 3);
+    EXPECT_EQ(conta("SELECT count(*) FROM dati.Clienti WHERE CliRagsoc = 'NUOVO POTENZIALE' AND CliLocalita = 'BERGAMO'"
+                    " AND CliNote = 'BUONO'"),
+              1)
+        << "the copy holds the current client's data";
+}
