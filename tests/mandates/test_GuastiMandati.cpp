@@ -20,29 +20,11 @@ namespace {
 
 using namespace provamandati;
 
-void data(CampiMandato& c, int box, int giorno, int mese, int anno)
+// The security of titolo() with two PAC lines: one written again, one new; the stored line 1
+// is cleared.
+CampiMandato titoloConPac()
 {
-    c.txt[box] = QString::number(giorno);
-    c.txt[box + 1] = QString::number(mese);
-    c.txt[box + 2] = QString::number(anno);
-}
-
-// A security of 1,000 bought on 15/03/2020, 25 every 6 months to 15/03/2022, with a PAC line.
-CampiMandato titolo()
-{
-    CampiMandato c;
-    c.txt[1] = QStringLiteral("0012");
-    c.txt[9] = QStringLiteral("6");
-    c.periodo = 2;
-    data(c, kBoxAcquisto, 15, 3, 2020);
-    c.txt[13] = QStringLiteral("1000");
-    c.txt[14] = QStringLiteral("5");
-    c.txt[15] = QStringLiteral("12,5");
-    data(c, kBoxRata, 15, 9, 2020);
-    c.txt[19] = QStringLiteral("25");
-    c.txt[20] = QStringLiteral("1,5");
-    data(c, kBoxScadenza, 15, 3, 2022);
-    // Two PAC lines: one written again, one new; the stored line 1 is cleared.
+    CampiMandato c = titolo();
     for (int i : {0, 4}) {
         c.tipoPac[i] = 1 + i % 2;
         c.txt[BoxImportoPac(i)] = QString::number(100 + i);
@@ -91,8 +73,8 @@ TEST_F(GuastiMandatiTest, EveryStepOfTheMandateSaveLeavesNoPartialRow)
         CampiMandato campi;
         QString verifica;
     } casi[] = {
-        {"stored mandate", "M2", 5, titolo(), "SELECT count(*) FROM dati.Mandati WHERE ManMandato = 'M2' AND ManAcquistoImp = 1000"},
-        {"new mandate with a new holder", "NUOVO", 8, titolo(),
+        {"stored mandate", "M2", 5, titoloConPac(), "SELECT count(*) FROM dati.Mandati WHERE ManMandato = 'M2' AND ManAcquistoImp = 1000"},
+        {"new mandate with a new holder", "NUOVO", 8, titoloConPac(),
          "SELECT count(*) FROM dati.Mandati m JOIN dati.Cointestatari c ON c.CoMandato = m.ManMandato WHERE m.ManMandato = 'NUOVO' AND c.CoCliente = 8"},
     };
     for (const Caso& c : casi) {

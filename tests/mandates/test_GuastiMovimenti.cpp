@@ -75,20 +75,8 @@ struct GuastiMovimentiTest : ::testing::Test {
     // A payment of 10,000.00 euro on 01/01/2008 on TIT, shown with client 7.
     static MovimentoDaSalvare versamento(qint32 codice = 0)
     {
-        MovimentoDaSalvare m;
+        MovimentoDaSalvare m = versamentoTit(false);
         m.codice = codice;
-        m.mandato = "TIT";
-        m.prodotto = "BTP";
-        m.causale = "VER";
-        m.modalita = "02";
-        m.data = d(2008, 1, 1);
-        m.quote = 100;
-        m.monetaImporto = "EUR";
-        m.importoMon = 10000;
-        m.monetaIndice = "EUR";
-        m.indiceMon = 100;
-        m.cambioIndice = 1;
-        m.cliente = 7;
         return m;
     }
     static void nessunSuccesso(int n, bool riuscita) { EXPECT_FALSE(riuscita) << "statement " << n << " failed, yet the write said done"; }
