@@ -94,29 +94,41 @@ void PulisciCliente()
     gCliente.CliOraVisita = QStringLiteral("0");
 }
 
-int DataUltimaVisita()
+int DataUltimaVisita(EsitoDb* esito)
 {
     QSqlQuery& q = Workspace::predefinito().preparata(kSqlUltimaVisita);
     q.bindValue(0, gCodCliente);
     int r = 0;
-    if (q.exec() && q.next() && !q.value(0).isNull()) r = q.value(0).toInt();
+    const bool ok = q.exec() && q.next();
+    if (ok && !q.value(0).isNull()) r = q.value(0).toInt();
+    // MAX() always gives one row: no row is a failed read.
+    if (!ok && esito) {
+        *esito = Database::FineLettura(q);
+        esito->ok = false;
+    }
     q.finish();
     return r;
 }
 
-void LeggiCliente(qint32 codice)
+bool LeggiCliente(qint32 codice)
 {
     QSqlQuery& q = Workspace::predefinito().preparata(kSqlCliente);
     q.bindValue(0, codice);
     if (!q.exec()) {
         q.finish();
         erroreTabellaClienti();
-        return;
+        return false;
     }
     if (!q.next()) {
+        // A read that stopped on an error is no unknown code.
+        const bool errore = !Database::FineLettura(q).ok;
         q.finish();
+        if (errore) {
+            erroreTabellaClienti();
+            return false;
+        }
         PulisciCliente();
-        return;
+        return true;
     }
     RecordCliente& c = gCliente;
     gCodCliente = qint32(q.value(QStringLiteral("CliCodice")).toLongLong());
@@ -158,7 +170,12 @@ void LeggiCliente(qint32 codice)
 
     // The last visit: VisiteN gets a row for a date only the client's row knows; the client's
     // row is raised to a later visit. The record keeps the date it read until the next load.
-    const int v = DataUltimaVisita();
+    EsitoDb letta;
+    const int v = DataUltimaVisita(&letta);
+    if (!letta.ok) {
+        erroreTabellaClienti();
+        return false;
+    }
     if (v < c.CliUltimaVisita) {
         QSqlQuery& a = Workspace::predefinito().preparata(kSqlAggiungiVisita);
         a.bindValue(0, gCodCliente);
@@ -168,6 +185,7 @@ void LeggiCliente(qint32 codice)
         const bool ok = a.exec();
         a.finish();
         if (!ok) erroreTabellaClienti();
+        return ok;
     } else if (c.CliUltimaVisita < v) {
         QSqlQuery& u = Workspace::predefinito().preparata(kSqlAlzaUltimaVisita);
         u.bindValue(0, v);
@@ -175,7 +193,9 @@ void LeggiCliente(qint32 codice)
         const bool ok = u.exec();
         u.finish();
         if (!ok) erroreTabellaClienti();
+        return ok;
     }
+    return true;
 }
 
 void LeggiNomeCliente(qint32 codice)
@@ -226,8 +246,9 @@ qint32 CreaClientePotenziale(const QString& nomeDato)
         if (r == MbRisposta::No) return esistente;
     }
 
-    // The new client copies the current one as it is stored now.
-    LeggiCliente(gCodCliente);
+    // The new client copies the current one as it is stored now; without it (the failure has
+    // been shown) nothing is created.
+    if (!LeggiCliente(gCodCliente)) return 0;
     EsitoDb e;
     const qint32 nuovo = ProssimoCodiceCliente(&e);
     const RecordCliente& c = gCliente;

@@ -97,8 +97,9 @@ QString MascheraVisite(const QList<bool>& mesi);
 // ---- The current client --------------------------------------------------------------------
 
 // Loads the whole row into gCodCliente and gCliente and reconciles the last visit with VisiteN;
-// an unknown code clears the current client. A failure shows "ERRORE NELLA TABELLA CLIENTI".
-void LeggiCliente(qint32 codice);
+// an unknown code clears the current client. A failure shows "ERRORE NELLA TABELLA CLIENTI" and
+// gives false.
+bool LeggiCliente(qint32 codice);
 // Loads only code, name, group, NomeVideo and pairing; an unknown code gives code 0 and "???".
 void LeggiNomeCliente(qint32 codice);
 // Code 0 and every member cleared (CliVisite thirteen blanks, CliOraVisita "0").
@@ -106,8 +107,9 @@ void PulisciCliente();
 // Creates a client of that name with the current client's other data; returns its code, the
 // code of an existing client of that name when the user chooses not to create another, or 0.
 qint32 CreaClientePotenziale(const QString& nome);
-// Latest visit date of the current client in VisiteN; 0 when none or on any failure.
-int DataUltimaVisita();
+// Latest visit date of the current client in VisiteN; 0 when none or on any failure (told in
+// esito).
+int DataUltimaVisita(EsitoDb* esito = nullptr);
 // Intervention code of the current client's live periodic-visit template for the month (the
 // lowest when several), "" when none.
 QString AzioneVisitaPeriodica(int mese);

@@ -17,7 +17,8 @@ namespace {
 
 // The earliest movement date of the mandates selected by the holder condition, optionally
 // restricted to the categories of a list type; today when there is none or the query fails.
-int primaData(const QString& condizioneTitolare, const QVariantList& valoriTitolare, const QString& insieme, int oggi)
+int primaData(const QString& condizioneTitolare, const QVariantList& valoriTitolare, const QString& insieme, int oggi,
+              EsitoDb* esito = nullptr)
 {
     QString sql = QStringLiteral(
         "SELECT MIN(Movimenti.MovData) FROM dati.Movimenti AS Movimenti"
@@ -38,9 +39,11 @@ int primaData(const QString& condizioneTitolare, const QVariantList& valoriTitol
     // Asked for every client of a batch (the yearly returns, the rate of every client): prepared once.
     QSqlQuery& q = Workspace::predefinito().preparata(sql);
     LegaValori(q, valori);
-    int r = oggi;
-    if (q.exec() && q.next() && !q.value(0).isNull()) r = q.value(0).toInt();
+    const bool riga = q.exec() && q.next();
+    const EsitoDb e = riga ? EsitoDb{} : Database::FineLettura(q);
+    const int r = riga && !q.value(0).isNull() ? q.value(0).toInt() : oggi;
     q.finish();
+    if (!e.ok && esito && esito->ok) *esito = e;
     return r;
 }
 
@@ -53,15 +56,15 @@ QString condizioneProprie()
 
 } // namespace
 
-int PrimaDataCliente(int tipoElenco)
+int PrimaDataCliente(int tipoElenco, EsitoDb* esito)
 {
     const int oggi = DataOle(QDate::currentDate());
     QString insieme;
     if (tipoElenco >= 0 && tipoElenco < int(gTipoEC.size()) && !TipoECTutto(gTipoEC[size_t(tipoElenco)]))
         insieme = gTipoEC[size_t(tipoElenco)].trimmed();
     if (gCodCliente == 0) return oggi;
-    return std::min(primaData(condizioneProprie(), {gCodCliente}, insieme, oggi),
-                    primaData(QStringLiteral("Cointestatari.CoIntestato = ?"), {gCodCliente}, insieme, oggi));
+    const int proprie = primaData(condizioneProprie(), {gCodCliente}, insieme, oggi, esito);
+    return std::min(proprie, primaData(QStringLiteral("Cointestatari.CoIntestato = ?"), {gCodCliente}, insieme, oggi, esito));
 }
 
 int PrimaDataMandato(const QString& mandato)

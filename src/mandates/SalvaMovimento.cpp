@@ -274,7 +274,8 @@ EsitoSalvaMovimento SalvaMovimento(const MovimentoDaSalvare& m)
         const std::optional<MovimentoSalvato> salvato = m.codice > 0 ? LeggiMovimentoSalvato(m.codice, &e) : std::nullopt;
         if (!e.ok) return e;
         r.nuovo = !salvato;
-        r.codice = salvato ? salvato->codice : NuovoCodiceMovimento();
+        r.codice = salvato ? salvato->codice : NuovoCodiceMovimento(&e);
+        if (!e.ok) return e;
         MovimentoDaSalvare riga = m;
         riga.mandato = mandato;
         riga.monetaImporto = monetaImporto;

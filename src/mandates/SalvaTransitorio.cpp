@@ -73,7 +73,8 @@ EsitoSalvaTransitorio SalvaInTransitorio(const MovimentoDaSalvare& movimento, bo
         r.nuovo = !precedente;
         if (precedente) r.codice = m.codice;
         else if (conCodiceReale && codiceReale(m.codice)) r.codice = m.codice;
-        else r.codice = NuovoCodiceTransitorio(tabella);
+        else r.codice = NuovoCodiceTransitorio(tabella, &e);
+        if (!e.ok) return e;
         const QString tipo = TipoInTransitorio(conCodiceReale, r.nuovo, precedente.value_or(QString()));
         return ScriviRigaMovimento(QStringLiteral("main.") + tabella, r.nuovo, r.codice, m, tipo);
     });
@@ -107,24 +108,28 @@ EsitoSalvaRealeTransitorio SalvaRealeDaTransitorio(const MovimentoDaSalvare& mov
                 return e;
             }
         }
-        r.codice = salvato ? salvato->codice : NuovoCodiceMovimento();
-        return ScriviRigaMovimento(QStringLiteral("dati.Movimenti"), r.nuovo, r.codice, m,
-                                   TipoRealeDaTransitorio(r.nuovo, tipoMostrato));
+        r.codice = salvato ? salvato->codice : NuovoCodiceMovimento(&e);
+        if (!e.ok) return e;
+        e = ScriviRigaMovimento(QStringLiteral("dati.Movimenti"), r.nuovo, r.codice, m,
+                                TipoRealeDaTransitorio(r.nuovo, tipoMostrato));
+        // A real movement reopens a closed client, and its copy keeps the working set in step:
+        // all in the movement's own transaction, so that no failure leaves one without the other.
+        if (e.ok && m.cliente > 0) e = gDbOperativo.Execute(kSqlClienteAperto, {m.cliente});
+        if (e.ok && copiaReale && (InListaCodici(gProdottiVitariv + gProdottiRete, m.prodotto) || gDataA >= m.data)) {
+            MovimentoDaSalvare copia = m;
+            copia.codice = r.codice;
+            const EsitoSalvaTransitorio t = SalvaInTransitorio(copia, true);
+            r.inTransitorio = t.db.ok;
+            r.dbTransitorio = t.db;
+            e = t.db;
+        }
+        return e;
     });
     if (!r.db.ok) {
         if (r.annullato) r.db = EsitoDb{};
         r.codice = 0;
         r.nuovo = false;
-        return r;
-    }
-    // A real movement reopens a closed client; outside the transaction, as the copy below.
-    if (m.cliente > 0) gDbOperativo.Execute(kSqlClienteAperto, {m.cliente});
-    if (copiaReale && (InListaCodici(gProdottiVitariv + gProdottiRete, m.prodotto) || gDataA >= m.data)) {
-        MovimentoDaSalvare copia = m;
-        copia.codice = r.codice;
-        const EsitoSalvaTransitorio t = SalvaInTransitorio(copia, true);
-        r.inTransitorio = t.db.ok;
-        r.dbTransitorio = t.db;
+        r.inTransitorio = false;
     }
     return r;
 }

@@ -161,9 +161,11 @@ struct RigaSaldo {
 
 EsitoDb valutaSaldo(const SaldoMandato& s, int inizio, int dataCedole, RigaSaldo& r)
 {
-    const double indice = ValoreIndiceAllaData(s.prodotto, inizio - 1);
-    double quote = Arrotonda(s.quote, 3);
     EsitoDb e;
+    // A unit value that could not be read must not value the row at 1.
+    const double indice = ValoreIndiceAllaData(s.prodotto, inizio - 1, &e);
+    if (!e.ok) return e;
+    double quote = Arrotonda(s.quote, 3);
     const double rateo = RateoCedola(s.mandato, inizio, dataCedole, kRateoApertura, &e);
     if (!e.ok) return e;
     // A unit value of 0 cannot take the coupon into units.
@@ -174,13 +176,16 @@ EsitoDb valutaSaldo(const SaldoMandato& s, int inizio, int dataCedole, RigaSaldo
 
 EsitoDb scriviSaldo(const QString& tabella, const RigaSaldo& s, int inizio)
 {
+    EsitoDb e;
+    const qint32 codice = NuovoCodiceTransitorio(tabella, &e);
+    if (!e.ok) return e;
     QStringList segnaposti;
     for (int i = 0; i < CampiMovimenti().size(); ++i) segnaposti << QStringLiteral("?");
     return gDbLavoro.Execute(QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
                                  .arg(tabella, CampiMovimenti().join(QStringLiteral(", ")),
                                       segnaposti.join(QStringLiteral(", "))),
-                             {NuovoCodiceTransitorio(tabella), s.mandato, gCauSaldoIniPiu, inizio, s.quote, gValutaBase,
-                              s.importo, 0.0, 0.0, gValutaBase, s.indice, 1.0, s.importo, s.indice, kMovSaldoIniziale});
+                             {codice, s.mandato, gCauSaldoIniPiu, inizio, s.quote, gValutaBase, s.importo, 0.0, 0.0,
+                              gValutaBase, s.indice, 1.0, s.importo, s.indice, kMovSaldoIniziale});
 }
 
 void erroreSaldi(const EsitoDb& e)
@@ -210,48 +215,73 @@ QString TabellaTransitoria(const QString& nome)
     return {};
 }
 
-qint32 NuovoCodiceMovimento()
+namespace {
+// The first column of the read's one row as a code; 0 for no row. A failed read comes back in
+// esito: a write must not go on with a code taken from a table it could not read.
+qint32 codiceLetto(QSqlQuery& q, EsitoDb e, EsitoDb* esito)
+{
+    qint32 h = 0;
+    if (e.ok) {
+        if (q.next()) h = qint32(q.value(0).toLongLong());
+        else e = Database::FineLettura(q);
+    }
+    if (esito) *esito = e;
+    return h;
+}
+} // namespace
+
+qint32 NuovoCodiceMovimento(EsitoDb* esito)
 {
     EsitoDb e;
     QSqlQuery q = gDbOperativo.Query(kSqlUltimoCodice, {}, &e);
-    const qint32 h = (e.ok && q.next()) ? qint32(q.value(0).toLongLong()) : 0;
-    return h + 1;
+    return codiceLetto(q, e, esito) + 1;
 }
 
-qint32 NuovoCodiceTransitorio(const QString& tabella)
+qint32 NuovoCodiceTransitorio(const QString& tabella, EsitoDb* esito)
 {
     const QString t = TabellaTransitoria(tabella);
+    if (esito) *esito = EsitoDb{};
     if (t.isEmpty()) return kPrimoCodiceTransitorio;
     EsitoDb e;
     QSqlQuery q = gDbLavoro.Query(QStringLiteral("SELECT MAX(MovCodice) FROM main.%1 WHERE MovCodice <= ?").arg(t),
                                   {kCodiceMassimo}, &e);
-    qint32 h = (e.ok && q.next()) ? qint32(q.value(0).toLongLong()) : 0;
+    qint32 h = codiceLetto(q, e, esito);
     if (h < kLimiteCodiciReali) h += kLimiteCodiciReali;
     return h + 1;
 }
 
-int GeneraTransitorio(bool svuotaPrima, bool congiunto, int da, int a, int tipoElenco)
+namespace {
+
+// The copy of GeneraTransitorio, inside the caller's transaction.
+EsitoDb copiaTransitorio(const QString& tabella, bool svuotaPrima, bool congiunto, int da, int a, int tipoElenco)
 {
-    const QString tabella = TabellaTransitoria(gTabTransitorio);
     const QString insieme = insiemeTipoElenco(tipoElenco);
     const CondizioniCopia c = condizioniCopia(congiunto, gCodCliente, gCodClienteSquadra);
-    QCoreApplication::processEvents();
-    // The copy is the work database's own: another extraction makes it again.
-    const EsitoDb r = tabella.isEmpty() ? erroreTabella(gTabTransitorio) : InTransazione(AmbitoTransazione::SoloLavoro, [&]() -> EsitoDb {
-        if (svuotaPrima) {
-            EsitoDb e = gDbLavoro.Execute(QStringLiteral("DELETE FROM main.%1").arg(tabella));
-            if (!e) return e;
-        }
-        EsitoDb e = copia(tabella, insieme, da, a, c.prima, c.valoriPrima);
+    if (svuotaPrima) {
+        EsitoDb e = gDbLavoro.Execute(QStringLiteral("DELETE FROM main.%1").arg(tabella));
         if (!e) return e;
-        return copia(tabella, insieme, da, a, c.seconda, c.valoriSeconda);
-    });
-    if (r.ok) return 0;
-    MsgBox(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + gTabTransitorio.trimmed());
-    return 1;
+    }
+    EsitoDb e = copia(tabella, insieme, da, a, c.prima, c.valoriPrima);
+    if (!e) return e;
+    return copia(tabella, insieme, da, a, c.seconda, c.valoriSeconda);
 }
 
-int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoElenco)
+void erroreCopia()
+{
+    MsgBox(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + gTabTransitorio.trimmed());
+}
+
+// Where the opening balances stopped: each has its own message.
+enum class PassoSaldi { Fatto, Lettura, Tabella, Scrittura };
+struct EsitoSaldiTransitorio {
+    EsitoDb db;
+    PassoSaldi passo = PassoSaldi::Fatto;
+    QList<RigaSaldo> righe;  // valued, to be written
+    QString tabella;
+};
+
+// The opening rows of InserisciSaldiIniziali, read and valued; nothing is written here.
+EsitoSaldiTransitorio saldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoElenco)
 {
     VerificaLibroPrezzi();  // a batch of unit values: another copy's prices are seen from here
     QVariantList valori;
@@ -260,11 +290,11 @@ int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoE
     if (congiunto) valori << gCodCliente;
 
     // The balances are summed first: the opening rows are written after the read has ended.
-    EsitoDb e;
-    QSqlQuery q = gDbOperativo.Query(sql, valori, &e);
-    if (!e.ok) {
-        erroreSaldi(e);
-        return 1;
+    EsitoSaldiTransitorio r;
+    QSqlQuery q = gDbOperativo.Query(sql, valori, &r.db);
+    if (!r.db.ok) {
+        r.passo = PassoSaldi::Lettura;
+        return r;
     }
     QList<SaldoMandato> saldi;
     while (q.next()) {
@@ -276,33 +306,117 @@ int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoE
         if (segno == QLatin1String("+")) saldi.last().quote += quote;
         else if (segno == QLatin1String("-")) saldi.last().quote -= quote;
     }
+    // A read cut short would give balances of part of the movements.
+    r.db = Database::FineLettura(q);
     q.finish();
-    if (saldi.isEmpty()) return 0;
+    if (!r.db.ok) {
+        r.passo = PassoSaldi::Lettura;
+        return r;
+    }
+    if (saldi.isEmpty()) return r;
 
-    const QString tabella = TabellaTransitoriaInUso(&e);
+    const QString tabella = TabellaTransitoriaInUso(&r.db);
     if (tabella.isEmpty()) {
-        MsgBox(QStringLiteral("ERRORE IN APERTURA MOVIMENTI TEMPORANEI\n") + QString::number(e.numero) +
-                   QStringLiteral(": ") + e.errore,
+        r.passo = PassoSaldi::Tabella;
+        return r;
+    }
+    // Valued before any write: the look-ups may tidy the price table, which a write of the work
+    // database alone must not do.
+    for (const SaldoMandato& s : saldi) {
+        RigaSaldo riga;
+        r.db = valutaSaldo(s, inizio, dataCedole, riga);
+        if (!r.db.ok) {
+            r.passo = PassoSaldi::Lettura;
+            return r;
+        }
+        r.righe.append(riga);
+    }
+    r.tabella = tabella;
+    return r;
+}
+
+// The opening rows valued by saldiIniziali, inside the caller's transaction when there is one.
+// The work table's rows are rebuilt by the next extraction: written as its copy is.
+void scriviSaldi(EsitoSaldiTransitorio& r, int inizio)
+{
+    r.db = InTransazione(AmbitoTransazione::SoloLavoro, [&]() -> EsitoDb {
+        for (const RigaSaldo& riga : r.righe) {
+            EsitoDb w = scriviSaldo(r.tabella, riga, inizio);
+            if (!w) return w;
+        }
+        return {};
+    });
+    if (!r.db.ok) r.passo = PassoSaldi::Scrittura;
+}
+
+// The message of a failed step; 1, or 0 when it was done.
+int mostraSaldi(const EsitoSaldiTransitorio& r)
+{
+    switch (r.passo) {
+    case PassoSaldi::Fatto:
+        return 0;
+    case PassoSaldi::Tabella:
+        MsgBox(QStringLiteral("ERRORE IN APERTURA MOVIMENTI TEMPORANEI\n") + QString::number(r.db.numero) +
+                   QStringLiteral(": ") + r.db.errore,
                MbPulsanti::Ok, MbIcona::Esclamazione, QString());
         return 1;
+    case PassoSaldi::Lettura:
+    case PassoSaldi::Scrittura:
+        erroreSaldi(r.db);
+        return 1;
     }
-    QList<RigaSaldo> righe;
-    for (const SaldoMandato& s : saldi) {
-        RigaSaldo r;
-        e = valutaSaldo(s, inizio, dataCedole, r);
-        if (!e.ok) break;
-        righe.append(r);
-    }
-    // The work table's rows are rebuilt by the next extraction: written as its copy is.
-    if (e.ok)
-        e = InTransazione(AmbitoTransazione::SoloLavoro, [&]() -> EsitoDb {
-            for (const RigaSaldo& r : righe) {
-                EsitoDb w = scriviSaldo(tabella, r, inizio);
-                if (!w) return w;
-            }
-            return {};
-        });
-    if (e.ok) return 0;
-    erroreSaldi(e);
     return 1;
+}
+
+} // namespace
+
+int GeneraTransitorio(bool svuotaPrima, bool congiunto, int da, int a, int tipoElenco)
+{
+    const QString tabella = TabellaTransitoria(gTabTransitorio);
+    QCoreApplication::processEvents();
+    // The copy is the work database's own: another extraction makes it again.
+    const EsitoDb r = tabella.isEmpty() ? erroreTabella(gTabTransitorio)
+                                        : InTransazione(AmbitoTransazione::SoloLavoro, [&]() -> EsitoDb {
+                                              return copiaTransitorio(tabella, svuotaPrima, congiunto, da, a, tipoElenco);
+                                          });
+    if (r.ok) return 0;
+    erroreCopia();
+    return 1;
+}
+
+int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoElenco)
+{
+    EsitoSaldiTransitorio r = saldiIniziali(congiunto, inizio, dataCedole, tipoElenco);
+    if (r.passo == PassoSaldi::Fatto && !r.righe.isEmpty()) scriviSaldi(r, inizio);
+    return mostraSaldi(r);
+}
+
+int GeneraTransitorioConSaldi(bool congiunto, int da, int a, bool conSaldi, int tipoElenco)
+{
+    const QString tabella = TabellaTransitoria(gTabTransitorio);
+    QCoreApplication::processEvents();
+    if (tabella.isEmpty()) {
+        erroreCopia();
+        return 1;
+    }
+    EsitoSaldiTransitorio saldi;
+    // The opening balances come from the stored movements, read and valued before the write.
+    if (conSaldi) {
+        saldi = saldiIniziali(congiunto, da, a, tipoElenco);
+        if (saldi.passo != PassoSaldi::Fatto) return mostraSaldi(saldi);
+    }
+    // One transaction, the messages after it has ended: no box holds the files' lock.
+    const EsitoDb r = InTransazione(AmbitoTransazione::SoloLavoro, [&]() -> EsitoDb {
+        const EsitoDb e = copiaTransitorio(tabella, true, congiunto, da, a, tipoElenco);
+        if (!e) return e;
+        if (saldi.righe.isEmpty()) return {};
+        scriviSaldi(saldi, da);
+        return saldi.db;
+    });
+    if (saldi.passo != PassoSaldi::Fatto) return mostraSaldi(saldi);
+    if (!r.ok) {
+        erroreCopia();  // the copy, its begin or the commit
+        return 1;
+    }
+    return 0;
 }

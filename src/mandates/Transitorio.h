@@ -34,12 +34,13 @@ EsitoDb ErroreTabellaTransitoria(const QString& nome);
 QString TabellaTransitoriaInUso(EsitoDb* esito = nullptr);
 
 // The next code for Movimenti: the highest code plus 1 (gaps are not reused); 1 for an empty
-// table or one that cannot be read.
-qint32 NuovoCodiceMovimento();
+// table or one that cannot be read (the failure comes back in esito: a write stops on it).
+qint32 NuovoCodiceMovimento(EsitoDb* esito = nullptr);
 // The next code for the working table: the highest code h of the table, raised by 9,000,000
 // when below it, plus 1; so an empty table (or one that cannot be read, or a name that is no
 // working table) gives 9,000,001 and one holding real movements up to 1,234 gives 9,001,235.
-qint32 NuovoCodiceTransitorio(const QString& tabella);
+// A failed read comes back in esito.
+qint32 NuovoCodiceTransitorio(const QString& tabella, EsitoDb* esito = nullptr);
 
 // Copies into gTabTransitorio the movements of gCodCliente dated from da to a (both included):
 // first those of the mandates it holds (with the joint flag off, through holder rows not
@@ -61,3 +62,7 @@ int GeneraTransitorio(bool svuotaPrima, bool congiunto, int da, int a, int tipoE
 // is one transaction: on a failure none stays, the error is shown and the result is 1. 0 when
 // the rows were added (or there was nothing to add).
 int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoElenco = kNessunTipoElenco);
+// Steps 1 and 2 in one transaction: the table emptied and copied from da to a and, with
+// conSaldi, the opening rows at da (coupons up to a). On a failure of either the table is left
+// as it was, the step's message is shown once the transaction has ended and the result is 1.
+int GeneraTransitorioConSaldi(bool congiunto, int da, int a, bool conSaldi, int tipoElenco = kNessunTipoElenco);

@@ -198,6 +198,12 @@ ProdottoLibro* Libro::prodotto(const QString& p, EsitoDb* esito)
                 nuovo->valori.push_back({v.toDouble(), kNonArrotondato});
             }
         }
+        // A read cut short is no series: nothing is kept, the next look-up reads again.
+        if (!Database::FineLettura(q).ok) {
+            annota(esito, q);
+            q.finish();
+            return nullptr;
+        }
         q.finish();
         ++m_stato.letture;
         return nuovo;
@@ -219,6 +225,11 @@ MonetaLibro* Libro::moneta(const QString& c, EsitoDb* esito)
         while (q.next()) {
             nuova->date.push_back(q.value(0).toInt());
             nuova->valori.push_back(q.value(1).toDouble());
+        }
+        if (!Database::FineLettura(q).ok) {
+            annota(esito, q);
+            q.finish();
+            return nullptr;
         }
         q.finish();
         ++m_stato.letture;

@@ -9,6 +9,7 @@
 #include "clients/TipiElenco.h"
 #include "mandates/Mandati.h"
 #include "mandates/PrimaData.h"
+#include "platform/Messaggi.h"
 #include "mandates/Transitorio.h"
 #include "platform/DataOle.h"
 #include "platform/Database.h"
@@ -146,9 +147,9 @@ void AggiungiMovimentiSuccessivi(StatoSituazione& s, int oggi)
     InTransazione(AmbitoTransazione::SoloLavoro, [&]() { return gDbLavoro.Execute(sql, valori); });
 }
 
-void EstraiMovimentiSituazione(StatoSituazione& s, int oggi)
+bool EstraiMovimentiSituazione(StatoSituazione& s, int oggi)
 {
-    if (s.cliente == 0 || s.saltaElaborazione) return;
+    if (s.cliente == 0 || s.saltaElaborazione) return false;
     gCodCliente = s.cliente;
     gMarriage = s.congiunto;
     gTabTransitorio = s.tabella;
@@ -156,7 +157,8 @@ void EstraiMovimentiSituazione(StatoSituazione& s, int oggi)
     s.rateiMandati = QStringList{QString()};
     s.rateiCodici = QVector<qint32>{0};
 
-    s.primoMovimentoCliente = PrimaDataCliente(0);
+    EsitoDb letta;
+    s.primoMovimentoCliente = PrimaDataCliente(0, &letta);
     if (s.ganci.clienteEstratto) s.ganci.clienteEstratto();
     s.clienteEstratto = gCodCliente;
 
@@ -164,12 +166,20 @@ void EstraiMovimentiSituazione(StatoSituazione& s, int oggi)
     gDataDa = s.dataInizio;
     gDataA = s.dataValutazione;
 
-    // A failed copy has told its message; the valuation that follows ends the wait.
-    if (GeneraTransitorio(true, s.congiunto, s.dataInizio, s.dataValutazione, 0) != 0) return;
-    if (s.primoMovimentoCliente < s.dataInizio)
-        InserisciSaldiIniziali(s.congiunto, s.dataInizio, s.dataValutazione, 0);
+    // Without the first date the opening balances could be left out: nothing is copied.
+    if (!letta.ok) {
+        MsgBox(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + gTabTransitorio.trimmed() +
+               QLatin1Char('\n') + letta.errore);
+        return false;
+    }
+    // A failed copy has told its message and left the table as it was; the valuation that
+    // follows ends the wait.
+    if (GeneraTransitorioConSaldi(s.congiunto, s.dataInizio, s.dataValutazione, s.primoMovimentoCliente < s.dataInizio,
+                                  0) != 0)
+        return false;
     AggiungiMovimentiSuccessivi(s, oggi);
     if (s.ganci.togliClessidra) s.ganci.togliClessidra();
+    return true;
 }
 
 void ImpostaInizioPeriodo(StatoSituazione& s)

@@ -31,8 +31,10 @@ void AggiungiMovimentiSuccessivi(StatoSituazione& s, int oggi);
 // Copies the client's movements of the period into the working table, with opening balances
 // when the client's first movement is before the period and the later movements of the listed
 // products. Nothing without a client or while saltaElaborazione is set. Sets gCodCliente,
-// gDataDa, gDataA, gTabTransitorio and gMarriage; the valuation follows it.
-void EstraiMovimentiSituazione(StatoSituazione& s, int oggi);
+// gDataDa, gDataA, gTabTransitorio and gMarriage; the valuation follows it. The copy and the
+// opening balances are one transaction; false (the message shown, the table as it was) when
+// they or the read of the client's first movement failed, or nothing was to be done.
+bool EstraiMovimentiSituazione(StatoSituazione& s, int oggi);
 
 // The client's first movement into the from-date boxes (period option "Apertura rapporto",
 // gPeriodo 0 or less).

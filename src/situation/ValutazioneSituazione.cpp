@@ -322,7 +322,8 @@ void AggiornaRateoMandato(StatoSituazione& s, const QString& mandato, const QStr
             s.rateiCodici[posto] = 0;
         }
         if (rateo <= 0) return e;
-        const qint32 codice = NuovoCodiceTransitorio(tabella);
+        const qint32 codice = NuovoCodiceTransitorio(tabella, &e);
+        if (!e) return e;
         // A unit value of 0 turns the coupon into no units rather than an infinite number.
         const double quote = s.indiceProdotto != 0 ? Arrotonda(rateo / s.indiceProdotto, 3) : 0;
         e = gDbLavoro.Execute(

@@ -3,6 +3,7 @@
 // a table as text to compare before and after.
 
 #include "app/Archivi.h"
+#include "mandates/SalvaMovimento.h"
 #include "platform/DataOle.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,27 @@ inline QVariant valore(const QString& sql, const QVariantList& v = {})
 inline int conta(const QString& sql, const QVariantList& v = {})
 {
     return gDbOperativo.Valore(sql, v, -1).toInt();
+}
+
+// A payment of 10,000.00 euro (100 units at 100) on 01/01/2008 on mandate "TIT" (product BTP,
+// modality "02"), shown with client 7.
+inline MovimentoDaSalvare versamentoTit(bool extra)
+{
+    MovimentoDaSalvare m;
+    m.mandato = "TIT";
+    m.prodotto = "BTP";
+    m.causale = "VER";
+    m.modalita = "02";
+    m.data = d(2008, 1, 1);
+    m.quote = 100;
+    m.monetaImporto = "EUR";
+    m.importoMon = 10000;
+    m.monetaIndice = "EUR";
+    m.indiceMon = 100;
+    m.cambioIndice = 1;
+    m.extra = extra;
+    m.cliente = 7;
+    return m;
 }
 
 // Every row of the tables of the main database, each as "table|field|field...", in rowid order.

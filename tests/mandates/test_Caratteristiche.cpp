@@ -24,31 +24,6 @@ int d(int a, int m, int g)
     return DataOle(a, m, g);
 }
 
-void data(CampiMandato& c, int box, int giorno, int mese, int anno)
-{
-    c.txt[box] = QString::number(giorno);
-    c.txt[box + 1] = QString::number(mese);
-    c.txt[box + 2] = QString::number(anno);
-}
-
-// A security of 1,000 bought on 15/03/2020, 25 every 6 months from 15/09/2020 to 15/03/2022.
-CampiMandato titolo()
-{
-    CampiMandato c;
-    c.txt[1] = QStringLiteral("0012");
-    c.txt[9] = QStringLiteral("6");
-    c.periodo = 2;
-    data(c, kBoxAcquisto, 15, 3, 2020);
-    c.txt[13] = QStringLiteral("1000");
-    c.txt[14] = QStringLiteral("5");
-    c.txt[15] = QStringLiteral("12,5");
-    data(c, kBoxRata, 15, 9, 2020);
-    c.txt[19] = QStringLiteral("25");
-    c.txt[20] = QStringLiteral("1,5");
-    data(c, kBoxScadenza, 15, 3, 2022);
-    return c;
-}
-
 struct CaratteristicheTest : ::testing::Test {
     DatiDiProva dati;
     RispostaScriptata risposte;

@@ -60,24 +60,7 @@ struct SalvaMovimentoTest : ::testing::Test {
     }
 
     // A payment of 10,000.00 euro on 01/01/2008 on TIT, shown with client 7.
-    static MovimentoDaSalvare versamento()
-    {
-        MovimentoDaSalvare m;
-        m.mandato = "TIT";
-        m.prodotto = "BTP";
-        m.causale = "VER";
-        m.modalita = "02";
-        m.data = d(2008, 1, 1);
-        m.quote = 100;
-        m.monetaImporto = "EUR";
-        m.importoMon = 10000;
-        m.monetaIndice = "EUR";
-        m.indiceMon = 100;
-        m.cambioIndice = 1;
-        m.extra = true;
-        m.cliente = 7;
-        return m;
-    }
+    static MovimentoDaSalvare versamento() { return versamentoTit(true); }
 };
 
 TEST_F(SalvaMovimentoTest, TheFirstSaveOfAMandateGivesItsPurchaseInstalmentAndSevenCoupons)

@@ -2,9 +2,13 @@
 
 #include "platform/Database.h"
 
+#include <cstring>
+
 GuastoIstruzione::GuastoIstruzione(int n) : m_n(n)
 {
     Workspace::predefinito().impostaGuasto([this](const char* testo) {
+        for (const QByteArray& f : m_esclusi)
+            if (std::strstr(testo, f.constData())) return false;
         if (++m_contate != m_n) return false;
         m_scattato = true;
         m_fallita = testo;

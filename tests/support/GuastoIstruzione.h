@@ -5,6 +5,7 @@
 // the statements of triggers do not. Removed by the destructor.
 
 #include <QByteArray>
+#include <QList>
 
 class GuastoIstruzione {
 public:
@@ -13,6 +14,10 @@ public:
     ~GuastoIstruzione();
     GuastoIstruzione(const GuastoIstruzione&) = delete;
     GuastoIstruzione& operator=(const GuastoIstruzione&) = delete;
+
+    // Statements whose text contains the fragment are neither counted nor failed (a check whose
+    // failure the program absorbs by design).
+    void nonContare(const QByteArray& frammento) { m_esclusi.append(frammento); }
 
     // Statements started since construction, the failed one included.
     int istruzioni() const { return m_contate; }
@@ -25,4 +30,5 @@ private:
     int m_contate = 0;
     bool m_scattato = false;
     QByteArray m_fallita;
+    QList<QByteArray> m_esclusi;
 };

@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <cstdio>
+
 QStringList IstantaneaDatabase()
 {
     QSqlDatabase c = Workspace::predefinito().connessione();
@@ -56,6 +58,9 @@ EsitoPercorsoGuasti PercorriGuasti(const std::function<bool()>& scrivi,
         QByteArray fallita;
         {
             GuastoIstruzione guasto(n);
+            // The price book's freshness check: when it fails the book is emptied and read
+            // again from the files, so the write goes on rightly.
+            guasto.nonContare(QByteArrayLiteral(".data_version"));
             riuscita = scrivi();
             scattato = guasto.scattato();
             istruzioni = guasto.istruzioni();
@@ -63,6 +68,9 @@ EsitoPercorsoGuasti PercorriGuasti(const std::function<bool()>& scrivi,
         }
         if (!scattato) {
             esito.istruzioni = istruzioni;
+            // The figures of the walk, for the record of what was covered.
+            ::testing::Test::RecordProperty("passi", esito.passi);
+            std::printf("[ guasti  ] %d failed runs, %d statements in the write\n", esito.passi, istruzioni);
             return esito;
         }
         ++esito.passi;

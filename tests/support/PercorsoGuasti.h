@@ -2,7 +2,8 @@
 // Walks a write over its statements: the write runs once with its 1st statement failing, once
 // with its 2nd, and so on until a run reaches no failure (that last run is the write done).
 // After each failed run the database must hold exactly what it held before, and the check
-// given by the test (a message shown, no success reported) must hold.
+// given by the test (a message shown, no success reported) must hold. The price book's
+// freshness check (PRAGMA data_version) is not failed: its failure only empties the book.
 
 #include <QStringList>
 

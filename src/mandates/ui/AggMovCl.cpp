@@ -888,9 +888,6 @@ void AggMovCl::confermaReale()
     }
     gCodMovimento = r.codice;
     scrivi(m_txt[1], QString::number(r.codice));
-    if (!r.dbTransitorio.ok)
-        MsgBox(QStringLiteral("ERRORE NEL SALVATAGGIO DEL MOVIMENTO\n") + r.dbTransitorio.errore, MbPulsanti::Ok,
-               MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
     QCoreApplication::processEvents();
     done(1);
 }
