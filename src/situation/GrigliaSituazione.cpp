@@ -454,25 +454,17 @@ void SommaGruppoTotale(const StatoSituazione& s, GrigliaSituazioneDati& d, int g
         t.investitoNetto += netto;
         t.vLordo += c.vLordo;
         t.vNetto += c.vNetto;
-        if (s.lordo) {
-            c.investitoEffettivo = lordo;
-            g.investitoEffettivo += lordo;
-            const double trasf = c.tLordP + c.tLordN;
-            g.basePercentuale += c.vLordo + (trasf > 0 ? trasf : 0);
-            g.prelievi += c.pLordo;
-            g.trasferitoPiu += c.tLordP;
-            g.trasferitoMeno += c.tLordN;
-            t.prelievi += c.pLordo;
-        } else {
-            c.investitoEffettivo = netto;
-            g.investitoEffettivo += netto;
-            const double trasf = c.tNettP + c.tNettN;
-            g.basePercentuale += c.vNetto + (trasf > 0 ? trasf : 0);
-            g.prelievi += c.pNetto;
-            g.trasferitoPiu += c.tNettP;
-            g.trasferitoMeno += c.tNettN;
-            t.prelievi += c.pNetto;
-        }
+        // The mode's figures.
+        const double versato = s.lordo ? c.vLordo : c.vNetto;
+        const double piu = s.lordo ? c.tLordP : c.tNettP, meno = s.lordo ? c.tLordN : c.tNettN;
+        const double prelievi = s.lordo ? c.pLordo : c.pNetto;
+        c.investitoEffettivo = s.lordo ? lordo : netto;
+        g.investitoEffettivo += c.investitoEffettivo;
+        g.basePercentuale += versato + (piu + meno > 0 ? piu + meno : 0);
+        g.prelievi += prelievi;
+        g.trasferitoPiu += piu;
+        g.trasferitoMeno += meno;
+        t.prelievi += prelievi;
     }
 }
 

@@ -569,12 +569,20 @@ void GrigliaSituazioneVista::cambiaDas()
 
 // ---- Balance and price panel --------------------------------------------------------------------
 
-void GrigliaSituazioneVista::apriSaldoConto()
+QPoint GrigliaSituazioneVista::posizioneSaldo() const
 {
+    // Below the pressed row, or above it when the panel would pass the host's bottom.
     QPoint dove = inOspite(QPoint(m_rettangoloRiga.left() + px(20), m_rettangoloRiga.bottom() + 1 + px(40)));
     if (dove.y() + m_pctSaldoCC->height() > m_ospite->height())
         dove.setY(std::max(0, dove.y() - px(40) - m_pctSaldoCC->height() - px(260)));
-    if (dove.x() + m_pctSaldoCC->width() > m_ospite->width()) dove.setX(std::max(0, m_ospite->width() - m_pctSaldoCC->width()));
+    if (dove.x() + m_pctSaldoCC->width() > m_ospite->width())
+        dove.setX(std::max(0, m_ospite->width() - m_pctSaldoCC->width()));
+    return dove;
+}
+
+void GrigliaSituazioneVista::apriSaldoConto()
+{
+    const QPoint dove = posizioneSaldo();
     m_lbMandatoCC->setText(QStringLiteral("Mandato:  ") + gCodMandato);
     m_label5->setText(QStringLiteral("Saldo del C/C"));
     m_pctSaldoCC->move(dove);
@@ -590,10 +598,7 @@ void GrigliaSituazioneVista::apriPrezzoTitolo()
     m_prezzo = LeggiPrezzoTitolo(gCodProdotto);
     if (!m_prezzo.apribile) return;
     m_text2->setText(TestoDelValore(QVariant(m_prezzo.prezzoLetto)));
-    QPoint dove = inOspite(QPoint(m_rettangoloRiga.left() + px(20), m_rettangoloRiga.bottom() + 1 + px(40)));
-    if (dove.y() + m_pctSaldoCC->height() > m_ospite->height())
-        dove.setY(std::max(0, dove.y() - px(40) - m_pctSaldoCC->height() - px(260)));
-    if (dove.x() + m_pctSaldoCC->width() > m_ospite->width()) dove.setX(std::max(0, m_ospite->width() - m_pctSaldoCC->width()));
+    const QPoint dove = posizioneSaldo();
     m_pctSaldoCC->move(dove);
     m_lbMandatoCC->setText(QStringLiteral("Indice del Titolo:   ") + gCodProdotto);
     m_label5->setText(m_prezzo.valuta);

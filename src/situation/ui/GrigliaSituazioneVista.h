@@ -103,6 +103,7 @@ private:
     void scriviCellaMandato();
     void abilitaBase(bool abilitata);
     QPoint inOspite(const QPoint& nellaGriglia) const;
+    QPoint posizioneSaldo() const;
 
     StatoSituazione& m_s;
     GrigliaSituazioneDati m_dati;
