@@ -393,11 +393,6 @@ QString SegnoDasPac(bool das, bool pac)
     return QStringLiteral(" ");
 }
 
-int LeggiPesoIEoGen()
-{
-    return int(ValoreNumerico(LeggiIni(gIniComune, QStringLiteral("PARAMETRI"), QStringLiteral("PesoIEoGen"))));
-}
-
 RigaGrigliaSituazione RigaSeparatoreSituazione(const LayoutSituazione& l, int modo, int pesoIEoGen)
 {
     RigaGrigliaSituazione r;

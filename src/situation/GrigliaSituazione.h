@@ -191,9 +191,6 @@ struct GrigliaSituazioneDati {
     int pesoIEoGen = 0;               // ValorePesoIEoGen the fill used
 };
 
-// ValorePesoIEoGen: the shared ini's [PARAMETRI] PesoIEoGen as a number.
-int LeggiPesoIEoGen();
-
 // The separator row, 20 cells: mode 0 heads the totals section (the mandate column names the
 // weights' measure), mode 1 stands above the grand total row.
 RigaGrigliaSituazione RigaSeparatoreSituazione(const LayoutSituazione& layout, int modo, int pesoIEoGen);

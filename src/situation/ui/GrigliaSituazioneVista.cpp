@@ -251,7 +251,7 @@ void GrigliaSituazioneVista::RiempiGrigliaSituazione()
     for (int c = 0; c < m_grid->Cols(); ++c) m_grid->setTextMatrix(1, c, QString());
 
     gCodCliente = m_s.cliente;
-    ::RiempiGrigliaSituazione(m_s, m_layout, LeggiPesoIEoGen(), m_dati);
+    ::RiempiGrigliaSituazione(m_s, m_layout, m_s.valorePesoIEoGen, m_dati);
     if (!m_dati.conRighe) {
         QApplication::processEvents();
         QApplication::restoreOverrideCursor();
