@@ -239,7 +239,7 @@ void GrigliaSituazioneVista::RiempiGrigliaSituazione()
 {
     m_dati.conProdottiVitariv = false;
     if (m_s.cliente == 0) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    MostraClessidra();
     m_grid->hide();
     emit riempimentoIniziato();
     for (int i = 0; i < kEtichetteTorta; ++i) {
@@ -254,7 +254,7 @@ void GrigliaSituazioneVista::RiempiGrigliaSituazione()
     ::RiempiGrigliaSituazione(m_s, m_layout, m_s.valorePesoIEoGen, m_dati);
     if (!m_dati.conRighe) {
         QApplication::processEvents();
-        QApplication::restoreOverrideCursor();
+        TogliClessidra();
         emit riempimentoFinito(false);
         return;
     }
@@ -265,7 +265,7 @@ void GrigliaSituazioneVista::RiempiGrigliaSituazione()
     disegnaTorte();
     emit riempimentoFinito(true);
     m_grid->show();
-    QApplication::restoreOverrideCursor();
+    TogliClessidra();
     if (m_dati.avvisoMarriage) {
         emit avvisoMarriage();
         EspMarry avviso(window());
