@@ -12,6 +12,8 @@
 #include "platform/Profilo.h"
 #include "platform/ui/Schermo.h"
 #include "situation/CaricamentoSituazione.h"
+#include "platform/ui/FlexGrid.h"
+#include "situation/ui/GrigliaSituazioneVista.h"
 #include "situation/ui/SitCliente.h"
 #include "support/ModaleScriptata.h"
 #include "support/ProgrammiRegistrati.h"
@@ -377,13 +379,38 @@ TEST_F(SitClienteTest, TheCaptionTellsTheIndexDateTheLastVisitTheListTypeAndTheR
     gNomeLayout.clear();
 }
 
+// The situation grid is filled by the valuation of the first activation; its panels float over
+// the base panel; F7 writes its amounts again in the other currency.
+TEST_F(SitClienteTest, TheSituationGridShowsTheValuation)
+{
+    esegui("INSERT INTO dati.TabCategorie (Codice, Totale) VALUES ('AZI', '1')");
+    gCodCliente = 10;
+    apri();
+    GrigliaSituazioneVista* g = sc->griglia();
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(g->grid1()->isVisible());
+    EXPECT_EQ(g->testoCella(1, 2), "AZI");
+    EXPECT_EQ(g->testoCella(2, 1), "M1  ");
+    EXPECT_EQ(g->testoCella(2, 10), "      1.800,00");  // 150 units at 12
+    EXPECT_TRUE(sc->voce("Msc_layout")->isEnabled());
+    EXPECT_TRUE(sc->voce("Msc_ECCliente")->isEnabled());
+    EXPECT_EQ(g->pctNoteMand()->parentWidget(), sc.get());
+    const QString prima = gValutaBase;
+    QTest::keyClick(sc.get(), Qt::Key_F7);
+    EXPECT_EQ(g->testoCella(2, 10), FormattaImporto(1800, 14));
+    EXPECT_EQ(g->testoCella(2, 10), "     3.485.286");
+    gValutaBase = prima;
+}
+
 TEST_F(SitClienteTest, TheGridPlaceStaysHiddenUntilAGridFillsItAndF7RefillsIt)
 {
     gCodCliente = 10;
     crea();
     int riempimenti = 0;
     MostraEAttiva(sc.get(), 3);
-    EXPECT_FALSE(sc->postoGriglia()->isVisible());
+    // The first activation's fill: no category, so no row to show.
+    EXPECT_FALSE(sc->griglia()->grid1()->isVisible());
+    sc->postoGriglia()->hide();
     sc->impostaRiempiGriglia([&] { ++riempimenti; });
     sc->ElaboraSituazione(false);
     EXPECT_EQ(riempimenti, 1);
@@ -690,6 +717,8 @@ TEST_F(SitClienteTest, ThePersonalisationProgramGetsOneArgumentWithTheMode)
 
 TEST_F(SitClienteTest, EveryEntryOpensItsScreenWithTheHandOverOrSaysItIsNotAvailable)
 {
+    // A category for the grid: a fill with rows enables the entries that read it.
+    esegui("INSERT INTO dati.TabCategorie (Codice, Totale) VALUES ('AZI', '1')");
     gCodCliente = 10;
     apri();
     ModaleScriptata modali;

@@ -36,7 +36,9 @@
 #include "situation/CaricamentoSituazione.h"
 #include "situation/EstrazioneSituazione.h"
 #include "situation/Situazione.h"
+#include "situation/GrigliaSituazione.h"
 #include "situation/ValutazioneSituazione.h"
+#include "situation/ui/GrigliaSituazioneVista.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,7 +63,7 @@
 namespace {
 
 const QString kChiave = QStringLiteral("SitCliente");
-const QString kChiaveElencoSituazione = QStringLiteral("Sitxcli");
+const QString kChiaveElencoSituazione = kChiaveLayoutSituazione;
 const QString kTitoloDaAltra = QStringLiteral("SIT.MANDATI  (da altra funzione)");
 const QString kTitoloProprio = QStringLiteral("SIT. MANDATI");
 // Interventions shown at most before the grid scrolls.
@@ -122,7 +124,9 @@ SitCliente::SitCliente(QWidget* parent) : Schermata(parent)
     creaControlli();
     creaMenu();
     impostaGanci();
+    collegaGriglia();
     carica();
+    m_griglia->ApplicaLayoutSituazione();
 }
 
 SitCliente::~SitCliente() = default;
@@ -254,7 +258,7 @@ void SitCliente::creaControlli()
 
     // The situation grid goes here.
     m_postoGriglia = new QFrame(m_pctBase);
-    m_postoGriglia->setObjectName(QStringLiteral("Grid1"));
+    m_postoGriglia->setObjectName(QStringLiteral("postoGriglia"));
     auto* posto = new QVBoxLayout(m_postoGriglia);
     posto->setContentsMargins(0, 0, 0, 0);
     m_postoGriglia->hide();
@@ -403,7 +407,7 @@ void SitCliente::creaMenu()
     QMenu* varie = menu(QStringLiteral("Msc_Varie"), QStringLiteral("&Varie..."));
     nuovaVoce(varie, QStringLiteral("Msc_TipoEC"), QStringLiteral("&Tipo Elenco"), [this] { tipoElenco(); });
     QAction* layout = nuovaVoce(varie, QStringLiteral("Msc_layout"), QStringLiteral("&Layout della griglia"),
-                                altrove(QStringLiteral("Layout della griglia")));
+                                [this] { m_griglia->CambiaLayoutSituazione(); });
     layout->setEnabled(false);
     nuovaVoce(varie, QStringLiteral("Msc_indTt"), QStringLiteral("&Indici dei Titoli"), [this] { indiciTitoli(); });
     varie->addSeparator();
@@ -467,6 +471,44 @@ void SitCliente::impostaGanci()
         m_msgAspetta->hide();
         AbilitaMenuSituazione();
     };
+}
+
+// The grid goes into its place; its panels float over the base panel, which they disable while
+// open; its fills set the entries that read the grid.
+void SitCliente::collegaGriglia()
+{
+    m_griglia = new GrigliaSituazioneVista(m_stato, m_postoGriglia);
+    m_postoGriglia->layout()->addWidget(m_griglia);
+    m_griglia->impostaOspitePannelli(this);
+    impostaRiempiGriglia([this] { m_griglia->dopoValutazione(); });
+    aggiungiPannello(m_griglia->pctNoteMand(), false);
+    aggiungiPannello(m_griglia->pctSaldoCC(), true);
+    connect(m_griglia, &GrigliaSituazioneVista::baseAbilitata, m_pctBase, &QWidget::setEnabled);
+    const QStringList vociGriglia{QStringLiteral("Msc_ECCliente"), QStringLiteral("Msc_DMCliente"),
+                                  QStringLiteral("Msc_SitAnnua"), QStringLiteral("Msc_layout"),
+                                  QStringLiteral("Msc_PrtBuoniCattivi")};
+    connect(m_griglia, &GrigliaSituazioneVista::riempimentoIniziato, this, [this, vociGriglia] {
+        for (const QString& v : vociGriglia)
+            if (QAction* a = voce(v)) a->setEnabled(false);
+    });
+    connect(m_griglia, &GrigliaSituazioneVista::riempimentoFinito, this, [this](bool conRighe) {
+        if (!conRighe) return;
+        for (const char* v : {"Msc_ECCliente", "Msc_DMCliente", "Msc_SitAnnua"})
+            if (QAction* a = voce(QLatin1String(v))) a->setEnabled(true);
+        if (QAction* a = voce(QStringLiteral("Msc_PrtBuoniCattivi"))) a->setEnabled(m_stato.buoniCattiviAttivo);
+        if (QAction* a = voce(QStringLiteral("Msc_layout"))) a->setEnabled(gApertoLayout);
+    });
+    connect(m_griglia, &GrigliaSituazioneVista::avvisoMarriage, this, [this] {
+        QPalette p = m_txt[2]->palette();
+        p.setColor(QPalette::Text, Qt::red);
+        m_txt[2]->setPalette(p);
+        QFont f = m_txt[2]->font();
+        f.setBold(true);
+        m_txt[2]->setFont(f);
+    });
+    connect(m_griglia, &GrigliaSituazioneVista::tastoHome, this, [this] {
+        (m_txt[1]->isEnabled() ? m_txt[1] : m_txt[3])->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 // ---- Load ------------------------------------------------------------------------------------

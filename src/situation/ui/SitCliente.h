@@ -28,6 +28,7 @@ class QPushButton;
 class QSqlQueryModel;
 class QTableView;
 class StileGriglia;
+class GrigliaSituazioneVista;
 
 class SitCliente : public Schermata {
     Q_OBJECT
@@ -61,6 +62,8 @@ public:
     // filled. The grid's widget goes into it and hands its fill to impostaRiempiGriglia.
     QFrame* postoGriglia() const { return m_postoGriglia; }
     void impostaRiempiGriglia(std::function<void()> riempi) { m_riempiGriglia = std::move(riempi); }
+    // The grid with its totals, pies and mandate panels.
+    GrigliaSituazioneVista* griglia() const { return m_griglia; }
 
     // Extracts the client's movements again (estrai) and values them; the grid is filled by the
     // valuation. The one way every handler of the screen computes.
@@ -101,6 +104,7 @@ private:
                        int tasto = 0);
     void carica();
     void impostaGanci();
+    void collegaGriglia();
 
     // The boxes into the state and back (the engines read and write the state's date texts).
     void statoDaiBox();
@@ -155,6 +159,7 @@ private:
     QLabel* m_lbAbbin = nullptr;
     QLabel* m_lbTeam = nullptr;
     QFrame* m_postoGriglia = nullptr;
+    GrigliaSituazioneVista* m_griglia = nullptr;
     QWidget* m_pctBase = nullptr;
     QMenuBar* m_barra = nullptr;
     QList<QAction*> m_voci;
