@@ -46,6 +46,12 @@ const QString kSqlCercaDescrizione = QStringLiteral(
 const QString kSqlCatalogo = QStringLiteral(
     "SELECT TbaCodice, TbaDescrizione, TbaColore FROM visite.TabAzioni ORDER BY TbaDescrizione, TbaCodice");
 
+// The client's live assignments with their catalogue row, in code order.
+const QString kSqlInCorsoCliente = QStringLiteral(
+    "SELECT t.TbaCodice, t.TbaDescrizione, t.TbaColore FROM visite.Azioni AS a"
+    " INNER JOIN visite.TabAzioni AS t ON t.TbaCodice = a.AzCodice"
+    " WHERE a.AzCliente = ? AND a.AzDelete = ' ' ORDER BY t.TbaCodice");
+
 const QString kSqlSvuotaWk = QStringLiteral("DELETE FROM visite.WkAzioni");
 // The client's live assignments whose code is in the catalogue, each code once.
 const QString kSqlWkCliente = QStringLiteral(
@@ -95,11 +101,11 @@ VoceIntervento voceDa(const QSqlQuery& q)
     return {q.value(0).toString(), q.value(1).toString(), q.value(2).isNull() ? 0 : qint32(q.value(2).toLongLong())};
 }
 
-QList<VoceIntervento> voci(const QString& sql, EsitoDb* esito)
+QList<VoceIntervento> voci(const QString& sql, EsitoDb* esito, const QVariantList& valori = {})
 {
     QSqlQuery& q = Workspace::predefinito().preparata(sql);
     QList<VoceIntervento> r;
-    if (esegui(q, {}, esito))
+    if (esegui(q, valori, esito))
         while (q.next()) r.append(voceDa(q));
     q.finish();
     return r;
@@ -208,6 +214,11 @@ QString SqlInterventiCliente()
 }
 
 QList<VoceIntervento> CatalogoInterventi(EsitoDb* esito) { return voci(kSqlCatalogo, esito); }
+
+QList<VoceIntervento> InterventiInCorsoCliente(qint32 cliente, EsitoDb* esito)
+{
+    return voci(kSqlInCorsoCliente, esito, {cliente});
+}
 
 EsitoDb PreparaInterventiCliente(qint32 cliente)
 {
