@@ -2,13 +2,17 @@
 // of 200 movements each, and 2,000 clients (or --clienti N) with 10 pension mandates of 50
 // movements each, on 200 pension-fund products with 20 years of weekly prices. Times the
 // working copy, its opening rows and the aggregation per fund of each client over the last five
-// years (median and the slowest). Not a test: run it by hand,
-// build/tools/benchmark/tarsendo-benchmark-pensioni.
+// years (median and the slowest). Each build and aggregation commits three transactions and one
+// delete, so on a busy disk the syncs of the commits weigh most: --senza-sync turns them off
+// for this run only (PRAGMA synchronous = OFF), to show the computing alone. Not a test: run
+// it by hand, build/tools/benchmark/tarsendo-benchmark-pensioni [--clienti N] [--senza-sync]
+// [--dettaglio].
 
 #include "app/Archivi.h"
 #include "app/Avvio.h"
 #include "app/Schema.h"
 #include "clients/ClienteCorrente.h"
+#include "mandates/PrimaData.h"
 #include "mandates/Transitorio.h"
 #include "market/LibroPrezzi.h"
 #include "pensions/CalcoloPensioni.h"
@@ -16,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -59,8 +64,11 @@ struct Generatore {
         mandato.addBindValue(codiceProdotto(p));
         titolare.addBindValue(man);
         titolare.addBindValue(cliente);
-        if (!mandato.exec() || !titolare.exec()) return false;
-        std::vector<int> w(size_t(n));
+        if (!mandato.exec() || !titolare.exec()) {
+            std::fprintf(stderr, "mandate: %s\n", qPrintable(mandato.lastError().text() + titolare.lastError().text()));
+            return false;
+        }
+        std::vector<int> w(static_cast<size_t>(n));
         for (int& x : w) x = std::uniform_int_distribution<int>(0, settimane - 1)(gen);
         std::sort(w.begin(), w.end());
         std::uniform_real_distribution<double> u(0, 1), importo(100, 3000);
@@ -84,7 +92,10 @@ struct Generatore {
             movimento.addBindValue(q);
             movimento.addBindValue(a);
             movimento.addBindValue(a * 0.01);
-            if (!movimento.exec()) return false;
+            if (!movimento.exec()) {
+                std::fprintf(stderr, "movement: %s\n", qPrintable(movimento.lastError().text()));
+                return false;
+            }
         }
         return true;
     }
@@ -156,6 +167,9 @@ double mediana(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// --dettaglio: the first-date look-up, the copy and the opening rows timed apart, once more.
+bool gDettaglio = false;
+
 struct TempiPensione {
     double costruzione = 0, aggregazione = 0;
     int righe = 0, saldi = 0;
@@ -174,6 +188,19 @@ TempiPensione misura(StatoPensioni& s, qint32 cliente)
     CalcolaFondi(s);
     r.aggregazione = double(t.nsecsElapsed()) / 1e6;
     r.righe = s.righeScritte;
+    if (gDettaglio) {
+        QElapsedTimer d;
+        d.start();
+        PrimaDataCliente(0);
+        const double prima = double(d.nsecsElapsed()) / 1e6;
+        d.restart();
+        CopiaMovimentiPensione(s);
+        const double copia = double(d.nsecsElapsed()) / 1e6;
+        d.restart();
+        InserisciSaldiPensione(s);
+        const double saldi = double(d.nsecsElapsed()) / 1e6;
+        std::fprintf(stderr, "first date %.2f, copy %.2f, opening rows %.2f ms\n", prima, copia, saldi);
+    }
     r.saldi = gDbLavoro.Valore(QStringLiteral("SELECT COUNT(*) FROM main.MovPensione WHERE MovTipo = 'S'")).toInt();
     return r;
 }
@@ -185,8 +212,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     int clienti = 2000;
     const QStringList argomenti = app.arguments();
-    for (int i = 1; i < argomenti.size(); ++i)
+    bool senzaSync = false;
+    for (int i = 1; i < argomenti.size(); ++i) {
         if (argomenti[i] == QLatin1String("--clienti") && i + 1 < argomenti.size()) clienti = argomenti[++i].toInt();
+        if (argomenti[i] == QLatin1String("--senza-sync")) senzaSync = true;
+        if (argomenti[i] == QLatin1String("--dettaglio")) gDettaglio = true;
+    }
     clienti = std::max(clienti, 1);
 
     QTemporaryDir dir;
@@ -201,6 +232,10 @@ int main(int argc, char** argv)
                 gDbIndici.Valore(QStringLiteral("SELECT COUNT(*) FROM indici.Indici")).toInt(),
                 double(orologio.elapsed()) / 1000);
 
+    if (senzaSync) {
+        QSqlQuery q(Workspace::predefinito().connessione());
+        for (const char* a : {"main", "dati", "indici"}) q.exec(QStringLiteral("PRAGMA %1.synchronous = OFF").arg(a));
+    }
     StatoPensioni s;
     s.lordo = true;
     const QDate da = DaDataOle(kUltimo - 5 * 365), a = DaDataOle(kUltimo);

@@ -203,10 +203,15 @@ void Pensioni::costruisciControlli()
     note->addWidget(new QLabel(QStringLiteral("Dati base del Fondo Pensione"), m_pctNoteMand), 0, 0, 1, 4);
     m_txt[9] = nuovoBox(m_pctNoteMand, 9, 32767, 0);
     note->addWidget(m_txt[9], 1, 0, 1, 4);
+    const QString colonne[4] = {QStringLiteral("TOTALE"), QStringLiteral("1/3"), QStringLiteral("1/2"),
+                                QStringLiteral("2/3")};
+    for (int c = 0; c < 4; ++c) note->addWidget(new QLabel(colonne[c], m_pctNoteMand), 2, 1 + c);
+    note->addWidget(new QLabel(QStringLiteral("RENDITA :"), m_pctNoteMand), 3, 0);
+    note->addWidget(new QLabel(QStringLiteral("CAPITALE:"), m_pctNoteMand), 4, 0);
     for (int i = 10; i <= 17; ++i) {
         m_txt[size_t(i)] = nuovoBox(m_pctNoteMand, i, 12, 1200);
         m_txt[size_t(i)]->setAlignment(Qt::AlignRight);
-        note->addWidget(m_txt[size_t(i)], 2 + (i - 10) / 4, (i - 10) % 4);
+        note->addWidget(m_txt[size_t(i)], 3 + (i - 10) / 4, 1 + (i - 10) % 4);
     }
 
     // The print panel.
@@ -464,13 +469,11 @@ void Pensioni::attivata()
         m_calcoloIniziale = false;
         if (gCodFunzione < kFunzionePrincipale) {
             ImpostaPeriodoCliente();
-            testiDaRiquadri();
-            CostruisciEAggregaFondi(m_s);
+            PreparaECalcola();
         } else {
             // The opener's copy of the same client and period, aggregated as it stands.
-            ::CalcolaFondi(m_s);
+            CalcolaFondi();
         }
-        riquadriDaTesti();
     }
     AggiornaDopoVariazioni();
     QString titolo = windowTitle();
@@ -578,18 +581,24 @@ void Pensioni::ImpostaPeriodoCliente()
 
 // ---- The two computing steps ---------------------------------------------------------------------
 
-void Pensioni::PreparaECalcola()
+void Pensioni::statoDaVideo()
 {
     m_s.cliente = qint32(ValoreNumerico(m_txt[1]->text().trimmed()));
+    m_s.chiusi = m_checkClose->isChecked();
+    m_s.lordo = gLordo;
     testiDaRiquadri();
+}
+
+void Pensioni::PreparaECalcola()
+{
+    statoDaVideo();
     CostruisciEAggregaFondi(m_s);
     riquadriDaTesti();
 }
 
 void Pensioni::CalcolaFondi()
 {
-    m_s.cliente = qint32(ValoreNumerico(m_txt[1]->text().trimmed()));
-    m_s.chiusi = m_checkClose->isChecked();
+    statoDaVideo();
     ::CalcolaFondi(m_s);
 }
 
@@ -861,10 +870,10 @@ bool Pensioni::eventFilter(QObject* o, QEvent* e)
         else if (m_txt[3]->isEnabled()) m_txt[3]->setFocus();
         return true;
     }
+    // The press comes before the box being left is checked: that check is skipped.
+    if (o == m_tdbGrid1->viewport() && e->type() == QEvent::MouseButtonPress) m_s.saltaValidazione = true;
     if (o == m_tdbGrid1->viewport() && e->type() == QEvent::MouseButtonRelease) {
-        m_s.saltaValidazione = true;
         interventi();
-        m_s.saltaValidazione = false;
         return true;
     }
     return Schermata::eventFilter(o, e);

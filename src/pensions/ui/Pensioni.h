@@ -72,6 +72,8 @@ private:
     void spostaCampo(bool avanti);
     bool campoDisponibile(int n) const;
     void testiDaRiquadri();
+    // The client, the options and the period boxes into the state.
+    void statoDaVideo();
     void riquadriDaTesti();
     void chiusura();
 
