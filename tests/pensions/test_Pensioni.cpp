@@ -19,6 +19,7 @@
 #include "support/SchermataDiProva.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -496,6 +497,53 @@ TEST_F(PensioniSchermataTest, SenzaTabellaFondiPensioneSiChiude)
     Passi(3);
     EXPECT_FALSE(p.isVisible());
     EXPECT_EQ(risposte.rimasti(), 0);
+}
+
+TEST_F(PensioniSchermataTest, ChiusiDalChiamanteElencaIFondiSenzaQuote)
+{
+    mandato("F2", "PF1");
+    reale("F2", dt(2024, 2, 1), "VE1", 100, 10);
+    reale("F2", dt(2024, 4, 1), "RIS", 100, 10);
+    gAncheChiusi = true;
+    auto p = apriDaSituazione();
+    EXPECT_TRUE(p->findChild<QCheckBox*>("CheckClose")->isChecked());
+    EXPECT_EQ(fondi(), (QStringList{"F1", "F2"}));
+    // Cleared: the closed fund goes, without a new copy.
+    const int righe = conta("SELECT COUNT(*) FROM main.MovPensione");
+    QTest::mouseClick(p->findChild<QCheckBox*>("CheckClose"), Qt::LeftButton);
+    Passi(1);
+    EXPECT_FALSE(gAncheChiusi);
+    EXPECT_EQ(fondi(), QStringList{"F1"});
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM main.MovPensione"), righe);
+}
+
+TEST_F(PensioniSchermataTest, GliInterventiSiApronoDalRiquadroEDalMenu)
+{
+    ASSERT_TRUE(gDbVisite.Execute("INSERT INTO visite.TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES ('I1', 'UNO', 0),"
+                                  " ('I2', 'DUE', 0)")
+                    .ok);
+    ASSERT_TRUE(gDbVisite.Execute("INSERT INTO visite.Azioni (AzCliente, AzCodice, AzDelete) VALUES (10, 'I1', ' ')").ok);
+    auto p = apriDaSituazione();
+    auto* g = p->findChild<QTableWidget*>("TDBGrid1");
+    ASSERT_EQ(g->rowCount(), 1);
+    const int riga = g->verticalHeader()->defaultSectionSize();
+    EXPECT_EQ(g->height(), riga + PixelDaTwips(10) + 2 * g->frameWidth());
+    ModaleScriptata modali;
+    // The interventions screen assigns a second one; the box shows it afterwards.
+    modali.poi([](QDialog*) {
+        gDbVisite.Execute("INSERT INTO visite.Azioni (AzCliente, AzCodice, AzDelete) VALUES (10, 'I2', ' ')");
+        return int(QDialog::Accepted);
+    });
+    modali.poi([](QDialog*) { return int(QDialog::Rejected); });
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(0, 0)).center());
+    Passi(2);
+    EXPECT_EQ(g->rowCount(), 2);
+    p->txt(3)->setFocus();
+    Passi(2);
+    QTest::keyClick(p->txt(3), Qt::Key_F8);
+    Passi(2);
+    EXPECT_EQ(modali.mostrate(), (QStringList{"InsAzion", "InsAzion"}));
+    EXPECT_EQ(modali.rimasti(), 0);
 }
 
 TEST_F(PensioniSchermataTest, UscitaRendeIDatiVariatiDeiFigli)
