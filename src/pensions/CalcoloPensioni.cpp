@@ -26,16 +26,11 @@ namespace {
 // mandates drive the read through the movements' mandate index.
 QString sqlCopia(const QString& tabella)
 {
-    QStringList campi, sorgente;
-    for (const QString& c : CampiMovimenti()) {
-        campi << c;
-        sorgente << QStringLiteral("Movimenti.") + c;
-    }
     return QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM dati.Movimenti AS Movimenti"
                           " INNER JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = Movimenti.MovMandato"
                           " WHERE Movimenti.MovMandato IN (SELECT CoMandato FROM dati.Cointestatari WHERE CoCliente = ?)"
                           " AND Movimenti.MovData BETWEEN ? AND ?")
-        .arg(tabella, campi.join(QStringLiteral(", ")), sorgente.join(QStringLiteral(", ")));
+        .arg(tabella, ElencoCampiMovimenti(), ElencoCampiMovimenti(QStringLiteral("Movimenti.")));
 }
 
 // The pension-fund movements of the client before the period, mandate by mandate in date order.

@@ -8,6 +8,8 @@
 // it by hand, build/tools/benchmark/tarsendo-benchmark-pensioni [--clienti N] [--senza-sync]
 // [--dettaglio].
 
+#include "CartellaBanco.h"
+
 #include "app/Archivi.h"
 #include "app/Avvio.h"
 #include "app/Schema.h"
@@ -40,12 +42,7 @@ const int kUltimo = kPrimo + kAnni * 52 * 7;
 
 QString codiceProdotto(int i) { return QStringLiteral("F%1").arg(i, 4, 10, QLatin1Char('0')); }
 
-bool apri(const QString& alias, const QString& file, DbSchema schema)
-{
-    if (!CreaFileDatabase(file)) return false;
-    if (!Workspace::predefinito().apri(alias, file)) return false;
-    return bool(CreaSchema(schema, Database(alias)));
-}
+using banco::apri;
 
 struct Generatore {
     QSqlQuery mandato, titolare, movimento;
@@ -159,13 +156,7 @@ bool genera(const QString& cartella, int clienti)
     return bool(t.commit());
 }
 
-double mediana(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using banco::mediana;
 
 // --dettaglio: the first-date look-up, the copy and the opening rows timed apart, once more.
 bool gDettaglio = false;

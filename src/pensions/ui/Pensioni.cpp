@@ -370,13 +370,7 @@ void Pensioni::carica()
         m_txt[2]->setEnabled(false);
         if (gDataA == 0) gDataA = m_s.dataFineDefault;
         if (gDataDa > 2) {
-            const TestiData da = TestiDaData(gDataDa), a = TestiDaData(gDataA);
-            m_txt[3]->setText(da.giorno);
-            m_txt[4]->setText(da.mese);
-            m_txt[5]->setText(da.anno);
-            m_txt[6]->setText(a.giorno);
-            m_txt[7]->setText(a.mese);
-            m_txt[8]->setText(a.anno);
+            scriviPeriodo(gDataDa, gDataA);
         } else {
             ImpostaDatePeriodo(m_txt[3], m_txt[4], m_txt[5], m_txt[6], m_txt[7], m_txt[8], 1, gDataA, 0);
         }
@@ -532,6 +526,16 @@ void Pensioni::CaricaInterventi()
 
 // ---- Period -------------------------------------------------------------------------------------
 
+void Pensioni::scriviPeriodo(int da, int a)
+{
+    const TestiData t[2] = {TestiDaData(da), TestiDaData(a)};
+    for (int lato = 0; lato < 2; ++lato) {
+        m_txt[size_t(3 + 3 * lato)]->setText(t[lato].giorno);
+        m_txt[size_t(4 + 3 * lato)]->setText(t[lato].mese);
+        m_txt[size_t(5 + 3 * lato)]->setText(t[lato].anno);
+    }
+}
+
 void Pensioni::testiDaRiquadri()
 {
     for (int k = 0; k < 3; ++k) {
@@ -569,13 +573,7 @@ void Pensioni::ImpostaPeriodoCliente()
     if (gPeriodo > 0) return;
     const bool prima = m_inCaricamento;
     m_inCaricamento = true;
-    const TestiData da = TestiDaData(m_s.dataPrimoMovimento), a = TestiDaData(m_s.dataFineDefault);
-    m_txt[3]->setText(da.giorno);
-    m_txt[4]->setText(da.mese);
-    m_txt[5]->setText(da.anno);
-    m_txt[6]->setText(a.giorno);
-    m_txt[7]->setText(a.mese);
-    m_txt[8]->setText(a.anno);
+    scriviPeriodo(m_s.dataPrimoMovimento, m_s.dataFineDefault);
     m_inCaricamento = prima;
 }
 

@@ -71,6 +71,8 @@ private:
     void interventi();
     void spostaCampo(bool avanti);
     bool campoDisponibile(int n) const;
+    // The day, month and year of the two dates into the six period boxes.
+    void scriviPeriodo(int da, int a);
     void testiDaRiquadri();
     // The client, the options and the period boxes into the state.
     void statoDaVideo();
