@@ -546,6 +546,21 @@ TEST_F(PensioniSchermataTest, GliInterventiSiApronoDalRiquadroEDalMenu)
     EXPECT_EQ(modali.rimasti(), 0);
 }
 
+TEST_F(PensioniSchermataTest, F7CambiaLaValutaBaseEAvvisa)
+{
+    auto p = apriDaSituazione();
+    const QString prima = gValutaBase;
+    ModaleScriptata modali;
+    modali.poi([](QDialog*) { return int(QDialog::Accepted); });
+    p->txt(3)->setFocus();
+    Passi(2);
+    QTest::keyClick(p->txt(3), Qt::Key_F7);
+    Passi(2);
+    EXPECT_EQ(modali.mostrate(), QStringList{"EspMonB"});
+    EXPECT_EQ(gValutaBase, prima == gCodEuro ? gCodLire : gCodEuro);
+    gValutaBase = prima;
+}
+
 TEST_F(PensioniSchermataTest, UscitaRendeIDatiVariatiDeiFigli)
 {
     auto p = apriDaSituazione();

@@ -816,7 +816,7 @@ bool Pensioni::keyPreview(QKeyEvent* e)
     const bool invio = k == Qt::Key_Return || k == Qt::Key_Enter;
     if (!m_pctMemo->isVisible()) {
         if (k == Qt::Key_F7) {
-            if (CambiaValutaBase(k)) {
+            if (CambiaValutaBase(kTastoF7)) {
                 EspMonB avviso(this);
                 MostraModale(&avviso);
             }
