@@ -273,7 +273,6 @@ void Pensioni::costruisciControlli()
     connect(m_combo1, qOverload<int>(&QComboBox::activated), this, [this](int) { sceltaNettoLordo(); });
     m_combo1->installEventFilter(this);
     connect(m_checkClose, &QCheckBox::clicked, this, [this] { cambiaChiusi(); });
-    connect(m_combo2, qOverload<int>(&QComboBox::activated), this, [](int) {});
 }
 
 void Pensioni::costruisciMenu(QMenuBar* barra)

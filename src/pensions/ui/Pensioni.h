@@ -35,6 +35,8 @@ public:
     const StatoPensioni& stato() const { return m_s; }
     bool fondiPensioneAperto() const { return m_fondiAperto; }
     int campoCorrente() const { return m_campoCorrente; }
+    // The shared ini's [PARAMETRI] PesoIEoGen, for the percentages of the grid.
+    double pesoSuSaldo() const { return m_pesoSuSaldo; }
     QLineEdit* txt(int n) const { return m_txt[size_t(n)]; }
     QMenu* menu(const QString& nome) const;
 
@@ -106,17 +108,14 @@ private:
     QMenu* m_mnuVarie = nullptr;
     QMenu* m_mnuLayout = nullptr;
     QAction* m_actSituazione = nullptr;
-    QAction* m_actLayout = nullptr;
 
     bool m_fondiAperto = false;
     bool m_inCaricamento = false;
     bool m_calcoloIniziale = false;
-    bool m_primaAttivazione = true;
     bool m_datiVariatiFigli = false;
     bool m_chiuso = false;
     bool m_nomeNonPreso = false;
     int m_campoCorrente = 1;
     int m_periodoScelto = 0;
     double m_pesoSuSaldo = 0;
-    std::array<int, 18> m_tipoCampo{};
 };
