@@ -46,12 +46,6 @@ const QString kSqlCercaDescrizione = QStringLiteral(
 const QString kSqlCatalogo = QStringLiteral(
     "SELECT TbaCodice, TbaDescrizione, TbaColore FROM visite.TabAzioni ORDER BY TbaDescrizione, TbaCodice");
 
-// The client's live assignments with their catalogue row, in code order.
-const QString kSqlInCorsoCliente = QStringLiteral(
-    "SELECT t.TbaCodice, t.TbaDescrizione, t.TbaColore FROM visite.Azioni AS a"
-    " INNER JOIN visite.TabAzioni AS t ON t.TbaCodice = a.AzCodice"
-    " WHERE a.AzCliente = ? AND a.AzDelete = ' ' ORDER BY t.TbaCodice");
-
 const QString kSqlSvuotaWk = QStringLiteral("DELETE FROM visite.WkAzioni");
 // The client's live assignments whose code is in the catalogue, each code once.
 const QString kSqlWkCliente = QStringLiteral(
@@ -217,7 +211,7 @@ QList<VoceIntervento> CatalogoInterventi(EsitoDb* esito) { return voci(kSqlCatal
 
 QList<VoceIntervento> InterventiInCorsoCliente(qint32 cliente, EsitoDb* esito)
 {
-    return voci(kSqlInCorsoCliente, esito, {cliente});
+    return voci(SqlInterventiCliente(), esito, {cliente});
 }
 
 EsitoDb PreparaInterventiCliente(qint32 cliente)

@@ -1,6 +1,7 @@
 #include "pensions/ui/Pensioni.h"
 
 #include "agenda/Interventi.h"
+#include "agenda/ui/GrigliaInterventi.h"
 #include "agenda/ui/InsAzion.h"
 #include "app/Archivi.h"
 #include "app/Avvio.h"
@@ -512,15 +513,7 @@ void Pensioni::CaricaInterventi()
             m_tdbGrid1->setItem(r, c, it);
         }
     }
-    const int n = qMin(int(righe.size()), kMassimoInterventi);
-    if (n == 0) {
-        m_tdbGrid1->hide();
-        return;
-    }
-    const int riga = m_tdbGrid1->verticalHeader()->defaultSectionSize();
-    const int alta = n == 1 ? riga + PixelDaTwips(10) : (riga + PixelDaTwips(5)) * n;
-    m_tdbGrid1->setFixedHeight(alta + 2 * m_tdbGrid1->frameWidth());
-    m_tdbGrid1->show();
+    DimensionaRiquadroInterventi(m_tdbGrid1, int(righe.size()), kMassimoInterventi);
 }
 
 // ---- Period -------------------------------------------------------------------------------------
