@@ -8,7 +8,7 @@
 // it by hand, build/tools/benchmark/tarsendo-benchmark-pensioni [--clienti N] [--senza-sync]
 // [--dettaglio].
 
-#include "CartellaBanco.h"
+#include "Misure.h"
 
 #include "app/Archivi.h"
 #include "app/Avvio.h"
@@ -42,7 +42,6 @@ const int kUltimo = kPrimo + kAnni * 52 * 7;
 
 QString codiceProdotto(int i) { return QStringLiteral("F%1").arg(i, 4, 10, QLatin1Char('0')); }
 
-using banco::apri;
 
 struct Generatore {
     QSqlQuery mandato, titolare, movimento;
@@ -100,9 +99,9 @@ struct Generatore {
 
 bool genera(const QString& cartella, int clienti)
 {
-    if (!apri(QStringLiteral("main"), cartella + gFileDbLavoro, DbSchema::Lavoro) ||
-        !apri(gDbOperativo.alias(), cartella + gFileDbOperativo, DbSchema::Operativo) ||
-        !apri(gDbIndici.alias(), cartella + gFileDbIndici, DbSchema::Indici))
+    if (!banco::ApriDatabase(QStringLiteral("main"), cartella + gFileDbLavoro, DbSchema::Lavoro) ||
+        !banco::ApriDatabase(gDbOperativo.alias(), cartella + gFileDbOperativo, DbSchema::Operativo) ||
+        !banco::ApriDatabase(gDbIndici.alias(), cartella + gFileDbIndici, DbSchema::Indici))
         return false;
     Transazione t;
     if (!t.ok()) return false;
@@ -156,7 +155,6 @@ bool genera(const QString& cartella, int clienti)
     return bool(t.commit());
 }
 
-using banco::mediana;
 
 // --dettaglio: the first-date look-up, the copy and the opening rows timed apart, once more.
 bool gDettaglio = false;
@@ -244,7 +242,7 @@ int main(int argc, char** argv)
     std::printf("one client, 20 funds x 200 movements: cold %.2f ms (copy + opening rows %.2f, aggregation %.2f;"
                 " %d rows, %d opening rows); warm median %.2f ms\n",
                 freddo.costruzione + freddo.aggregazione, freddo.costruzione, freddo.aggregazione, freddo.righe,
-                freddo.saldi, mediana(caldi));
+                freddo.saldi, banco::Mediana(caldi));
 
     // 2. Every client of the folder once, in turn.
     std::vector<double> tempi, costruzioni, aggregazioni;
@@ -258,10 +256,10 @@ int main(int argc, char** argv)
         righe += t.righe;
     }
     const double totale = double(orologio.nsecsElapsed()) / 1e6;
-    const double med = mediana(tempi);
+    const double med = banco::Mediana(tempi);
     std::printf("%d clients, 10 funds x 50 movements: median %.2f ms a client (copy + opening rows %.2f,"
                 " aggregation %.2f), slowest %.2f ms, all %.0f ms, %d rows\n",
-                clienti, med, mediana(costruzioni), mediana(aggregazioni), *std::max_element(tempi.begin(), tempi.end()),
+                clienti, med, banco::Mediana(costruzioni), banco::Mediana(aggregazioni), *std::max_element(tempi.begin(), tempi.end()),
                 totale, righe);
     Workspace::predefinito().chiudiTutto();
     return 0;
