@@ -95,11 +95,11 @@ VoceIntervento voceDa(const QSqlQuery& q)
     return {q.value(0).toString(), q.value(1).toString(), q.value(2).isNull() ? 0 : qint32(q.value(2).toLongLong())};
 }
 
-QList<VoceIntervento> voci(const QString& sql, EsitoDb* esito)
+QList<VoceIntervento> voci(const QString& sql, EsitoDb* esito, const QVariantList& valori = {})
 {
     QSqlQuery& q = Workspace::predefinito().preparata(sql);
     QList<VoceIntervento> r;
-    if (esegui(q, {}, esito))
+    if (esegui(q, valori, esito))
         while (q.next()) r.append(voceDa(q));
     q.finish();
     return r;
@@ -208,6 +208,11 @@ QString SqlInterventiCliente()
 }
 
 QList<VoceIntervento> CatalogoInterventi(EsitoDb* esito) { return voci(kSqlCatalogo, esito); }
+
+QList<VoceIntervento> InterventiInCorsoCliente(qint32 cliente, EsitoDb* esito)
+{
+    return voci(SqlInterventiCliente(), esito, {cliente});
+}
 
 EsitoDb PreparaInterventiCliente(qint32 cliente)
 {

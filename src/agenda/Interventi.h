@@ -65,6 +65,9 @@ QString SqlInterventiCliente();
 
 // The whole catalogue in description order.
 QList<VoceIntervento> CatalogoInterventi(EsitoDb* esito = nullptr);
+// The client's live interventions (Azioni with AzDelete one blank) that are in the catalogue,
+// in code order: the interventions box of the valuation screens.
+QList<VoceIntervento> InterventiInCorsoCliente(qint32 cliente, EsitoDb* esito = nullptr);
 
 // ---- The list being edited (WkAzioni) ---------------------------------------------------------
 

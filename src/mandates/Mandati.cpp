@@ -14,6 +14,13 @@ const QStringList& CampiMovimenti()
     return c;
 }
 
+QString ElencoCampiMovimenti(const QString& prefisso)
+{
+    QStringList campi;
+    for (const QString& c : CampiMovimenti()) campi << prefisso + c;
+    return campi.join(QStringLiteral(", "));
+}
+
 QString ManPassWdInChiaro(const QVariant& campo, bool* ok)
 {
     if (ok) *ok = true;

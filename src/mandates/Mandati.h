@@ -38,6 +38,9 @@ inline bool CodiceTransitorio(qint32 codice)
 
 // The fields of Movimenti in table order; every working movement table has the same.
 const QStringList& CampiMovimenti();
+// The same fields as a column list for SQL, each after the prefix ("Movimenti." for the source
+// side of a copy): "MovCodice, MovMandato, ...".
+QString ElencoCampiMovimenti(const QString& prefisso = QString());
 
 // ---- Mandati -----------------------------------------------------------------------------------
 

@@ -14,16 +14,11 @@ const QString kSqlSvuota = QStringLiteral("DELETE FROM main.MovCliInd");
 // already copied.
 QString sqlCopia(const QString& condizioneTitolare)
 {
-    QStringList campi, sorgente;
-    for (const QString& c : CampiMovimenti()) {
-        campi << c;
-        sorgente << QStringLiteral("Movimenti.") + c;
-    }
     return QStringLiteral("INSERT OR IGNORE INTO main.MovCliInd (%1) SELECT %2 FROM dati.Movimenti AS Movimenti"
                           " INNER JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = Movimenti.MovMandato"
                           " INNER JOIN dati.Cointestatari AS Cointestatari ON Cointestatari.CoMandato = Mandati.ManMandato"
                           " WHERE Cointestatari.%3 = ? AND Movimenti.MovData >= ? AND Movimenti.MovData <= ?")
-        .arg(campi.join(QStringLiteral(", ")), sorgente.join(QStringLiteral(", ")), condizioneTitolare);
+        .arg(ElencoCampiMovimenti(), ElencoCampiMovimenti(QStringLiteral("Movimenti.")), condizioneTitolare);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "situation/CaricamentoSituazione.h"
 #include "platform/ui/FlexGrid.h"
 #include "situation/ui/GrigliaSituazioneVista.h"
+#include "pensions/ui/Pensioni.h"
 #include "situation/ui/SitCliente.h"
 #include "support/ModaleScriptata.h"
 #include "support/ProgrammiRegistrati.h"
@@ -779,7 +780,6 @@ TEST_F(SitClienteTest, EveryEntryOpensItsScreenWithTheHandOverOrSaysItIsNotAvail
         {"Msc_CopiaMand", "CopiaMan: FUNZIONE NON ANCORA DISPONIBILE", 0},
         {"Msc_CopiaMandInv", "CopiaMan: FUNZIONE NON ANCORA DISPONIBILE", 1},
         {"Msc_CopiaMov", "CopiaMov: FUNZIONE NON ANCORA DISPONIBILE", -1},
-        {"Msc_Pensione", "Pensioni: FUNZIONE NON ANCORA DISPONIBILE", -1},
         {"Msc_SitAnnua", "SitAnnua: FUNZIONE NON ANCORA DISPONIBILE", -1},
         {"Msc_ECCliente", "1) Estratto conto Cliente: FUNZIONE NON ANCORA DISPONIBILE", -1},
         {"Msc_Memo", "Memorizza: FUNZIONE NON ANCORA DISPONIBILE", -1},
@@ -798,7 +798,7 @@ TEST_F(SitClienteTest, EveryEntryOpensItsScreenWithTheHandOverOrSaysItIsNotAvail
             EXPECT_EQ(gNumErrore, c.numErrore);
             EXPECT_EQ(gTabTransitorio, "MovCliente");
         }
-        if (QString(c.voce) == "Msc_CopiaMov" || QString(c.voce) == "Msc_Pensione") {
+        if (QString(c.voce) == "Msc_CopiaMov") {
             EXPECT_EQ(gDataDa, sc->stato().dataInizio);
             EXPECT_EQ(gDataA, sc->stato().dataValutazione);
             EXPECT_EQ(gCodCliente, 10);
@@ -865,6 +865,39 @@ TEST_F(SitClienteTest, EveryEntryOpensItsScreenWithTheHandOverOrSaysItIsNotAvail
     risposte.poi(MbRisposta::No, "Imposto la data come ultima visita");
     QTest::keyClick(sc.get(), Qt::Key_F5);
     EXPECT_EQ(sc->txt(9)->palette().color(QPalette::Text), QColor(Qt::black));
+}
+
+TEST_F(SitClienteTest, ThePensionFundsOpenOnTheSituationsCopyAndItsRowsAreWrittenAgain)
+{
+    gCodCliente = 10;
+    apri();
+    const int righe = righeFinti();
+    ASSERT_GT(righe, 0);
+    sc->checkClose()->setChecked(true);
+    ModaleScriptata modali;
+    modali.poi([&](QDialog* d) {
+        auto* p = qobject_cast<Pensioni*>(d);
+        EXPECT_NE(p, nullptr);
+        if (!p) return 0;
+        EXPECT_EQ(gCodCliente, 10);
+        EXPECT_EQ(gDataDa, sc->stato().dataInizio);
+        EXPECT_EQ(gDataA, sc->stato().dataValutazione);
+        EXPECT_TRUE(gAncheChiusi);
+        EXPECT_TRUE(p->windowTitle().startsWith("SITUAZIONE FONDI PENSIONE  (da altra funzione)"));
+        // Its first aggregation reads the situation's copy; its own builds use MovPensione.
+        EXPECT_EQ(p->stato().tabella, "MovCliente");
+        EXPECT_EQ(gTabTransitorio, "MovPensione");
+        // The pension screen's rows replace the situation's.
+        EXPECT_TRUE(gDbLavoro.Execute("DELETE FROM MovimentiFinti WHERE FinCodice > 0"));
+        return 0;
+    });
+    valutazioni = 0;
+    sc->voce("Msc_Pensione")->trigger();
+    riattiva();
+    EXPECT_EQ(modali.mostrate(), QStringList{"Pensioni"});
+    EXPECT_EQ(gTabTransitorio, "MovCliente");
+    EXPECT_EQ(righeFinti(), righe);
+    EXPECT_EQ(valutazioni, 1);
 }
 
 TEST_F(SitClienteTest, ClosingHandsBackWhetherAChildScreenChangedData)

@@ -5,7 +5,10 @@
 #include "platform/ui/Schermo.h"
 
 #include <QHeaderView>
+#include <QTableView>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace {
 QColor coloreRgb(qint32 rgb)
@@ -67,4 +70,16 @@ VoceIntervento VoceGrigliaInterventi(const QTableWidget* g, int riga)
     v.descrizione = testo(1);
     v.colore = qint32(testo(2).toLongLong());
     return v;
+}
+
+void DimensionaRiquadroInterventi(QTableView* g, int righe, int massimo)
+{
+    if (righe <= 0) {
+        g->hide();
+        return;
+    }
+    const int riga = g->verticalHeader()->defaultSectionSize();
+    const int alta = righe == 1 ? riga + PixelDaTwips(10) : (riga + PixelDaTwips(5)) * std::min(righe, massimo);
+    g->setFixedHeight(alta + 2 * g->frameWidth());
+    g->show();
 }

@@ -7,6 +7,7 @@
 
 #include <QList>
 
+class QTableView;
 class QTableWidget;
 class QWidget;
 
@@ -21,3 +22,8 @@ void RiempiGrigliaInterventi(QTableWidget* g, const QList<VoceIntervento>& righe
                              const QString& suggerimento = QString());
 // The intervention of a grid row (texts trimmed).
 VoceIntervento VoceGrigliaInterventi(const QTableWidget* g, int riga);
+
+// The interventions box of the valuation screens, for a client with `righe` interventions:
+// hidden without any; else as high as one row + 10 twips for one, (row + 5 twips) for each of
+// at most `massimo` rows otherwise, and shown.
+void DimensionaRiquadroInterventi(QTableView* g, int righe, int massimo = 4);

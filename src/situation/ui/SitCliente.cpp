@@ -2,6 +2,7 @@
 
 #include "agenda/Interventi.h"
 #include "agenda/ui/EleAppun.h"
+#include "agenda/ui/GrigliaInterventi.h"
 #include "agenda/ui/InsAzion.h"
 #include "app/Archivi.h"
 #include "app/Avvio.h"
@@ -25,6 +26,7 @@
 #include "mandates/MandatoCorrente.h"
 #include "mandates/PrimaData.h"
 #include "mandates/Transitorio.h"
+#include "pensions/ui/Pensioni.h"
 #include "market/ui/GesIndici.h"
 #include "platform/DataOle.h"
 #include "platform/Database.h"
@@ -738,15 +740,7 @@ void SitCliente::CaricaInterventiCliente()
     q.exec();
     m_interventi->setQuery(std::move(q));
     while (m_interventi->canFetchMore()) m_interventi->fetchMore();
-    const int righe = m_interventi->rowCount();
-    if (righe == 0) {
-        m_tdbGrid1->hide();
-        return;
-    }
-    const int alta = m_tdbGrid1->verticalHeader()->defaultSectionSize();
-    const int h = righe == 1 ? alta + PixelDaTwips(10) : (alta + PixelDaTwips(5)) * std::min(righe, kRigheInterventi);
-    m_tdbGrid1->setFixedHeight(h + 2 * m_tdbGrid1->frameWidth());
-    m_tdbGrid1->show();
+    DimensionaRiquadroInterventi(m_tdbGrid1, m_interventi->rowCount(), kRigheInterventi);
 }
 
 void SitCliente::AbilitaMenuSituazione()
@@ -1257,10 +1251,23 @@ void SitCliente::gestioneAnagrafica()
 
 void SitCliente::ApriPensioni()
 {
+    statoDaiBox();
     gCodCliente = codiceBox();
     gDataDa = m_stato.dataInizio;
     gDataA = m_stato.dataValutazione;
-    nonDisponibile(QStringLiteral("Pensioni"));
+    gAncheChiusi = m_stato.chiusi;
+    gPeriodo = m_stato.periodoVideo;
+    gTabTransitorio = m_stato.tabella;
+    {
+        Pensioni pensioni(this);
+        MostraModale(&pensioni);
+    }
+    gTabTransitorio = m_stato.tabella;
+    // The pension screen wrote its own rows into the shared result table: the situation's are
+    // written again from its working copy, also when nothing else changed.
+    statoDaiBox();
+    if (!RicalcolaSeVariato(m_stato)) CalcolaSituazione(m_stato);
+    boxDalloStato();
 }
 
 void SitCliente::ApriCopiaMan(int modo)

@@ -1,0 +1,121 @@
+#pragma once
+// "SITUAZIONE FONDI PENSIONE": a client's pension funds over a period. Opened by the client
+// situation with its client and period ("  (da altra funzione)", client boxes locked) or alone,
+// maximised, waiting for a client. Every computation is the build of the working copy
+// "MovPensione" (only when the client or the period changed) and the aggregation per fund into
+// MovimentiFinti (CalcoloPensioni.h); changing Netto/Lordo or "chiusi" aggregates again only.
+
+#include "pensions/StatoPensioni.h"
+#include "platform/ui/Schermata.h"
+
+#include <QString>
+
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QWidget;
+class FlexGrid;
+
+class Pensioni : public Schermata {
+    Q_OBJECT
+public:
+    explicit Pensioni(QWidget* parent = nullptr);
+    ~Pensioni() override;
+
+    // The state the engines work on (client, period, options, results).
+    const StatoPensioni& stato() const { return m_s; }
+    bool fondiPensioneAperto() const { return m_fondiAperto; }
+    int campoCorrente() const { return m_campoCorrente; }
+    // The shared ini's [PARAMETRI] PesoIEoGen, for the percentages of the grid.
+    double pesoSuSaldo() const { return m_pesoSuSaldo; }
+    QLineEdit* txt(int n) const { return m_txt[size_t(n)]; }
+    QMenu* menu(const QString& nome) const;
+
+    // Build (when the client or period changed) and aggregate; the aggregation alone.
+    void PreparaECalcola();
+    void CalcolaFondi();
+    void AggiornaDopoVariazioni();
+    void ImpostaMenu();
+    void CaricaInterventi();
+    void LeggiPeriodo();
+    void ImpostaPeriodoCliente();
+
+protected:
+    void attivata() override;
+    bool keyPreview(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void done(int r) override;
+
+private:
+    void carica();
+    void costruisciControlli();
+    void costruisciMenu(QMenuBar* barra);
+    void pulisciVideo();
+    bool lasciaCampo(int n);
+    void verificaCampo(int n);
+    void segnalaErrore();
+    void entraCampo(int n);
+    void apriRicercaCliente();
+    void calendario(int lato);
+    void sceltaNettoLordo();
+    void cambiaChiusi();
+    void interventi();
+    void spostaCampo(bool avanti);
+    bool campoDisponibile(int n) const;
+    // The day, month and year of the two dates into the six period boxes.
+    void scriviPeriodo(int da, int a);
+    void testiDaRiquadri();
+    // The client, the options and the period boxes into the state.
+    void statoDaVideo();
+    void riquadriDaTesti();
+    void chiusura();
+
+    StatoPensioni m_s;
+    std::array<QLineEdit*, 18> m_txt{};
+    std::array<QString, 18> m_testoFocus;
+    QWidget* m_pctBase = nullptr;
+    QWidget* m_pctNoteMand = nullptr;
+    QWidget* m_picture1 = nullptr;
+    QWidget* m_pctMemo = nullptr;
+    QLineEdit* m_text1 = nullptr;
+    QRadioButton* m_option1[2] = {};
+    QComboBox* m_combo2 = nullptr;
+    QPushButton* m_prtSI = nullptr;
+    QPushButton* m_prtNO = nullptr;
+    QPushButton* m_cmdData[2] = {};
+    QComboBox* m_combo1 = nullptr;
+    QCheckBox* m_checkClose = nullptr;
+    QLabel* m_lbEta = nullptr;
+    QPushButton* m_cmdRp = nullptr;
+    FlexGrid* m_grid1 = nullptr;
+    QTableWidget* m_tdbGrid1 = nullptr;
+    QLabel* m_msgAspetta = nullptr;
+    QMenu* m_mnuScheda = nullptr;
+    QMenu* m_mnuFoglio = nullptr;
+    QMenu* m_mnuStorico = nullptr;
+    QMenu* m_mnuStampe = nullptr;
+    QMenu* m_mnuVarie = nullptr;
+    QMenu* m_mnuLayout = nullptr;
+    QAction* m_actSituazione = nullptr;
+
+    bool m_fondiAperto = false;
+    bool m_inCaricamento = false;
+    bool m_calcoloIniziale = false;
+    bool m_datiVariatiFigli = false;
+    bool m_chiuso = false;
+    bool m_nomeNonPreso = false;
+    int m_campoCorrente = 1;
+    int m_periodoScelto = 0;
+    double m_pesoSuSaldo = 0;
+};
