@@ -61,6 +61,9 @@ EsitoPercorsoGuasti PercorriGuasti(const std::function<bool()>& scrivi,
             // The price book's freshness check: when it fails the book is emptied and read
             // again from the files, so the write goes on rightly.
             guasto.nonContare(QByteArrayLiteral(".data_version"));
+            // The work file's sync setting around a work-only transaction: it is put back after
+            // the commit, which its failure cannot undo (the next transaction puts it back).
+            guasto.nonContare(QByteArrayLiteral("PRAGMA main.synchronous"));
             riuscita = scrivi();
             scattato = guasto.scattato();
             istruzioni = guasto.istruzioni();
