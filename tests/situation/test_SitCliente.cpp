@@ -811,14 +811,26 @@ TEST_F(SitClienteTest, EveryEntryOpensItsScreenWithTheHandOverOrSaysItIsNotAvail
 
     // F5 asks; Yes paints the visit date red and records the snapshot.
     risposte.azzera();
-    risposte.poi(MbRisposta::Yes, "Imposto la data come ultima visita")
-        .poi(MbRisposta::Ok, "FUNZIONE NON ANCORA DISPONIBILE");
+    risposte.poi(MbRisposta::Yes, "Imposto la data come ultima visita");
+    sc->txt(9)->setText("12");
+    sc->txt(10)->setText("02");
+    sc->txt(11)->setText("2025");
     QTest::keyClick(sc.get(), Qt::Key_F5);
-    ASSERT_EQ(risposte.quanti(), 2);
+    ASSERT_EQ(risposte.quanti(), 1);
     EXPECT_EQ(risposte.mostrati()[0].titolo, "ULTIMA VISITA");
     EXPECT_EQ(risposte.mostrati()[0].pulsanti, MbPulsanti::YesNo);
     EXPECT_EQ(sc->txt(9)->palette().color(QPalette::Text), QColor(255, 0, 0));
     EXPECT_TRUE(sc->txt(11)->font().bold());
+    EXPECT_EQ(sc->stato().dataVisitaVideo, dt(2025, 2, 12));
+    {
+        QSqlQuery q = gDbOperativo.Query(
+            "SELECT VsSaldo, (SELECT CliUltimaVisita FROM dati.Clienti WHERE CliCodice = 10) FROM visite.VisiteN"
+            " WHERE VsCliente = 10 AND VsData = ?",
+            {dt(2025, 2, 12)});
+        ASSERT_TRUE(q.next()) << "the snapshot of the visit date";
+        EXPECT_DOUBLE_EQ(q.value(0).toDouble(), sc->stato().totaleSituazione);
+        EXPECT_EQ(q.value(1).toInt(), dt(2025, 2, 12));
+    }
     risposte.azzera();
     risposte.poi(MbRisposta::No, "Imposto la data come ultima visita");
     QTest::keyClick(sc.get(), Qt::Key_F5);

@@ -34,6 +34,7 @@
 #include "platform/ui/StileGriglia.h"
 #include "situation/CaricamentoSituazione.h"
 #include "situation/EstrazioneSituazione.h"
+#include "situation/FotografiaVisita.h"
 #include "situation/Situazione.h"
 #include "situation/ValutazioneSituazione.h"
 
@@ -1177,7 +1178,17 @@ void SitCliente::visita()
 
 void SitCliente::RegistraFotografiaVisita()
 {
-    nonDisponibile(QStringLiteral("Fotografia della visita"));
+    m_stato.dataVisitaVideo = dataBox(m_txt[9], m_txt[10], m_txt[11]);
+    DatiFotografiaVisita d;
+    d.cliente = gCodCliente;
+    d.dataVisita = m_stato.dataVisitaVideo;
+    d.dataValutazione = m_stato.dataValutazione;
+    d.totaleSituazione = m_stato.totaleSituazione;
+    d.dataUltimiIndici = m_stato.dataUltimiIndici;
+    d.dataValutazioneProposta = m_stato.dataValutazioneProposta;
+    d.chiusi = m_checkClose->isChecked();
+    const EsitoDb e = ::RegistraFotografiaVisita(d);
+    if (!e) MsgBox(e.errore, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio());
 }
 
 void SitCliente::appuntamento()
