@@ -7,6 +7,7 @@
 #include "mandates/Transitorio.h"
 #include "market/Valori.h"
 #include "platform/DataOle.h"
+#include "situation/CalcoloTir.h"
 
 #include <QSqlQuery>
 
@@ -145,6 +146,8 @@ bool RiempiInteressiMedi(const StatoSituazione& s, const QString& codice, const 
     EsitoDb e;
     const TotaliInteressiMedi tot = TotaliSituazioneInteressi(s, &e);
     if (!e || tot.righe == 0) return false;
+    // The grand total's rate of return is the client's rate over the period, as the grid's.
+    const double tir = TirClientePeriodo(s.dataInizio, s.dataValutazione, 0);
     const std::vector<MovimentoInteressiMedi> movimenti = MovimentiInteressiMedi(s, &e);
     if (!e) return false;
 
@@ -164,8 +167,7 @@ bool RiempiInteressiMedi(const StatoSituazione& s, const QString& codice, const 
         {QStringLiteral("TCampo7"), FormattaNumero(saldo, kFormatoImporto)},
         {QStringLiteral("TCampo8"), FormattaNumero(guadagno, kFormatoImporto)},
         {QStringLiteral("TCampo9"), FormattaNumero(tot.percAssoluta, kFormatoImporto)},
-        // The grand total's rate is the grid's aggregate; without the grid's totals it is 0.
-        {QStringLiteral("TCampo10"), FormattaNumero(tot.tir, kFormatoImporto)},
+        {QStringLiteral("TCampo10"), FormattaNumero(tir, kFormatoImporto)},
         {QStringLiteral("TCampo11"), QString::number(giornaliero, 'f', 6)},
         {QStringLiteral("TNumero1"), giorni},
     };

@@ -3,6 +3,7 @@
 
 #include "app/Stampe.h"
 #include "app/Utilita.h"
+#include "situation/CalcoloTir.h"
 #include "situation/StampeInteressiMandati.h"
 #include "support/RispostaScriptata.h"
 
@@ -93,6 +94,9 @@ TEST_F(StampeSituazioneTest, AverageInterestFillsHeaderAndStretches) {
     riga(2, "M9", "PB0", "ESCLUSO", 50, 500, 0, 500, "0");
     lavoro("M1", dt(2024, 1, 1), "VER", 1000, 100);
     lavoro("M1", dt(2024, 7, 1), "RIS", 1000, 100);
+    // The grand total's rate comes from the client's movements of the period.
+    mandato("M1", "PA");
+    reale("M1", dt(2024, 1, 1), "VER", 1000, 100);
     s.dataInizioEffettiva = dt(2024, 1, 1);
     s.dataFineEffettiva = dt(2024, 12, 31);
     s.situazionePronta = true;
@@ -101,7 +105,7 @@ TEST_F(StampeSituazioneTest, AverageInterestFillsHeaderAndStretches) {
     EXPECT_EQ(risposte.quanti(), 0);
     QSqlQuery t =
         gDbLavoro.Query("SELECT TCampo1, TCampo2, TCampo3, TCampo4, TCampo5, TCampo6, TCampo7, TCampo8,"
-                        " TCampo9, TCampo11, TNumero1 FROM PrtTesta");
+                        " TCampo9, TCampo11, TNumero1, TCampo10 FROM PrtTesta");
     ASSERT_TRUE(t.next());
     EXPECT_EQ(t.value(0).toString(), "10");
     EXPECT_EQ(t.value(2).toString(), "01/01/2024");
@@ -114,6 +118,9 @@ TEST_F(StampeSituazioneTest, AverageInterestFillsHeaderAndStretches) {
     const double giornaliero = Arrotonda(210.0 / 366, 6);
     EXPECT_EQ(t.value(9).toString(), QString::number(giornaliero, 'f', 6));
     EXPECT_EQ(t.value(10).toInt(), 366);
+    const double tir = TirClientePeriodo(s.dataInizio, s.dataValutazione, 0);
+    EXPECT_GT(tir, 0);
+    EXPECT_EQ(t.value(11).toString(), FormattaNumero(tir, "#,###,###,##0.00"));
 
     // The withdrawal empties the capital: its row has 0 % and the print goes on.
     QSqlQuery c = gDbLavoro.Query("SELECT CCampo1, CNumero1, CNumero2, CNumero3, CNumero4, CNumero5, CNumero6"
