@@ -15,6 +15,12 @@ QStringList colonne()
     return c;
 }
 
-const bool registrate = RegistraTabelle({{DbSchema::Lavoro, "MovimentiFinti", colonne(), {"primaria:FinCodice:UNIQUE"}}},
-                                        true);
+const bool registrate = RegistraTabelle(
+    {{DbSchema::Lavoro, "MovimentiFinti", colonne(), {"primaria:FinCodice:UNIQUE"}},
+     // The mandate print's rows: one per situation row, with the client and an optional account.
+     {DbSchema::Lavoro, "Liquidazioni",
+      {CampoTesto("Nome", 35), CampoTesto("Conto", 50), CampoTesto("Fondo", 30), CampoTesto("Mandato", 15),
+       "Codice INTEGER"},
+      {}}},
+    true);
 } // namespace

@@ -20,11 +20,18 @@
 #include "support/ProgrammiRegistrati.h"
 #include "support/RispostaScriptata.h"
 #include "support/SchermataDiProva.h"
+#include "support/TestoPdf.h"
+#include "app/Stampe.h"
+#include "platform/ui/MotoreStampa.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -853,14 +860,26 @@ TEST_F(SitClienteTest, EveryEntryOpensItsScreenWithTheHandOverOrSaysItIsNotAvail
 
     // F5 asks; Yes paints the visit date red and records the snapshot.
     risposte.azzera();
-    risposte.poi(MbRisposta::Yes, "Imposto la data come ultima visita")
-        .poi(MbRisposta::Ok, "FUNZIONE NON ANCORA DISPONIBILE");
+    risposte.poi(MbRisposta::Yes, "Imposto la data come ultima visita");
+    sc->txt(9)->setText("12");
+    sc->txt(10)->setText("02");
+    sc->txt(11)->setText("2025");
     QTest::keyClick(sc.get(), Qt::Key_F5);
-    ASSERT_EQ(risposte.quanti(), 2);
+    ASSERT_EQ(risposte.quanti(), 1);
     EXPECT_EQ(risposte.mostrati()[0].titolo, "ULTIMA VISITA");
     EXPECT_EQ(risposte.mostrati()[0].pulsanti, MbPulsanti::YesNo);
     EXPECT_EQ(sc->txt(9)->palette().color(QPalette::Text), QColor(255, 0, 0));
     EXPECT_TRUE(sc->txt(11)->font().bold());
+    EXPECT_EQ(sc->stato().dataVisitaVideo, dt(2025, 2, 12));
+    {
+        QSqlQuery q = gDbOperativo.Query(
+            "SELECT VsSaldo, (SELECT CliUltimaVisita FROM dati.Clienti WHERE CliCodice = 10) FROM visite.VisiteN"
+            " WHERE VsCliente = 10 AND VsData = ?",
+            {dt(2025, 2, 12)});
+        ASSERT_TRUE(q.next()) << "the snapshot of the visit date";
+        EXPECT_DOUBLE_EQ(q.value(0).toDouble(), sc->stato().totaleSituazione);
+        EXPECT_EQ(q.value(1).toInt(), dt(2025, 2, 12));
+    }
     risposte.azzera();
     risposte.poi(MbRisposta::No, "Imposto la data come ultima visita");
     QTest::keyClick(sc.get(), Qt::Key_F5);
@@ -920,4 +939,93 @@ TEST_F(SitClienteTest, ClosingHandsBackWhetherAChildScreenChangedData)
         EXPECT_TRUE(sc->stato().saltaElaborazione);
         sc.reset();
     }
+}
+
+namespace {
+
+QByteArray SorgenteSit(const QString& relativo)
+{
+    QFile f(QStringLiteral(TARSENDO_SOURCE_DIR "/") + relativo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// "&8)" prints the situation's mandates with the report picked; "&I)" the average interest.
+TEST_F(SitClienteTest, MandatePrintAndAverageInterestGoToTheirReports)
+{
+    gDirReport = dati.radice() + "report/";
+    gDirReportOperatore = gDirReport + dati.operatore() + "/";
+    QDir().mkpath(gDirReportOperatore);
+    for (const char* r : {"Mandati", "LIQUIDAZ", "InterMedi"}) {
+        const QByteArray rpt = SorgenteSit(QStringLiteral("reports/%1.rpt").arg(QLatin1String(r)));
+        ASSERT_FALSE(rpt.isEmpty()) << r;
+        dati.scrivi(QStringLiteral("report/%1.rpt").arg(QLatin1String(r)), rpt);
+    }
+    CaricaTabellaModuli();
+    gTipoStampa = "V";
+    PEOpenEngine();
+    gCodCliente = 10;
+    gDataDa = dt(2024, 1, 1);
+    gDataA = dt(2024, 12, 31);
+    apri();
+    ASSERT_TRUE(sc->stato().situazionePronta);
+    ModaleScriptata modali;
+    auto scegli = [&](const QString& file) {
+        modali.poi([file, this](QDialog* d) {
+            auto* dlg = qobject_cast<QFileDialog*>(d);
+            EXPECT_TRUE(dlg);
+            if (!dlg) return int(QDialog::Rejected);
+            EXPECT_EQ(dlg->windowTitle(), "REPORT PER STAMPA MANDATI");
+            dlg->selectFile(gDirReport + file);
+            d->accept();
+            return dlg->result();
+        });
+    };
+    const auto stampa = [&](const QString& pdf) {
+        ImpostaUscitaPdf(dati.radice() + pdf);
+        sc->voce("Msc_PrtManProd")->trigger();
+        ImpostaUscitaPdf(QString());
+        return dati.radice() + pdf;
+    };
+
+    // Cancel in the file dialog: nothing.
+    modali.poi([](QDialog*) { return int(QDialog::Rejected); });
+    const QString annullato = stampa("annullato.pdf");
+    EXPECT_FALSE(QFile::exists(annullato));
+    EXPECT_EQ(gDbLavoro.Valore("SELECT COUNT(*) FROM Liquidazioni").toInt(), 0);
+
+    // A liquidation report asks for the account; a cancelled answer is one blank.
+    scegli("LIQUIDAZ.rpt");
+    modali.poi([](QDialog* d) {
+        auto* domanda = qobject_cast<QInputDialog*>(d);
+        EXPECT_TRUE(domanda);
+        if (domanda) {
+            EXPECT_EQ(domanda->windowTitle(), "STAMPA MANDATI E PRODOTTI");
+            EXPECT_EQ(domanda->labelText(), "Conto Corrente?");
+        }
+        return int(QDialog::Rejected);
+    });
+    const QString liquidaz = stampa("liquidaz.pdf");
+    EXPECT_EQ(modali.mostrate(), QStringList({"CmmDlg", "CmmDlg", "InputBox"}));
+    EXPECT_EQ(gDbLavoro.Valore("SELECT Conto FROM Liquidazioni").toString(), " ");
+    EXPECT_EQ(gDbLavoro.Valore("SELECT Nome FROM Liquidazioni").toString(), "ROSSI MARIO");
+    EXPECT_TRUE(TestoPdf(liquidaz).contains("Richiesta di liquidazione"));
+
+    // Another report asks nothing and leaves the account empty.
+    scegli("Mandati.rpt");
+    const QString mandati = stampa("mandati.pdf");
+    EXPECT_EQ(modali.mostrate().size(), 4);
+    EXPECT_EQ(gDbLavoro.Valore("SELECT Conto FROM Liquidazioni").toString(), "");
+    const QString testo = TestoPdf(mandati);
+    EXPECT_TRUE(testo.contains("M1")) << testo.toStdString();
+    EXPECT_TRUE(testo.contains("AZIONARIO A")) << testo.toStdString();
+
+    // The average interest.
+    ImpostaUscitaPdf(dati.radice() + "intermedi.pdf");
+    sc->voce("Msc_IntMedi")->trigger();
+    ImpostaUscitaPdf(QString());
+    EXPECT_GT(gDbLavoro.Valore("SELECT COUNT(*) FROM PrtCorpo").toInt(), 0);
+    EXPECT_TRUE(TestoPdf(dati.radice() + "intermedi.pdf").contains("Interessi medi del periodo"));
+    PECloseEngine();
 }

@@ -35,7 +35,7 @@ with open("src/app/Stampe.cpp", encoding="utf-8") as f:
             if len(testo) > 10 and testo[10:11] != "" and testo[:10].strip() and testo[9] == " " or testo[:10].strip() == "ScadPoliz":
                 TITOLI[testo[:10].strip()] = testo[10:].strip()
 for k, t in [("Piramide", "Piramide del portafoglio"), ("UltVisiN", "Visite: clienti non visitati"),
-             ("InterMedi", "Intermediari: mandati e prodotti"), ("CliEtic", "Anagrafiche: Etichette"),
+             ("InterMedi", "Interessi medi del periodo"), ("CliEtic", "Anagrafiche: Etichette"),
              ("Pensioni", "Situazione fondi pensione")]:
     TITOLI.setdefault(k, t)
 

@@ -10,9 +10,11 @@
 #include "app/Periodo.h"
 #include "app/ProgrammiEsterni.h"
 #include "app/RigaComando.h"
+#include "app/Stampe.h"
 #include "app/Utilita.h"
 #include "app/ui/Datario.h"
 #include "app/ui/EspMonB.h"
+#include "app/ui/Gstampe.h"
 #include "app/ui/Tasti.h"
 #include "clients/ClienteCorrente.h"
 #include "clients/Clienti.h"
@@ -37,6 +39,8 @@
 #include "platform/ui/StileGriglia.h"
 #include "situation/CaricamentoSituazione.h"
 #include "situation/EstrazioneSituazione.h"
+#include "situation/FotografiaVisita.h"
+#include "situation/StampeInteressiMandati.h"
 #include "situation/Situazione.h"
 #include "situation/GrigliaSituazione.h"
 #include "situation/ValutazioneSituazione.h"
@@ -46,10 +50,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -396,11 +403,11 @@ void SitCliente::creaMenu()
     nuovaVoce(stampe, QStringLiteral("Msc_PrtBuoniCattivi"), QStringLiteral("&7) Stampa Buoni/Cattivi"),
               altrove(QStringLiteral("7) Stampa Buoni/Cattivi")));
     nuovaVoce(stampe, QStringLiteral("Msc_PrtManProd"), QStringLiteral("&8) Stampa Mandati e prodotti"),
-              altrove(QStringLiteral("8) Stampa Mandati e prodotti")));
+              [this] { StampaMandatiProdotti(); });
     nuovaVoce(stampe, QStringLiteral("Msc_ExpExl"), QStringLiteral("&9) Esporta su Excel"),
               altrove(QStringLiteral("9) Esporta su Excel")));
     nuovaVoce(stampe, QStringLiteral("Msc_IntMedi"), QStringLiteral("&I) Interessi Medi"),
-              altrove(QStringLiteral("I) Interessi Medi")));
+              [this] { StampaInteressiMedi(); });
 
     QMenu* storico = menu(QStringLiteral("Msc_Storico"), QStringLiteral("S&torico..."));
     nuovaVoce(storico, QStringLiteral("Msc_Memo"), QStringLiteral("&Memorizza"), altrove(QStringLiteral("Memorizza")));
@@ -1214,7 +1221,59 @@ void SitCliente::visita()
 
 void SitCliente::RegistraFotografiaVisita()
 {
-    nonDisponibile(QStringLiteral("Fotografia della visita"));
+    m_stato.dataVisitaVideo = dataBox(m_txt[9], m_txt[10], m_txt[11]);
+    DatiFotografiaVisita d;
+    d.cliente = gCodCliente;
+    d.dataVisita = m_stato.dataVisitaVideo;
+    d.dataValutazione = m_stato.dataValutazione;
+    d.totaleSituazione = m_stato.totaleSituazione;
+    d.dataUltimiIndici = m_stato.dataUltimiIndici;
+    d.dataValutazioneProposta = m_stato.dataValutazioneProposta;
+    d.chiusi = m_checkClose->isChecked();
+    const EsitoDb e = ::RegistraFotografiaVisita(d);
+    if (!e) MsgBox(e.errore, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio());
+}
+
+void SitCliente::StampaInteressiMedi()
+{
+    if (!RiempiInteressiMedi(m_stato, m_txt[1]->text(), m_txt[2]->text(), dataBox(m_txt[9], m_txt[10], m_txt[11])))
+        return;
+    gFileReport = NomeFileReport(QStringLiteral("InterMedi"));
+    Gstampe::Stampa();
+}
+
+void SitCliente::StampaMandatiProdotti()
+{
+    QFileDialog dialogo(this, QStringLiteral("REPORT PER STAMPA MANDATI"), gDirReport);
+    dialogo.setObjectName(QStringLiteral("CmmDlg"));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setNameFilters({QStringLiteral("Tutti i file (*.*)"), QStringLiteral("File di stampa (*.rpt)")});
+    dialogo.selectFile(QStringLiteral("Mandati*.rpt"));
+    if (MostraModale(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
+    const QString file = QFileInfo(dialogo.selectedFiles().first()).fileName();
+    if (file.isEmpty()) return;
+
+    QString conto;
+    if (ReportLiquidazione(file)) {
+        QInputDialog domanda(this);
+        domanda.setObjectName(QStringLiteral("InputBox"));
+        domanda.setWindowTitle(QStringLiteral("STAMPA MANDATI E PRODOTTI"));
+        domanda.setLabelText(QStringLiteral("Conto Corrente?"));
+        domanda.setInputMode(QInputDialog::TextInput);
+        if (MostraModale(&domanda) == QDialog::Accepted) conto = domanda.textValue();
+        if (conto.trimmed().isEmpty()) conto = QStringLiteral(" ");
+    }
+    const EsitoDb e = RiempiLiquidazioni(m_txt[2]->text().trimmed(), conto, gCodCliente);
+    if (!e) {
+        // An empty list is no list of the situation's mandates: nothing goes to the printer.
+        MsgBox(QStringLiteral("ERRORE 3: AGGIORNAMENTO TEMPORANEI DI STAMPA\n") + e.errore, MbPulsanti::Ok,
+               MbIcona::Nessuna, TitoloMessaggio());
+        return;
+    }
+    gFileReport = file;
+    Gstampe::Stampa();
 }
 
 void SitCliente::appuntamento()

@@ -91,6 +91,10 @@ public:
     void ApriRendimentoAnnuo();
     void RegistraFotografiaVisita();
 
+    // Prints of the computed situation without the print panel.
+    void StampaInteressiMedi();
+    void StampaMandatiProdotti();
+
 protected:
     void attivata() override;
     bool keyPreview(QKeyEvent* e) override;
