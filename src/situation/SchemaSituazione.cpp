@@ -1,4 +1,5 @@
-// The result table of the client situation (work database): one row per mandate shown.
+// The result table of the client situation (work database): one row per mandate shown; and the
+// weekly rows of the balance export.
 #include "app/Schema.h"
 
 namespace {
@@ -15,6 +16,16 @@ QStringList colonne()
     return c;
 }
 
-const bool registrate = RegistraTabelle({{DbSchema::Lavoro, "MovimentiFinti", colonne(), {"primaria:FinCodice:UNIQUE"}}},
+// One row per movement of the export's weekly series, with its product and causal.
+QStringList colonneSettimana()
+{
+    return {QStringLiteral("MovData INTEGER"),        QStringLiteral("MovImporto DOUBLE"),
+            QStringLiteral("MovQuote DOUBLE"),        QStringLiteral("MovSpese DOUBLE"),
+            QStringLiteral("MovCommissioni DOUBLE"),  CampoTesto("ProdCodice", 4),
+            CampoTesto("CauTipo", 1),                 CampoTesto("CauSegno", 1)};
+}
+
+const bool registrate = RegistraTabelle({{DbSchema::Lavoro, "MovimentiFinti", colonne(), {"primaria:FinCodice:UNIQUE"}},
+                                         {DbSchema::Lavoro, "MovWeek", colonneSettimana(), {"data:MovData"}}},
                                         true);
 } // namespace
