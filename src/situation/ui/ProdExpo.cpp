@@ -111,6 +111,18 @@ QTableWidgetItem* cella(const QString& testo, bool modificabile = true)
     return c;
 }
 
+// The line where a new row is typed: no stored row, the product's description not editable.
+void aggiungiRigaNuova(QTableWidget* g)
+{
+    const int n = g->rowCount();
+    g->insertRow(n);
+    auto* c = cella(QString());
+    c->setData(kRuoloRowid, qint64(0));
+    g->setItem(n, 0, c);
+    for (int k = 1; k < g->columnCount(); ++k)
+        g->setItem(n, k, cella(QString(), !(g->columnCount() == 4 && k == kPDescrizione)));
+}
+
 QString testoNumero(const QVariant& v) { return v.isNull() ? QString() : QString::number(InteroDaValore(v)); }
 
 void mostraErrore(const EsitoDb& e)
@@ -282,16 +294,7 @@ void ProdExpo::rigaProdottoModificata(QTableWidgetItem* item)
     if (!e) return mostraErrore(e);
     m_caricando = true;
     c->setData(kRuoloRowid, v.rowid);
-    if (nuova) {
-        const int n = m_prodotti->rowCount();
-        m_prodotti->insertRow(n);
-        auto* nc = cella(QString());
-        nc->setData(kRuoloRowid, qint64(0));
-        m_prodotti->setItem(n, kPCodice, nc);
-        m_prodotti->setItem(n, kPDescrizione, cella(QString(), false));
-        m_prodotti->setItem(n, kPRiga, cella(QString()));
-        m_prodotti->setItem(n, kPColonna, cella(QString()));
-    }
+    if (nuova) aggiungiRigaNuova(m_prodotti);
     m_caricando = false;
 }
 
@@ -310,14 +313,7 @@ void ProdExpo::rigaCategoriaModificata(QTableWidgetItem* item)
     if (!e) return mostraErrore(e);
     m_caricando = true;
     c->setData(kRuoloRowid, v.rowid);
-    if (nuova) {
-        const int n = m_categorie->rowCount();
-        m_categorie->insertRow(n);
-        auto* nc = cella(QString());
-        nc->setData(kRuoloRowid, qint64(0));
-        m_categorie->setItem(n, 0, nc);
-        m_categorie->setItem(n, 1, cella(QString()));
-    }
+    if (nuova) aggiungiRigaNuova(m_categorie);
     m_caricando = false;
 }
 
