@@ -1,4 +1,5 @@
-// The result table of the client situation (work database): one row per mandate shown.
+// The result table of the client situation (work database): one row per mandate shown; and the
+// weekly rows of the balance export.
 #include "app/Schema.h"
 
 namespace {
@@ -15,12 +16,22 @@ QStringList colonne()
     return c;
 }
 
+// One row per movement of the export's weekly series, with its product and causal.
+QStringList colonneSettimana()
+{
+    return {QStringLiteral("MovData INTEGER"),        QStringLiteral("MovImporto DOUBLE"),
+            QStringLiteral("MovQuote DOUBLE"),        QStringLiteral("MovSpese DOUBLE"),
+            QStringLiteral("MovCommissioni DOUBLE"),  CampoTesto("ProdCodice", 4),
+            CampoTesto("CauTipo", 1),                 CampoTesto("CauSegno", 1)};
+}
+
 const bool registrate = RegistraTabelle(
     {{DbSchema::Lavoro, "MovimentiFinti", colonne(), {"primaria:FinCodice:UNIQUE"}},
      // The mandate print's rows: one per situation row, with the client and an optional account.
      {DbSchema::Lavoro, "Liquidazioni",
       {CampoTesto("Nome", 35), CampoTesto("Conto", 50), CampoTesto("Fondo", 30), CampoTesto("Mandato", 15),
        "Codice INTEGER"},
-      {}}},
+      {}},
+     {DbSchema::Lavoro, "MovWeek", colonneSettimana(), {"data:MovData"}}},
     true);
 } // namespace
