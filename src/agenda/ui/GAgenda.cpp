@@ -1628,7 +1628,9 @@ bool GAgenda::eventFilter(QObject* o, QEvent* e)
         }
         if ((o == m_tdbgExtra[l]->viewport() || o == m_lbTitExtra[l]) && e->type() == QEvent::MouseMove)
             m_pctExtra[l]->raise();
-        if (o == m_lbSize[l]) {
+        const bool mouse = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+                           e->type() == QEvent::MouseMove;
+        if (o == m_lbSize[l] && mouse) {
             const auto* m = static_cast<QMouseEvent*>(e);
             if (e->type() == QEvent::MouseButtonPress) m_ridimensiona = l;
             if (e->type() == QEvent::MouseButtonRelease) m_ridimensiona = -1;

@@ -354,16 +354,18 @@ bool GrigliaSituazioneVista::eventFilter(QObject* oggetto, QEvent* evento)
     const bool vistaFisse = m_fisse && oggetto == m_fisse->viewport();
     if (vistaPrincipale || vistaFisse) {
         QTableView* vista = vistaFisse ? m_fisse : static_cast<QTableView*>(m_grid);
-        auto* m = static_cast<QMouseEvent*>(evento);
+        // Only a mouse event is one: the viewport gets every other kind through here too.
         switch (evento->type()) {
-        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonPress: {
+            const auto* m = static_cast<QMouseEvent*>(evento);
             premuto(m->button(), m->position().toPoint(), vista);
             break;
+        }
         case QEvent::MouseButtonRelease:
             rilasciato();
             break;
         case QEvent::MouseButtonDblClick:
-            doppioClic(m->position().toPoint(), vista);
+            doppioClic(static_cast<QMouseEvent*>(evento)->position().toPoint(), vista);
             return true;
         default:
             break;
