@@ -12,6 +12,7 @@
 #include "app/Utilita.h"
 #include "app/ui/Datario.h"
 #include "app/ui/Gstampe.h"
+#include "app/ui/NonDisponibile.h"
 #include "app/ui/SceltaColore.h"
 #include "app/ui/Tasti.h"
 #include "app/ui/UtilitaUi.h"
@@ -708,12 +709,8 @@ void EleAppun::grigliaFuoco()
 
 bool EleAppun::apriSchermata(const QString& nome)
 {
-    std::unique_ptr<QDialog> s(CreaSchermata(nome));
-    if (!s) {
-        MsgBox(nome + QStringLiteral(": FUNZIONE NON ANCORA DISPONIBILE"), MbPulsanti::Ok, MbIcona::Informazione,
-               TitoloMessaggio());
-        return false;
-    }
+    std::unique_ptr<QDialog> s = SchermataDisponibile(nome);
+    if (!s) return false;
     if (gNumErrore != 0) {
         gNumErrore = 0;
         return false;

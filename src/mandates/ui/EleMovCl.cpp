@@ -7,6 +7,7 @@
 #include "app/Utilita.h"
 #include "app/ui/Griglie.h"
 #include "app/ui/Gstampe.h"
+#include "app/ui/NonDisponibile.h"
 #include "app/ui/Tasti.h"
 #include "clients/ClienteCorrente.h"
 #include "mandates/MandatoCorrente.h"
@@ -58,16 +59,6 @@ QLabel* etichetta(QWidget* padre, const QString& nome, const QString& testo) {
     auto* l = new QLabel(testo, padre);
     l->setObjectName(nome);
     return l;
-}
-
-// A screen built by another part of the program, looked up by name; the user is told when it
-// is not there.
-std::unique_ptr<QDialog> schermataDisponibile(const QString& nome) {
-    std::unique_ptr<QDialog> s(CreaSchermata(nome));
-    if (!s)
-        MsgBox(nome + QStringLiteral(": FUNZIONE NON ANCORA DISPONIBILE"), MbPulsanti::Ok,
-               MbIcona::Informazione, TitoloMessaggio());
-    return s;
 }
 
 const bool registrata = RegistraSchermata(kChiave, [] {
@@ -275,7 +266,7 @@ void EleMovCl::apriMovimento(qint32 codice, bool nuovo)
     gCodMovimento = codice;
     gCodCliente = m_titolare;
     gDatiVariati = false;
-    std::unique_ptr<QDialog> s = schermataDisponibile(kAggMovCl);
+    std::unique_ptr<QDialog> s = SchermataDisponibile(kAggMovCl);
     if (s) MostraModale(s.get());
     s.reset();
     gCodCliente = m_cliente;
@@ -290,7 +281,7 @@ void EleMovCl::apriMandato()
 {
     gCodMandato = m_mandato;
     gDatiVariati = false;
-    std::unique_ptr<QDialog> s = schermataDisponibile(kGesMand);
+    std::unique_ptr<QDialog> s = SchermataDisponibile(kGesMand);
     if (s) MostraModale(s.get());
     s.reset();
     gCodMandato = m_mandato;

@@ -15,6 +15,7 @@
 #include "app/ui/Datario.h"
 #include "app/ui/EspMonB.h"
 #include "app/ui/Gstampe.h"
+#include "app/ui/NonDisponibile.h"
 #include "app/ui/Tasti.h"
 #include "clients/ClienteCorrente.h"
 #include "clients/Clienti.h"
@@ -1201,8 +1202,7 @@ void SitCliente::cambiaValuta()
 
 void SitCliente::nonDisponibile(const QString& funzione)
 {
-    MsgBox(funzione + QStringLiteral(": FUNZIONE NON ANCORA DISPONIBILE"), MbPulsanti::Ok, MbIcona::Informazione,
-           TitoloMessaggio());
+    AvvisaNonDisponibile(funzione);
 }
 
 void SitCliente::visita()
