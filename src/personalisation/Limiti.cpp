@@ -29,12 +29,6 @@ const QString kSqlObiettiviProdotto = QStringLiteral(
     " WHERE Mandati.ManMandato = ?");
 const QString kSqlDescrizioneGruppo = QStringLiteral("SELECT GrpDescrizione FROM dati.TabGruppi WHERE GrpCodice = ?");
 
-// Ends a prepared select when the scope ends, whatever path leaves it.
-struct FineQuery {
-    QSqlQuery& q;
-    ~FineQuery() { q.finish(); }
-};
-
 // The blank cell of a deviation stores the open value: that side has no limit.
 bool deviazioneAperta(double d) { return std::fabs(d) >= kLimiteApertoSup; }
 

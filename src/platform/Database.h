@@ -171,6 +171,12 @@ private:
     std::vector<OsservatoreWorkspace*> m_osservatori;
 };
 
+// Ends a prepared select (Workspace::preparata) when the scope ends, whatever path leaves it.
+struct FineQuery {
+    QSqlQuery& q;
+    ~FineQuery() { q.finish(); }
+};
+
 // A database handle: the alias of one of the four databases on the workspace.
 class Database {
 public:

@@ -32,6 +32,21 @@ const bool registrate = RegistraTabelle(
       {CampoTesto("Nome", 35), CampoTesto("Conto", 50), CampoTesto("Fondo", 30), CampoTesto("Mandato", 15),
        "Codice INTEGER"},
       {}},
-     {DbSchema::Lavoro, "MovWeek", colonneSettimana(), {"data:MovData"}}},
+     {DbSchema::Lavoro, "MovWeek", colonneSettimana(), {"data:MovData"}},
+     // The statement's policy mandates of the printed client.
+     {DbSchema::Lavoro, "QMandati",
+      {CampoTesto("ManMandato", 15), CampoTesto("ManContraente", 35), CampoTesto("ManAssicurato", 35)},
+      {}}},
     true);
+
+// The statement's footer: up to four summarised categories, block k with its category code in
+// PCampo(k+1) and its eight amounts in PNumero(5+8k) to PNumero(12+8k).
+QStringList colonnePiede()
+{
+    QStringList c;
+    for (int i = 1; i <= 4; ++i) c << CampoTesto(qPrintable(QStringLiteral("PCampo%1").arg(i)), 255);
+    for (int i = 5; i <= 36; ++i) c << QStringLiteral("PNumero%1 DOUBLE").arg(i);
+    return c;
+}
+const bool piede = RegistraTabelle({{DbSchema::Lavoro, "PrtPiede", colonnePiede(), {}}});
 } // namespace

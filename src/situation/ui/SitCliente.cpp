@@ -42,6 +42,8 @@
 #include "situation/EstrazioneSituazione.h"
 #include "situation/FotografiaVisita.h"
 #include "situation/StampeInteressiMandati.h"
+#include "situation/EstrattoConto.h"
+#include "situation/ui/PannelloStampe.h"
 #include "situation/Situazione.h"
 #include "situation/GrigliaSituazione.h"
 #include "situation/ValutazioneSituazione.h"
@@ -135,6 +137,16 @@ SitCliente::SitCliente(QWidget* parent) : Schermata(parent)
     creaMenu();
     impostaGanci();
     collegaGriglia();
+    m_pannelloStampe = new PannelloStampe(this);
+    m_pannelloStampe->move(PixelDaTwips(1500), PixelDaTwips(1500));
+    m_pannelloStampe->impostaBase(m_pctBase);
+    m_pannelloStampe->impostaStampa([this](int genere) {
+        if (genere == PannelloStampe::Cliente)
+            StampaEstrattoConto();
+        else if (genere == PannelloStampe::Gruppo || genere == PannelloStampe::Abbinati)
+            StampaPerComponenti(genere);
+    });
+    aggiungiPannello(m_pannelloStampe, true);
     carica();
     m_griglia->ApplicaLayoutSituazione();
 }
@@ -400,7 +412,7 @@ void SitCliente::creaMenu()
     const QStringList nomiEstratti{QStringLiteral("Msc_ECCliente"), QStringLiteral("Msc_ECAbbin"),
                                    QStringLiteral("Msc_ECTeam"),    QStringLiteral("Msc_DMCliente"),
                                    QStringLiteral("Msc_DMAbbin"),   QStringLiteral("Msc_DMTeam")};
-    for (int i = 0; i < 6; ++i) nuovaVoce(stampe, nomiEstratti[i], estratti[i], altrove(estratti[i]));
+    for (int i = 0; i < 6; ++i) nuovaVoce(stampe, nomiEstratti[i], estratti[i], [this, i] { vocePannelloStampe(i); });
     nuovaVoce(stampe, QStringLiteral("Msc_PrtBuoniCattivi"), QStringLiteral("&7) Stampa Buoni/Cattivi"),
               altrove(QStringLiteral("7) Stampa Buoni/Cattivi")));
     nuovaVoce(stampe, QStringLiteral("Msc_PrtManProd"), QStringLiteral("&8) Stampa Mandati e prodotti"),
@@ -677,6 +689,7 @@ void SitCliente::RiempiGrigliaSituazione()
     if (QWidget* f = QApplication::focusWidget(); auto* b = qobject_cast<QLineEdit*>(f))
         gValorePrecedente = b->text().trimmed();
     if (!m_riempiGriglia) return;
+    if (m_pannelloStampe) m_pannelloStampe->PulisciImporti();
     m_postoGriglia->show();
     m_riempiGriglia();
 }
@@ -836,6 +849,7 @@ void SitCliente::PulisciSituazione()
 void SitCliente::entraInCampo(int i)
 {
     gNumErrore = 0;
+    if (m_pannelloStampe && m_pannelloStampe->isVisible()) m_pannelloStampe->Esci();
     m_stato.campoCorrente = i;
     QLineEdit* b = m_txt[i];
     m_allIngresso[i] = b->text().trimmed();
@@ -1124,6 +1138,8 @@ bool SitCliente::keyPreview(QKeyEvent* e)
     const bool invio = (k == Qt::Key_Return || k == Qt::Key_Enter) && m == Qt::NoModifier;
     bool comeTab = false;
     if (pannelloAperto(&comeTab)) {
+        // Enter on a panel's button presses it.
+        if (invio && qobject_cast<QPushButton*>(QApplication::focusWidget())) return false;
         if (comeTab && invio) {
             InvioComeTab(13);
             return true;
@@ -1232,6 +1248,143 @@ void SitCliente::RegistraFotografiaVisita()
     d.chiusi = m_checkClose->isChecked();
     const EsitoDb e = ::RegistraFotografiaVisita(d);
     if (!e) MsgBox(e.errore, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio());
+}
+
+// ---- Statements and movement details --------------------------------------------------------
+
+void SitCliente::vocePannelloStampe(int voce)
+{
+    const int gruppo = int(ValoreNumerico(m_lbTeam->text().trimmed()));
+    const int abbinamento = int(ValoreNumerico(m_lbAbbin->text().trimmed()));
+    const bool senzaCliente = m_txt[1]->text().trimmed().isEmpty();
+    PannelloStampe* p = m_pannelloStampe;
+    switch (voce) {
+    case 0: p->PreparaEstratto(PannelloStampe::Cliente, QStringLiteral("Estratto conto Cliente per mandato")); break;
+    case 1:
+        if (abbinamento > 0)
+            p->PreparaEstratto(PannelloStampe::Abbinati, QStringLiteral("Estratto conto Clienti abbinati"));
+        break;
+    case 2:
+        if (gruppo > 0 && senzaCliente)
+            p->PreparaEstratto(PannelloStampe::Cliente, QStringLiteral("Estratto conto di Gruppo per mandato"));
+        else if (gruppo > 0)
+            p->PreparaEstratto(PannelloStampe::Gruppo, QStringLiteral("Estratto conto del Gruppo"));
+        break;
+    case 3: p->PreparaDettaglio(PannelloStampe::Cliente, QStringLiteral("Dettaglio dei movimenti")); break;
+    case 4:
+        if (abbinamento > 0)
+            p->PreparaDettaglio(PannelloStampe::Abbinati, QStringLiteral("Dettaglio movimenti Clienti abbinati"));
+        break;
+    case 5:
+        if (gruppo > 0) p->PreparaDettaglio(PannelloStampe::Gruppo, QStringLiteral("Dettaglio movimenti del Gruppo"));
+        break;
+    default: break;
+    }
+}
+
+bool SitCliente::visitaInImpostazione() const
+{
+    return m_txt[9]->palette().color(QPalette::Text) == QColor(255, 0, 0);
+}
+
+void SitCliente::StampaEstrattoConto()
+{
+    gNumErrore = 0;
+    const GrigliaSituazioneDati& d = m_griglia->dati();
+    if (d.righe.empty()) return;
+    OpzioniEstrattoConto o;
+    o.dettaglio = m_pannelloStampe->dettaglio();
+    o.percAssoluta = m_pannelloStampe->opzione(1);
+    o.rendimento = m_pannelloStampe->opzione(2);
+    o.note = m_pannelloStampe->opzione(3);
+    o.tipoMovimento = m_pannelloStampe->tipoMovimentoScelto();
+    o.codice = m_txt[1]->text();
+    o.nome = m_txt[2]->text();
+    o.dataVisita = m_stato.dataVisitaVideo;
+    o.rischio = QString(gCliente.CliRischio);
+    o.dataRischio = gCliente.CliRischioData;
+    const EsitoEstrattoConto esito = RiempiEstrattoConto(m_stato, d, o);
+    if (esito == EsitoEstrattoConto::Niente || esito == EsitoEstrattoConto::Errore) return;
+    if (visitaInImpostazione()) RegistraFotografiaVisita();
+    if (esito == EsitoEstrattoConto::NessunMovimento) {
+        MsgBox(QStringLiteral("NESSUN MOVIMENTO PER I DATI IMPOSTATI"));
+        return;
+    }
+    gCodCliente = qint32(ValoreNumerico(m_txt[1]->text()));
+    gFileReport = o.dettaglio ? NomeFileReport(QStringLiteral("sitxclid"))
+                              : NomeReportEstratto(NomeFileReport(gChiaveElenco), d.conProdottiVitariv,
+                                                   m_stato.primoMovimentoCliente < m_stato.dataInizio);
+    Gstampe::Stampa();
+}
+
+void SitCliente::StampaPerComponenti(int genere)
+{
+    QString titolo, sql;
+    int numero = 0;
+    if (genere == PannelloStampe::Gruppo) {
+        numero = int(ValoreNumerico(m_lbTeam->text().trimmed()));
+        titolo = QStringLiteral("Stampa EC del Gruppo");
+        sql = QStringLiteral("SELECT Cliente FROM dati.Squadre WHERE Squadra = ?");
+    } else if (genere == PannelloStampe::Abbinati) {
+        numero = int(ValoreNumerico(m_lbAbbin->text().trimmed()));
+        titolo = QStringLiteral("Stampa EC clienti abbinati");
+        sql = QStringLiteral("SELECT AbbCliente FROM dati.AbbVisite WHERE Abbinamento = ?");
+    }
+    if (numero == 0) return;
+    EsitoDb e;
+    QVector<qint32> membri;
+    {
+        QSqlQuery q = gDbOperativo.Query(sql, {numero}, &e);
+        while (e && q.next()) membri << q.value(0).toInt();
+        if (e) e = Database::FineLettura(q);
+    }
+    if (!e) {
+        MsgBox(e.errore, MbPulsanti::Ok, MbIcona::Critica, titolo);
+        return;
+    }
+    const int inizio = m_stato.dataInizio;
+    const int valutazione = m_stato.dataValutazione;
+    const bool visita = visitaInImpostazione();
+    PulisciSituazione();
+    auto scriviData = [this](int primo, int data) {
+        m_txt[primo]->setText(GiornoData(data));
+        m_txt[primo + 1]->setText(MeseData(data));
+        m_txt[primo + 2]->setText(AnnoData(data));
+    };
+    const int dataVisita = m_stato.dataVisitaVideo;
+    for (const qint32 membro : membri) {
+        m_stato.inAggiornamento = true;
+        gCodCliente = membro;
+        m_txt[1]->setText(QString::number(membro));
+        const bool esiste = LeggiCliente(membro);
+        m_txt[2]->setText(esiste ? QString(gCliente.CliRagsoc).trimmed() : QString());
+        m_stato.inAggiornamento = false;
+        if (!esiste) continue;
+        m_stato.inAggiornamento = true;
+        scriviData(3, inizio);
+        scriviData(6, valutazione);
+        m_stato.inAggiornamento = false;
+        // The visit being set stays marked for every member's snapshot.
+        if (visita) EvidenziaDataVisita(QStringLiteral("S"));
+        ElaboraSituazione(true);
+        if (!m_stato.situazionePronta) continue;
+        const QString domanda = QStringLiteral("Stampo Estratto Conto del Cliente\n") + QString::number(membro) +
+                                QStringLiteral(" - ") + TestoInColonna(QString(gCliente.CliRagsoc), 35);
+        if (MsgBox(domanda, MbPulsanti::YesNo, MbIcona::Domanda, titolo) == MbRisposta::Yes) StampaEstrattoConto();
+    }
+    m_stato.inAggiornamento = true;
+    m_txt[9]->setText(GiornoData(dataVisita));
+    m_txt[10]->setText(MeseData(dataVisita));
+    m_txt[11]->setText(AnnoData(dataVisita));
+    m_stato.inAggiornamento = false;
+    for (int i = 9; i <= 11; ++i) {
+        QPalette p = m_txt[i]->palette();
+        p.setColor(QPalette::Text, Qt::black);
+        m_txt[i]->setPalette(p);
+        QFont f = m_txt[i]->font();
+        f.setBold(false);
+        m_txt[i]->setFont(f);
+    }
 }
 
 void SitCliente::StampaInteressiMedi()

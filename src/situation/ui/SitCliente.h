@@ -29,6 +29,7 @@ class QSqlQueryModel;
 class QTableView;
 class StileGriglia;
 class GrigliaSituazioneVista;
+class PannelloStampe;
 
 class SitCliente : public Schermata {
     Q_OBJECT
@@ -91,6 +92,12 @@ public:
     void ApriRendimentoAnnuo();
     void RegistraFotografiaVisita();
 
+    // The statement or the movement details of the computed situation, by the print panel's
+    // choices; the member loop of the group (1) or the pairing (2), each member computed first.
+    void StampaEstrattoConto();
+    void StampaPerComponenti(int genere);
+    PannelloStampe* pannelloStampe() const { return m_pannelloStampe; }
+
     // Prints of the computed situation without the print panel.
     void StampaInteressiMedi();
     void StampaMandatiProdotti();
@@ -131,6 +138,10 @@ private:
     bool pannelloAperto(bool* invioComeTab) const;
     void nonDisponibile(const QString& funzione);
     void cambiaValuta();
+    // Entries "&1)" to "&6)" of "&Stampe...": the print panel set up for the kind of print.
+    void vocePannelloStampe(int voce);
+    // The last-visit boxes are in red: a visit is being set.
+    bool visitaInImpostazione() const;
 
     // Menu and button handlers.
     void visita();
@@ -164,6 +175,7 @@ private:
     QLabel* m_lbTeam = nullptr;
     QFrame* m_postoGriglia = nullptr;
     GrigliaSituazioneVista* m_griglia = nullptr;
+    PannelloStampe* m_pannelloStampe = nullptr;
     QWidget* m_pctBase = nullptr;
     QMenuBar* m_barra = nullptr;
     QList<QAction*> m_voci;
