@@ -65,14 +65,15 @@ QString NomeSchedaCliente(qint32 codice, const QString& programma)
     return QStringLiteral("SK") + seiCifre(codice) + TipoSchedaCliente(programma).estensione;
 }
 
-void ApriFoglioCliente()
+void ApriFoglioCliente(const QString& parola, bool cartellaFogli)
 {
     if (gCodCliente <= 0) return;
+    if (cartellaFogli) CambiaCartellaCorrente(gDirFogli);
     const QString excel = LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"));
     if (excel.trimmed().isEmpty()) return;
     const QString foglio = gDirFogli + NomeFoglioCliente(gCodCliente);
     if (!EsisteFile(foglio)) {
-        const QString domanda = QStringLiteral("FOGLIO ") + QStringLiteral("EXCEL") + QStringLiteral(" INESISTENTE") +
+        const QString domanda = QStringLiteral("FOGLIO ") + parola + QStringLiteral(" INESISTENTE") +
                                 QLatin1Char('\n') + QStringLiteral("LO VUOI CREARE?");
         if (!offriCreazione(foglio, domanda, QStringLiteral(" -FOGLIO CLIENTE"), QString())) {
             CambiaCartellaCorrente(CartellaEseguibile());

@@ -27,9 +27,11 @@ TipoScheda TipoSchedaCliente(const QString& programma);
 QString NomeSchedaCliente(qint32 codice, const QString& programma);
 
 // Opens the current client's workbook ([APPLICATIVI] Excel) in the sheets folder, offering to
-// create it when missing. Nothing for no client or no configured program. A file that cannot
-// be written is reported (critical icon, the path and the reason), left out and not opened.
-void ApriFoglioCliente();
+// create it when missing ("FOGLIO " + parola + " INESISTENTE"). Nothing for no client or no
+// configured program. A file that cannot be written is reported (critical icon, the path and
+// the reason), left out and not opened. With cartellaFogli the sheets folder is made current
+// first (it stays so when no program is configured).
+void ApriFoglioCliente(const QString& parola = QStringLiteral("EXCEL"), bool cartellaFogli = false);
 
 // Opens the current client's card ([APPLICATIVI] Schede, else Editor) in the texts folder,
 // offering to create it when missing, as the workbook. gNumErrore: 1 when the program was

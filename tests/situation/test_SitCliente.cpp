@@ -789,7 +789,6 @@ TEST_F(SitClienteTest, EveryEntryOpensItsScreenWithTheHandOverOrSaysItIsNotAvail
         {"Msc_CopiaMov", "CopiaMov: FUNZIONE NON ANCORA DISPONIBILE", -1},
         {"Msc_SitAnnua", "SitAnnua: FUNZIONE NON ANCORA DISPONIBILE", -1},
         {"Msc_Memo", "Memorizza: FUNZIONE NON ANCORA DISPONIBILE", -1},
-        {"Mu_torta", "Torte: FUNZIONE NON ANCORA DISPONIBILE", -1},
         {"Msc_team", "Componenti del Gruppo: FUNZIONE NON ANCORA DISPONIBILE", -1},
     };
     for (const Caso& c : casi) {

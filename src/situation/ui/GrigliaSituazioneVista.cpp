@@ -93,7 +93,13 @@ void GrigliaSituazioneVista::costruisciPannelli()
 {
     // Pie panel: three pies side by side, each with ten legend rows on its right.
     m_torta = pannello(m_ospite, QStringLiteral("pctTorta"));
-    m_torta->setFixedHeight(px(2400));
+    m_torta->setFixedHeight(px(2800));
+    AbilitaSpostamento(m_torta);
+    m_cmdNtorta = pulsante(m_torta, QStringLiteral("cmdNtorta"), QStringLiteral("&USCITA"));
+    connect(m_cmdNtorta, &QPushButton::clicked, this, [this] {
+        m_torta->hide();
+        abilitaBase(true);
+    });
     for (int g = 0; g < kTorteSituazione; ++g) {
         auto* vista = new QChartView(m_torta);
         vista->setObjectName(QStringLiteral("Torta(%1)").arg(g));
@@ -629,6 +635,17 @@ void GrigliaSituazioneVista::comandoSaldo(int indice)
         return;
     }
     if (r.variato) RiempiGrigliaSituazione();
+}
+
+void GrigliaSituazioneVista::MostraTorte()
+{
+    const QRect interno = m_torta->contentsRect();
+    m_cmdNtorta->setGeometry(interno.left(), m_torta->height() - px(400), interno.width(), px(360));
+    const QWidget* ospite = m_torta->parentWidget();
+    m_torta->move((ospite->width() - m_torta->width()) / 2, (ospite->height() - m_torta->height()) / 2);
+    m_torta->show();
+    m_torta->raise();
+    abilitaBase(false);
 }
 
 void GrigliaSituazioneVista::abilitaBase(bool abilitata)

@@ -52,6 +52,9 @@ public:
 
     FlexGrid* grid1() const { return m_grid; }
     QFrame* pctTorta() const { return m_torta; }
+    QPushButton* cmdNtorta() const { return m_cmdNtorta; }
+    // The pie panel centred over the host, the base panel disabled until its "&USCITA".
+    void MostraTorte();
     QLabel* lbCateg(int i) const { return m_lbCateg[size_t(i)]; }
     QLabel* lbPerc(int i) const { return m_lbPerc[size_t(i)]; }
     QChartView* torta(int g) const { return m_viste[size_t(g)]; }
@@ -146,4 +149,5 @@ private:
     QLabel* m_label5 = nullptr;
     QLineEdit* m_text2 = nullptr;
     std::array<QPushButton*, 2> m_cmdSaldoCC{};
+    QPushButton* m_cmdNtorta = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "app/Comune.h"
 #include "app/Periodo.h"
 #include "app/ProgrammiEsterni.h"
+#include "platform/ui/FlexGrid.h"
 #include "app/RigaComando.h"
 #include "app/Stampe.h"
 #include "app/Utilita.h"
@@ -43,6 +44,7 @@
 #include "situation/FotografiaVisita.h"
 #include "situation/StampeInteressiMandati.h"
 #include "situation/EstrattoConto.h"
+#include "situation/EsportazioniSituazione.h"
 #include "situation/ui/PannelloStampe.h"
 #include "situation/Situazione.h"
 #include "situation/GrigliaSituazione.h"
@@ -50,6 +52,7 @@
 #include "situation/ui/GrigliaSituazioneVista.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -418,7 +421,7 @@ void SitCliente::creaMenu()
     nuovaVoce(stampe, QStringLiteral("Msc_PrtManProd"), QStringLiteral("&8) Stampa Mandati e prodotti"),
               [this] { StampaMandatiProdotti(); });
     nuovaVoce(stampe, QStringLiteral("Msc_ExpExl"), QStringLiteral("&9) Esporta su Excel"),
-              altrove(QStringLiteral("9) Esporta su Excel")));
+              [this] { EsportaGriglia(); });
     nuovaVoce(stampe, QStringLiteral("Msc_IntMedi"), QStringLiteral("&I) Interessi Medi"),
               [this] { StampaInteressiMedi(); });
 
@@ -454,7 +457,7 @@ void SitCliente::creaMenu()
               [this] { ApriCopiaMan(1); });
     nuovaVoce(varie, QStringLiteral("Msc_CopiaMov"), QStringLiteral("&Duplica Movimenti"), [this] { ApriCopiaMov(); });
     varie->addSeparator();
-    nuovaVoce(varie, QStringLiteral("Mu_torta"), QStringLiteral("&Torte"), altrove(QStringLiteral("Torte")));
+    nuovaVoce(varie, QStringLiteral("Mu_torta"), QStringLiteral("&Torte"), [this] { Torte(); });
     nuovaVoce(varie, QStringLiteral("Msc_team"), QStringLiteral("&Componenti del Gruppo"),
               altrove(QStringLiteral("Componenti del Gruppo")));
     nuovaVoce(varie, QStringLiteral("Msc_abbin"), QStringLiteral("&Elenco abbinati per visita"),
@@ -464,7 +467,8 @@ void SitCliente::creaMenu()
         ApriSchedaCliente();
         gNumErrore = 0;
     });
-    nuovaVoce(nullptr, QStringLiteral("MuSchXls"), QStringLiteral("&Foglio"), altrove(QStringLiteral("Foglio")));
+    nuovaVoce(nullptr, QStringLiteral("MuSchXls"), QStringLiteral("&Foglio"),
+              [] { ApriFoglioCliente(QStringLiteral("'EXCEL'"), true); });
     nuovaVoce(nullptr, QStringLiteral("MuEspSaldi"), QStringLiteral("&Esporta"), altrove(QStringLiteral("Esporta")));
 }
 
@@ -505,6 +509,7 @@ void SitCliente::collegaGriglia()
     impostaRiempiGriglia([this] { m_griglia->dopoValutazione(); });
     aggiungiPannello(m_griglia->pctNoteMand(), false);
     aggiungiPannello(m_griglia->pctSaldoCC(), true);
+    aggiungiPannello(m_griglia->pctTorta(), false);
     connect(m_griglia, &GrigliaSituazioneVista::baseAbilitata, m_pctBase, &QWidget::setEnabled);
     const QStringList vociGriglia{QStringLiteral("Msc_ECCliente"), QStringLiteral("Msc_DMCliente"),
                                   QStringLiteral("Msc_SitAnnua"), QStringLiteral("Msc_layout"),
@@ -1385,6 +1390,52 @@ void SitCliente::StampaPerComponenti(int genere)
         f.setBold(false);
         m_txt[i]->setFont(f);
     }
+}
+
+// ---- Grid and pies to the spreadsheet program ---------------------------------------------------
+
+void SitCliente::EsportaGriglia()
+{
+    const FlexGrid* g = m_griglia->grid1();
+    const QStringList righe = RigheEsportazioneGriglia(
+        g->Rows(), g->Cols(), [this](int r, int c) { return m_griglia->testoCella(r, c); });
+    const QString file = FileEsportazioneGriglia(gCodCliente);
+    QString motivo;
+    if (!ScriviFileTestoSituazione(file, righe, &motivo)) {
+        MsgBox(file + QLatin1Char('\n') + motivo, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio());
+        return;
+    }
+    EseguiProgramma(LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel")), {file});
+    QCoreApplication::processEvents();
+}
+
+void SitCliente::Torte()
+{
+    const int tortaExcel = int(ValoreNumerico(LeggiIni(gIniProgramma, QStringLiteral("PARAMETRI"),
+                                                       QStringLiteral("TORTAEXCEL"))));
+    if (tortaExcel == 0 && m_griglia->dati().gruppi.size() == 1) {
+        EsportaTorta();
+        return;
+    }
+    m_griglia->MostraTorte();
+}
+
+void SitCliente::EsportaTorta()
+{
+    const FlexGrid* g = m_griglia->grid1();
+    const QStringList righe =
+        RigheDatiTorta(m_stato, m_griglia->dati(), gCodCliente, m_txt[2]->text(), g->Rows(), g->Cols(),
+                       [this](int r, int c) { return m_griglia->testoCella(r, c); });
+    const QString file = gDirLavoro + QStringLiteral("torta.csv");
+    QString motivo;
+    if (!ScriviFileTestoSituazione(file, righe, &motivo)) {
+        MsgBox(file + QLatin1Char('\n') + motivo, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio());
+        return;
+    }
+    QCoreApplication::processEvents();
+    EseguiProgramma(LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel")),
+                    {file, gDirLavoro + QStringLiteral("torta.xls")});
+    QCoreApplication::processEvents();
 }
 
 void SitCliente::StampaInteressiMedi()

@@ -98,6 +98,12 @@ public:
     void StampaPerComponenti(int genere);
     PannelloStampe* pannelloStampe() const { return m_pannelloStampe; }
 
+    // The grid's cells to "expsxc" + client + ".csv"; the pies (the panel, or "torta.csv" with
+    // the chart workbook for a single pie).
+    void EsportaGriglia();
+    void Torte();
+    void EsportaTorta();
+
     // Prints of the computed situation without the print panel.
     void StampaInteressiMedi();
     void StampaMandatiProdotti();
