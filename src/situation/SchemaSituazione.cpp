@@ -33,6 +33,8 @@ const bool registrate = RegistraTabelle(
        "Codice INTEGER"},
       {}},
      {DbSchema::Lavoro, "MovWeek", colonneSettimana(), {"data:MovData"}},
+     // The flow series of the balance export: the outside fund house's movements of the client.
+     {DbSchema::Lavoro, "MovMorgan", {"MovData INTEGER", "MovImporto DOUBLE", CampoTesto("MovCausale", 3)}, {}},
      // The statement's policy mandates of the printed client.
      {DbSchema::Lavoro, "QMandati",
       {CampoTesto("ManMandato", 15), CampoTesto("ManContraente", 35), CampoTesto("ManAssicurato", 35)},

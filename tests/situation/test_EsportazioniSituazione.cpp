@@ -10,6 +10,7 @@
 #include "situation/ui/GrigliaSituazioneVista.h"
 #include "situation/ui/SitCliente.h"
 #include "support/ProgrammiRegistrati.h"
+#include "support/FileDiProva.h"
 #include "support/RispostaScriptata.h"
 #include "support/SchermataDiProva.h"
 
@@ -23,18 +24,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray Sorgente(const QString& relativo)
-{
-    QFile f(QStringLiteral(TARSENDO_SOURCE_DIR "/") + relativo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray Contenuto(const QString& percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Client 42 holds M1 on PA (shares) and M2 on PTIT (bonds), both categories of total group 1.
 struct EsportazioniTest : SituazioneTest {
@@ -92,12 +81,12 @@ TEST_F(EsportazioniTest, GridExportHoldsEveryCellAndOpensTheFile)
     apri();
     voce("Msc_ExpExl");
     const QString file = gDirTemp + "expsxc42.csv";
-    const QByteArray atteso = Sorgente("tests/situation/golden/expsxc42.csv");
+    const QByteArray atteso = FileSorgente("tests/situation/golden/expsxc42.csv");
     ASSERT_FALSE(atteso.isEmpty());
-    EXPECT_EQ(Contenuto(file).toStdString(), atteso.toStdString());
+    EXPECT_EQ(ContenutoFile(file).toStdString(), atteso.toStdString());
     // One line per grid row, each cell followed by ";".
     const FlexGrid* g = sc->griglia()->grid1();
-    const QList<QByteArray> righe = Contenuto(file).split('\n');
+    const QList<QByteArray> righe = ContenutoFile(file).split('\n');
     EXPECT_EQ(righe.size() - 1, g->Rows());
     EXPECT_EQ(righe.first().count(';'), g->Cols());
     ASSERT_EQ(programmi.avvii().size(), 1);
@@ -115,7 +104,7 @@ TEST_F(EsportazioniTest, AGridFileHeldOpenIsToldAndNothingStarts)
     risposte.poi(MbRisposta::Ok, "Il file " + file + " è in uso");
     voce("Msc_ExpExl");
     EXPECT_EQ(risposte.quanti(), 1);
-    EXPECT_EQ(Contenuto(file), "VECCHIO");
+    EXPECT_EQ(ContenutoFile(file), "VECCHIO");
     EXPECT_TRUE(programmi.avvii().isEmpty());
 }
 
@@ -125,9 +114,9 @@ TEST_F(EsportazioniTest, OnePieWritesThePieDataElseThePanelShows)
     ASSERT_EQ(sc->griglia()->dati().gruppi.size(), 1u);
     voce("Mu_torta");
     const QString csv = gDirLavoro + "torta.csv";
-    const QByteArray atteso = Sorgente("tests/situation/golden/torta.csv");
+    const QByteArray atteso = FileSorgente("tests/situation/golden/torta.csv");
     ASSERT_FALSE(atteso.isEmpty());
-    EXPECT_EQ(Contenuto(csv).toStdString(), atteso.toStdString());
+    EXPECT_EQ(ContenutoFile(csv).toStdString(), atteso.toStdString());
     ASSERT_EQ(programmi.avvii().size(), 1);
     EXPECT_EQ(programmi.avvii()[0].argomenti, QStringList({csv, gDirLavoro + "torta.xls"}));
     EXPECT_FALSE(sc->griglia()->pctTorta()->isVisible());

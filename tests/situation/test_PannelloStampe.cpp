@@ -12,6 +12,7 @@
 #include "situation/ui/GrigliaSituazioneVista.h"
 #include "situation/ui/PannelloStampe.h"
 #include "situation/ui/SitCliente.h"
+#include "support/FileDiProva.h"
 #include "support/RispostaScriptata.h"
 #include "support/SchermataDiProva.h"
 #include "support/TestoPdf.h"
@@ -32,12 +33,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray Sorgente(const QString& relativo)
-{
-    QFile f(QStringLiteral(TARSENDO_SOURCE_DIR "/") + relativo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The PDF's text without the print date, one trimmed line each.
 QString Testo(const QString& pdf)
@@ -86,7 +81,7 @@ struct PannelloStampeTest : SituazioneTest {
         gDirReportOperatore = gDirReport + dati.operatore() + "/";
         QDir().mkpath(gDirReportOperatore);
         for (const char* r : {"SitxCli", "SitxCliP", "SitxCliIni", "SitxCliPIni", "SitxCliD"}) {
-            const QByteArray rpt = Sorgente(QStringLiteral("reports/%1.rpt").arg(QLatin1String(r)));
+            const QByteArray rpt = FileSorgente(QStringLiteral("reports/%1.rpt").arg(QLatin1String(r)));
             ASSERT_FALSE(rpt.isEmpty()) << r;
             dati.scrivi(QStringLiteral("report/%1.rpt").arg(QLatin1String(r)), rpt);
         }
@@ -260,7 +255,7 @@ TEST_F(PannelloStampeTest, StatementOfTheClientMatchesTheGoldenText)
     EXPECT_EQ(gFileReport, "SitxCli");
     EXPECT_EQ(risposte.quanti(), 0);
     EXPECT_EQ(gDbLavoro.Valore("SELECT TCampo8 FROM PrtTesta").toString(), "S");
-    const QByteArray atteso = Sorgente("tests/situation/golden/SitxCli.txt");
+    const QByteArray atteso = FileSorgente("tests/situation/golden/SitxCli.txt");
     ASSERT_FALSE(atteso.isEmpty());
     EXPECT_EQ(Testo(pdf).toStdString(), QString::fromUtf8(atteso).trimmed().toStdString());
     EXPECT_FALSE(p()->isVisible());
@@ -292,7 +287,7 @@ TEST_F(PannelloStampeTest, MovementDetailsByTypeMatchTheGoldenText)
     const QString globale = stampa("globale.pdf");
     EXPECT_EQ(gFileReport, "SitxCliD");
     EXPECT_EQ(gDbLavoro.Valore("SELECT COUNT(*) FROM PrtCorpo").toInt(), 3);
-    const QByteArray atteso = Sorgente("tests/situation/golden/SitxCliD.txt");
+    const QByteArray atteso = FileSorgente("tests/situation/golden/SitxCliD.txt");
     ASSERT_FALSE(atteso.isEmpty());
     EXPECT_EQ(Testo(globale).toStdString(), QString::fromUtf8(atteso).trimmed().toStdString());
 

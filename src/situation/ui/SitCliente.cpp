@@ -45,6 +45,10 @@
 #include "situation/StampeInteressiMandati.h"
 #include "situation/EstrattoConto.h"
 #include "situation/EsportazioniSituazione.h"
+#include "situation/EsportazioneSaldi.h"
+#include "situation/FoglioSaldi.h"
+#include "situation/ui/PannelloEsporta.h"
+#include "situation/ui/ProdExpo.h"
 #include "situation/ui/PannelloStampe.h"
 #include "situation/Situazione.h"
 #include "situation/GrigliaSituazione.h"
@@ -70,6 +74,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
@@ -150,6 +155,23 @@ SitCliente::SitCliente(QWidget* parent) : Schermata(parent)
             StampaPerComponenti(genere);
     });
     aggiungiPannello(m_pannelloStampe, true);
+    m_pannelloEsporta = new PannelloEsporta(this);
+    m_pannelloEsporta->move(PixelDaTwips(1500), PixelDaTwips(1500));
+    m_pannelloEsporta->impostaComando(0, [this] { ChiudiPannelloEsporta(); });
+    m_pannelloEsporta->impostaComando(1, [this] { EsportaSaldi(m_parametriEsportazione.estensione); });
+    m_pannelloEsporta->impostaComando(2, [this] {
+        ProdExpo impostazioni(this);
+        MostraModale(&impostazioni);
+        ApriPannelloEsporta();
+    });
+    m_pannelloEsporta->impostaComando(3, [this] { CalcolaRendimento(); });
+    m_pannelloEsporta->impostaTipo([this](bool xls) {
+        ScegliEstensioneEsportazione(m_parametriEsportazione, xls);
+        m_pannelloEsporta->lbFilxls()->setText(m_parametriEsportazione.percorso());
+    });
+    m_pannelloEsporta->impostaSceltaFile([this] { ScegliFileEsportazione(); });
+    aggiungiPannello(m_pannelloEsporta, true);
+    m_stato.ganci.calcolaRendimentoMedio = [this] { CalcolaRendimento(); };
     carica();
     m_griglia->ApplicaLayoutSituazione();
 }
@@ -327,7 +349,12 @@ void SitCliente::creaControlli()
     connect(m_cmdVisite, &QPushButton::clicked, this, &SitCliente::visite);
     connect(m_cmdSquad, &QPushButton::clicked, this,
             [this] { nonDisponibile(QStringLiteral("Componenti cointestati")); });
-    connect(m_cmdEspSaldi, &QPushButton::clicked, this, [this] { nonDisponibile(QStringLiteral("Esporta saldi")); });
+    connect(m_cmdEspSaldi, &QPushButton::clicked, this, [this] {
+        MostraClessidra();
+        LeggiParametriEsportazione();
+        EsportaSaldi(m_parametriEsportazione.estensione);
+        TogliClessidra();
+    });
     // The box left for an option is checked before the option acts, as it was left first.
     connect(m_checkClose, &QCheckBox::clicked, this, [this] {
         if (m_stato.inAggiornamento || !eseguiControlloInSospeso()) return;
@@ -469,7 +496,7 @@ void SitCliente::creaMenu()
     });
     nuovaVoce(nullptr, QStringLiteral("MuSchXls"), QStringLiteral("&Foglio"),
               [] { ApriFoglioCliente(QStringLiteral("'EXCEL'"), true); });
-    nuovaVoce(nullptr, QStringLiteral("MuEspSaldi"), QStringLiteral("&Esporta"), altrove(QStringLiteral("Esporta")));
+    nuovaVoce(nullptr, QStringLiteral("MuEspSaldi"), QStringLiteral("&Esporta"), [this] { ApriPannelloEsporta(); });
 }
 
 void SitCliente::impostaGanci()
@@ -1390,6 +1417,137 @@ void SitCliente::StampaPerComponenti(int genere)
         f.setBold(false);
         m_txt[i]->setFont(f);
     }
+}
+
+// ---- Balance export ---------------------------------------------------------------------------
+
+void SitCliente::LeggiParametriEsportazione()
+{
+    m_parametriEsportazione = ::LeggiParametriEsportazione(gCodCliente);
+    m_stato.giorniFinestraExpo = m_parametriEsportazione.giorni;
+    const bool xls = m_parametriEsportazione.estensione == QLatin1String("xls");
+    m_pannelloEsporta->optTipo(xls ? 0 : 1)->setChecked(true);
+    m_pannelloEsporta->lbFilxls()->setText(m_parametriEsportazione.percorso());
+}
+
+void SitCliente::ApriPannelloEsporta()
+{
+    LeggiParametriEsportazione();
+    m_pannelloEsporta->show();
+    m_pannelloEsporta->raise();
+    m_pctBase->setEnabled(false);
+    m_pannelloEsporta->cmdExcel(1)->setFocus();
+}
+
+void SitCliente::ChiudiPannelloEsporta()
+{
+    m_pctBase->setEnabled(true);
+    m_pannelloEsporta->hide();
+    TogliClessidra();
+}
+
+void SitCliente::ScegliFileEsportazione()
+{
+    const ParametriEsportazioneSaldi& p = m_parametriEsportazione;
+    QFileDialog dialogo(this, QStringLiteral("FILE SU CUI ESPORTARE I SALDI"), p.cartella);
+    dialogo.setObjectName(QStringLiteral("CmmDlg"));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setNameFilters({QStringLiteral("File di Excel (*.xls)"), QStringLiteral("File di Testo (*.txt *.csv)"),
+                            QStringLiteral("Tutti i files (*)")});
+    dialogo.setDefaultSuffix(p.estensione);
+    dialogo.selectFile(p.nome + QLatin1Char('.') + p.estensione);
+    if (MostraModale(&dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
+    const QString scelto = dialogo.selectedFiles().first();
+    ::ScegliFileEsportazione(m_parametriEsportazione, scelto);
+    m_pannelloEsporta->lbFilxls()->setText(scelto);
+}
+
+void SitCliente::EsportaSaldi(const QString& modo)
+{
+    const QString file = m_pannelloEsporta->lbFilxls()->text();
+    if (file.isEmpty()) return;
+    MostraClessidra();
+    EsitoDb e;
+    std::vector<SaldoProdottoExpo> saldi = CaricaSaldiProdotto(m_stato, m_chkMarry->isChecked(), &e);
+    if (!e) {
+        MsgBox(e.errore, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio());
+        ChiudiPannelloEsporta();
+        return;
+    }
+    if (saldi.empty()) {
+        MsgBox(QStringLiteral("NESSUN SALDO DA ESPORTARE"));
+        ChiudiPannelloEsporta();
+        return;
+    }
+    const QString m = modo.toUpper();
+    const QString nome = QString(gCliente.CliRagsoc);
+    if (m == QLatin1String("CSV")) {
+        EsportaSaldiRendimentoMedio(file, saldi);
+    } else if (m == QLatin1String("XLS")) {
+        EsportaSaldiFoglio(m_parametriEsportazione, file, m_stato.righeProdottiExpo, saldi, nome);
+        ChiudiPannelloEsporta();
+    } else if (m == QLatin1String("RDM")) {
+        ::CalcolaRendimentoMedio(m_parametriEsportazione, m_stato.righeProdottiExpo, saldi, nome, gCodCliente);
+        ChiudiPannelloEsporta();
+    }
+    TogliClessidra();
+}
+
+void SitCliente::EsportaSaldiRendimentoMedio(const QString& file, std::vector<SaldoProdottoExpo>& saldi)
+{
+    QStringList righe;
+    QString errore;
+    // A file held open by the spreadsheet program, a failed read or write: the message, and the
+    // spreadsheet program is not started.
+    bool fallito = FileInUsoDalFoglio(file);
+    if (fallito) {
+        errore = QStringLiteral("70: Autorizzazione negata");
+        gMessaggio = QStringLiteral("Il file ") + file + QStringLiteral(" è in uso") + QLatin1Char('\n');
+    } else {
+        fallito = !RigheRendimentoMedio(m_stato, saldi, m_griglia->dati(), m_txt[2]->text(), m_chkMarry->isChecked(),
+                                        DataOle(Oggi().year(), Oggi().month(), Oggi().day()), &righe, &errore) ||
+                  !ScriviFileTestoSituazione(file, righe, &errore);
+        if (fallito && !gMessaggio.isEmpty()) gMessaggio += QLatin1Char('\n');
+    }
+    if (fallito) {
+        MsgBox(gMessaggio + errore);
+        ChiudiPannelloEsporta();
+        return;
+    }
+    QCoreApplication::processEvents();
+    EseguiProgramma(LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel")),
+                    ArgomentiRendimentoMedio(file));
+    ChiudiPannelloEsporta();
+}
+
+void SitCliente::CalcolaRendimento()
+{
+    const auto ini = [](const char* chiave) {
+        return LeggiIni(gIniProgramma, QStringLiteral("PARAMETRI"), QLatin1String(chiave)).trimmed();
+    };
+    const QString file = ini("EspSaldRmP");
+    if (file.isEmpty()) {
+        if (!m_stato.rendimentoMedioDaCalcolare)
+            MsgBox(QStringLiteral("Indicare il file Excel con il calcolo del Rendimento Medio"));
+        m_stato.rendimentoMedioDaCalcolare = false;
+        return;
+    }
+    m_stato.rendimentoMedioDaCalcolare = false;
+    if (!QFileInfo::exists(file)) {
+        MsgBox(QStringLiteral("Il file Excel con il calcolo del Rendimento Medio\n") + file + QStringLiteral("\nnon eiste"));
+        return;
+    }
+    if (int(ValoreNumerico(ini("EspSaldRmY"))) == 0) {
+        MsgBox(QStringLiteral("Indicare la riga del foglio Excel con il calcolo del Rendimento Medio"));
+        return;
+    }
+    if (int(ValoreNumerico(ini("EspSaldRmX"))) == 0) {
+        MsgBox(QStringLiteral("Indicare la colonna del foglio Excel con il calcolo del Rendimento Medio"));
+        return;
+    }
+    if (m_pannelloEsporta->lbFilxls()->text().isEmpty()) LeggiParametriEsportazione();
+    EsportaSaldi(QStringLiteral("RDM"));
 }
 
 // ---- Grid and pies to the spreadsheet program ---------------------------------------------------

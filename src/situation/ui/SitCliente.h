@@ -7,6 +7,7 @@
 // screen opened from here changed data.
 
 #include "platform/ui/Schermata.h"
+#include "situation/EsportazioneSaldi.h"
 #include "situation/StatoSituazione.h"
 
 #include <QList>
@@ -30,6 +31,8 @@ class QTableView;
 class StileGriglia;
 class GrigliaSituazioneVista;
 class PannelloStampe;
+class PannelloEsporta;
+
 
 class SitCliente : public Schermata {
     Q_OBJECT
@@ -98,6 +101,16 @@ public:
     void StampaPerComponenti(int genere);
     PannelloStampe* pannelloStampe() const { return m_pannelloStampe; }
 
+    // The balance export: its settings, its panel and the three exports ("XLS", "CSV", "RDM");
+    // the average yield with its checks (also after a typed client's first valuation).
+    void LeggiParametriEsportazione();
+    void ApriPannelloEsporta();
+    void ChiudiPannelloEsporta();
+    void ScegliFileEsportazione();
+    void EsportaSaldi(const QString& modo);
+    void CalcolaRendimento();
+    PannelloEsporta* pannelloEsporta() const { return m_pannelloEsporta; }
+
     // The grid's cells to "expsxc" + client + ".csv"; the pies (the panel, or "torta.csv" with
     // the chart workbook for a single pie).
     void EsportaGriglia();
@@ -148,6 +161,7 @@ private:
     void vocePannelloStampe(int voce);
     // The last-visit boxes are in red: a visit is being set.
     bool visitaInImpostazione() const;
+    void EsportaSaldiRendimentoMedio(const QString& file, std::vector<SaldoProdottoExpo>& saldi);
 
     // Menu and button handlers.
     void visita();
@@ -182,6 +196,8 @@ private:
     QFrame* m_postoGriglia = nullptr;
     GrigliaSituazioneVista* m_griglia = nullptr;
     PannelloStampe* m_pannelloStampe = nullptr;
+    PannelloEsporta* m_pannelloEsporta = nullptr;
+    ParametriEsportazioneSaldi m_parametriEsportazione;
     QWidget* m_pctBase = nullptr;
     QMenuBar* m_barra = nullptr;
     QList<QAction*> m_voci;
