@@ -1,5 +1,6 @@
 #include "app/ui/Startup.h"
 #include "app/ui/Tasti.h"
+#include "platform/FoglioCalcoloLibreOffice.h"
 #include "platform/ui/FinestraMessaggi.h"
 
 #include <QApplication>
@@ -11,6 +12,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("tarsendo"));
     InstallaFinestraMessaggi();
     InstallaGestoreTasti();
+    gApriCartellaFoglioCalcolo = [](const QString& percorso, QString* errore) {
+        return ApriCartellaLibreOffice(percorso, errore);
+    };
 
     OpzioniAvvio opzioni;
     opzioni.rigaComando = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));

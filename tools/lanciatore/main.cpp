@@ -7,6 +7,7 @@
 #include "app/Principale.h"
 #include "app/ui/StampaReport.h"
 #include "app/ui/Tasti.h"
+#include "platform/FoglioCalcoloLibreOffice.h"
 #include "platform/ui/FinestraMessaggi.h"
 #include "platform/ui/Modale.h"
 #include "platform/ui/RegistroSchermate.h"
@@ -41,6 +42,9 @@ int main(int argc, char** argv)
     }
 
     InstallaFinestraMessaggi();
+    gApriCartellaFoglioCalcolo = [](const QString& percorso, QString* errore) {
+        return ApriCartellaLibreOffice(percorso, errore);
+    };
     InstallaGestoreTasti();
     gIniProgramma = ini;
     const QString comune = LeggiIni(ini, QStringLiteral("PATH"), QStringLiteral("Fileini"));
