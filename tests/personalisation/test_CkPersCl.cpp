@@ -499,4 +499,101 @@ TEST_F(CkPersClTest, TheExportStartsTheSpreadsheetWithTheFileAndReportsAFailure)
     EXPECT_EQ(programmi.avvii().size(), 1) << "nothing started";
 }
 
+TEST_F(CkPersClTest, UpAndDownMoveOverTheEnabledBoxesWithWrap)
+{
+    apri();
+    // Option 4 leaves the date boxes enabled: Down from the last goes back to the first.
+    for (int i = 3; i <= 8; ++i) txt(i)->setText("");
+    txt(8)->setFocus();
+    QTest::qWait(10);
+    QTest::keyClick(txt(8), Qt::Key_Down);
+    QTest::qWait(10);
+    EXPECT_EQ(schermata->focusWidget(), txt(1));
+    QTest::keyClick(txt(1), Qt::Key_Up);
+    QTest::qWait(10);
+    EXPECT_EQ(schermata->focusWidget(), txt(8));
+    // With the date boxes disabled Up and Down only alternate between the code and the name.
+    for (int i = 3; i <= 8; ++i) txt(i)->setEnabled(false);
+    txt(2)->setFocus();
+    QTest::qWait(10);
+    QTest::keyClick(txt(2), Qt::Key_Down);
+    QTest::qWait(10);
+    EXPECT_EQ(schermata->focusWidget(), txt(1));
+    QTest::keyClick(txt(1), Qt::Key_Up);
+    QTest::qWait(10);
+    EXPECT_EQ(schermata->focusWidget(), txt(2));
+    // The name box takes capitals, the code box digits only.
+    txt(2)->setFocus();
+    QTest::qWait(10);
+    txt(2)->clear();
+    QTest::keyClicks(txt(2), "rossi");
+    EXPECT_EQ(txt(2)->text(), "ROSSI");
+    txt(2)->clear();  // left blank: no search
+    txt(1)->setFocus();
+    QTest::qWait(10);
+    txt(1)->clear();
+    QTest::keyClicks(txt(1), "1a2");
+    EXPECT_EQ(txt(1)->text(), "12");
+    EXPECT_EQ(risposte.quanti(), 0);
+}
+
+TEST_F(CkPersClTest, EmptyingTheCodeOfAShownClientAnalysesTheFirstClientOfTheList)
+{
+    gClienteAvvio = 10;
+    apri();
+    gClienteAvvio = 0;
+    ASSERT_EQ(gCodCliente, 10);
+    ScriviDopoIlFuoco(txt(1), "");
+    Lascia(txt(1), 3);
+    // The list is ordered by name: ROSSI MARCO (11) before ROSSI MARIO (10).
+    EXPECT_EQ(txt(1)->text(), "11");
+    EXPECT_EQ(txt(2)->text(), "ROSSI MARCO");
+    EXPECT_EQ(gDbLavoro.Valore("SELECT COUNT(*) FROM main.WWkPersCli WHERE WkMandato = 'M2'").toInt(), 1);
+    EXPECT_EQ(w<QLabel>("LbRec(0)")->text(), "1");
+}
+
+TEST_F(CkPersClTest, ACancelledColourDialogStoresAnEmptyColour)
+{
+    ini("CHKCOLORBACK", "255");
+    CkPersCl* s = apri();
+    EXPECT_EQ(s->coloreSfondoRecenti(), "255");
+    ModaleScriptata modale;
+    modale.poi([](QDialog*) { return int(QDialog::Rejected); });
+    azione("Mcp_Sfondo")->trigger();
+    EXPECT_EQ(modale.mostrate().size(), 1);
+    EXPECT_EQ(s->coloreSfondoRecenti(), "");
+    EXPECT_EQ(letto(gIniProgramma, "CHKCOLORBACK"), "");
+    EXPECT_EQ(righeAnalisi(), 0) << "no current client: nothing analysed";
+}
+
+TEST_F(CkPersClTest, AListTypeLeftUnchosenChangesNothingAndAChosenOneReanalyses)
+{
+    gClienteAvvio = 10;
+    CkPersCl* s = apri();
+    gClienteAvvio = 0;
+    ModaleScriptata modale;
+    modale.poi([](QDialog*) {
+        gNumErrore = 0;  // nothing chosen
+        return int(QDialog::Rejected);
+    });
+    esegui("DELETE FROM main.WWkPersCli WHERE 1");
+    azione("Mcp_TipoElenco")->trigger();
+    EXPECT_EQ(righeAnalisi(), 0);
+    modale.poi([](QDialog*) {
+        gTipoEC[4] = "OBB|";
+        gNumErrore = 1;  // a list type chosen
+        return int(QDialog::Accepted);
+    });
+    // A list type of other categories leaves the client's product out: analysed again, the
+    // portfolio is worth nothing and the cancel is offered (refused here).
+    risposte.poi(MbRisposta::Ok, "CLIENTE CON SALDO A ZERO");
+    risposte.poi(MbRisposta::No, "CONFERMI LA CANCELLAZIONE DELLA PERSONALIZZAZIONE");
+    azione("Mcp_TipoElenco")->trigger();
+    EXPECT_EQ(s->windowTitle(), "CONTROLLO PERSONALIZZAZIONE DEL PORTAFOGLIO   | Tipo: OBB|");
+    EXPECT_EQ(risposte.quanti(), 2);
+    EXPECT_EQ(valore("SELECT COUNT(*) FROM dati.PersPortafoglio WHERE PpCliente = 10").toInt(), 1);
+    EXPECT_EQ(modale.mostrate().size(), 2);
+    EXPECT_EQ(gNumErrore, 0);
+}
+
 } // namespace
