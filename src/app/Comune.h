@@ -12,8 +12,9 @@ inline QString gMessaggio;
 inline int gRisposta = 0;
 // Hand-over number between screens: the error state of a load, a month, a read-only showing...
 inline int gNumErrore = 0;
-// Set by a screen that wrote data, so that its opener refreshes.
-inline bool gDatiVariati = false;
+// Set by a screen that wrote data, so that its opener refreshes: 1 (true) data changed; the
+// per-client setting gives 2 when the set of personalised clients changed.
+inline int gDatiVariati = 0;
 // Who opened a shared screen: 70 when the main window was activated, 82 for the Windows version.
 inline int gCodFunzione = 0;
 

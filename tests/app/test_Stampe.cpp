@@ -225,11 +225,10 @@ TEST_F(StampeTest, TemplateThatFailsShowsItsErrorThenTheEnginePrints)
 
 TEST_F(StampeTest, SelectionFormulaOfTheControlScreenFiltersRowsAndAnUnknownOneStopsThePrint)
 {
-    // The columns that the report file reads, in place of the analysis table of the schema.
-    ASSERT_TRUE(gDbLavoro.Execute("DROP TABLE IF EXISTS WkPersCli").ok);
-    ASSERT_TRUE(gDbLavoro.Execute("CREATE TABLE WkPersCli (WkCliente INTEGER, WkNome TEXT, WkColore TEXT)").ok);
-    for (auto [c, n, col] : {std::tuple{1, "Bianchi Anna", "NNN"}, {2, "Verdi Carlo", "RNN"}, {3, "Neri Luca", "GRR"}})
-        gDbLavoro.Execute("INSERT INTO WkPersCli VALUES (?, ?, ?)", {c, n, col});
+    // Three analysis rows: the first inside its bands (its colour marked "N").
+    for (auto [c, n, col] : {std::tuple{"M1", "Bianchi Anna", "N255"}, {"M2", "Verdi Carlo", "255"}, {"M3", "Neri Luca", "65280"}})
+        ASSERT_TRUE(gDbLavoro.Execute("INSERT INTO main.WkPersCli (WkMandato, WkProdDescr, WkColore) VALUES (?, ?, ?)",
+                                      {c, n, col}).ok);
     riempi();
     comune("PersClck.rpt", Sorgente("reports/PersClck.rpt"));
     CaricaTabellaModuli();

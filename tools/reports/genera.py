@@ -20,10 +20,6 @@ SPECIALI = {
                            ("Saldo", "CCampo6", 12, "D", None), ("Imp. lordo", "CNumero2", 12, "D", 2),
                            ("Imp. netto", "CNumero3", 12, "D", 2)],
                     piede=[], orizzontale=True),
-    "PersClck": dict(testa=GENERICO_TESTA, corpo_tabella="WkPersCli",
-                     corpo=[("Cliente", "WkCliente", 10, "D", None), ("Nome", "WkNome", 34, "S", None),
-                            ("Colore", "WkColore", 8, "C", None)],
-                     piede=[]),
 }
 
 TITOLI = {}

@@ -249,8 +249,9 @@ void ScelteAnalisi::mcpAllocClick()
     m_griglie->mostraAllocazione(mostra);
     m_griglie->LarghezzaAnalisi();
     emit allocazioneCambiata(mostra);
-    // With the client list hidden the main window widens to show the analysis whole.
-    if (!m_griglie->elencoClientiMostrato() && gStartup
+    // With the client list hidden the main window widens to show the analysis whole (not at
+    // the screen's load, which keeps the window as the start-up placed it).
+    if (!m_caricamento && !m_griglie->elencoClientiMostrato() && gStartup
         && !(gStartup->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         && m_griglie->larghezzaNecessaria() < gLarghezzaSchermo)
         gStartup->resize(PixelDaTwips(m_griglie->larghezzaNecessaria() + 450), gStartup->height());
