@@ -787,11 +787,8 @@ TEST_F(SitClienteTest, EveryEntryOpensItsScreenWithTheHandOverOrSaysItIsNotAvail
         {"Msc_CopiaMand", "CopiaMan: FUNZIONE NON ANCORA DISPONIBILE", 0},
         {"Msc_CopiaMandInv", "CopiaMan: FUNZIONE NON ANCORA DISPONIBILE", 1},
         {"Msc_CopiaMov", "CopiaMov: FUNZIONE NON ANCORA DISPONIBILE", -1},
-        {"Msc_SitAnnua", "SitAnnua: FUNZIONE NON ANCORA DISPONIBILE", -1},
         {"Msc_ECCliente", "1) Estratto conto Cliente: FUNZIONE NON ANCORA DISPONIBILE", -1},
-        {"Msc_Memo", "Memorizza: FUNZIONE NON ANCORA DISPONIBILE", -1},
         {"Mu_torta", "Torte: FUNZIONE NON ANCORA DISPONIBILE", -1},
-        {"Msc_team", "Componenti del Gruppo: FUNZIONE NON ANCORA DISPONIBILE", -1},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.voce);

@@ -7,6 +7,7 @@
 // screen opened from here changed data.
 
 #include "platform/ui/Schermata.h"
+#include "situation/BuoniCattivi.h"
 #include "situation/StatoSituazione.h"
 
 #include <QList>
@@ -29,6 +30,7 @@ class QSqlQueryModel;
 class QTableView;
 class StileGriglia;
 class GrigliaSituazioneVista;
+class PannelloMemoSituazione;
 
 class SitCliente : public Schermata {
     Q_OBJECT
@@ -91,6 +93,24 @@ public:
     void ApriRendimentoAnnuo();
     void RegistraFotografiaVisita();
 
+    // "S&torico...": the name panel of "&Memorizza", the store of the grid, the viewer of
+    // "&Richiama".
+    void ApriMemorizza();
+    void MemorizzaSituazione(const QString& nome);
+    void ApriStorico();
+    PannelloMemoSituazione* pctMemo() const { return m_pctMemo; }
+
+    // The related clients: "S" the members of the client's group, any other kind the clients
+    // paired with it; a member picked becomes the client, "&GRUPPO" values the whole group.
+    void ElencoClientiGruppo(const QString& tipo);
+    void CalcolaSituazioneGruppo();
+    QFrame* pctSquad() const { return m_pctSquad; }
+
+    // The asset-class report ("&7)") with the panel's choices; StampaBuoniCattivi() takes those
+    // of [BUONCATT] with every group ticked and no amount, the print panel not being there.
+    void StampaBuoniCattivi();
+    void StampaBuoniCattivi(ParametriBuoniCattivi p);
+
     // Prints of the computed situation without the print panel.
     void StampaInteressiMedi();
     void StampaMandatiProdotti();
@@ -131,6 +151,8 @@ private:
     bool pannelloAperto(bool* invioComeTab) const;
     void nonDisponibile(const QString& funzione);
     void cambiaValuta();
+    void apriSquadra();
+    void scegliCointestatario(const QString& riga);
 
     // Menu and button handlers.
     void visita();
@@ -164,6 +186,7 @@ private:
     QLabel* m_lbTeam = nullptr;
     QFrame* m_postoGriglia = nullptr;
     GrigliaSituazioneVista* m_griglia = nullptr;
+    PannelloMemoSituazione* m_pctMemo = nullptr;
     QWidget* m_pctBase = nullptr;
     QMenuBar* m_barra = nullptr;
     QList<QAction*> m_voci;
@@ -174,4 +197,5 @@ private:
     };
     QList<Pannello> m_pannelli;
     bool m_conCliente = false;  // opened with a current client
+    bool m_grigliaConRighe = false;  // the last computation filled the grid with rows
 };
