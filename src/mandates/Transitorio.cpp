@@ -13,6 +13,7 @@
 #include "platform/Messaggi.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariantList>
 
@@ -416,6 +417,67 @@ int GeneraTransitorioConSaldi(bool congiunto, int da, int a, bool conSaldi, int 
     if (saldi.passo != PassoSaldi::Fatto) return mostraSaldi(saldi);
     if (!r.ok) {
         erroreCopia();  // the copy, its begin or the commit
+        return 1;
+    }
+    return 0;
+}
+
+int GeneraTransitorioGruppo(const QVector<MembroTransitorioGruppo>& membri, bool congiunto, int da, int a,
+                            int tipoElenco, const QString& copiaDa)
+{
+    const QString tabella = TabellaTransitoria(gTabTransitorio);
+    const QString base = copiaDa.isEmpty() ? QString() : TabellaTransitoria(copiaDa);
+    if (!copiaDa.isEmpty() && base.isEmpty()) {
+        erroreCopia();
+        return 1;
+    }
+    QCoreApplication::processEvents();
+    if (tabella.isEmpty()) {
+        erroreCopia();
+        return 1;
+    }
+    // Every member's opening rows are read and valued before the write begins.
+    QVector<EsitoSaldiTransitorio> saldi(membri.size());
+    for (qsizetype i = 0; i < membri.size(); ++i) {
+        if (!membri.at(i).conSaldi) continue;
+        gCodCliente = membri.at(i).cliente;
+        saldi[i] = saldiIniziali(congiunto, da, a, tipoElenco);
+        if (saldi[i].passo != PassoSaldi::Fatto) return mostraSaldi(saldi[i]);
+    }
+    // A mandate two members hold together gets one opening row, as its movements are copied once.
+    QSet<QString> conApertura;
+    for (EsitoSaldiTransitorio& r : saldi) {
+        QList<RigaSaldo> proprie;
+        for (const RigaSaldo& riga : r.righe) {
+            const QString chiave = riga.mandato.toUpper();
+            if (conApertura.contains(chiave)) continue;
+            conApertura.insert(chiave);
+            proprie.append(riga);
+        }
+        r.righe = proprie;
+    }
+    const qint32 squadraPrima = gCodClienteSquadra;
+    gCodClienteSquadra = 0;
+    qsizetype fallito = -1;
+    const EsitoDb r = InTransazione(AmbitoTransazione::SoloLavoro, [&]() -> EsitoDb {
+        EsitoDb e = gDbLavoro.Execute(QStringLiteral("DELETE FROM main.%1").arg(tabella));
+        if (e && !base.isEmpty())
+            e = gDbLavoro.Execute(QStringLiteral("INSERT INTO main.%1 SELECT * FROM main.%2").arg(tabella, base));
+        for (qsizetype i = 0; e && i < membri.size(); ++i) {
+            gCodCliente = membri.at(i).cliente;
+            e = copiaTransitorio(tabella, false, congiunto, da, a, tipoElenco);
+            if (e && !saldi.at(i).righe.isEmpty()) {
+                scriviSaldi(saldi[i], da);
+                e = saldi.at(i).db;
+                if (!e) fallito = i;
+            }
+        }
+        return e;
+    });
+    gCodClienteSquadra = squadraPrima;
+    if (fallito >= 0) return mostraSaldi(saldi.at(fallito));
+    if (!r.ok) {
+        erroreCopia();  // a copy, the emptying, the begin or the commit
         return 1;
     }
     return 0;

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QtGlobal>
 
 // The working table of the screen in use; set by each valuation screen at load and activation.
@@ -66,3 +67,19 @@ int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoE
 // conSaldi, the opening rows at da (coupons up to a). On a failure of either the table is left
 // as it was, the step's message is shown once the transaction has ended and the result is 1.
 int GeneraTransitorioConSaldi(bool congiunto, int da, int a, bool conSaldi, int tipoElenco = kNessunTipoElenco);
+
+// One member of a group copied into one working table: its client code and whether its
+// opening rows at the period's start are added.
+struct MembroTransitorioGruppo {
+    qint32 cliente = 0;
+    bool conSaldi = false;
+};
+// The group's working copy: the table emptied once, then each member's movements from da to a
+// (as GeneraTransitorio copies them for that client, gCodClienteSquadra aside) and, when asked,
+// its opening rows at da (a mandate members hold together gets one, from the first of them),
+// all in one transaction: on any failure the table is left as it was,
+// the step's message is shown after the transaction has ended and the result is 1. gCodCliente
+// is left on the last member.
+// copiaDa names a working table copied whole into the emptied table before the members.
+int GeneraTransitorioGruppo(const QVector<MembroTransitorioGruppo>& membri, bool congiunto, int da, int a,
+                            int tipoElenco = kNessunTipoElenco, const QString& copiaDa = QString());

@@ -3,6 +3,7 @@
 #include "app/Archivi.h"
 #include "app/Avvio.h"
 #include "app/Comune.h"
+#include "app/Periodo.h"
 #include "app/Utilita.h"
 #include "clients/ClienteCorrente.h"
 #include "clients/TipiElenco.h"
@@ -399,7 +400,7 @@ double TirClientePeriodo(int da, int a, int contesto)
     gTirGiorni.assign(1, 0.0);
 
     const int inizio = std::max(da, PrimaDataCliente(contesto));
-    const int oggi = DataOle(QDate::currentDate());
+    const int oggi = DataOle(Oggi());
     const int fine = std::min(a, ultimaDataPrezzi(oggi));
 
     QVariantList valori{gCodCliente, gCodCliente, fine};

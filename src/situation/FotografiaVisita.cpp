@@ -44,7 +44,7 @@ EsitoDb RegistraFotografiaVisita(const DatiFotografiaVisita& d) {
     const double tir = TirClientePeriodo(0, d.dataValutazione, 1);
     gAncheChiusi = d.chiusi;
 
-    const QVariantList valori{d.totaleSituazione,
+    const QVariantList valori{d.saldoProprio ? gTirSaldoFinale : d.totaleSituazione,
                               gTirVersato,
                               gTirPrelevato,
                               gTirTrasferitoPiu,

@@ -16,6 +16,9 @@ struct DatiFotografiaVisita {
     int dataUltimiIndici = 0;        // latest price date at the screen's load
     int dataValutazioneProposta = 0; // used when dataUltimiIndici is 0
     bool chiusi = false;             // the screen's "chiusi" box, put back into gAncheChiusi
+    // The balance of the row is the client's own closing value of the snapshot's computation,
+    // not the total shown (a member of a group printed from another member's situation).
+    bool saldoProprio = false;
 };
 
 // Absolute gain percentage of the snapshot: gain over the effective invested amount when gPercAss

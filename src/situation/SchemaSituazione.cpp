@@ -25,6 +25,25 @@ QStringList colonneSettimana()
             CampoTesto("CauTipo", 1),                 CampoTesto("CauSegno", 1)};
 }
 
+// The asset-class report's rows: the nine class amounts first, by position; the rest by name.
+QStringList colonneBuoniCattivi()
+{
+    QStringList c;
+    for (int k = 1; k <= 9; ++k) c << QStringLiteral("ClaClasse%1 DOUBLE").arg(k);
+    c << CampoTesto("ClaCodici", 255);
+    for (int k = 1; k <= 8; ++k) c << CampoTesto(QStringLiteral("ClaNote%1").arg(k).toLatin1().constData(), 50);
+    c << QStringLiteral("ClaData INTEGER");
+    for (int k = 1; k <= 3; ++k)
+        c << QStringLiteral("ClaPeso%1 DOUBLE").arg(k) << CampoTesto(QStringLiteral("ClaFlg%1").arg(k).toLatin1().constData(), 1);
+    c << QStringLiteral("ClaTotalizzato INTEGER") << QStringLiteral("ClaSaldoFisso DOUBLE")
+      << QStringLiteral("ClaSaldoVaria DOUBLE") << QStringLiteral("ClaSaldoTotale DOUBLE");
+    for (int k = 1; k <= 4; ++k) c << QStringLiteral("ClaPesoP%1 DOUBLE").arg(k) << QStringLiteral("ClaFlgP%1 INTEGER").arg(k);
+    c << QStringLiteral("ClaSaldoPiramide DOUBLE");
+    for (int k = 1; k <= 4; ++k) c << QStringLiteral("ClaTotP%1 DOUBLE").arg(k) << QStringLiteral("ClaPercP%1 DOUBLE").arg(k);
+    c << CampoTesto("ClaTitTot1", 50) << CampoTesto("ClaTitTot2", 50) << QStringLiteral("ClaImporto DOUBLE");
+    return c;
+}
+
 const bool registrate = RegistraTabelle(
     {{DbSchema::Lavoro, "MovimentiFinti", colonne(), {"primaria:FinCodice:UNIQUE"}},
      // The mandate print's rows: one per situation row, with the client and an optional account.
@@ -38,7 +57,8 @@ const bool registrate = RegistraTabelle(
      // The statement's policy mandates of the printed client.
      {DbSchema::Lavoro, "QMandati",
       {CampoTesto("ManMandato", 15), CampoTesto("ManContraente", 35), CampoTesto("ManAssicurato", 35)},
-      {}}},
+      {}},
+     {DbSchema::Lavoro, "BuoniCattivi", colonneBuoniCattivi(), {}}},
     true);
 
 // The statement's footer: up to four summarised categories, block k with its category code in

@@ -90,23 +90,23 @@ struct StampeTest : ::testing::Test {
 
 TEST_F(StampeTest, StandardReportPrintsHeaderEveryRowAndTotalsToPdf)
 {
-    comune("SitAnnua.rpt", Sorgente("reports/SitAnnua.rpt"));
-    ASSERT_FALSE(Sorgente("reports/SitAnnua.rpt").isEmpty());
+    comune("ScadPoliz.rpt", Sorgente("reports/ScadPoliz.rpt"));
+    ASSERT_FALSE(Sorgente("reports/ScadPoliz.rpt").isEmpty());
     CaricaTabellaModuli();
     ASSERT_TRUE(RiempiTabelleStampa({{"TCampo1", "Rossi Mario"}, {"TCampo2", "Periodo 2004"}},
                                     {{{"CCampo1", "MAN000001"}, {"CCampo2", "Fondo Alfa"}, {"CNumero1", 1000.0}},
                                      {{"CCampo1", "MAN000002"}, {"CCampo2", "Fondo Beta"}, {"CNumero1", 234.5}},
                                      {{"CCampo1", "MAN000003"}, {"CCampo2", "Polizza Gamma"}, {"CNumero2", 12.125}}},
                                     {{"PNumero1", 1234.5}}));
-    gFileReport = NomeFileReport("SITANNUA");
-    EXPECT_EQ(gFileReport, "SitAnnua.rpt");
+    gFileReport = NomeFileReport("SCADPOLIZ");
+    EXPECT_EQ(gFileReport, "ScadPoliz.rpt");
     gNumErrore = 7;
     Gstampe::Stampa();
     EXPECT_EQ(risposte.quanti(), 0);
     EXPECT_EQ(gNumErrore, 0);
-    EXPECT_EQ(gFileReport, "SitAnnua"); // the bare name stays
+    EXPECT_EQ(gFileReport, "ScadPoliz"); // the bare name stays
     const QString t = stampato();
-    for (const char* atteso : {"Statistiche: Rendimento annuo", "Rossi Mario", "Periodo 2004", "MAN000001", "Fondo Alfa",
+    for (const char* atteso : {"Scadenza delle Polizze", "Rossi Mario", "Periodo 2004", "MAN000001", "Fondo Alfa",
                                "1.000,00", "MAN000002", "Fondo Beta", "234,50", "MAN000003", "Polizza Gamma",
                                "12,125", "Totale", "1.234,50", "Pagina 1 di 1"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(atteso))) << atteso << "\n" << t.toStdString();

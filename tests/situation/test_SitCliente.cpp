@@ -787,9 +787,6 @@ TEST_F(SitClienteTest, EveryEntryOpensItsScreenWithTheHandOverOrSaysItIsNotAvail
         {"Msc_CopiaMand", "CopiaMan: FUNZIONE NON ANCORA DISPONIBILE", 0},
         {"Msc_CopiaMandInv", "CopiaMan: FUNZIONE NON ANCORA DISPONIBILE", 1},
         {"Msc_CopiaMov", "CopiaMov: FUNZIONE NON ANCORA DISPONIBILE", -1},
-        {"Msc_SitAnnua", "SitAnnua: FUNZIONE NON ANCORA DISPONIBILE", -1},
-        {"Msc_Memo", "Memorizza: FUNZIONE NON ANCORA DISPONIBILE", -1},
-        {"Msc_team", "Componenti del Gruppo: FUNZIONE NON ANCORA DISPONIBILE", -1},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.voce);

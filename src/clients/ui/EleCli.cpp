@@ -59,6 +59,7 @@ QPushButton* EleCli::aggiungiBottone(const QString& caption)
         m_cmde[2]->setAutoDefault(false);
         static_cast<QHBoxLayout*>(layout()->itemAt(1)->layout())->addWidget(m_cmde[2]);
         connect(m_cmde[2], &QPushButton::clicked, this, [this] {
+            m_aggiuntoPremuto = true;
             gCodCliente = 0;
             reject();
         });

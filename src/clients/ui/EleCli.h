@@ -18,6 +18,9 @@ public:
     QListWidget* Lista1() const { return m_lista; }
     // Adds the third button Cmde(2) with the opener's caption: it hands back no client.
     QPushButton* aggiungiBottone(const QString& caption);
+    // Whether the list was closed by the third button (a confirmed client that no longer
+    // exists also leaves gCodCliente at 0).
+    bool bottoneAggiuntoPremuto() const { return m_aggiuntoPremuto; }
 
     void done(int r) override;
 
@@ -32,6 +35,7 @@ private:
     QListWidget* m_lista = nullptr;
     QPushButton* m_cmde[3] = {};
     bool m_centrata = false;
+    bool m_aggiuntoPremuto = false;
 };
 
 // Fills the list with the clients whose VAT number or fiscal code matches the text; returns

@@ -24,6 +24,7 @@
 #include "clients/ListaClienti.h"
 #include "clients/TabelleCodici.h"
 #include "clients/ui/ChkCliC.h"
+#include "clients/ui/EleCli.h"
 #include "clients/ui/GesCliCSalva.h"
 #include "clients/ui/GesTipEC.h"
 #include "clients/ui/ListaCli.h"
@@ -52,8 +53,12 @@
 #include "situation/ui/PannelloStampe.h"
 #include "situation/Situazione.h"
 #include "situation/GrigliaSituazione.h"
+#include "situation/SituazioneGruppo.h"
 #include "situation/ValutazioneSituazione.h"
 #include "situation/ui/GrigliaSituazioneVista.h"
+#include "situation/ui/MemoriaSituazione.h"
+#include "situation/ui/SitAnnua.h"
+#include "situation/ui/SitCliSt.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -73,6 +78,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -153,6 +159,8 @@ SitCliente::SitCliente(QWidget* parent) : Schermata(parent)
             StampaEstrattoConto();
         else if (genere == PannelloStampe::Gruppo || genere == PannelloStampe::Abbinati)
             StampaPerComponenti(genere);
+        else if (genere == PannelloStampe::BuoniCattivi)
+            StampaBuoniCattivi(ParametriDalPannello());
     });
     aggiungiPannello(m_pannelloStampe, true);
     m_pannelloEsporta = new PannelloEsporta(this);
@@ -311,15 +319,21 @@ void SitCliente::creaControlli()
     m_postoGriglia->hide();
     base->addWidget(m_postoGriglia, 1);
 
-    // The joint holders' list: its panel belongs to the group choice.
-    m_pctSquad = new QFrame(m_pctBase);
+    // The joint holders' list: a panel over the screen, which disables the base while open.
+    m_pctSquad = new QFrame(this);
     m_pctSquad->setObjectName(QStringLiteral("pctSquad"));
+    m_pctSquad->setFrameShape(QFrame::Panel);
+    m_pctSquad->setFrameShadow(QFrame::Raised);
+    m_pctSquad->setAutoFillBackground(true);
     auto* squadra = new QVBoxLayout(m_pctSquad);
+    auto* titoloSquadra = new QLabel(QStringLiteral("ELENCO CLIENTI PER SQUADRA"), m_pctSquad);
+    titoloSquadra->setObjectName(QStringLiteral("lbSquad"));
+    squadra->addWidget(titoloSquadra);
     m_listSquad = new QListWidget(m_pctSquad);
     m_listSquad->setObjectName(QStringLiteral("ListSquad"));
     squadra->addWidget(m_listSquad);
+    m_pctSquad->resize(PixelDaTwips(4800), PixelDaTwips(2400));
     m_pctSquad->hide();
-    base->addWidget(m_pctSquad);
     base->addStretch(0);
 
     for (int i = 1; i <= 11; ++i) {
@@ -347,8 +361,11 @@ void SitCliente::creaControlli()
     });
     for (int i = 0; i < 3; ++i) connect(m_cmdData[i], &QPushButton::clicked, this, [this, i] { calendario(i); });
     connect(m_cmdVisite, &QPushButton::clicked, this, &SitCliente::visite);
-    connect(m_cmdSquad, &QPushButton::clicked, this,
-            [this] { nonDisponibile(QStringLiteral("Componenti cointestati")); });
+    connect(m_cmdSquad, &QPushButton::clicked, this, &SitCliente::apriSquadra);
+    connect(m_listSquad, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { scegliCointestatario(item ? item->text() : QString()); });
+    m_lbTeam->installEventFilter(this);
+    m_lbAbbin->installEventFilter(this);
     connect(m_cmdEspSaldi, &QPushButton::clicked, this, [this] {
         MostraClessidra();
         LeggiParametriEsportazione();
@@ -444,7 +461,7 @@ void SitCliente::creaMenu()
                                    QStringLiteral("Msc_DMAbbin"),   QStringLiteral("Msc_DMTeam")};
     for (int i = 0; i < 6; ++i) nuovaVoce(stampe, nomiEstratti[i], estratti[i], [this, i] { vocePannelloStampe(i); });
     nuovaVoce(stampe, QStringLiteral("Msc_PrtBuoniCattivi"), QStringLiteral("&7) Stampa Buoni/Cattivi"),
-              altrove(QStringLiteral("7) Stampa Buoni/Cattivi")));
+              [this] { m_pannelloStampe->PreparaBuoniCattivi(QStringLiteral("Stampa \"Buoni e Cattivi\"")); });
     nuovaVoce(stampe, QStringLiteral("Msc_PrtManProd"), QStringLiteral("&8) Stampa Mandati e prodotti"),
               [this] { StampaMandatiProdotti(); });
     nuovaVoce(stampe, QStringLiteral("Msc_ExpExl"), QStringLiteral("&9) Esporta su Excel"),
@@ -453,8 +470,8 @@ void SitCliente::creaMenu()
               [this] { StampaInteressiMedi(); });
 
     QMenu* storico = menu(QStringLiteral("Msc_Storico"), QStringLiteral("S&torico..."));
-    nuovaVoce(storico, QStringLiteral("Msc_Memo"), QStringLiteral("&Memorizza"), altrove(QStringLiteral("Memorizza")));
-    nuovaVoce(storico, QStringLiteral("Msc_Call"), QStringLiteral("&Richiama"), altrove(QStringLiteral("Richiama")));
+    nuovaVoce(storico, QStringLiteral("Msc_Memo"), QStringLiteral("&Memorizza"), [this] { ApriMemorizza(); });
+    nuovaVoce(storico, QStringLiteral("Msc_Call"), QStringLiteral("&Richiama"), [this] { ApriStorico(); });
 
     QMenu* varie = menu(QStringLiteral("Msc_Varie"), QStringLiteral("&Varie..."));
     nuovaVoce(varie, QStringLiteral("Msc_TipoEC"), QStringLiteral("&Tipo Elenco"), [this] { tipoElenco(); });
@@ -485,10 +502,12 @@ void SitCliente::creaMenu()
     nuovaVoce(varie, QStringLiteral("Msc_CopiaMov"), QStringLiteral("&Duplica Movimenti"), [this] { ApriCopiaMov(); });
     varie->addSeparator();
     nuovaVoce(varie, QStringLiteral("Mu_torta"), QStringLiteral("&Torte"), [this] { Torte(); });
-    nuovaVoce(varie, QStringLiteral("Msc_team"), QStringLiteral("&Componenti del Gruppo"),
-              altrove(QStringLiteral("Componenti del Gruppo")));
-    nuovaVoce(varie, QStringLiteral("Msc_abbin"), QStringLiteral("&Elenco abbinati per visita"),
-              altrove(QStringLiteral("Elenco abbinati per visita")));
+    nuovaVoce(varie, QStringLiteral("Msc_team"), QStringLiteral("&Componenti del Gruppo"), [this] {
+        if (ValoreNumerico(m_lbTeam->text().trimmed()) > 0 && gCodCliente > 0) ElencoClientiGruppo(QStringLiteral("S"));
+    });
+    nuovaVoce(varie, QStringLiteral("Msc_abbin"), QStringLiteral("&Elenco abbinati per visita"), [this] {
+        if (ValoreNumerico(m_lbAbbin->text().trimmed()) > 0 && gCodCliente > 0) ElencoClientiGruppo(QStringLiteral("A"));
+    });
 
     nuovaVoce(nullptr, QStringLiteral("Msc_scheda"), QStringLiteral("S&cheda"), [] {
         ApriSchedaCliente();
@@ -503,6 +522,7 @@ void SitCliente::impostaGanci()
 {
     GanciSituazione& g = m_stato.ganci;
     g.inizioAttesa = [this] {
+        m_grigliaConRighe = false;
         MostraClessidra();
         m_postoGriglia->hide();
         m_msgAspetta->show();
@@ -537,6 +557,9 @@ void SitCliente::collegaGriglia()
     aggiungiPannello(m_griglia->pctNoteMand(), false);
     aggiungiPannello(m_griglia->pctSaldoCC(), true);
     aggiungiPannello(m_griglia->pctTorta(), false);
+    m_pctMemo = new PannelloMemoSituazione(this);
+    aggiungiPannello(m_pctMemo, true);
+    connect(m_pctMemo, &PannelloMemoSituazione::confermato, this, &SitCliente::MemorizzaSituazione);
     connect(m_griglia, &GrigliaSituazioneVista::baseAbilitata, m_pctBase, &QWidget::setEnabled);
     const QStringList vociGriglia{QStringLiteral("Msc_ECCliente"), QStringLiteral("Msc_DMCliente"),
                                   QStringLiteral("Msc_SitAnnua"), QStringLiteral("Msc_layout"),
@@ -546,6 +569,7 @@ void SitCliente::collegaGriglia()
             if (QAction* a = voce(v)) a->setEnabled(false);
     });
     connect(m_griglia, &GrigliaSituazioneVista::riempimentoFinito, this, [this](bool conRighe) {
+        m_grigliaConRighe = conRighe;
         if (!conRighe) return;
         for (const char* v : {"Msc_ECCliente", "Msc_DMCliente", "Msc_SitAnnua"})
             if (QAction* a = voce(QLatin1String(v))) a->setEnabled(true);
@@ -1226,6 +1250,14 @@ bool SitCliente::eventFilter(QObject* o, QEvent* e)
         }
     } else if (e->type() == QEvent::FocusOut && o == m_combo1) {
         if (!m_stato.inAggiornamento) nettoLordo();
+    } else if (e->type() == QEvent::MouseButtonRelease && (o == m_lbTeam || o == m_lbAbbin)) {
+        // A click on a label: the member lists, as their menu entries open them.
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::LeftButton && static_cast<QWidget*>(o)->rect().contains(m->position().toPoint())) {
+            if (o == m_lbTeam && ValoreNumerico(m_lbTeam->text().trimmed()) > 0) ElencoClientiGruppo(QStringLiteral("S"));
+            if (o == m_lbAbbin && ValoreNumerico(m_lbAbbin->text().trimmed()) > 0 && gCodCliente > 0)
+                ElencoClientiGruppo(QStringLiteral("A"));
+        }
     } else if (e->type() == QEvent::MouseButtonPress) {
         if (o == m_cmdRp || o == m_cmdSquad) m_stato.saltaElaborazione = true;
         if (o == m_cmdVisite || o == m_cmdData[0] || o == m_cmdData[1] || o == m_cmdData[2]) gSaltaControllo = true;
@@ -1709,7 +1741,10 @@ void SitCliente::ApriCopiaMov()
 
 void SitCliente::ApriRendimentoAnnuo()
 {
-    nonDisponibile(QStringLiteral("SitAnnua"));
+    gCodCliente = codiceBox();
+    if (gCodCliente == 0) return;
+    SitAnnua annua(this);
+    MostraModale(&annua);
 }
 
 void SitCliente::ApriVisite(bool conCliente)
@@ -1754,4 +1789,238 @@ void SitCliente::personalizzazione()
     const qint32 cliente = codiceBox();
     if (cliente == 0) return;
     AvviaPersonalizzazioneCliente(cliente, TwipsDaPixel(x()), TwipsDaPixel(y()));
+}
+
+// ---- Stored situations ------------------------------------------------------------------------
+
+void SitCliente::ApriMemorizza()
+{
+    gCodCliente = codiceBox();
+    if (gCodCliente == 0) return;
+    m_stato.saltaElaborazione = true;
+    m_pctMemo->apri(m_pctBase);
+}
+
+void SitCliente::MemorizzaSituazione(const QString& nome)
+{
+    auto data = [this](int primo) {
+        return m_txt[primo]->text().trimmed() + QLatin1Char('/') + m_txt[primo + 1]->text().trimmed() +
+               QLatin1Char('/') + m_txt[primo + 2]->text().trimmed();
+    };
+    const QStringList intestazione{m_txt[1]->text().trimmed(),
+                                   m_txt[2]->text().trimmed(),
+                                   data(3),
+                                   data(6),
+                                   data(9),
+                                   m_chkMarry->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                                   m_checkClose->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                                   m_combo1->currentText()};
+    int fine = dataBox(m_txt[6], m_txt[7], m_txt[8]);
+    if (fine == 0) fine = m_stato.dataValutazione;
+    const EsitoMemoriaSituazione e = MemorizzaGrigliaSituazione(*m_griglia->grid1(), kPrefissoSituazioneCliente,
+                                                                codiceBox(), fine, nome, windowTitle(), intestazione,
+                                                                m_grigliaConRighe);
+    // A name refused is typed again; every other end closes the panel.
+    if (e == EsitoMemoriaSituazione::NomeNonValido) {
+        m_pctMemo->text1()->setFocus(Qt::OtherFocusReason);
+        m_pctMemo->text1()->selectAll();
+        return;
+    }
+    m_pctMemo->chiudi();
+}
+
+void SitCliente::ApriStorico()
+{
+    const qint32 cliente = codiceBox();
+    gCodCliente = cliente;
+    {
+        SitCliSt storico(this);
+        storico.Tipo(kPrefissoSituazioneCliente);
+        MostraModale(&storico);
+    }
+    // The viewer leaves its own client current: the situation's comes back.
+    if (cliente > 0 && gCodCliente != cliente) LeggiCliente(cliente);
+    gCodCliente = cliente;
+}
+
+// ---- Group, pairing and joint holders ----------------------------------------------------------
+
+void SitCliente::ElencoClientiGruppo(const QString& tipo)
+{
+    const bool gruppo = tipo == QLatin1String("S");
+    const QString numeroTesto = (gruppo ? m_lbTeam : m_lbAbbin)->text().trimmed();
+    const qint32 numero = qint32(ValoreNumerico(numeroTesto));
+    MostraClessidra();
+    const QVector<qint32> membri =
+        MembriClienti(gruppo ? RelazioneClienti::Gruppo : RelazioneClienti::Abbinamento, numero);
+    if (membri.isEmpty()) {
+        TogliClessidra();
+        return;
+    }
+    const qint32 prima = codiceBox();
+    EleCli lista(this);
+    lista.setWindowTitle(gruppo ? QStringLiteral("ELENCO CLIENTI COMPONENTI IL GRUPPO N. ") + numeroTesto
+                                : QStringLiteral("ELENCO CLIENTI ABBINATI PER LE VISITE: N. ") + numeroTesto);
+    if (gruppo) lista.aggiungiBottone(QStringLiteral("&GRUPPO"));
+    for (qint32 m : membri) lista.Lista1()->addItem(RigaMembroGruppo(m));
+    TogliClessidra();
+    gNumErrore = 0;
+    gCodCliente = prima;
+    MostraModale(&lista);
+    if (lista.bottoneAggiuntoPremuto()) {
+        CalcolaSituazioneGruppo();
+        return;
+    }
+    if (gCodCliente == 0) {
+        // A confirmed member that is no longer a client: told, and the situation stays as it was.
+        gRisposta = int(MsgBox(kMessaggiErrore[1], MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(1)));
+        if (prima > 0) LeggiCliente(prima);
+        gCodCliente = prima;
+        return;
+    }
+    if (gCodCliente == prima) return;
+    const qint32 scelto = gCodCliente;
+    m_stato.inAggiornamento = true;
+    m_txt[1]->setText(QString::number(scelto));
+    m_txt[2]->setText(QString(gCliente.CliRagsoc).trimmed());
+    m_stato.inAggiornamento = false;
+    EvidenziaDataVisita(QStringLiteral("N"));
+    statoDaiBox();
+    ImpostaInizioPeriodo(m_stato);
+    boxDalloStato();
+    ElaboraSituazione(true);
+}
+
+void SitCliente::CalcolaSituazioneGruppo()
+{
+    const QString numeroTesto = m_lbTeam->text().trimmed();
+    const qint32 squadra = qint32(ValoreNumerico(numeroTesto));
+    if (squadra == 0 || m_stato.saltaElaborazione) return;
+    const QVector<qint32> membri = MembriClienti(RelazioneClienti::Gruppo, squadra);
+    statoDaiBox();
+    m_stato.tabella = QStringLiteral("MovCliente");
+    const bool estratti = EstraiMovimentiGruppo(m_stato, membri, oggi());
+    boxDalloStato();
+    if (!estratti) {
+        TogliClessidra();
+        m_msgAspetta->hide();
+        return;
+    }
+    CalcolaSituazione(m_stato);
+    m_stato.inAggiornamento = true;
+    m_txt[1]->clear();
+    m_txt[2]->setText(QStringLiteral("GRUPPO ") + numeroTesto);
+    m_stato.inAggiornamento = false;
+    QPalette p = m_txt[2]->palette();
+    p.setColor(QPalette::Text, Qt::red);
+    m_txt[2]->setPalette(p);
+    QFont f = m_txt[2]->font();
+    f.setBold(true);
+    m_txt[2]->setFont(f);
+    TogliClessidra();
+}
+
+void SitCliente::apriSquadra()
+{
+    m_pctSquad->move(std::max(0, (width() - m_pctSquad->width()) / 2), std::max(0, (height() - m_pctSquad->height()) / 3));
+    m_pctSquad->show();
+    m_pctSquad->raise();
+    m_pctBase->setEnabled(false);
+    m_listSquad->setFocus(Qt::OtherFocusReason);
+}
+
+void SitCliente::scegliCointestatario(const QString& riga)
+{
+    m_stato.saltaElaborazione = false;
+    gCodClienteSquadra = 0;
+    gNomeClienteSquadra.clear();
+    double codice = 0;
+    // A line without a code keeps the panel open.
+    if (!TestoNumerico(riga.left(6).trimmed(), &codice)) return;
+    gCodClienteSquadra = qint32(codice);
+    gNomeClienteSquadra = riga.mid(9);
+    MostraDatiCliente();
+    m_pctBase->setEnabled(true);
+    m_pctSquad->hide();
+    if (gCodClienteSquadra == gCodCliente) return;
+    gCodCliente = gCodClienteSquadra;
+    m_stato.inAggiornamento = true;
+    m_txt[1]->setText(QString::number(gCodCliente));
+    m_txt[2]->setText(gNomeClienteSquadra);
+    m_stato.inAggiornamento = false;
+    EvidenziaDataVisita(QStringLiteral("N"));
+    ElaboraSituazione(true);
+}
+
+// ---- Asset-class report ------------------------------------------------------------------------
+
+ParametriBuoniCattivi SitCliente::ParametriDalPannello() const
+{
+    ParametriBuoniCattivi p;
+    for (int i = 1; i <= 3; ++i) p.gruppi[size_t(i)] = m_pannelloStampe->opzione(i);
+    p.totalizza = m_pannelloStampe->totalizza();
+    p.dueTotali = m_pannelloStampe->dueTotali();
+    for (int i = 0; i <= 10; ++i) p.btxt[size_t(i)] = m_pannelloStampe->testoBox(i);
+    return p;
+}
+
+void SitCliente::StampaBuoniCattivi(ParametriBuoniCattivi p)
+{
+    statoDaiBox();
+    const qint32 salvato = codiceBox();
+    if (salvato == 0) return;
+    const qint32 squadra = qint32(ValoreNumerico(m_lbTeam->text().trimmed()));
+    const QVector<qint32> membri = squadra != 0 ? MembriClienti(RelazioneClienti::Gruppo, squadra) : QVector<qint32>{};
+    if (!PreparaMovimentiBuoniCattivi(m_stato, salvato, membri, oggi())) return;
+
+    const bool visitaRossa = m_txt[9]->palette().color(QPalette::Text) == QColor(255, 0, 0);
+    m_stato.dataVisitaVideo = dataBox(m_txt[9], m_txt[10], m_txt[11]);
+    auto fotografia = [&](qint32 cliente, bool proprio) {
+        DatiFotografiaVisita d;
+        d.cliente = cliente;
+        d.dataVisita = m_stato.dataVisitaVideo;
+        d.dataValutazione = m_stato.dataValutazione;
+        d.totaleSituazione = m_stato.totaleSituazione;
+        d.dataUltimiIndici = m_stato.dataUltimiIndici;
+        d.dataValutazioneProposta = m_stato.dataValutazioneProposta;
+        d.chiusi = m_checkClose->isChecked();
+        d.saldoProprio = proprio;
+        gCodCliente = cliente;
+        const EsitoDb e = ::RegistraFotografiaVisita(d);
+        if (!e) MsgBox(e.errore, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio());
+    };
+    QStringList codici;
+    if (squadra != 0) {
+        for (qint32 m : membri) {
+            // Each member's snapshot holds its own figures, its closing value included.
+            if (visitaRossa) fotografia(m, true);
+            codici << QString::number(m);
+        }
+    } else {
+        if (visitaRossa) fotografia(salvato, false);
+        codici << QString::number(salvato);
+    }
+    gCodCliente = salvato;
+    gTabTransitorio = QStringLiteral("MovCliente");
+
+    ClassiBuoniCattivi classi;
+    bool conMovimenti = false;
+    EsitoDb e = ValutaClassiBuoniCattivi(m_stato.dataValutazione, &classi, &conMovimenti);
+    if (e && !conMovimenti) return;
+    IntestazioneBuoniCattivi intestazione;
+    intestazione.codici = codici.join(QStringLiteral(", "));
+    intestazione.note5 = TitoloBuoniCattivi(1);
+    intestazione.note6 = TitoloBuoniCattivi(2);
+    intestazione.data = m_stato.dataVisitaVideo >= 1 ? m_stato.dataVisitaVideo : m_stato.dataValutazione;
+    if (e) e = ScriviBuoniCattivi(RigheBuoniCattivi(classi, p, intestazione, NumeroRighePiramide()));
+    if (!e) {
+        gRisposta = int(MsgBox(QStringLiteral("ERRORE IN AGGIORNAMENTO ARCHIVIO TEMPORANEO\nErrore: ") +
+                                   QString::number(e.numero) + QLatin1Char('-') + e.errore,
+                               MbPulsanti::Ok, MbIcona::Esclamazione, TitoloMessaggio(QStringLiteral(" -ERRORE"))));
+        return;
+    }
+    gFileReport = NomeFileReport(QStringLiteral("Piramide"));
+    Gstampe::Stampa();
+    gFileReport = NomeReportBuoniCattivi(p);
+    Gstampe::Stampa();
 }

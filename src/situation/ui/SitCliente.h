@@ -8,6 +8,7 @@
 
 #include "platform/ui/Schermata.h"
 #include "situation/EsportazioneSaldi.h"
+#include "situation/BuoniCattivi.h"
 #include "situation/StatoSituazione.h"
 
 #include <QList>
@@ -33,6 +34,7 @@ class GrigliaSituazioneVista;
 class PannelloStampe;
 class PannelloEsporta;
 
+class PannelloMemoSituazione;
 
 class SitCliente : public Schermata {
     Q_OBJECT
@@ -116,6 +118,22 @@ public:
     void EsportaGriglia();
     void Torte();
     void EsportaTorta();
+    // "S&torico...": the name panel of "&Memorizza", the store of the grid, the viewer of
+    // "&Richiama".
+    void ApriMemorizza();
+    void MemorizzaSituazione(const QString& nome);
+    void ApriStorico();
+    PannelloMemoSituazione* pctMemo() const { return m_pctMemo; }
+
+    // The related clients: "S" the members of the client's group, any other kind the clients
+    // paired with it; a member picked becomes the client, "&GRUPPO" values the whole group.
+    void ElencoClientiGruppo(const QString& tipo);
+    void CalcolaSituazioneGruppo();
+    QFrame* pctSquad() const { return m_pctSquad; }
+
+    // The asset-class report ("&7)") with the print panel's choices.
+    void StampaBuoniCattivi(ParametriBuoniCattivi p);
+    ParametriBuoniCattivi ParametriDalPannello() const;
 
     // Prints of the computed situation without the print panel.
     void StampaInteressiMedi();
@@ -162,6 +180,8 @@ private:
     // The last-visit boxes are in red: a visit is being set.
     bool visitaInImpostazione() const;
     void EsportaSaldiRendimentoMedio(const QString& file, std::vector<SaldoProdottoExpo>& saldi);
+    void apriSquadra();
+    void scegliCointestatario(const QString& riga);
 
     // Menu and button handlers.
     void visita();
@@ -198,6 +218,7 @@ private:
     PannelloStampe* m_pannelloStampe = nullptr;
     PannelloEsporta* m_pannelloEsporta = nullptr;
     ParametriEsportazioneSaldi m_parametriEsportazione;
+    PannelloMemoSituazione* m_pctMemo = nullptr;
     QWidget* m_pctBase = nullptr;
     QMenuBar* m_barra = nullptr;
     QList<QAction*> m_voci;
@@ -208,4 +229,5 @@ private:
     };
     QList<Pannello> m_pannelli;
     bool m_conCliente = false;  // opened with a current client
+    bool m_grigliaConRighe = false;  // the last computation filled the grid with rows
 };
