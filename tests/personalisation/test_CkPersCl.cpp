@@ -596,4 +596,24 @@ TEST_F(CkPersClTest, AListTypeLeftUnchosenChangesNothingAndAChosenOneReanalyses)
     EXPECT_EQ(gNumErrore, 0);
 }
 
+TEST_F(CkPersClTest, TheBatchLeavesOutUncheckedEveryClientWhoseCopyFailedAndGoesOn)
+{
+    CkPersCl* s = apri();
+    esegui("UPDATE main.CliCkPersCli SET CliCheck = 'C'");
+    azione("Mcp_Automatica")->trigger();
+    ASSERT_TRUE(w<QFrame>("pctPP")->isVisible());
+    risposte.poi(MbRisposta::Ok, "ERRORE NELLA GENERAZIONE DEL TRANSITORIO");
+    risposte.poi(MbRisposta::Ok, "ERRORE NELLA GENERAZIONE DEL TRANSITORIO");
+    // The working table refuses its rows; the list and the other tables stay writable.
+    esegui("CREATE TRIGGER main.rifiuta BEFORE INSERT ON MovCkPersCli BEGIN SELECT RAISE(ABORT, 'disco pieno'); END");
+    Clicca(s, "cmdPP(0)");
+    esegui("DROP TRIGGER main.rifiuta");
+    EXPECT_EQ(risposte.quanti(), 2) << "both clients tried, each failure told once";
+    EXPECT_EQ(gDbLavoro.Valore("SELECT GROUP_CONCAT(CliCheck, '') FROM main.CliCkPersCli").toString(), "  ");
+    EXPECT_EQ(righeAnalisi(), 0);
+    EXPECT_FALSE(w<QFrame>("pctPP")->isVisible());
+    EXPECT_TRUE(w<QWidget>("pctBase")->isEnabled());
+    EXPECT_FALSE(s->analisiAutomaticaInCorso());
+}
+
 } // namespace

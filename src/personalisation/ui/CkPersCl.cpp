@@ -1221,8 +1221,11 @@ void CkPersCl::eseguiAnalisiAutomatica()
         m_txt[1]->setText(QString::number(clienti.at(i).first));
         m_txt[2]->setText(SenzaBlanchiFinali(clienti.at(i).second));
         m_inCaricamento = prima;
-        // A client whose copy failed is left out; the run goes on with the next.
-        if (!EstraiDatiCliente()) continue;
+        // A client whose copy failed is left out, unchecked; the run goes on with the next.
+        if (!EstraiDatiCliente()) {
+            SegnaClienteNonControllato(clienti.at(i).first);
+            continue;
+        }
         AnalizzaPortafoglio();
         if (m_memorizza && m_stato.fine == FineAnalisiPersonalizzazione::Interrotta) break;
     }
