@@ -10,8 +10,10 @@ DEMO  ?= $(BUILD)/demo
 deps:
 	@scripts/install-deps
 
+# The test programs link the whole program each: their debug sections would take tens of GB,
+# so the plain build drops them at link time (the sanitizer build keeps its line tables).
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXE_LINKER_FLAGS=-Wl,--strip-debug
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
