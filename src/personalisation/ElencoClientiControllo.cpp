@@ -260,3 +260,5 @@ bool RiempiStampaElencoClienti(bool soloOltre, const SpunteControllo& spunte, co
     sql += clausolaOrdine(ordine);
     return RiempiTabelleStampaDaSelect({QStringLiteral("PrtCorpo")}, {sql});
 }
+
+EsitoDb SvuotaScostamentiSaldo() { return gDbLavoro.Execute(QStringLiteral("DELETE FROM main.ChkVarSaldi WHERE 1")); }

@@ -140,3 +140,6 @@ bool EstraiMovimentiControllo(bool marriage, int inizio, int fine);
 // box ticked) in the order of the shown list. False after the stage message ("ERRORE 1: ..." or
 // "ERRORE 2: AGGIORNAMENTO TEMPORANEI DI STAMPA").
 bool RiempiStampaElencoClienti(bool soloOltre, const SpunteControllo& spunte, const OrdineElencoClienti& ordine);
+
+// Every row of ChkVarSaldi deleted (the screen's load, the variance panel's opening).
+EsitoDb SvuotaScostamentiSaldo();

@@ -9,7 +9,6 @@
 
 namespace {
 
-QString testoNumero(double v) { return QLocale().toString(v, 'g', 15); }
 
 // A whole number of the pair; a box holds at most five characters, and the old 16-bit pair
 // would overflow on 99999: it is held at the ends of the range instead.
@@ -20,6 +19,14 @@ qint16 intero16(double v)
 }
 
 } // namespace
+
+// No grouping: a box holds five characters.
+QString TestoScostamento(double valore)
+{
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(valore, 'g', 15);
+}
 
 BandaScostamento BandaDiScostamento(double inferiore, double superiore)
 {
@@ -52,12 +59,12 @@ bool PremiScostamento(PulsanteScostamento pulsante, bool giu, QString& inferiore
     // Each arrow moves a band edge the way it points: the left arrows widen the lower side
     // (a higher lower deviation) or narrow the upper one.
     switch (pulsante) {
-    case P::sbScU1: inferiore = testoNumero(giu ? inf + 1 : inf - 1); return true;
-    case P::sbScD1: if (!giu) return false; inferiore = testoNumero(inf + 10); return true;
-    case P::sbScD2: if (giu) return false; inferiore = testoNumero(inf - 10); return true;
-    case P::sbScU2: superiore = testoNumero(giu ? sup - 1 : sup + 1); return true;
-    case P::sbScD3: if (!giu) return false; superiore = testoNumero(sup - 10); return true;
-    case P::sbScD4: if (giu) return false; superiore = testoNumero(sup + 10); return true;
+    case P::sbScU1: inferiore = TestoScostamento(giu ? inf + 1 : inf - 1); return true;
+    case P::sbScD1: if (!giu) return false; inferiore = TestoScostamento(inf + 10); return true;
+    case P::sbScD2: if (giu) return false; inferiore = TestoScostamento(inf - 10); return true;
+    case P::sbScU2: superiore = TestoScostamento(giu ? sup - 1 : sup + 1); return true;
+    case P::sbScD3: if (!giu) return false; superiore = TestoScostamento(sup - 10); return true;
+    case P::sbScD4: if (giu) return false; superiore = TestoScostamento(sup + 10); return true;
     case P::sbFissa1: if (!giu) return false; inferiore = QStringLiteral("0"); return true;
     case P::sbFissa2: if (!giu) return false; superiore = QStringLiteral("0"); return true;
     case P::sbFissa0:

@@ -47,3 +47,6 @@ enum class PulsanteScostamento { sbScU1, sbScD1, sbScD2, sbScU2, sbScD3, sbScD4,
 // A press of the button's down arrow (giu) or up arrow on the two boxes, each read as a number;
 // an arrow the button does not use leaves them as they are. True when a box changed.
 bool PremiScostamento(PulsanteScostamento pulsante, bool giu, QString& inferiore, QString& superiore);
+
+// The number as the panels' boxes and the ini write it: regional decimals, no grouping.
+QString TestoScostamento(double valore);
