@@ -11,11 +11,15 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
 
 constexpr int kTipoElencoControllo = 4;
+// Clients of the batch per transaction: a second copy of the program waits at most for one
+// block (some hundred milliseconds) to save.
+constexpr int kClientiPerBlocco = 20;
 
 // The list's rows are the clients with targets, with their address fields; flags blank.
 const QString kSqlSvuotaElenco = QStringLiteral("DELETE FROM main.CliCkPersCli WHERE 1");
@@ -209,12 +213,38 @@ EsitoAnalisiTuttiClienti AnalizzaTuttiClienti(StatoAnalisiPersonalizzazione& s, 
     const bool batchPrima = s.analisiAutomatica;
     s.analisiAutomatica = true;
     s.saldoTotaleSegnalato = false;
+    // The clients go in blocks, each one transaction whose clients' copies and analyses are its
+    // savepoints: one synced commit a block instead of one a client. A client's failed step
+    // undoes only that client's savepoint; a block whose commit fails loses its analyses, which
+    // are told as failed.
+    std::optional<Transazione> blocco;
+    int analizzatiNelBlocco = 0, nelBlocco = 0;
+    auto chiudiBlocco = [&]() {
+        if (!blocco) return;
+        const EsitoDb c = blocco->commit();
+        blocco.reset();
+        if (!c) {
+            if (esito.errore) esito.errore = c;
+            esito.falliti += analizzatiNelBlocco;
+            esito.analizzati -= analizzatiNelBlocco;
+        }
+        analizzatiNelBlocco = nelBlocco = 0;
+    };
     for (const Cliente& c : clienti) {
         if (avanzamento && !avanzamento(esito.clienti + 1, c.codice, c.nome)) {
             esito.annullata = true;
             break;
         }
+        if (!blocco) {
+            blocco.emplace();
+            if (!blocco->ok()) {
+                esito.errore = blocco->esitoInizio();
+                blocco.reset();
+                break;
+            }
+        }
         ++esito.clienti;
+        ++nelBlocco;
         gCodCliente = c.codice;
         s.cliente = c.codice;
         s.nomeCliente = c.nome;
@@ -222,20 +252,23 @@ EsitoAnalisiTuttiClienti AnalizzaTuttiClienti(StatoAnalisiPersonalizzazione& s, 
         s.finePeriodo = fine;
         if (!EstraiMovimentiControllo(marriage, inizio, fine)) {
             ++esito.saltati;
-            continue;
+        } else {
+            AnalizzaControllo(s);
+            if (s.fine == FineAnalisiPersonalizzazione::ErroreDatabase) {
+                if (esito.errore) esito.errore = s.errore;
+                ++esito.falliti;
+            } else {
+                ++esito.analizzati;
+                ++analizzatiNelBlocco;
+                if (s.fine == FineAnalisiPersonalizzazione::Interrotta) {
+                    esito.interrotta = true;
+                    break;
+                }
+            }
         }
-        AnalizzaControllo(s);
-        if (s.fine == FineAnalisiPersonalizzazione::ErroreDatabase) {
-            if (esito.errore) esito.errore = s.errore;
-            ++esito.falliti;
-            continue;
-        }
-        ++esito.analizzati;
-        if (s.fine == FineAnalisiPersonalizzazione::Interrotta) {
-            esito.interrotta = true;
-            break;
-        }
+        if (nelBlocco == kClientiPerBlocco) chiudiBlocco();
     }
+    chiudiBlocco();
     s.analisiAutomatica = batchPrima;
     s.inMemorizzazione = false;
     s.cliente = 0;

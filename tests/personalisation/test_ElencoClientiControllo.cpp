@@ -5,6 +5,7 @@
 
 #include "app/Stampe.h"
 #include "personalisation/ElencoClientiControllo.h"
+#include "support/CommitRifiutati.h"
 #include "support/PercorsoGuasti.h"
 #include "support/RispostaScriptata.h"
 
@@ -360,6 +361,18 @@ TEST_F(BatchTest, UnaCopiaFallitaSaltaIlClienteEProsegue)
     EXPECT_EQ(flag(10, "CliCheck"), "C");
     EXPECT_EQ(flag(11, "CliCheck"), " ") << "the skipped client stays blank";
     EXPECT_EQ(flag(12, "CliCheck"), "C");
+}
+
+TEST_F(BatchTest, UnBloccoNonConfermatoEDettoFallito)
+{
+    CommitRifiutati rifiuto(QStringLiteral("WWkPersCli"), 0);
+    const EsitoAnalisiTuttiClienti e = AnalizzaTuttiClienti(s, false, inizio, fine, {});
+    EXPECT_GT(rifiuto.rifiutati(), 0);
+    EXPECT_EQ(e.clienti, 3);
+    EXPECT_EQ(e.analizzati, 0);
+    EXPECT_EQ(e.falliti, 3) << "the analyses of a block that did not commit are lost, and told";
+    EXPECT_FALSE(e.errore.ok);
+    for (qint32 c : {10, 11, 12}) EXPECT_EQ(flag(c, "CliCheck"), " ") << c;
 }
 
 TEST_F(BatchTest, ElencoVuotoSiFermaSubito)

@@ -18,6 +18,7 @@
 #include "mandates/PrimaData.h"
 #include "mandates/Transitorio.h"
 #include "personalisation/AnalisiPersonalizzazione.h"
+#include "personalisation/ElencoClientiControllo.h"
 #include "personalisation/FlussiPersonalizzazione.h"
 #include "platform/DataOle.h"
 
@@ -245,26 +246,33 @@ int main(int argc, char** argv)
         tempoSolutore = double(orologio.nsecsElapsed()) / 1e6;
     }
 
-    // 3. The all-clients run: the working copy and the analysis of every client.
-    s.analisiAutomatica = true;
+    // 3. The all-clients run of the control screen: the working copy and the analysis of every
+    // client of its list, as "&Analizza automaticamente" runs them. The copy alone is timed on
+    // a sample first.
     std::vector<double> perCliente, soloCopia;
-    int sforati = 0;
-    orologio.restart();
-    for (qint32 c = 1; c <= clienti; ++c) {
+    for (qint32 c = 1; c <= std::min(clienti, 50); ++c) {
         QElapsedTimer t;
         t.start();
         if (!copiaDiLavoro(c, inizio, fine)) return 1;
         soloCopia.push_back(double(t.nsecsElapsed()) / 1e6);
-        s.cliente = c;
-        AnalizzaControllo(s);
-        if (s.fine == FineAnalisiPersonalizzazione::ErroreDatabase) {
-            std::fprintf(stderr, "client %d: %s\n", c, qPrintable(s.errore.errore));
-            return 1;
-        }
-        sforati += std::any_of(s.sforamenti.begin(), s.sforamenti.end(), [](int n) { return n != 0; });
-        perCliente.push_back(double(t.nsecsElapsed()) / 1e6);
     }
+    QElapsedTimer passo;
+    orologio.restart();
+    passo.start();
+    const EsitoAnalisiTuttiClienti batch = AnalizzaTuttiClienti(s, false, inizio, fine, [&](int n, qint32, const QString&) {
+        if (n > 1) perCliente.push_back(double(passo.nsecsElapsed()) / 1e6);
+        passo.restart();
+        return true;
+    });
     const double tempoTutti = double(orologio.nsecsElapsed()) / 1e6;
+    if (batch.analizzati != batch.clienti || !batch.errore) {
+        std::fprintf(stderr, "all-clients run: %d of %d analysed: %s\n", batch.analizzati, batch.clienti,
+                     qPrintable(batch.errore.errore));
+        return 1;
+    }
+    const int sforati = gDbLavoro.Valore(QStringLiteral("SELECT COUNT(*) FROM main.CliCkPersCli WHERE CliOut0 > ' '"
+                                                        " OR CliOut1 > ' ' OR CliOut2 > ' ' OR CliOut3 > ' ' OR CliOut4 > ' '"))
+                            .toInt();
 
     // The plain ordered read of all movements through the same connection.
     orologio.restart();
@@ -310,7 +318,7 @@ int main(int argc, char** argv)
     std::printf("all-clients control run of %d clients: %.0f ms, median %.2f ms a client (working copy %.2f ms; %d beyond"
                 " their limits); plain ordered read of all movements: %.0f ms; ratio %.2f, target at most 3: %s"
                 " (checksum %.6g)\n",
-                clienti, tempoTutti, banco::Mediana(perCliente), banco::Mediana(soloCopia), sforati, tempoLettura, rapporto, rapporto <= 3 ? "met" : "MISSED",
+                batch.clienti, tempoTutti, banco::Mediana(perCliente), banco::Mediana(soloCopia), sforati, tempoLettura, rapporto, rapporto <= 3 ? "met" : "MISSED",
                 sommaLettura);
     const double medAncora = banco::Mediana(ancora);
     std::printf("one client analysed again after an option change: median %.2f ms over 21, target under 50 ms: %s\n",
