@@ -9,6 +9,7 @@
 #include "personalisation/AnalisiPersonalizzazione.h"
 #include "personalisation/ElencoClientiControllo.h"
 #include "personalisation/ui/ElencoClientiCkPers.h"
+#include "personalisation/ui/GriglieAnalisi.h"
 #include "platform/Profilo.h"
 #include "platform/ui/MotoreStampa.h"
 #include "platform/ui/SpinButton.h"
@@ -59,10 +60,14 @@ struct Ospite : QWidget {
     QString progresso;
     std::function<void(qint32)> dopoMostra;
 
-    Ospite()
+    GriglieAnalisi* griglie = nullptr;
+    bool sbCliDuranteLaMossa = true;
+
+    explicit Ospite(bool conGriglie = false)
     {
         resize(1200, 700);
-        elenco = new ElencoClientiCkPers(nullptr, false, this);
+        if (conGriglie) griglie = new GriglieAnalisi(OspiteAnalisi::Controllo, false, this);
+        elenco = new ElencoClientiCkPers(griglie, false, this);
         auto* l = new QVBoxLayout(this);
         l->addWidget(txt1);
         l->addWidget(txt2);
@@ -82,6 +87,7 @@ struct Ospite : QWidget {
         g.svuotaNome = [this] { txt2->clear(); };
         g.analizza = [this] {
             analizzati << QString::number(gCodCliente);
+            sbCliDuranteLaMossa = elenco->sbCli()->isEnabled();
             if (!motore) return;
             stato.cliente = gCodCliente;
             stato.inizioPeriodo = inizio;
@@ -321,6 +327,54 @@ TEST_F(ElencoCkPersTest, ClienteFuoriElencoEScelteDallaGriglia)
     QTest::keyClick(g, Qt::Key_Return);
     EXPECT_EQ(o.analizzati.size(), prima);
     EXPECT_TRUE(o.elenco->pannello()->isVisible());
+}
+
+TEST_F(ElencoCkPersTest, MarriageColoriDelContatoreELarghezze)
+{
+    personalizzato(1, "ALFA", "M    ");
+    personalizzato(2, "BETA", "     ");
+    Ospite o(true);
+    o.elenco->carica();
+    MostraEAttiva(&o);
+    EXPECT_TRUE(o.elenco->check1()->isChecked()) << "ticked at start";
+
+    // "Marriage": the shared flag follows the box; with a client current it is analysed again.
+    gMarriage = true;
+    Clicca(o.elenco->check1());
+    EXPECT_FALSE(gMarriage);
+    EXPECT_TRUE(o.analizzati.isEmpty()) << "no client current";
+    Clicca(o.elenco->sbCli()->frecciaSu());
+    ASSERT_EQ(o.analizzati, QStringList{"1"});
+    EXPECT_FALSE(o.sbCliDuranteLaMossa) << "SbCli disabled until the move ends";
+    EXPECT_TRUE(o.elenco->sbCli()->isEnabled());
+    Clicca(o.elenco->check1());
+    EXPECT_TRUE(gMarriage);
+    EXPECT_EQ(o.analizzati, (QStringList{"1", "1"}));
+
+    // LbRec(0) takes the colour of the beyond counter while filtered, of the total otherwise.
+    auto colore = [](QLabel* l) { return l->styleSheet().section("color:", 1).trimmed(); };
+    EXPECT_EQ(colore(o.elenco->lbRec(0)), colore(o.elenco->lbRec(2)));
+    Clicca(o.elenco->optCli(0));
+    EXPECT_EQ(colore(o.elenco->lbRec(0)), colore(o.elenco->lbRec(1)));
+    EXPECT_NE(colore(o.elenco->lbRec(1)), colore(o.elenco->lbRec(2)));
+    Clicca(o.elenco->optCli(1));
+    EXPECT_EQ(colore(o.elenco->lbRec(0)), colore(o.elenco->lbRec(2)));
+
+    // The panel: 12250 twips at the opening, the analysis's width + 450 at the closing.
+    o.elenco->apri();
+    EXPECT_EQ(o.larghezze.last(), 12250);
+    EXPECT_TRUE(o.griglie->elencoClientiMostrato());
+    Clicca(o.elenco->cmdGrdCli(0));
+    EXPECT_FALSE(o.elenco->pannello()->isVisible());
+    EXPECT_FALSE(o.griglie->elencoClientiMostrato());
+    EXPECT_EQ(o.larghezze.last(), o.griglie->larghezzaNecessaria() + 450);
+    EXPECT_EQ(o.menu.last(), true) << "with a current client the menus come back";
+    // Not when that would pass the screen's width.
+    gLarghezzaSchermo = o.griglie->larghezzaNecessaria() + 450;
+    o.elenco->apri();
+    const int chiesti = o.larghezze.size();
+    o.elenco->chiudi(true);
+    EXPECT_EQ(o.larghezze.size(), chiesti);
 }
 
 TEST_F(ElencoCkPersTest, OrdinePerTitoloEColori)
