@@ -58,6 +58,7 @@ struct Ospite : QWidget {
     QList<int> larghezze;    // the main window's widths asked
     bool salta = false;
     QString progresso;
+    QStringList progressi;  // every text of the progress label, "" when hidden
     std::function<void(qint32)> dopoMostra;
 
     GriglieAnalisi* griglie = nullptr;
@@ -99,7 +100,10 @@ struct Ospite : QWidget {
         g.mostraMenuCliente = [this](bool v) { menu << v; };
         g.saltaControllo = [this](bool s) { salta = s; };
         g.larghezzaPrincipale = [this](int w) { larghezze << w; };
-        g.avanzamento = [this](const QString& t) { progresso = t; };
+        g.avanzamento = [this](const QString& t) {
+            progresso = t;
+            progressi << t;
+        };
         elenco->impostaGanci(g);
         elenco->statoAnalisi = &stato;
     }
@@ -206,7 +210,7 @@ TEST_F(ElencoCkPersTest, UnaRigaNascondeLeFrecce)
 
 TEST_F(ElencoCkPersTest, FrecceEAltFrecceSulleRighe)
 {
-    // By name: ALFA 1, BETA 2 (breach kind 0 only), GAMMA 3, DELTA 4 (kind 1), EPSILON 5.
+    // By name: ALFA 1, BETA 2 (breach kind 0 only), DELTA 3 (kind 1), EPSILON 4, GAMMA 5.
     personalizzato(1, "ALFA", "     ");
     personalizzato(2, "BETA", "M    ");
     personalizzato(3, "DELTA", " G   ");
@@ -444,16 +448,21 @@ struct BatchCkPersTest : ElencoCkPersTest {
                 obiettivi(c.codice, ChiaveGruppo(g), -99999, 99999, -99999, 99999, 0, 0, 0, 0);
         }
     }
+    // The host running the real engines up to the end of 2024, loaded and shown.
+    void prepara(Ospite& o)
+    {
+        o.motore = true;
+        o.fine = dt(2024, 12, 31);
+        o.elenco->fineBatch = o.fine;
+        o.elenco->carica();
+        MostraEAttiva(&o);
+    }
 };
 
 TEST_F(BatchCkPersTest, AnalisiAutomaticaDiTuttiIClienti)
 {
     Ospite o;
-    o.motore = true;
-    o.fine = dt(2024, 12, 31);
-    o.elenco->fineBatch = o.fine;
-    o.elenco->carica();
-    MostraEAttiva(&o);
+    prepara(o);
     EXPECT_FALSE(o.elenco->optCli(0)->isVisible());
     QStringList mostrati;
     o.dopoMostra = [&](qint32 c) { mostrati << QString::number(c); };
@@ -468,7 +477,9 @@ TEST_F(BatchCkPersTest, AnalisiAutomaticaDiTuttiIClienti)
     EXPECT_TRUE(o.elenco->optCli(0)->isVisible()) << "every row analysed, one beyond";
     EXPECT_FALSE(o.annulla->isVisible());
     EXPECT_FALSE(o.elenco->inBatch());
-    EXPECT_TRUE(o.progresso.isEmpty()) << "the progress label hidden";
+    EXPECT_EQ(o.progressi, (QStringList{"1)  cliente: 10 - ROSSI", "2)  cliente: 11 - BIANCHI",
+                                        "3)  cliente: 12 - VERDI", ""}))
+        << "the progress label, hidden at the end";
     EXPECT_EQ(gDbLavoro.Valore("SELECT count(*) FROM main.CliCkPersCli WHERE CliCheck = 'C'").toInt(), 3);
     EXPECT_EQ(gDbLavoro.Valore("SELECT CliOut0 FROM main.CliCkPersCli WHERE CliCodice = 10").toString(), "M");
 }
@@ -476,19 +487,13 @@ TEST_F(BatchCkPersTest, AnalisiAutomaticaDiTuttiIClienti)
 TEST_F(BatchCkPersTest, AnnullataAMetaNasconde)
 {
     Ospite o;
-    o.motore = true;
-    o.fine = dt(2024, 12, 31);
-    o.elenco->fineBatch = o.fine;
     // Every row analysed first: "Solo oltre i limiti" is offered.
-    o.elenco->carica();
-    MostraEAttiva(&o);
+    prepara(o);
     o.elenco->AnalisiAutomatica(o.annulla);
     ASSERT_TRUE(o.elenco->optCli(0)->isVisible());
     // "&ANNULLA" pressed while the first client is analysed: read before the second.
-    QStringList progressi;
     o.dopoMostra = [&](qint32 c) {
         if (c == 10) QTimer::singleShot(0, o.annulla, [&] { Clicca(o.annulla, 0); });
-        progressi << o.progresso;
     };
     o.elenco->AnalisiAutomatica(o.annulla);
     EXPECT_EQ(gDbLavoro.Valore("SELECT CliCheck FROM main.CliCkPersCli WHERE CliCodice = 10").toString(), "C");
@@ -543,11 +548,7 @@ struct StampeCkPersTest : BatchCkPersTest {
 TEST_F(StampeCkPersTest, StampaDellElencoPersELEN)
 {
     Ospite o;
-    o.motore = true;
-    o.fine = dt(2024, 12, 31);
-    o.elenco->fineBatch = o.fine;
-    o.elenco->carica();
-    MostraEAttiva(&o);
+    prepara(o);
     o.elenco->AnalisiAutomatica(o.annulla);
     o.elenco->apri();
     Clicca(o.elenco->cmdGrdCli(1));
@@ -570,7 +571,18 @@ TEST_F(StampeCkPersTest, StampaDeiMandatiNeiLimitiCkScSald)
     ASSERT_TRUE(EstraiMovimentiControllo(false, s.inizioPeriodo, s.finePeriodo));
     AnalizzaControllo(s);
     EXPECT_EQ(gDbLavoro.Valore("SELECT count(*) FROM main.ChkVarSaldi WHERE Cliente = 10").toInt(), 2);
-    ElencoClientiCkPers::StampaMandatiNeiLimiti();
+    // "&STAMPA" of the list panel prints it while "Analisi per Scostamento Saldo" is ticked.
+    Ospite o;
+    GanciElencoClienti g;
+    g.scostamentoSaldo = [] { return true; };
+    o.elenco->impostaGanci(g);
+    o.elenco->carica();
+    MostraEAttiva(&o);
+    o.elenco->apri();
+    esegui("INSERT INTO main.PrtCorpo (CCampo1) VALUES ('INTATTA')");
+    Clicca(o.elenco->cmdGrdCli(1));
+    EXPECT_EQ(gDbLavoro.Valore("SELECT count(*) FROM main.PrtCorpo").toInt(), 1) << "the list print did not run";
+    EXPECT_TRUE(gFileReport.startsWith("CkScSald")) << gFileReport.toStdString();
     confronta("CkScSald.txt");
 }
 
