@@ -6,6 +6,7 @@
 #include "app/Principale.h"
 #include "app/Stampe.h"
 #include "app/Utilita.h"
+#include "app/ui/Griglie.h"
 #include "app/ui/Gstampe.h"
 #include "clients/ClienteCorrente.h"
 #include "mandates/PrimaData.h"
@@ -54,6 +55,7 @@ void ElencoClientiCkPers::creaPannello()
 {
     m_pannello = new QWidget(parentWidget());
     m_pannello->setObjectName(QStringLiteral("PctGrdCli"));
+    m_pannello->setAutoFillBackground(true);
     m_pannello->hide();
     auto* l = new QVBoxLayout(m_pannello);
     l->setContentsMargins(PixelDaTwips(30), 0, PixelDaTwips(30), 0);
@@ -112,6 +114,7 @@ void ElencoClientiCkPers::creaPannello()
         return s;
     });
     l->addWidget(m_griglia, 1);
+    m_griglia->verticalHeader()->setDefaultSectionSize(m_griglia->fontMetrics().height() + 4);
     m_griglia->installEventFilter(this);
     m_griglia->viewport()->installEventFilter(this);
     m_griglia->horizontalHeader()->viewport()->installEventFilter(this);
@@ -159,6 +162,7 @@ void ElencoClientiCkPers::creaContatori()
     l->addWidget(spin);
     l->addWidget(m_lbRec[1]);
     l->addWidget(m_lbRec[2]);
+    l->addStretch(1);
 }
 
 void ElencoClientiCkPers::creaParametri()
@@ -286,6 +290,14 @@ void ElencoClientiCkPers::FiltraElencoClienti()
                                   .arg((soloOltre() ? kRossoScuro : kBluScuro).name()));
     for (int c = 0; c < kColonneElencoClienti; ++c)
         m_modello->setHeaderData(c, Qt::Horizontal, TitoliElencoClienti().at(c));
+    if (!m_colonneImpostate && m_modello->columnCount() == kColonneElencoClienti) {
+        // Starting widths in twips; from there each column grows to its caption and values.
+        const int larghezze[kColonneElencoClienti] = {800, 3000, 2600, 600, 400, 2000, 300, 300, 300, 300,
+                                                      300, 200, 1300, 1300, 1300, 700, 900, 900, 300};
+        for (int c = 0; c < kColonneElencoClienti; ++c) m_griglia->setColumnWidth(c, PixelDaTwips(larghezze[c]));
+        AdattaColonneGriglia(m_griglia);
+        m_colonneImpostate = true;
+    }
 }
 
 void ElencoClientiCkPers::ContaClientiOltreLimiti()

@@ -172,6 +172,7 @@ private:
 
     // The current client's name as the list last gave it (a row that cannot be read keeps it).
     QString m_nomeCliente;
+    bool m_colonneImpostate = false;
     bool m_caricamento = false;
     bool m_batch = false;
     bool m_annulla = false;
