@@ -21,18 +21,6 @@ constexpr int kTipoElencoControllo = 4;
 // block (some hundred milliseconds) to save.
 constexpr int kClientiPerBlocco = 20;
 
-// The list's rows are the clients with targets, with their address fields; flags blank.
-const QString kSqlSvuotaElenco = QStringLiteral("DELETE FROM main.CliCkPersCli WHERE 1");
-const QString kSqlRiempiElenco = QStringLiteral(
-    "INSERT INTO main.CliCkPersCli (CliCodice, CliRagsoc, CliIndirizzo, CliCap, CliLocalita, CliProvincia,"
-    " CliOut0, CliOut1, CliOut2, CliOut3, CliOut4, CliCheck)"
-    " SELECT Clienti.CliCodice, Clienti.CliRagsoc, Clienti.CliIndirizzo, Clienti.CliCap, Clienti.CliLocalita,"
-    " Clienti.CliProvincia, ' ', ' ', ' ', ' ', ' ', ' '"
-    " FROM dati.PersPortafoglio AS PersPortafoglio INNER JOIN dati.Clienti AS Clienti"
-    " ON PersPortafoglio.PpCliente = Clienti.CliCodice"
-    " GROUP BY Clienti.CliCodice, Clienti.CliRagsoc, Clienti.CliIndirizzo, Clienti.CliCap, Clienti.CliLocalita,"
-    " Clienti.CliProvincia");
-
 // The flags and the analysed mark of every row, for the counters.
 const QString kSqlConta =
     QStringLiteral("SELECT CliOut0, CliOut1, CliOut2, CliOut3, CliOut4, CliCheck FROM main.CliCkPersCli ORDER BY CliCodice");
@@ -69,15 +57,6 @@ bool SforamentoSpuntato(const FlagElencoClienti& flag, const SpunteControllo& sp
     for (int k = 0; k < kTipiSforamento; ++k)
         if (spunte[size_t(k)] && flag[size_t(k)] > QLatin1String(" ")) return true;
     return false;
-}
-
-EsitoDb CaricaElencoClienti()
-{
-    return InTransazione([]() -> EsitoDb {
-        EsitoDb e = gDbLavoro.Execute(kSqlSvuotaElenco);
-        if (e) e = gDbLavoro.Execute(kSqlRiempiElenco);
-        return e;
-    });
 }
 
 QString CampoColonnaElencoClienti(int colonna)
@@ -294,4 +273,3 @@ bool RiempiStampaElencoClienti(bool soloOltre, const SpunteControllo& spunte, co
     return RiempiTabelleStampaDaSelect({QStringLiteral("PrtCorpo")}, {sql});
 }
 
-EsitoDb SvuotaScostamentiSaldo() { return gDbLavoro.Execute(QStringLiteral("DELETE FROM main.ChkVarSaldi WHERE 1")); }

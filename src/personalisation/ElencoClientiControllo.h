@@ -5,6 +5,7 @@
 // of the list print.
 
 #include "personalisation/AnalisiPersonalizzazione.h"
+#include "personalisation/Controllo.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -25,10 +26,7 @@ bool SforamentoSpuntato(const FlagElencoClienti& flag, const SpunteControllo& sp
 
 // ---- The list --------------------------------------------------------------------------------
 
-// CaricaElencoClienti (also RiempiElencoClienti) steps 2 and 3: every row deleted, then one row
-// per client with at least one PersPortafoglio row, with its name, address, postal code, place
-// and province and one blank in the five flags and CliCheck; one transaction.
-EsitoDb CaricaElencoClienti();
+// The rebuild of the list is CaricaElencoClienti of personalisation/Controllo.h.
 
 // The sort of the shown list: a field of the table and its direction.
 struct OrdineElencoClienti {
@@ -140,6 +138,3 @@ bool EstraiMovimentiControllo(bool marriage, int inizio, int fine);
 // box ticked) in the order of the shown list. False after the stage message ("ERRORE 1: ..." or
 // "ERRORE 2: AGGIORNAMENTO TEMPORANEI DI STAMPA").
 bool RiempiStampaElencoClienti(bool soloOltre, const SpunteControllo& spunte, const OrdineElencoClienti& ordine);
-
-// Every row of ChkVarSaldi deleted (the screen's load, the variance panel's opening).
-EsitoDb SvuotaScostamentiSaldo();

@@ -11,6 +11,8 @@
 #include "app/ui/Startup.h"
 #include "platform/ui/Schermo.h"
 #include "personalisation/ui/GriglieAnalisi.h"
+#include "personalisation/ui/PannelliScostamento.h"
+#include "platform/ui/SpinButton.h"
 #include "personalisation/ui/ScelteAnalisi.h"
 #include "support/CommitRifiutati.h"
 #include "support/GuastoIstruzione.h"
@@ -36,6 +38,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QSqlQuery>
 
 #include <memory>
@@ -614,6 +617,57 @@ TEST_F(CkPersClTest, TheBatchLeavesOutUncheckedEveryClientWhoseCopyFailedAndGoes
     EXPECT_FALSE(w<QFrame>("pctPP")->isVisible());
     EXPECT_TRUE(w<QWidget>("pctBase")->isEnabled());
     EXPECT_FALSE(s->analisiAutomaticaInCorso());
+}
+
+} // namespace
+
+// ---- the client list and the deviation panels on the screen --------------------------------
+
+namespace {
+
+TEST_F(CkPersClTest, TheBatchFromTheScreenAnalysesEveryClientOfTheList)
+{
+    apri();
+    EXPECT_EQ(w<QLabel>("LbRec(2)")->text(), "2");
+    azione("Mcp_Automatica")->trigger();
+    ASSERT_TRUE(w<QFrame>("pctPP")->isVisible());
+    Clicca(w<QPushButton>("cmdPP(0)"));
+    EXPECT_EQ(gDbLavoro.Valore("SELECT COUNT(*) FROM main.CliCkPersCli WHERE CliCheck = 'C'").toInt(), 2);
+    EXPECT_FALSE(w<QFrame>("pctPP")->isVisible());
+    EXPECT_TRUE(w<QWidget>("pctBase")->isEnabled());
+    EXPECT_FALSE(w<QLabel>("MsgNCli")->isVisible());
+}
+
+TEST_F(CkPersClTest, AltArrowsAndTheSpinsMoveThroughTheList)
+{
+    apri();
+    // By name: ROSSI MARCO (11), then ROSSI MARIO (10).
+    QTest::keyClick(schermata.get(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(w<QLineEdit>("Txt(1)")->text(), "10");
+    EXPECT_EQ(w<QLabel>("LbRec(0)")->text(), "2");
+    EXPECT_GT(righeAnalisi(), 0);
+    SpinButton* sb = w<SpinButton>("SbCli");
+    Clicca(sb->frecciaSu());
+    EXPECT_EQ(w<QLineEdit>("Txt(1)")->text(), "11") << "next wraps to the first";
+    EXPECT_EQ(w<QLabel>("LbRec(0)")->text(), "1");
+}
+
+TEST_F(CkPersClTest, TheVariancePanelFromTheMenuKeepsItsPair)
+{
+    apri();
+    azione("Mcp_ScVarz")->trigger();
+    QWidget* p = schermata->pannelli()->pctScVarz();
+    ASSERT_TRUE(p->isVisible());
+    EXPECT_FALSE(w<QWidget>("pctBase")->isEnabled());
+    Clicca(schermata->pannelli()->pulsante(PulsanteScostamento::sbFissa0)->frecciaGiu());
+    EXPECT_EQ(schermata->pannelli()->banda().sinistra, 1250);
+    EXPECT_EQ(schermata->pannelli()->banda().destra, 1250);
+    Clicca(schermata->pannelli()->cmdScVarz(0));
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_TRUE(w<QWidget>("pctBase")->isEnabled());
+    EXPECT_EQ(letto(gIniProgramma, "varmin"), "-100");
+    EXPECT_EQ(letto(gIniProgramma, "varmax"), "-100");
+    EXPECT_DOUBLE_EQ(schermata->scostVarMin(), -100);
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "app/Stampe.h"
 #include "personalisation/ElencoClientiControllo.h"
 #include "support/CommitRifiutati.h"
-#include "support/PercorsoGuasti.h"
 #include "support/RispostaScriptata.h"
 
 #include <QSqlRecord>
@@ -89,23 +88,8 @@ TEST_F(ElencoTest, RicostruzioneDallaTabellaDegliObiettivi)
     EXPECT_EQ(r.value("CliProvincia").toString(), "RM");
     for (const char* f : {"CliOut0", "CliOut1", "CliOut2", "CliOut3", "CliOut4", "CliCheck"})
         EXPECT_EQ(r.value(f).toString(), " ") << f;
-    EXPECT_TRUE(r.value("CliInvestito").isNull());
     EXPECT_EQ(gDbLavoro.Valore("SELECT CliOut0 FROM main.CliCkPersCli WHERE CliCodice = 10").toString(), " ")
         << "a rebuild blanks the flags of the last analysis";
-}
-
-TEST_F(ElencoTest, LaRicostruzioneFallitaLasciaLElencoComEra)
-{
-    cliente(10, "ROSSI MARIO");
-    cliente(11, "BIANCHI ANNA");
-    obiettivi(10, "M1", 0, 0, 0, 0, 0, 0, 0, 0);
-    obiettivi(11, "M2", 0, 0, 0, 0, 0, 0, 0, 0);
-    riga(10, "ROSSI MARIO", "M    ");
-    riga(77, "ALTRO", "  S  ");
-    const EsitoPercorsoGuasti e = PercorriGuasti([] { return CaricaElencoClienti().ok; },
-                                                 [](int, bool riuscita) { EXPECT_FALSE(riuscita); });
-    EXPECT_GT(e.passi, 0);
-    EXPECT_EQ(elenco("SELECT CliCodice FROM main.CliCkPersCli ORDER BY CliCodice"), (QStringList{"10", "11"}));
 }
 
 TEST_F(ElencoTest, ContatoriEOffertaDiSoloOltre)

@@ -25,7 +25,9 @@
 #include "mandates/PrimaData.h"
 #include "mandates/Transitorio.h"
 #include "personalisation/Controllo.h"
+#include "personalisation/ui/ElencoClientiCkPers.h"
 #include "personalisation/ui/GriglieAnalisi.h"
+#include "personalisation/ui/PannelliScostamento.h"
 #include "personalisation/ui/ScelteAnalisi.h"
 #include "platform/DataOle.h"
 #include "platform/Messaggi.h"
@@ -121,6 +123,139 @@ CkPersCl::CkPersCl(QWidget* parent) : SchermataFiglia(QStringLiteral("CkPersCl")
     creaPannelli();
     creaElenco();
     creaMenu();
+    collegaElenco();
+}
+
+void CkPersCl::collegaElenco()
+{
+    // The list: its panel in place of the plain grid, the screen's own counters, filter, tick
+    // boxes and "Marriage", and its spins beside the position counter.
+    m_elenco = new ElencoClientiCkPers(m_griglie, obiettiviRendimento(), m_pctGrdCli);
+    m_elenco->usaControlli(m_lbRec, m_optCli, m_chkCheCK, m_check1);
+    delete m_grigliaClienti;
+    if (auto* v = qobject_cast<QBoxLayout*>(m_pctGrdCli->layout())) v->insertWidget(0, m_elenco->pannello(), 1);
+    m_grigliaClienti = m_elenco->griglia();
+    m_scelte->impostaGrigliaClienti(m_grigliaClienti);
+    if (auto* h = qobject_cast<QBoxLayout*>(m_pctBase->layout())) {
+        const int i = h->indexOf(m_lbRec[0]);
+        h->insertWidget(i + 1, m_elenco->contatori());
+    }
+    m_elenco->parametri()->hide();
+    m_elenco->statoAnalisi = &m_stato;
+    connect(m_cmdPP[2], &QPushButton::clicked, m_elenco, &ElencoClientiCkPers::annulla);
+
+    auto scrivi = [this](QLineEdit* b, const QString& t) {
+        const bool prima = m_inCaricamento;
+        m_inCaricamento = true;
+        b->setText(t);
+        m_inCaricamento = prima;
+    };
+    GanciElencoClienti g;
+    g.codiceBox = [this] { return codiceBox(); };
+    g.mostraCliente = [this, scrivi](qint32 c, const QString& nome) {
+        scrivi(m_txt[1], c > 0 ? QString::number(c) : QStringLiteral(" "));
+        scrivi(m_txt[2], nome.isEmpty() ? QStringLiteral(" ") : nome);
+    };
+    g.svuotaNome = [this, scrivi] { scrivi(m_txt[2], QStringLiteral(" ")); };
+    g.svuotaDataInizio = [this, scrivi] {
+        for (int i = 3; i <= 5; ++i) scrivi(m_txt[size_t(i)], QStringLiteral(" "));
+    };
+    g.analizza = [this] {
+        ImpostaDataInizio();
+        if (EstraiDatiCliente()) AnalizzaPortafoglio();
+    };
+    g.mostraMenuCliente = [this](bool v) { MostraMenuCliente(v); };
+    g.saltaControllo = [this](bool si) { m_salta = si; };
+    g.disponiGriglie = [this] { m_griglie->DisponiGriglie(); };
+    g.elencoMostrato = [this](bool aperto) {
+        m_cmdEsci->setText(aperto ? QStringLiteral("X") : QStringLiteral("&USCITA"));
+        if (aperto) m_pctParam->hide();
+        else m_clienteVideo = gCodCliente;
+    };
+    g.ridaiParametri = [this] { m_pctParam->setVisible(m_parametriAperti); };
+    g.larghezzaPrincipale = [](int w) {
+        if (gStartup && !(gStartup->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            gStartup->dimensionaTwips(w, gStartup->heightTwips());
+    };
+    g.avanzamento = [this](const QString& t) {
+        m_msgNCli->setText(t);
+        m_msgNCli->setVisible(!t.isEmpty());
+        if (!t.isEmpty()) m_msgNCli->raise();
+    };
+    g.scostamentoSaldo = [this] { return m_chkScSaldo->isChecked(); };
+    g.grigliaAttivata = [this] { m_campoCorrente = 0; };
+    m_elenco->impostaGanci(g);
+    connect(m_elenco, &ElencoClientiCkPers::batchFinito, this, [this](const EsitoAnalisiTuttiClienti&) {
+        m_mcpElenco->setEnabled(m_elenco->clientiElencati() > 0);
+        m_clientiElenco = m_elenco->clientiElencati();
+    });
+
+    GanciElencoControllo ge;
+    ge.posizioneCliente = [this] { m_elenco->PosizioneCliente(); };
+    ge.spostaCliente = [this](MossaCliente m) { m_elenco->SpostaCliente(m); };
+    ge.contaClientiOltreLimiti = [this] {
+        m_elenco->ContaClientiOltreLimiti();
+        m_clientiElenco = m_elenco->clientiElencati();
+    };
+    ge.mostraElenco = [this](bool mostra) {
+        if (mostra) {
+            m_pctGrdCli->setGeometry(0, 0, m_area->width(), m_area->height());
+            m_pctGrdCli->show();
+            m_pctGrdCli->raise();
+            m_elenco->apri();
+        } else {
+            m_elenco->chiudi(true);
+            m_pctGrdCli->hide();
+        }
+    };
+    ge.analisiAutomatica = [this] {
+        LeggiPeriodo();
+        riempiStato();
+        m_elenco->fineBatch = m_dataA;
+        m_elenco->impostaMemorizzazione(m_memorizza);
+        m_analisiAutomatica = true;
+        m_elenco->AnalisiAutomatica(m_memorizza ? nullptr : m_cmdPP[2]);
+        m_analisiAutomatica = false;
+    };
+    ge.stampaMandatiNeiLimiti = [] { ElencoClientiCkPers::StampaMandatiNeiLimiti(); };
+    impostaGanciElenco(ge);
+
+    // The deviation panels float over the analysis area; the screen's own check is theirs.
+    m_pannelli = new PannelliScostamento(m_area);
+    m_pannelli->usaChkScSaldo(m_chkScSaldo);
+    m_pannelli->impostaElenco(m_elenco);
+    GanciScostamento gs;
+    gs.abilitaBase = [this](bool si) {
+        m_pctBase->setEnabled(si);
+        m_griglie->setEnabled(si);
+    };
+    gs.spostaStesso = [this] {
+        m_scostVarMin = m_pannelli->varmin();
+        m_scostVarMax = m_pannelli->varmax();
+        m_scostSaldoMin = m_pannelli->sldmin();
+        m_scostSaldoMax = m_pannelli->sldmax();
+        SpostaCliente(MossaCliente::Stesso);
+    };
+    gs.scostamentoSaldo = [this](bool si) {
+        const bool prima = m_inCaricamento;
+        m_inCaricamento = true;
+        m_scelte->impostaCaricamento(true);
+        m_scelte->optMand(si ? 1 : m_sceltaMandati)->setChecked(true);
+        m_scelte->impostaCaricamento(false);
+        m_mcpStampaLimiti->setVisible(si);
+        m_inCaricamento = prima;
+        gCodCliente = codiceBox();
+        AnalizzaPortafoglio();
+    };
+    m_pannelli->impostaGanci(gs);
+    connect(m_mcpScVarz, &QAction::triggered, this, [this] {
+        m_salta = true;
+        m_pannelli->apriVarianza();
+    });
+    connect(m_mcpScSaldo, &QAction::triggered, this, [this] {
+        m_salta = true;
+        m_pannelli->apriSaldo();
+    });
 }
 
 // ---- building the screen ------------------------------------------------------------------
@@ -488,6 +623,8 @@ void CkPersCl::Load()
             MsgBox(caricato.errore, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
     }
     aggiornaElenco();
+    m_elenco->carica();
+    m_pannelli->carica();
     // 18.
     const bool avvioInElenco = gClienteAvvio > 0 && ClienteInElencoControllo(gClienteAvvio);
     // 19.
@@ -526,6 +663,7 @@ void CkPersCl::aggiornaElenco()
     for (const char* t : kTitoliElenco) titoli << QString::fromLatin1(t);
     m_modelloClienti->setIntestazioni(titoli);
     m_modelloClienti->imposta(kSqlElencoClienti, {});
+    if (m_elenco) m_elenco->FiltraElencoClienti();  // before the columns below: a new statement resets them
     for (int c = 0; c < 19; ++c) {
         if (!m_grigliaClienti->isColumnHidden(c)) m_grigliaClienti->setColumnWidth(c, PixelDaTwips(kLarghezzeElenco[c]));
     }

@@ -10,6 +10,7 @@
 // through GanciElencoControllo when given, else through the plain ones of this screen.
 
 #include "personalisation/AnalisiPersonalizzazione.h"
+#include "personalisation/ElencoClientiControllo.h"
 #include "personalisation/ui/SchermataFiglia.h"
 
 #include <QString>
@@ -18,7 +19,9 @@
 #include <array>
 #include <functional>
 
+class ElencoClientiCkPers;
 class GriglieAnalisi;
+class PannelliScostamento;
 class ModelloPagine;
 class QAction;
 class QCheckBox;
@@ -32,8 +35,6 @@ class ModelloPagine;
 class QTableView;
 class ScelteAnalisi;
 
-// SpostaCliente: which client of the list comes next.
-enum class MossaCliente { Primo, Ultimo, Successivo, Precedente, Stesso };
 
 // The list panel's routines, installed by the panel's widget.
 struct GanciElencoControllo {
@@ -84,6 +85,9 @@ public:
     QFrame* postoScostamentoSaldo() const { return m_pctScSaldo; }
     QTableView* grigliaClienti() const { return m_grigliaClienti; }
     GriglieAnalisi* griglie() const { return m_griglie; }
+    // The client list with its breach flags and the two deviation panels placed there.
+    ElencoClientiCkPers* elenco() const { return m_elenco; }
+    PannelliScostamento* pannelli() const { return m_pannelli; }
     ScelteAnalisi* scelte() const { return m_scelte; }
     StatoAnalisiPersonalizzazione& statoAnalisi() { return m_stato; }
 
@@ -118,6 +122,8 @@ private:
     void creaPannelli();
     void creaElenco();
     void creaMenu();
+    // Places the client list and the deviation panels and joins them to the screen.
+    void collegaElenco();
     QAction* voce(QMenu* menu, const QString& testo, const QString& nome, std::function<void()> f,
                   const QKeySequence& tasto = {});
     void dispone();
@@ -176,6 +182,8 @@ private:
     QFrame* m_pctGrdCli = nullptr;
     QTableView* m_grigliaClienti = nullptr;
     ModelloPagine* m_modelloClienti = nullptr;
+    ElencoClientiCkPers* m_elenco = nullptr;
+    PannelliScostamento* m_pannelli = nullptr;
     QFrame* m_pctScVarz = nullptr;
     QFrame* m_pctScSaldo = nullptr;
     QLabel* m_msgAspetta = nullptr;

@@ -211,6 +211,29 @@ void ElencoClientiCkPers::creaParametri()
     l->addLayout(marriage);
 }
 
+void ElencoClientiCkPers::usaControlli(const std::array<QLabel*, 3>& lbRec, const std::array<QRadioButton*, 2>& optCli,
+                                       const std::array<QCheckBox*, kTipiSforamento>& chkCheCK, QCheckBox* check1)
+{
+    for (int i = 0; i < 3; ++i) {
+        lbRec[size_t(i)]->setStyleSheet(m_lbRec[size_t(i)]->styleSheet());
+        delete m_lbRec[size_t(i)];
+        m_lbRec[size_t(i)] = lbRec[size_t(i)];
+    }
+    for (int i = 0; i < 2; ++i) {
+        delete m_optCli[size_t(i)];
+        m_optCli[size_t(i)] = optCli[size_t(i)];
+        connect(m_optCli[size_t(i)], &QRadioButton::clicked, this, [this] { optCliClick(); });
+    }
+    for (int i = 0; i < kTipiSforamento; ++i) {
+        delete m_chk[size_t(i)];
+        m_chk[size_t(i)] = chkCheCK[size_t(i)];
+        connect(m_chk[size_t(i)], &QCheckBox::clicked, this, [this, i] { chkCheCKClick(i); });
+    }
+    delete m_check1;
+    m_check1 = check1;
+    connect(m_check1, &QCheckBox::clicked, this, [this] { check1Click(); });
+}
+
 // ---- State -----------------------------------------------------------------------------------
 
 SpunteControllo ElencoClientiCkPers::spunte() const
@@ -284,7 +307,19 @@ void ElencoClientiCkPers::CaricaElencoClienti()
 
 void ElencoClientiCkPers::FiltraElencoClienti()
 {
+    // A new statement resets the header: the columns keep their widths and what is hidden.
+    std::array<int, kColonneElencoClienti> larghezze{};
+    std::array<bool, kColonneElencoClienti> nascoste{};
+    const bool conColonne = m_modello->columnCount() == kColonneElencoClienti;
+    for (int c = 0; conColonne && c < kColonneElencoClienti; ++c) {
+        larghezze[size_t(c)] = m_griglia->columnWidth(c);
+        nascoste[size_t(c)] = m_griglia->isColumnHidden(c);
+    }
     m_modello->setQuery(SqlElencoClienti(soloOltre(), m_chk[3]->isChecked(), m_ordine), Workspace::predefinito().connessione());
+    for (int c = 0; conColonne && c < kColonneElencoClienti; ++c) {
+        m_griglia->setColumnHidden(c, nascoste[size_t(c)]);
+        if (!nascoste[size_t(c)] && larghezze[size_t(c)] > 0) m_griglia->setColumnWidth(c, larghezze[size_t(c)]);
+    }
     while (m_modello->canFetchMore()) m_modello->fetchMore();
     m_lbRec[0]->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;")
                                   .arg((soloOltre() ? kRossoScuro : kBluScuro).name()));

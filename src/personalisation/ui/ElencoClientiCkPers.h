@@ -81,6 +81,11 @@ public:
     QPushButton* cmdGrdCli(int i) const { return m_cmd[size_t(i)]; }
     QLabel* lbAllloc() const { return m_lbAllloc; }
 
+    // The host's own counters, client filter, tick boxes and "Marriage" take the place of the
+    // ones this widget made (which go): their clicks then reach this widget.
+    void usaControlli(const std::array<QLabel*, 3>& lbRec, const std::array<QRadioButton*, 2>& optCli,
+                      const std::array<QCheckBox*, kTipiSforamento>& chkCheCK, QCheckBox* check1);
+
     // Load: the tick boxes from CHKPERS0 .. CHKPERS2 ("S" or blank ticks), sort by name, the
     // list rebuilt when empty, position 0 and the count.
     void carica();

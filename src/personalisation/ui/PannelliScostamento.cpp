@@ -189,6 +189,13 @@ void PannelliScostamento::creaSaldo(QWidget* parent)
     m_pctScSaldo->adjustSize();
 }
 
+void PannelliScostamento::usaChkScSaldo(QCheckBox* c)
+{
+    delete m_chkScSaldo;
+    m_chkScSaldo = c;
+    connect(m_chkScSaldo, &QCheckBox::clicked, this, [this] { chkScSaldoClick(); });
+}
+
 void PannelliScostamento::carica()
 {
     m_varmin = numeroIni(QStringLiteral("varmin"));
@@ -208,7 +215,7 @@ void PannelliScostamento::apriVarianza()
     m_pctScVarz->show();
     m_pctScVarz->raise();
     if (m_ganci.abilitaBase) m_ganci.abilitaBase(false);
-    SvuotaScostamentiSaldo();
+    SvuotaScostamentiSaldi();
 }
 
 void PannelliScostamento::apriSaldo()

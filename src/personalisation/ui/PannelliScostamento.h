@@ -44,6 +44,9 @@ public:
     // The client list, whose "Controllo su:" checks the balance analysis switches.
     void impostaElenco(ElencoClientiCkPers* e) { m_elenco = e; }
 
+    // The host's own check box takes the place of the one made here (which goes).
+    void usaChkScSaldo(QCheckBox* c);
+
     // Reads "varmin", "varmax", "sldmin", "sldmax" of the program ini (blank or no number: 0).
     void carica();
     double varmin() const { return m_varmin; }
