@@ -16,7 +16,7 @@
 namespace {
 
 const QString kTabellaCopia = QStringLiteral("MovPersCli");
-// Width of ManMandato when the schema cannot tell it.
+// Width of ManMandato (and of gCodMandato).
 constexpr int kLunghezzaMandato = 15;
 
 // Is the code a mandate already? Compared as the primary index compares (without case).
@@ -47,7 +47,7 @@ const QString kSqlMovimentiPeriodo = QStringLiteral(
     " p.Codice, p.Descrizione, p.Gruppo FROM dati.Movimenti m"
     " JOIN dati.Mandati ma ON ma.ManMandato = m.MovMandato JOIN dati.Cointestatari co ON co.CoMandato = ma.ManMandato"
     " JOIN dati.TabProdotti p ON p.Codice = ma.ManProdotto"
-    " WHERE co.CoCliente = ? AND m.MovData BETWEEN ? AND ? AND co.CoIntestato < 1 AND (? = '' OR m.MovMandato = ?)"
+    " WHERE co.CoCliente = ? AND m.MovData BETWEEN ? AND ? AND co.CoIntestato < 1 AND (? = 0 OR m.MovMandato = ?)"
     " ORDER BY p.Gruppo, m.MovMandato, m.MovData");
 const QString kSqlMandatiCliente = QStringLiteral(
     "SELECT ma.ManMandato, ma.ManProdotto FROM dati.Mandati ma JOIN dati.Cointestatari co ON co.CoMandato = ma.ManMandato"
@@ -114,7 +114,7 @@ EsitoDb copiaMandato(const QString& sorgente, const QString& nuovo, const QStrin
         } else {
             const QVariant v = trovato ? r.value(i) : QVariant();
             const bool eTesto = testo.value(nome.toLower(), false);
-            valori << (v.isNull() ? (eTesto ? QVariant(QString()) : QVariant(0)) : v);
+            valori << (v.isNull() ? (eTesto ? QVariant(QStringLiteral("")) : QVariant(0)) : v);
         }
     }
     q.finish();
@@ -131,9 +131,7 @@ EsitoDb copiaMandato(const QString& sorgente, const QString& nuovo, const QStrin
 QString CodiceMandatoLibero(const QString& sorgenteDato, EsitoDb* esito)
 {
     const QString sorgente = sorgenteDato.trimmed();
-    int larghezza = gDbOperativo.DimensioneCampo(QStringLiteral("Mandati"), QStringLiteral("ManMandato"));
-    if (larghezza <= 0) larghezza = kLunghezzaMandato;
-    if (sorgente.isEmpty() || sorgente.size() + 1 > larghezza) return {};
+    if (sorgente.isEmpty() || sorgente.size() + 1 > kLunghezzaMandato) return {};
     for (const QChar lettera : kLettere) {
         const QString codice = sorgente + lettera;
         EsitoDb e;
@@ -350,7 +348,7 @@ QList<RigaCopiaMovimenti> LeggiMovimentiDaCopiare(const SelezioneCopiaMovimenti&
     QList<RigaCopiaMovimenti> righe;
     EsitoDb e;
     const QString mandato = s.mandato.trimmed();
-    QSqlQuery q = gDbOperativo.Query(kSqlMovimentiPeriodo, {s.cliente, s.da, s.a, mandato, mandato}, &e);
+    QSqlQuery q = gDbOperativo.Query(kSqlMovimentiPeriodo, {s.cliente, s.da, s.a, mandato.isEmpty() ? 0 : 1, mandato}, &e);
     if (e) {
         while (q.next()) {
             RigaCopiaMovimenti r;
@@ -372,7 +370,7 @@ QList<RigaCopiaMovimenti> LeggiMovimentiDaCopiare(const SelezioneCopiaMovimenti&
     return righe;
 }
 
-QList<QPair<QString, QString>> MandatiDelCliente(qint32 cliente, EsitoDb* esito)
+QList<QPair<QString, QString>> MandatiCopiaMovimenti(qint32 cliente, EsitoDb* esito)
 {
     QList<QPair<QString, QString>> r;
     EsitoDb e;
@@ -412,7 +410,7 @@ EsitoDuplicazione CopiaMovimentiSuCliente(const SelezioneCopiaMovimenti& s, qint
     {
         EsitoDb e;
         const QString mandato = s.mandato.trimmed();
-        QSqlQuery q = gDbOperativo.Query(kSqlMovimentiPeriodo, {s.cliente, s.da, s.a, mandato, mandato}, &e);
+        QSqlQuery q = gDbOperativo.Query(kSqlMovimentiPeriodo, {s.cliente, s.da, s.a, mandato.isEmpty() ? 0 : 1, mandato}, &e);
         if (e) {
             while (q.next()) {
                 Movimento m;

@@ -109,7 +109,7 @@ struct RigaCopiaMovimenti {
 // The movements of the selection, ordered by product group, mandate and date.
 QList<RigaCopiaMovimenti> LeggiMovimentiDaCopiare(const SelezioneCopiaMovimenti& s, EsitoDb* esito = nullptr);
 // The client's mandates (every holder row) with their products, in the database's order.
-QList<QPair<QString, QString>> MandatiDelCliente(qint32 cliente, EsitoDb* esito = nullptr);
+QList<QPair<QString, QString>> MandatiCopiaMovimenti(qint32 cliente, EsitoDb* esito = nullptr);
 
 // Within the caller's transaction: a new mandate of default characteristics for the product,
 // coded from the source, and its holder row for the client. "" when no code is free (nothing

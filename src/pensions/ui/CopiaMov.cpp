@@ -242,7 +242,7 @@ void CopiaMov::CaricaMandatiCliente()
     m_cmbNewMand->clear();
     m_cmbMandati->addItem(QStringLiteral(" "));
     EsitoDb e;
-    const auto mandati = MandatiDelCliente(gCodCliente, &e);
+    const auto mandati = MandatiCopiaMovimenti(gCodCliente, &e);
     if (!e) MsgBox(e.errore, MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(e.numero));
     for (const auto& [mandato, prodotto] : mandati) {
         m_cmbMandati->addItem(mandato.leftJustified(15, QLatin1Char(' ')) + QLatin1Char('-') + prodotto);
