@@ -418,7 +418,7 @@ int CopiaMan::ControllaCampo(int n)
         LeggiNomeCliente(c);
         if (gCodCliente == 0) return n;
         m_scritturaPropria = true;
-        nome->setText(gCliente.CliRagsoc);
+        nome->setText(SenzaBlanchiFinali(gCliente.CliRagsoc));
         m_scritturaPropria = false;
         saltaControllo();
         poi->setFocus();

@@ -218,7 +218,7 @@ void CopiaMov::carica()
         gAnnoPeriodo = gAnnoDefault;
     } else {
         m_txt[1]->setText(QString::number(gCodCliente));
-        m_txt[2]->setText(gCliente.CliRagsoc.trimmed());
+        m_txt[2]->setText(SenzaBlanchiFinali(gCliente.CliRagsoc));
         m_txt[1]->setEnabled(false);
         m_txt[2]->setEnabled(false);
         ScriviDataDuplicazione(m_txt[3], m_txt[4], m_txt[5], gDataDa);
@@ -395,7 +395,7 @@ int CopiaMov::ControllaCampoCopia(int n)
         m_scritturaPropria = true;
         if (r == RicercaNomeDuplicazione::Preso) {
             codiceBox->setText(QString::number(gCodCliente));
-            b->setText(gCliente.CliRagsoc.trimmed());
+            b->setText(SenzaBlanchiFinali(gCliente.CliRagsoc));
             if (n == 10) {
                 saltaControllo();
                 m_cmdCopia->setFocus();
@@ -443,7 +443,7 @@ int CopiaMov::ControllaCampoCopia(int n)
             break;
         }
         m_scritturaPropria = true;
-        m_txt[10]->setText(TagliaTesto(gCliente.CliRagsoc, 35));
+        m_txt[10]->setText(TagliaTesto(SenzaBlanchiFinali(gCliente.CliRagsoc), 35));
         m_scritturaPropria = false;
         saltaControllo();
         m_cmdCopia->setFocus();
