@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -216,6 +217,24 @@ TEST_F(ComandiPensioniTest, ClientSituationGetsThePensionScreensPeriod)
     EXPECT_EQ(da, da0);
     EXPECT_EQ(a, a0);
     EXPECT_EQ(cliente, 10);
+}
+
+TEST_F(ComandiPensioniTest, CardOfTheClientAndTheErrorNumberSetBack)
+{
+    ProgrammiRegistrati programmi;
+    const QString testiPrima = gDirTesti;
+    gDirTesti = dati.radice() + QStringLiteral("testi/");
+    QDir().mkpath(gDirTesti);
+    dati.ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Schede"), QStringLiteral("/usr/bin/gedit"));
+    auto p = apri(10);
+    risposte.poi(MbRisposta::Yes, "INESISTENTE");
+    emit p->menu("mnuScheda")->aboutToShow();
+    EXPECT_EQ(risposte.rimasti(), 0);
+    ASSERT_EQ(programmi.avvii().size(), 1);
+    EXPECT_EQ(programmi.avvii().last().argomenti, QStringList{"SK000010.txt"});
+    // The card was started (1): the screen sets the number back.
+    EXPECT_EQ(gNumErrore, 0);
+    gDirTesti = testiPrima;
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include "platform/ui/Schermo.h"
 #include "platform/ui/StatusBar.h"
 #include "situation/Situazione.h"
+#include "mandates/MandatoCorrente.h"
+#include "support/ModaleScriptata.h"
 #include "support/RispostaScriptata.h"
 #include "support/SchermataDiProva.h"
 
@@ -299,6 +301,46 @@ TEST_F(CopiaManTest, ChecksOfTheTargetAndRegistrationBoxes)
     Scrivi(s->txt(11), "2024", 2);
     EXPECT_EQ(risposte.rimasti(), 0);
     EXPECT_EQ(QApplication::focusWidget(), s->txt(9));
+}
+
+TEST_F(CopiaManTest, DoubleClickOnTheMandateOpensItsMovementList)
+{
+    auto s = apri(kCopiaPerSaldo);
+    ModaleScriptata modali;
+    QString mandato, tabella;
+    int a = 0, righeLavoro = 0;
+    modali.poi([&](QDialog*) {
+        mandato = gCodMandato;
+        a = gDataA;
+        tabella = gTabTransitorio;
+        // The list works on every movement up to the valuation date.
+        righeLavoro = gDbLavoro.Valore("SELECT COUNT(*) FROM main.MovPersCli").toInt();
+        return 0;
+    });
+    emit s->griglia()->cellaDoppioClic(2, 1, Qt::LeftButton);
+    EXPECT_EQ(modali.mostrate(), QStringList{"EleMovCl"});
+    EXPECT_EQ(mandato, "456");
+    EXPECT_EQ(a, val);
+    EXPECT_EQ(tabella, "MovPersCli");
+    EXPECT_EQ(righeLavoro, 3);
+    // Back from the list the grid is valued again, marks cleared.
+    EXPECT_EQ(colonnaGriglia(*s, 1), (QStringList{"123", "456"}));
+    EXPECT_EQ(colonnaGriglia(*s, 0), (QStringList{"", ""}));
+}
+
+TEST_F(CopiaManTest, OpeningRowsThatCannotBeWrittenShowNoGrid)
+{
+    risposte.rispondiDefault(true);
+    esegui("CREATE TEMP TRIGGER guasto BEFORE INSERT ON main.MovPersCli WHEN NEW.MovTipo = 'S'"
+           " BEGIN SELECT RAISE(ABORT, 'disco pieno'); END");
+    auto s = apri(kCopiaPerSaldo);
+    EXPECT_TRUE(risposte.mostrato("disco pieno"));
+    EXPECT_FALSE(s->griglia()->isVisible());
+    EXPECT_FALSE(s->findChild<QWidget*>("pctNewCli")->isVisible());
+    EXPECT_TRUE(s->righe().isEmpty());
+    // The copy by invested amount needs no opening rows.
+    auto t = apri(kCopiaPerInvestito);
+    EXPECT_TRUE(t->griglia()->isVisible());
 }
 
 } // namespace
