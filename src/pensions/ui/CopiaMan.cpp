@@ -126,14 +126,7 @@ void CopiaMan::costruisci()
     nuovo->addWidget(cornice);
     nuovo->addWidget(new QLabel(QStringLiteral("Coda"), m_pctNewCli));
     m_txt[8] = NuovoBoxDuplicazione(m_pctNewCli, 8, 11, 1300);
-    {
-        QPalette p = m_txt[8]->palette();
-        p.setColor(QPalette::Text, Qt::red);
-        m_txt[8]->setPalette(p);
-        QFont f = m_txt[8]->font();
-        f.setBold(true);
-        m_txt[8]->setFont(f);
-    }
+    StileAggiuntaDuplicazione(m_txt[8]);
     nuovo->addWidget(m_txt[8]);
     m_lbSul = new QLabel(QStringLiteral("sul"), m_pctNewCli);
     nuovo->addWidget(m_lbSul);
@@ -156,12 +149,7 @@ void CopiaMan::costruisci()
     nuovo->addStretch(1);
     radice->addWidget(m_pctNewCli);
 
-    m_msgAspetta = new QLabel(QStringLiteral("Estrazione dei dati in corso..."), this);
-    m_msgAspetta->setObjectName(QStringLiteral("MsgAspetta"));
-    QFont f = m_msgAspetta->font();
-    f.setPointSize(12);
-    f.setBold(true);
-    m_msgAspetta->setFont(f);
+    m_msgAspetta = NuovaAttesaDuplicazione(this);
     radice->addWidget(m_msgAspetta);
 
     m_grid1 = new FlexGrid(this);
@@ -441,23 +429,15 @@ int CopiaMan::ControllaCampo(int n)
         m_scritturaPropria = false;
         return 0;
     };
-    auto giorno = [&] { return ValoreNumerico(testo) >= 32 ? n : 0; };
-    auto mese = [&] { return ValoreNumerico(testo) > 12 ? n : 0; };
-    auto data = [&](int primo) {
-        QLineEdit* g = m_txt[size_t(primo)];
-        QLineEdit* m = m_txt[size_t(primo + 1)];
-        QLineEdit* a = m_txt[size_t(primo + 2)];
-        return (BoxVuotiDuplicazione(g, m, a) || DataDaBoxDuplicazione(g, m, a) > 0) ? 0 : n;
-    };
     switch (n) {
     case 1: errore = codice(m_txt[2], m_txt[3]); break;
     case 2: errore = nome(m_txt[1], m_cmdRp); break;
     case 3:
-    case 9: errore = giorno(); break;
+    case 9: errore = ControlloGiornoDuplicazione(b, n); break;
     case 4:
-    case 10: errore = mese(); break;
-    case 5: errore = data(3); break;
-    case 11: errore = data(9); break;
+    case 10: errore = ControlloMeseDuplicazione(b, n); break;
+    case 5: errore = ControlloDataDuplicazione(m_txt, 3, n); break;
+    case 11: errore = ControlloDataDuplicazione(m_txt, 9, n); break;
     case 6: errore = codice(m_txt[7], m_cmdCopia); break;
     case 7: errore = nome(m_txt[6], m_cmdCopia); break;
     default: break;
@@ -571,44 +551,12 @@ void CopiaMan::Duplica()
 
 // ---- Keys, activation, closing ------------------------------------------------------------------
 
-void CopiaMan::spostaCampo(bool avanti)
-{
-    int n = m_campoCorrente;
-    for (int giro = 0; giro < 11; ++giro) {
-        n = avanti ? (n % 11) + 1 : (n == 1 ? 11 : n - 1);
-        QLineEdit* b = m_txt[size_t(n)];
-        if (!b->isVisibleTo(this) || !b->isEnabled()) continue;
-        b->setFocus();
-        return;
-    }
-}
-
 bool CopiaMan::keyPreview(QKeyEvent* e)
 {
-    const int k = e->key();
-    QWidget* fuoco = QApplication::focusWidget();
-    const bool inBox = fuoco && std::find(m_txt.begin() + 1, m_txt.end(), fuoco) != m_txt.end();
-    if (!inBox) return false;
-    const bool invio = k == Qt::Key_Return || k == Qt::Key_Enter;
-    if (k == Qt::Key_Home) {
-        if (m_txt[1]->isEnabled()) m_txt[1]->setFocus();
-        return true;
-    }
-    if (k == Qt::Key_F4) {
-        if (fuoco == m_txt[1]) ricercaCliente();
-        return true;
-    }
-    if ((invio || k == Qt::Key_Down) && m_campoCorrente == 11) {
-        focusNextChild();
-        return true;
-    }
-    if (invio || k == Qt::Key_Down) {
-        spostaCampo(true);
-        return true;
-    }
-    if (k == Qt::Key_Up) {
-        spostaCampo(false);
-        return true;
+    switch (TastoBoxDuplicazione(e, this, m_txt, m_campoCorrente, [this] { ricercaCliente(); })) {
+    case TastoDuplicazione::NonUsato: return false;
+    case TastoDuplicazione::OltreUltimo: focusNextChild(); return true;
+    case TastoDuplicazione::Usato: return true;
     }
     return false;
 }

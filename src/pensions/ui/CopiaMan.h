@@ -7,6 +7,7 @@
 // gCodCliente; it puts its own gTabTransitorio back afterwards.
 
 #include "pensions/Duplicazione.h"
+#include "pensions/ui/BoxDuplicazione.h"
 #include "platform/ui/Schermata.h"
 
 #include <QList>
@@ -59,7 +60,6 @@ private:
     void calendario(bool registrazione);
     void sceltaNettoLordo();
     void segna(int come);  // 0 none, 1 all, 2 flip
-    void spostaCampo(bool avanti);
     void apriMovimenti(int riga);
     int dataValutazione();
     int dataRegistrazione() const;
@@ -74,7 +74,7 @@ private:
     int m_dataValutazione = 0;
     double m_totale = 0;
     QList<RigaCopiaMandati> m_righe;
-    std::array<QLineEdit*, 12> m_txt{};
+    BoxCopia m_txt{};
     std::array<QString, 12> m_testoFocus;
     QPushButton* m_cmdData = nullptr;
     QPushButton* m_cmdDataReg = nullptr;

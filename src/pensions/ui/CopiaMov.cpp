@@ -122,14 +122,7 @@ void CopiaMov::costruisci()
     m_lbCoda->setObjectName(QStringLiteral("lbCoda"));
     nuovo->addWidget(m_lbCoda);
     m_txt[11] = NuovoBoxDuplicazione(m_pctNewCli, 11, 11, 1300);
-    {
-        QPalette p = m_txt[11]->palette();
-        p.setColor(QPalette::Text, Qt::red);
-        m_txt[11]->setPalette(p);
-        QFont f = m_txt[11]->font();
-        f.setBold(true);
-        m_txt[11]->setFont(f);
-    }
+    StileAggiuntaDuplicazione(m_txt[11]);
     nuovo->addWidget(m_txt[11]);
     m_cmdCopia = new QPushButton(QStringLiteral("&DUPLICA"), m_pctNewCli);
     m_cmdCopia->setObjectName(QStringLiteral("cmdCopia"));
@@ -137,12 +130,7 @@ void CopiaMov::costruisci()
     nuovo->addStretch(1);
     radice->addWidget(m_pctNewCli);
 
-    m_msgAspetta = new QLabel(QStringLiteral("Estrazione dei dati in corso..."), this);
-    m_msgAspetta->setObjectName(QStringLiteral("MsgAspetta"));
-    QFont f = m_msgAspetta->font();
-    f.setPointSize(12);
-    f.setBold(true);
-    m_msgAspetta->setFont(f);
+    m_msgAspetta = NuovaAttesaDuplicazione(this);
     radice->addWidget(m_msgAspetta);
     m_grid1 = new FlexGrid(this);
     m_grid1->setObjectName(QStringLiteral("Grid1"));
@@ -381,14 +369,6 @@ int CopiaMov::ControllaCampoCopia(int n)
     gNumErrore = n;
     QLineEdit* b = m_txt[size_t(n)];
     const QString testo = b->text().trimmed();
-    auto giorno = [&] { return ValoreNumerico(testo) > 31 ? n : 0; };
-    auto mese = [&] { return ValoreNumerico(testo) > 12 ? n : 0; };
-    auto data = [&](int primo) {
-        QLineEdit* g = m_txt[size_t(primo)];
-        QLineEdit* m = m_txt[size_t(primo + 1)];
-        QLineEdit* a = m_txt[size_t(primo + 2)];
-        return (BoxVuotiDuplicazione(g, m, a) || DataDaBoxDuplicazione(g, m, a) > 0) ? 0 : n;
-    };
     auto nome = [&](QLineEdit* codiceBox) {
         const RicercaNomeDuplicazione r = CercaClienteDuplicazione(this, b);
         if (r == RicercaNomeDuplicazione::NessunCliente) return n;
@@ -428,11 +408,11 @@ int CopiaMov::ControllaCampoCopia(int n)
         if (!testo.isEmpty()) errore = nome(m_txt[1]);
         break;
     case 3:
-    case 6: errore = giorno(); break;
+    case 6: errore = ControlloGiornoDuplicazione(b, n); break;
     case 4:
-    case 7: errore = mese(); break;
-    case 5: errore = data(3); break;
-    case 8: errore = data(6); break;
+    case 7: errore = ControlloMeseDuplicazione(b, n); break;
+    case 5: errore = ControlloDataDuplicazione(m_txt, 3, n); break;
+    case 8: errore = ControlloDataDuplicazione(m_txt, 6, n); break;
     case 9: {
         const qint32 c = InteroDaValore(testo);
         if (c <= 0) break;
@@ -578,48 +558,17 @@ void CopiaMov::Duplica()
 
 // ---- Keys and closing ---------------------------------------------------------------------------
 
-void CopiaMov::spostaCampo(bool avanti)
-{
-    int n = m_campoCorrente;
-    for (int giro = 0; giro < 11; ++giro) {
-        n = avanti ? (n % 11) + 1 : (n == 1 ? 11 : n - 1);
-        QLineEdit* b = m_txt[size_t(n)];
-        if (!b->isVisibleTo(this) || !b->isEnabled()) continue;
-        b->setFocus();
-        return;
-    }
-}
-
 bool CopiaMov::keyPreview(QKeyEvent* e)
 {
-    const int k = e->key();
-    QWidget* fuoco = QApplication::focusWidget();
-    if (fuoco == m_grid1 && k == Qt::Key_Home) {
+    if (QApplication::focusWidget() == m_grid1 && e->key() == Qt::Key_Home) {
         if (m_txt[1]->isEnabled()) m_txt[1]->setFocus();
         return true;
     }
-    const bool inBox = fuoco && std::find(m_txt.begin() + 1, m_txt.end(), fuoco) != m_txt.end();
-    if (!inBox || m_campoCorrente == 0) return false;
-    const bool invio = k == Qt::Key_Return || k == Qt::Key_Enter;
-    if (k == Qt::Key_Home) {
-        if (m_txt[1]->isEnabled()) m_txt[1]->setFocus();
-        return true;
-    }
-    if (k == Qt::Key_F4) {
-        if (fuoco == m_txt[1]) ricercaCliente();
-        return true;
-    }
-    if ((invio || k == Qt::Key_Down) && m_campoCorrente == 11) {
-        focusNextChild();
-        return true;
-    }
-    if (invio || k == Qt::Key_Down) {
-        spostaCampo(true);
-        return true;
-    }
-    if (k == Qt::Key_Up) {
-        spostaCampo(false);
-        return true;
+    if (m_campoCorrente == 0) return false;
+    switch (TastoBoxDuplicazione(e, this, m_txt, m_campoCorrente, [this] { ricercaCliente(); })) {
+    case TastoDuplicazione::NonUsato: return false;
+    case TastoDuplicazione::OltreUltimo: focusNextChild(); return true;
+    case TastoDuplicazione::Usato: return true;
     }
     return false;
 }

@@ -5,6 +5,7 @@
 // to a mandate of the append list (Duplicazione.h). The summary replaces the grid.
 
 #include "pensions/Duplicazione.h"
+#include "pensions/ui/BoxDuplicazione.h"
 #include "platform/ui/Schermata.h"
 
 #include <QString>
@@ -49,11 +50,10 @@ private:
     void entraCampo(int n);
     void ricercaCliente();
     void calendario(int lato);
-    void spostaCampo(bool avanti);
     void aggiornaAggiunta();
     void chiusura();
 
-    std::array<QLineEdit*, 12> m_txt{};
+    BoxCopia m_txt{};
     std::array<QString, 12> m_testoFocus;
     QPushButton* m_cmdData[2] = {};
     QComboBox* m_cmbMandati = nullptr;
