@@ -777,36 +777,6 @@ TEST_F(SitClienteTest, EveryEntryOpensItsScreenWithTheHandOverOrSaysItIsNotAvail
     EXPECT_EQ(gCodFunzione, 0);
     EXPECT_EQ(modali.mostrate(), QStringList({"GesCliC", "InsAzion", "GesTipEC", "GesIndici"}));
 
-    // The screens not there yet: their message, with the hand-over done.
-    struct Caso {
-        const char* voce;
-        const char* messaggio;
-        int numErrore;  // -1: not checked
-    };
-    const QList<Caso> casi{
-        {"Msc_CopiaMand", "CopiaMan: FUNZIONE NON ANCORA DISPONIBILE", 0},
-        {"Msc_CopiaMandInv", "CopiaMan: FUNZIONE NON ANCORA DISPONIBILE", 1},
-        {"Msc_CopiaMov", "CopiaMov: FUNZIONE NON ANCORA DISPONIBILE", -1},
-    };
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.voce);
-        risposte.azzera();
-        risposte.poi(MbRisposta::Ok, c.messaggio);
-        gTabTransitorio = "MovAltro";
-        gDataDa = gDataA = -1;
-        sc->voce(c.voce)->trigger();
-        EXPECT_EQ(risposte.quanti(), 1);
-        if (c.numErrore >= 0) {
-            EXPECT_EQ(gNumErrore, c.numErrore);
-            EXPECT_EQ(gTabTransitorio, "MovCliente");
-        }
-        if (QString(c.voce) == "Msc_CopiaMov") {
-            EXPECT_EQ(gDataDa, sc->stato().dataInizio);
-            EXPECT_EQ(gDataA, sc->stato().dataValutazione);
-            EXPECT_EQ(gCodCliente, 10);
-        }
-    }
-
     // The appointments: the planning list of the situation's client, today and 0 handed over.
     QString clienteElenco;
     int daElenco = -1, aElenco = -1;

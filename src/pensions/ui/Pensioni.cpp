@@ -313,6 +313,7 @@ void Pensioni::costruisciMenu(QMenuBar* barra)
     m_actSituazione->setObjectName(QStringLiteral("mnuSituazione"));
     m_actSituazione->setShortcut(Qt::Key_F11);
     m_mnuLayout = nuovo(QStringLiteral("&Layout"), QStringLiteral("mnuLayout"));
+    collegaComandi();
     // The keys of the menu entries are the screen's own (keyPreview): no shortcut fires twice.
     for (QAction* a : m_mnuVarie->actions()) a->setShortcutContext(Qt::WidgetShortcut);
 }
@@ -814,6 +815,7 @@ bool Pensioni::keyPreview(QKeyEvent* e)
             }
             return true;
         }
+        if (e->modifiers() == Qt::NoModifier && tastoComando(k)) return true;
         if (k == Qt::Key_F8 && e->modifiers() == Qt::NoModifier && m_mnuVarie->menuAction()->isVisible()) {
             interventi();
             return true;

@@ -49,6 +49,15 @@ public:
     void LeggiPeriodo();
     void ImpostaPeriodoCliente();
 
+    // The commands that leave the pension view (PensioniComandi.cpp).
+    void ApriScheda();
+    void DuplicaMandati(int modo);
+    void DuplicaMovimenti();
+    void ControlloPersonalizzazione();
+    void ImpostaAppuntamento();
+    void GestioneAnagrafica();
+    void SituazioneCliente();
+
 protected:
     void attivata() override;
     bool keyPreview(QKeyEvent* e) override;
@@ -80,6 +89,9 @@ private:
     void statoDaVideo();
     void riquadriDaTesti();
     void chiusura();
+    void collegaComandi();
+    // F3, F6, F9 and F11 while the "&Varie..." menu is shown; true when the key was used.
+    bool tastoComando(int tasto);
 
     StatoPensioni m_s;
     std::array<QLineEdit*, 18> m_txt{};

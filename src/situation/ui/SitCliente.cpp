@@ -17,6 +17,8 @@
 #include "app/ui/EspMonB.h"
 #include "app/ui/Gstampe.h"
 #include "app/ui/NonDisponibile.h"
+#include "pensions/ui/CopiaMan.h"
+#include "pensions/ui/CopiaMov.h"
 #include "app/ui/Tasti.h"
 #include "clients/ClienteCorrente.h"
 #include "clients/Clienti.h"
@@ -1725,18 +1727,31 @@ void SitCliente::ApriPensioni()
 
 void SitCliente::ApriCopiaMan(int modo)
 {
-    gNumErrore = modo;
+    statoDaiBox();
     gCodCliente = codiceBox();
-    nonDisponibile(QStringLiteral("CopiaMan"));
-    gTabTransitorio = QStringLiteral("MovCliente");
+    if (gCodCliente != 0) LeggiNomeCliente(gCodCliente);
+    gDataA = m_stato.dataValutazione;
+    gNumErrore = modo;
+    {
+        CopiaMan copia(this);
+        MostraModale(&copia);
+    }
+    gNumErrore = 0;
+    gTabTransitorio = m_stato.tabella;
 }
 
 void SitCliente::ApriCopiaMov()
 {
+    statoDaiBox();
     gCodCliente = codiceBox();
+    if (gCodCliente != 0) LeggiNomeCliente(gCodCliente);
     gDataDa = m_stato.dataInizio;
     gDataA = m_stato.dataValutazione;
-    nonDisponibile(QStringLiteral("CopiaMov"));
+    {
+        CopiaMov copia(this);
+        MostraModale(&copia);
+    }
+    gTabTransitorio = m_stato.tabella;
 }
 
 void SitCliente::ApriRendimentoAnnuo()
