@@ -21,22 +21,24 @@ const QString kSqlMassimoVisite = QStringLiteral(
     "SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM visite.VisiteN GROUP BY VsCliente)");
 
 // The movements of the client's mandates up to the date, mandate by mandate in date order: units,
-// the causal's sign and the product. EXISTS counts a movement once whichever holder row reaches it.
+// the causal's sign and the product. The mandates come from the holder index (a set: a movement
+// counts once whichever holder rows reach it), the movements from the mandate index.
 const QString kSqlSaldo = QStringLiteral(
     "SELECT m.MovMandato, m.MovQuote, c.Segno, p.Codice FROM dati.Movimenti AS m"
     " JOIN dati.Mandati AS n ON n.ManMandato = m.MovMandato"
     " JOIN dati.TabProdotti AS p ON p.Codice = n.ManProdotto"
     " JOIN dati.TabCausali AS c ON c.Codice = m.MovCausale"
-    " WHERE m.MovData <= ?1 AND EXISTS (SELECT 1 FROM dati.Cointestatari AS h WHERE h.CoMandato = m.MovMandato"
-    " AND h.CoCliente = ?2 AND COALESCE(h.CoIntestato, 0) < 1)"
+    " WHERE m.MovMandato IN (SELECT h.CoMandato FROM dati.Cointestatari AS h WHERE h.CoCliente = ?2"
+    " AND COALESCE(h.CoIntestato, 0) < 1) AND m.MovData <= ?1"
     " ORDER BY m.MovMandato, m.MovData");
 const QString kSqlSaldoMarriage = QStringLiteral(
     "SELECT m.MovMandato, m.MovQuote, c.Segno, p.Codice FROM dati.Movimenti AS m"
     " JOIN dati.Mandati AS n ON n.ManMandato = m.MovMandato"
     " JOIN dati.TabProdotti AS p ON p.Codice = n.ManProdotto"
     " JOIN dati.TabCausali AS c ON c.Codice = m.MovCausale"
-    " WHERE m.MovData <= ?1 AND EXISTS (SELECT 1 FROM dati.Cointestatari AS h WHERE h.CoMandato = m.MovMandato"
-    " AND ((h.CoCliente = ?2 AND COALESCE(h.CoIntestato, 0) < 1) OR h.CoIntestato = ?2))"
+    " WHERE m.MovMandato IN (SELECT h.CoMandato FROM dati.Cointestatari AS h WHERE h.CoCliente = ?2"
+    " AND COALESCE(h.CoIntestato, 0) < 1 UNION SELECT h.CoMandato FROM dati.Cointestatari AS h WHERE h.CoIntestato = ?2)"
+    " AND m.MovData <= ?1"
     " ORDER BY m.MovMandato, m.MovData");
 
 // A client without a category counts as open.
