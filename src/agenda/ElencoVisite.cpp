@@ -74,6 +74,18 @@ QString parte(double v, int larghezza)
                  : QString(larghezza, QLatin1Char(' '));
 }
 
+// Code, name, address, postcode and place from the first five columns.
+RigaElencoVisite clienteDaRiga(const QSqlQuery& q)
+{
+    RigaElencoVisite c;
+    c.codice = qint32(q.value(0).toLongLong());
+    c.nome = q.value(1).toString();
+    c.indirizzo = q.value(2).toString();
+    c.cap = q.value(3).toString();
+    c.localita = q.value(4).toString();
+    return c;
+}
+
 QString dataBreve(int data) { return data > 0 ? DaDataOle(data).toString(QStringLiteral("dd/MM/yy")) : QString(); }
 QString dataLunga(int data)
 {
@@ -146,13 +158,7 @@ EsitoElencoVisite EstraiVisite(const ParametriElencoVisite& p)
             return r;
         }
         while (q.next()) {
-            RigaElencoVisite c;
-            c.codice = qint32(q.value(0).toLongLong());
-            c.nome = q.value(1).toString();
-            c.indirizzo = q.value(2).toString();
-            c.cap = q.value(3).toString();
-            c.localita = q.value(4).toString();
-            righe.append(c);
+            righe.append(clienteDaRiga(q));
         }
         r.esito = Database::FineLettura(q);
         q.finish();
@@ -246,12 +252,7 @@ QList<RigaElencoVisite> LeggiUltVisite(int gruppi, const QString& ordine, EsitoD
     }
     const bool conGruppi = q.record().indexOf(QStringLiteral("UvData1")) >= 0;
     while (q.next()) {
-        RigaElencoVisite c;
-        c.codice = qint32(q.value(0).toLongLong());
-        c.nome = q.value(1).toString();
-        c.indirizzo = q.value(2).toString();
-        c.cap = q.value(3).toString();
-        c.localita = q.value(4).toString();
+        RigaElencoVisite c = clienteDaRiga(q);
         if (conGruppi) {
             c.gruppi.resize(n);
             for (int i = 0; i < n; ++i) {

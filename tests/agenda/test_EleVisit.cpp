@@ -13,6 +13,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MotoreStampa.h"
 #include "support/DatiDiProva.h"
+#include "VisiteProva.h"
 #include "support/ModaleScriptata.h"
 #include "support/RispostaScriptata.h"
 #include "support/SchermataDiProva.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -88,16 +90,8 @@ struct EleVisitTest : ::testing::Test {
         ImpostaOggi(QDate());
         QLocale::setDefault(locale);
     }
-    static void esegui(const Database& db, const QString& sql, const QVariantList& v = {})
-    {
-        const EsitoDb e = db.Execute(sql, v);
-        ASSERT_TRUE(e.ok) << e.errore.toStdString() << " " << sql.toStdString();
-    }
-    static void visita(int cliente, int data, double saldo, double ass, double tir)
-    {
-        esegui(gDbVisite, "INSERT INTO visite.VisiteN (VsCliente, VsData, VsSaldo, VsPercAss, VsPercTir) VALUES (?, ?, ?, ?, ?)",
-               {cliente, data, saldo, ass, tir});
-    }
+    static void esegui(const Database& db, const QString& sql, const QVariantList& v = {}) { EseguiProvaVisite(db, sql, v); }
+    static void visita(int cliente, int data, double saldo, double ass, double tir) { VisitaElencoProva(cliente, data, saldo, ass, tir); }
     static QStringList codici(EleVisit& s)
     {
         QStringList r;
@@ -138,6 +132,20 @@ TEST_F(EleVisitTest, TheExtractionAndItsFilters)
     EXPECT_EQ(s.grid1()->TextMatrix(2, 7), "");
     EXPECT_EQ(s.grid1()->TextMatrix(2, 9), "   1");
     EXPECT_EQ(s.grid1()->TextMatrix(0, 10), "SALDO ULT.VIS.");
+    // The hints of the grid by column, and of the header.
+    const auto sopra = [](QWidget* w, QPoint p) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    sopra(s.grid1()->viewport(), s.grid1()->visualRect(s.grid1()->model()->index(0, 5)).center());
+    EXPECT_EQ(s.lbMsg()->text(), "Click per modificare le visite del cliente ");
+    QHeaderView* h = s.grid1()->horizontalHeader();
+    sopra(h->viewport(), QPoint(h->sectionViewportPosition(5) + 3, 3));
+    EXPECT_EQ(s.lbMsg()->text(), "Ordinamento colonna: Sx=Crescente, Dx=Decrescente");
+    sopra(s.command1(1), QPoint(2, 2));
+    EXPECT_EQ(s.lbMsg()->text(), "Click sul bottone per aggiornare l'elenco delle visite");
+    sopra(&s, QPoint(1, 1));
+    EXPECT_EQ(s.lbMsg()->text(), "");
     // The percentages' columns are hidden until the layout shows them; the address too.
     EXPECT_NEAR(s.grid1()->ColWidth(6), 1520, 15);
     EXPECT_TRUE(s.grid1()->isColumnHidden(2));

@@ -8,6 +8,7 @@
 #include "market/LibroPrezzi.h"
 #include "platform/DataOle.h"
 #include "support/DatiDiProva.h"
+#include "VisiteProva.h"
 
 #include <gtest/gtest.h>
 
@@ -66,16 +67,8 @@ struct ElencoVisiteTest : ::testing::Test {
         gFormatoNumeri = formato;
         QLocale::setDefault(locale);
     }
-    static void esegui(const Database& db, const QString& sql, const QVariantList& v = {})
-    {
-        const EsitoDb e = db.Execute(sql, v);
-        ASSERT_TRUE(e.ok) << e.errore.toStdString() << " " << sql.toStdString();
-    }
-    static void visita(int cliente, int data, double saldo, double ass, double tir)
-    {
-        esegui(gDbVisite, "INSERT INTO visite.VisiteN (VsCliente, VsData, VsSaldo, VsPercAss, VsPercTir) VALUES (?, ?, ?, ?, ?)",
-               {cliente, data, saldo, ass, tir});
-    }
+    static void esegui(const Database& db, const QString& sql, const QVariantList& v = {}) { EseguiProvaVisite(db, sql, v); }
+    static void visita(int cliente, int data, double saldo, double ass, double tir) { VisitaElencoProva(cliente, data, saldo, ass, tir); }
     QList<RigaElencoVisite> estrai(ParametriElencoVisite p, int colonna = 0, bool discendente = false)
     {
         const int n = ContaGruppiVisite();

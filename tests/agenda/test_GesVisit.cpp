@@ -21,6 +21,7 @@
 #include "support/RispostaScriptata.h"
 #include "support/SchermataDiProva.h"
 #include "support/TestoPdf.h"
+#include "VisiteProva.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -85,22 +87,16 @@ struct GesVisitTest : ::testing::Test {
     {
         gCodCliente = 0;
         gNumErrore = 0;
+        gPeriodo = 0;
         gPercAss = percAss;
         gIniProgramma = ini;
         ImpostaOggi(QDate());
         QLocale::setDefault(locale);
     }
-    static void esegui(const Database& db, const QString& sql, const QVariantList& v = {})
-    {
-        const EsitoDb e = db.Execute(sql, v);
-        ASSERT_TRUE(e.ok) << e.errore.toStdString() << " " << sql.toStdString();
-    }
+    static void esegui(const Database& db, const QString& sql, const QVariantList& v = {}) { EseguiProvaVisite(db, sql, v); }
     static void visita(int cliente, int data, double versato, double saldo, double tp = 0, double tn = 0, double p = 0)
     {
-        esegui(gDbVisite,
-               "INSERT INTO visite.VisiteN (VsCliente, VsData, VsVersato, VsTrasferitoP, VsTrasferitoN, VsPrelevato, VsSaldo,"
-               " VsDataSaldo, VsPercAss, VsPercTir) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1.25, 2.5)",
-               {cliente, data, versato, tp, tn, p, saldo, data});
+        VisitaProva(cliente, data, versato, saldo, tp, tn, p, data);
     }
     // The visits of a client as "date:balance:balance date", oldest first.
     static QString visite(int cliente)
@@ -155,12 +151,26 @@ struct GesVisitTest : ::testing::Test {
 TEST_F(GesVisitTest, AClientWithoutVisitsGetsItsFirstOne)
 {
     gCodCliente = 50;
+    gPeriodo = 2;
     GesVisit s;
     MostraEAttiva(&s);
+    // The calendar it opens offers no period while it is open.
+    EXPECT_EQ(gPeriodo, -99);
     EXPECT_EQ(s.griglia()->model()->rowCount(), 0);
     EXPECT_EQ(s.windowTitle(), "GESTIONE DELLE VISITE AI CLIENTI   | Tipo: " + gTipoEC[1]);
     EXPECT_EQ(s.lbCod()->text(), "50 ");
     EXPECT_EQ(s.statusBar1()->PanelText(2), "04/03/2025");
+    // The hint of the control under the pointer, none over the screen itself.
+    const auto sopra = [](QWidget* w) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    sopra(s.cmdCli(4));
+    EXPECT_EQ(s.statusBar1()->PanelText(1), "Clik sul bottone per inserire una nuova visita");
+    sopra(s.griglia()->viewport());
+    EXPECT_EQ(s.statusBar1()->PanelText(1), "Doppio Clik sulla riga per modificare/cancellare data e importi");
+    sopra(&s);
+    EXPECT_EQ(s.statusBar1()->PanelText(1), "");
     Clicca(s.cmdCli(4));
     EXPECT_TRUE(s.pctModifica()->isVisible());
     EXPECT_FALSE(s.fraVista()->isVisible());
@@ -178,7 +188,22 @@ TEST_F(GesVisitTest, AClientWithoutVisitsGetsItsFirstOne)
     EXPECT_EQ(gCliente.CliUltimaVisita, nuova);
     Clicca(s.cmdCli(0));
     EXPECT_EQ(gNumErrore, 1);
+    EXPECT_EQ(gPeriodo, 2);
     EXPECT_EQ(risposte.quanti(), 0);
+}
+
+TEST_F(GesVisitTest, AWorkCopyThatCannotBeBuiltIsReportedAndTheScreenIsNotShown)
+{
+    esegui(gDbVisite, "DROP TABLE visite.VisiteNBk");
+    ModaleScriptata modali;
+    gPeriodo = 3;
+    risposte.poi(MbRisposta::Ok, "ERRORE NELLA COPIA DI LAVORO DELLE VISITE");
+    ApriVisiteCliente(nullptr);
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_TRUE(modali.mostrate().isEmpty());
+    EXPECT_EQ(gNumErrore, 0);
+    EXPECT_EQ(gPeriodo, 3);
+    EXPECT_EQ(visite(10), QString("%1:10500:%1 %2:13300:%2").arg(d1).arg(d2));
 }
 
 TEST_F(GesVisitTest, AVisitConfirmedOnAnotherVisitsDateReplacesIt)

@@ -7,6 +7,7 @@
 #include "app/Utilita.h"
 #include "platform/DataOle.h"
 #include "support/DatiDiProva.h"
+#include "VisiteProva.h"
 
 #include <gtest/gtest.h>
 
@@ -52,17 +53,10 @@ struct RegistroVisiteTest : ::testing::Test {
         gValutaBase = valuta;
         QLocale::setDefault(locale);
     }
-    static void esegui(const Database& db, const QString& sql, const QVariantList& v = {})
-    {
-        const EsitoDb e = db.Execute(sql, v);
-        ASSERT_TRUE(e.ok) << e.errore.toStdString() << " " << sql.toStdString();
-    }
+    static void esegui(const Database& db, const QString& sql, const QVariantList& v = {}) { EseguiProvaVisite(db, sql, v); }
     static void visita(int cliente, int data, double versato, double saldo, double tp = 0, double tn = 0, double p = 0)
     {
-        esegui(gDbVisite,
-               "INSERT INTO visite.VisiteN (VsCliente, VsData, VsVersato, VsTrasferitoP, VsTrasferitoN, VsPrelevato, VsSaldo,"
-               " VsDataSaldo, VsPercAss, VsPercTir, VsTipoElenco) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1.5, 2.5, 'TUTTO')",
-               {cliente, data, versato, tp, tn, p, saldo, data - 1});
+        VisitaProva(cliente, data, versato, saldo, tp, tn, p);
     }
     static QString date(int cliente)
     {

@@ -21,6 +21,7 @@
 #include "platform/ui/RegistroSchermate.h"
 #include "platform/ui/Schermo.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -129,8 +130,8 @@ EleVisit::EleVisit(QWidget* parent) : Schermata(parent)
     m_grid1->setMouseTracking(true);
     m_grid1->viewport()->setMouseTracking(true);
     m_grid1->viewport()->installEventFilter(this);
-    m_grid1->horizontalHeader()->setMouseTracking(true);
-    m_grid1->horizontalHeader()->installEventFilter(this);
+    m_grid1->horizontalHeader()->viewport()->setMouseTracking(true);
+    m_grid1->horizontalHeader()->viewport()->installEventFilter(this);
     connect(m_grid1, &FlexGrid::titoloPremuto, this,
             [this](int colonna, Qt::MouseButton b) { grigliaPremuta(0, colonna, b); });
     connect(m_grid1, &FlexGrid::cellaPremuta, this,
@@ -549,7 +550,7 @@ bool EleVisit::eventFilter(QObject* o, QEvent* e)
         if (o == m_grid1->viewport()) {
             const QModelIndex i = m_grid1->indexAt(p);
             suggerimento(i.isValid() ? i.row() + 1 : -1, i.isValid() ? i.column() : -1);
-        } else if (o == m_grid1->horizontalHeader()) {
+        } else if (o == m_grid1->horizontalHeader()->viewport()) {
             suggerimento(0, m_grid1->horizontalHeader()->logicalIndexAt(p));
         } else if (o == m_command1[0]) {
             m_lbMsg->setText(QStringLiteral("Click sul bottone per uscire dall'elenco delle visite"));
@@ -558,7 +559,9 @@ bool EleVisit::eventFilter(QObject* o, QEvent* e)
         } else if (o == m_command1[2]) {
             m_lbMsg->setText(QStringLiteral("Click sul bottone per stampare l'elenco a video"));
         } else {
-            m_lbMsg->clear();
+            // A move over a button or the grid reaches the screen too, passed on: it is theirs.
+            const QWidget* sotto = o == this ? childAt(p) : nullptr;
+            if (!sotto || !(qobject_cast<const QAbstractButton*>(sotto) || m_grid1->isAncestorOf(sotto))) m_lbMsg->clear();
         }
     }
     return Schermata::eventFilter(o, e);

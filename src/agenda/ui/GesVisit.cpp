@@ -20,7 +20,9 @@
 #include "platform/ui/Schermo.h"
 #include "platform/ui/StatusBar.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -124,6 +126,7 @@ GesVisit::GesVisit(QWidget* parent) : Schermata(parent)
     // Step 5: a copy that cannot be built would show or write another state than VisiteN's.
     if (!CopiaVisiteLavoro()) {
         m_caricata = false;
+        gPeriodo = m_periodoPrima;
         return;
     }
     // Step 6.
@@ -198,6 +201,7 @@ void GesVisit::costruisci()
     m_pctModifica = new QWidget(this);
     m_pctModifica->setObjectName(QStringLiteral("pctModifica"));
     m_pctModifica->installEventFilter(this);
+    m_pctModifica->setMouseTracking(true);
     auto* g = new QGridLayout(m_pctModifica);
     int col = 0;
     for (int n = 1; n <= 13; ++n) {
@@ -662,6 +666,12 @@ bool GesVisit::eventFilter(QObject* o, QEvent* e)
         m_uscita = true;
         QTimer::singleShot(0, this, [this] { m_uscita = false; });
     } else if (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter) {
+        // A move over a button or the grid reaches the screen too, passed on: it is theirs.
+        if ((o == this || o == m_pctModifica) && e->type() == QEvent::MouseMove) {
+            const QWidget* sotto = static_cast<QWidget*>(o)->childAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+            if (sotto && (qobject_cast<const QAbstractButton*>(sotto) || m_griglia->isAncestorOf(sotto)))
+                return Schermata::eventFilter(o, e);
+        }
         QString hint;
         if (o == m_cmdCli[0]) hint = QStringLiteral("Clik sul bottone per abbandonare le eventuali modifiche ed uscire");
         else if (o == m_cmdCli[1]) hint = QStringLiteral("Clik sul bottone per ripristinare le date di visita originarie");
