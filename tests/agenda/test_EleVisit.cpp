@@ -268,6 +268,31 @@ TEST_F(EleVisitTest, ThePeriodChooses)
     EXPECT_EQ(QApplication::focusWidget(), s.txt(4));
 }
 
+TEST_F(EleVisitTest, TheCalendarFillsThePeriodBoxes)
+{
+    ModaleScriptata modali;
+    int periodoNelCalendario = 0, dataProposta = 0;
+    modali.poi([&](QDialog*) {
+        periodoNelCalendario = gPeriodo;
+        dataProposta = gDataCalendario;
+        gDataCalendario = DataOle(2024, 2, 1);
+        return 0;
+    });
+    gPeriodo = 3;
+    EleVisit s;
+    MostraEAttiva(&s);
+    Clicca(s.findChild<QPushButton*>("cmdData(0)"));
+    EXPECT_EQ(modali.mostrate(), QStringList({"Datario"}));
+    EXPECT_EQ(periodoNelCalendario, -99);
+    // A blank from date proposes today.
+    EXPECT_EQ(dataProposta, DataOle(2025, 3, 4));
+    EXPECT_EQ(s.txt(1)->text() + s.txt(2)->text() + s.txt(3)->text(), "01022024");
+    EXPECT_EQ(gPeriodo, 3);
+    gPeriodo = 0;
+    Clicca(s.command1(1));
+    EXPECT_EQ(codici(s), QStringList({"1", "2"}));
+}
+
 TEST_F(EleVisitTest, ARowOpensTheVisitRecordOrTheClientRecord)
 {
     ModaleScriptata modali;

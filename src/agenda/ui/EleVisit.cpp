@@ -451,6 +451,8 @@ bool EleVisit::controllaBox(int n)
 void EleVisit::calendario(int bottone)
 {
     const int primo = bottone == 0 ? 1 : 4;
+    // A single date: the calendar offers no period; the opener's option comes back afterwards.
+    const int periodo = gPeriodo;
     gPeriodo = -99;
     const int d = DataDaTesti({m_txt[primo]->text().trimmed(), m_txt[primo + 1]->text().trimmed(), m_txt[primo + 2]->text().trimmed()});
     gDataCalendario = d > 0 ? d : DataOle(Oggi());
@@ -459,6 +461,7 @@ void EleVisit::calendario(int bottone)
         Datario c(this);
         MostraModale(&c);
     }
+    gPeriodo = periodo;
     if (gDataCalendario <= 0) return;
     (bottone == 0 ? m_da : m_a) = gDataCalendario;
     const TestiData t = TestiDaData(gDataCalendario);
