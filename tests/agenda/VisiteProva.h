@@ -6,8 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QVariantList>
+
+// A file of the source tree (the shipped reports, the golden texts).
+inline QByteArray SorgenteProva(const QString& relativo)
+{
+    QFile f(QStringLiteral(TARSENDO_SOURCE_DIR "/") + relativo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 inline void EseguiProvaVisite(const Database& db, const QString& sql, const QVariantList& v = {})
 {

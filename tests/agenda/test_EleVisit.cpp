@@ -38,12 +38,6 @@
 
 namespace {
 
-QByteArray Sorgente(const QString& relativo)
-{
-    QFile f(QStringLiteral(TARSENDO_SOURCE_DIR "/") + relativo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Clients 1 (two visits) and 2 (one) are open and visited, 3 is open and never visited (a mandate
 // worth 100), 4 is closed and visited.
 struct EleVisitTest : ::testing::Test {
@@ -327,7 +321,7 @@ TEST_F(EleVisitTest, TheListIsPrinted)
     gDirReport = dati.radice() + "report/";
     gDirReportOperatore = gDirReport + dati.operatore() + "/";
     QDir().mkpath(gDirReportOperatore);
-    for (const char* f : {"UltVisit.rpt", "UltVisiN.rpt"}) dati.scrivi(QString("report/") + f, Sorgente(QString("reports/") + f));
+    for (const char* f : {"UltVisit.rpt", "UltVisiN.rpt"}) dati.scrivi(QString("report/") + f, SorgenteProva(QString("reports/") + f));
     CaricaTabellaModuli();
     gTipoStampa = "V";
     PEOpenEngine();
@@ -351,8 +345,8 @@ TEST_F(EleVisitTest, TheListIsPrinted)
     Clicca(s.chkNonVisitati());
     const QString nonVisitati = stampa(s, "UltVisiN");
     PECloseEngine();
-    EXPECT_EQ(visitati.toStdString(), QString::fromUtf8(Sorgente("tests/agenda/golden/UltVisit.txt")).trimmed().toStdString());
-    EXPECT_EQ(nonVisitati.toStdString(), QString::fromUtf8(Sorgente("tests/agenda/golden/UltVisiN.txt")).trimmed().toStdString());
+    EXPECT_EQ(visitati.toStdString(), QString::fromUtf8(SorgenteProva("tests/agenda/golden/UltVisit.txt")).trimmed().toStdString());
+    EXPECT_EQ(nonVisitati.toStdString(), QString::fromUtf8(SorgenteProva("tests/agenda/golden/UltVisiN.txt")).trimmed().toStdString());
     EXPECT_EQ(risposte.quanti(), 0);
 }
 

@@ -43,12 +43,6 @@
 
 namespace {
 
-QByteArray Sorgente(const QString& relativo)
-{
-    QFile f(QStringLiteral(TARSENDO_SOURCE_DIR "/") + relativo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Client 10 (visits d1 and d2) is paired (5) with 20 (visits d1 and d2, other figures) and 30
 // (a visit on d2 and one on the new date n1); client 40, not paired, has a visit on d2.
 struct GesVisitTest : ::testing::Test {
@@ -465,7 +459,7 @@ TEST_F(GesVisitTest, TheTwoPrints)
     gDirReportOperatore = gDirReport + dati.operatore() + "/";
     QDir().mkpath(gDirReportOperatore);
     for (const char* f : {"Visite.rpt", "VisiteR.rpt"}) {
-        const QByteArray rpt = Sorgente(QString("reports/") + f);
+        const QByteArray rpt = SorgenteProva(QString("reports/") + f);
         ASSERT_FALSE(rpt.isEmpty()) << f;
         dati.scrivi(QString("report/") + f, rpt);
     }
@@ -490,8 +484,8 @@ TEST_F(GesVisitTest, TheTwoPrints)
     };
     const QString assoluta = stampa(0, "Visite"), relativa = stampa(1, "VisiteR");
     PECloseEngine();
-    EXPECT_EQ(assoluta.toStdString(), QString::fromUtf8(Sorgente("tests/agenda/golden/Visite.txt")).trimmed().toStdString());
-    EXPECT_EQ(relativa.toStdString(), QString::fromUtf8(Sorgente("tests/agenda/golden/VisiteR.txt")).trimmed().toStdString());
+    EXPECT_EQ(assoluta.toStdString(), QString::fromUtf8(SorgenteProva("tests/agenda/golden/Visite.txt")).trimmed().toStdString());
+    EXPECT_EQ(relativa.toStdString(), QString::fromUtf8(SorgenteProva("tests/agenda/golden/VisiteR.txt")).trimmed().toStdString());
     EXPECT_EQ(risposte.quanti(), 0);
 }
 
