@@ -4,6 +4,8 @@
 // the visit pairings (AbbVisite with CliAbbinamento). Every failure leaves the files as they
 // were and is reported as a failure.
 #include "agenda/AbbinamentiVisite.h"
+#include "agenda/ElencoVisite.h"
+#include "agenda/RegistroVisite.h"
 #include "agenda/Interventi.h"
 #include "app/Archivi.h"
 #include "clients/SalvaCliente.h"
@@ -44,6 +46,15 @@ struct GuastiVisiteTest : ::testing::Test {
     {
         const EsitoDb e = gDbOperativo.Execute(sql, v);
         ASSERT_TRUE(e.ok) << e.errore.toStdString() << " " << sql.toStdString();
+    }
+    // Visits of the paired clients 3 and 4 on the same dates, the last visits set.
+    static void visiteAbbinate()
+    {
+        visite("DELETE FROM visite.VisiteN WHERE 1");
+        for (int c : {3, 4})
+            for (int d : {45000, 45100})
+                visite("INSERT INTO visite.VisiteN (VsCliente, VsData, VsSaldo, VsDataSaldo) VALUES (?, ?, ?, ?)", {c, d, c * 100, d});
+        dati_("UPDATE dati.Clienti SET CliUltimaVisita = 45100 WHERE CliCodice IN (3, 4)");
     }
     static int conta(const QString& sql) { return gDbOperativo.Valore(sql, {}, -1).toInt(); }
     static void nessunSuccesso(int n, bool riuscita) { EXPECT_FALSE(riuscita) << "statement " << n << " failed, yet the write said done"; }
@@ -87,6 +98,51 @@ TEST_F(GuastiVisiteTest, EveryStepOfTheVisitWritesLeavesNoPartialRow)
          "SELECT count(*) = 2 FROM dati.AbbVisite WHERE Abbinamento = 9"},
         {"a removal from a pairing", [] {}, [] { return DisabbinaCliente(3).ok; },
          "SELECT count(*) = 0 FROM dati.AbbVisite WHERE AbbCliente = 3"},
+        {"the visit record's work copy", [] { visiteAbbinate(); }, [] { return CopiaVisiteLavoro(3).ok; },
+         "SELECT count(*) = 2 FROM visite.VisiteNBk WHERE VsCliente = 3"},
+        {"a visit put into the work copy",
+         [] {
+             visiteAbbinate();
+             ASSERT_TRUE(CopiaVisiteLavoro(3).ok);
+         },
+         [] {
+             VisitaRegistro v;
+             v.cliente = 3;
+             v.data = 45000;
+             v.saldo = 99;
+             return ScriviVisitaLavoro(v).ok;
+         },
+         "SELECT count(*) = 1 FROM visite.VisiteNBk WHERE VsCliente = 3 AND VsData = 45000 AND VsSaldo = 99"},
+        // The client's visits, the paired client's moved visit and both last visits.
+        {"the visit record's write-back",
+         [] {
+             visiteAbbinate();
+             ASSERT_TRUE(CopiaVisiteLavoro(3).ok);
+             ASSERT_TRUE(TogliVisitaLavoro(3, 45100).ok);
+             VisitaRegistro v;
+             v.cliente = 3;
+             v.data = 45200;
+             v.saldo = 77;
+             ASSERT_TRUE(ScriviVisitaLavoro(v).ok);
+         },
+         [] { return SalvaVisite(3, 4, {{45100, 45200}}, 45199).esito.ok; },
+         "SELECT (SELECT count(*) FROM visite.VisiteN WHERE VsCliente = 4 AND VsData = 45200 AND VsDataSaldo = 45199)"
+         " + (SELECT count(*) FROM dati.Clienti WHERE CliCodice IN (3, 4) AND CliUltimaVisita = 45200) = 3"},
+        {"the visits overview's table", [] { visiteAbbinate(); }, [] { return CreaTabellaUltVisite(2).ok; },
+         "SELECT count(*) = 0 FROM main.UltVisite"},
+        {"the visits overview's extraction",
+         [] {
+             visiteAbbinate();
+             ASSERT_TRUE(CreaTabellaUltVisite(2).ok);
+         },
+         [] {
+             ParametriElencoVisite p;
+             p.gruppi = 2;
+             p.a = 50000;
+             p.saldoAttuale = false;
+             return EstraiVisite(p).esito.ok;
+         },
+         "SELECT count(*) = 2 FROM main.UltVisite"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

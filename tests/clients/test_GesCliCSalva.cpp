@@ -4,7 +4,9 @@
 #include "ArchivioClientiProva.h"
 #include "agenda/ui/InsAssis.h"
 #include "app/Comune.h"
+#include "app/Periodo.h"
 #include "app/Principale.h"
+#include "app/Utilita.h"
 #include "clients/Clienti.h"
 #include "clients/ui/CkDelCli.h"
 #include "clients/ui/GesCliCSalva.h"
@@ -399,9 +401,23 @@ TEST_F(GesCliCSalvaTest, PairingsInterventionsAndAppointmentsOpenTheirScreensThe
     EXPECT_EQ(modali.mostrate().last(), "EleAppun");
     EXPECT_EQ(clienteElenco, 1);
     EXPECT_EQ(gCodCliente, 1);
-    risposte.poi(MbRisposta::Ok, "FUNZIONE NON ANCORA DISPONIBILE");
+    // The visit record on the record's client: a visit entered there shows as the last visit.
+    qint32 clienteVisite = 0;
+    modali.poi([&](QDialog* d) {
+        clienteVisite = gCodCliente;
+        Clicca(d, "cmdCli(4)");
+        Clicca(d, "cmdCli(2)");
+        Clicca(d, "cmdCli(0)");
+        return 0;
+    });
     clic(s.laterale(GesCliC::kVisite));
-    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_EQ(modali.mostrate().last(), "GesVisit");
+    EXPECT_EQ(clienteVisite, 1);
+    const int oggi = DataOle(Oggi());
+    EXPECT_EQ(s.txt(22)->text() + "/" + s.txt(23)->text() + "/" + s.txt(24)->text(),
+              GiornoData(oggi) + "/" + MeseData(oggi) + "/" + AnnoData(oggi));
+    EXPECT_EQ(conta("SELECT CliUltimaVisita FROM dati.Clienti WHERE CliCodice = 1"), oggi);
+    EXPECT_EQ(gNumErrore, 0);
     EXPECT_EQ(gCodCliente, 1);
 }
 

@@ -819,9 +819,15 @@ TEST_F(SitClienteTest, EveryEntryOpensItsScreenWithTheHandOverOrSaysItIsNotAvail
 
     // The visits button: the visit record of the client.
     risposte.azzera();
-    risposte.poi(MbRisposta::Ok, "GesVisit: FUNZIONE NON ANCORA DISPONIBILE");
+    qint32 clienteVisite = -1;
+    modali.poi([&](QDialog*) {
+        clienteVisite = gCodCliente;
+        return 0;
+    });
     Clicca(sc->cmdVisite());
-    EXPECT_EQ(risposte.quanti(), 1);
+    EXPECT_EQ(modali.mostrate().last(), "GesVisit");
+    EXPECT_EQ(clienteVisite, sc->txt(1)->text().toInt());
+    EXPECT_EQ(risposte.quanti(), 0);
 
     // F5 asks; Yes paints the visit date red and records the snapshot.
     risposte.azzera();

@@ -2,6 +2,7 @@
 
 #include "agenda/ui/Abbinamenti.h"
 #include "agenda/ui/EleAppun.h"
+#include "agenda/ui/GesVisit.h"
 #include "agenda/ui/InsAssis.h"
 #include "agenda/ui/InsAzion.h"
 #include "app/Archivi.h"
@@ -348,7 +349,21 @@ void GesCliCSalva::comandoLaterale(Laterale l)
         if (cliente > 0) LeggiCliente(cliente);
         break;
     }
-    case kVisite: nonDisponibile(QStringLiteral("SCHEDA VISITE")); break;
+    case kVisite: {
+        impostaSalto(true);
+        bool numerico = false;
+        const qint32 codice = box(this, 0).trimmed().toInt(&numerico);
+        gCodCliente = numerico ? codice : 0;
+        ApriVisiteCliente(this);
+        gNumErrore = 0;
+        // The record shows the latest visit the visit record left, blank when none.
+        const int ultima = gCliente.CliUltimaVisita;
+        for (int k = 0; k < 3; ++k) {
+            const QSignalBlocker blocco(txt(22 + k));
+            txt(22 + k)->setText(ultima < 1 ? QString() : k == 0 ? GiornoData(ultima) : k == 1 ? MeseData(ultima) : AnnoData(ultima));
+        }
+        break;
+    }
     default: break;
     }
 }

@@ -2,6 +2,8 @@
 
 #include "agenda/Interventi.h"
 #include "agenda/ui/EleAppun.h"
+#include "agenda/ui/EleVisit.h"
+#include "agenda/ui/GesVisit.h"
 #include "agenda/ui/GrigliaInterventi.h"
 #include "agenda/ui/InsAzion.h"
 #include "app/Archivi.h"
@@ -1764,7 +1766,12 @@ void SitCliente::ApriRendimentoAnnuo()
 
 void SitCliente::ApriVisite(bool conCliente)
 {
-    nonDisponibile(conCliente ? QStringLiteral("GesVisit") : QStringLiteral("EleVisit"));
+    if (conCliente) {
+        ApriVisiteCliente(this);
+        return;
+    }
+    EleVisit elenco(this);
+    MostraModale(&elenco);
 }
 
 void SitCliente::visite()
