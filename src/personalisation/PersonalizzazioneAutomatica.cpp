@@ -15,17 +15,19 @@
 namespace {
 
 // Every holder's movements with the product of the mandate and the causal's sign, holder after
-// holder. Within a holder the rows come mandate by mandate (the holder and movement indexes give
-// that order without a sort); the units are summed per product in memory.
+// holder. Within a holder the rows come mandate by mandate and, through the movement index, by
+// date: the CROSS JOINs keep the holder rows first and the mandate, product and category once
+// per holder row, so the indexes give that order without sorting a million rows and a movement
+// costs one look-up (its causal); the units are summed per product in memory.
 const QString kSqlSaldi = QStringLiteral(
     "SELECT H.CoCliente, P.Codice, M.MovQuote, C.Segno"
-    " FROM dati.Movimenti AS M"
+    " FROM dati.Cointestatari AS H"
+    " CROSS JOIN dati.Mandati AS N ON N.ManMandato = H.CoMandato"
+    " CROSS JOIN dati.TabProdotti AS P ON P.Codice = N.ManProdotto"
+    " CROSS JOIN dati.TabCategorie AS T ON T.Codice = P.Categoria"
+    " CROSS JOIN dati.Movimenti AS M ON M.MovMandato = H.CoMandato"
     " INNER JOIN dati.TabCausali AS C ON C.Codice = M.MovCausale"
-    " INNER JOIN dati.Cointestatari AS H ON H.CoMandato = M.MovMandato"
-    " INNER JOIN dati.Mandati AS N ON N.ManMandato = M.MovMandato"
-    " INNER JOIN dati.TabProdotti AS P ON P.Codice = N.ManProdotto"
-    " INNER JOIN dati.TabCategorie AS T ON T.Codice = P.Categoria"
-    " ORDER BY H.CoCliente, H.CoMandato, M.MovData");
+    " ORDER BY H.CoCliente, H.CoMandato");
 
 // The client's mandates with movements and their product, closed ones included.
 const QString kSqlMandatiCliente = QStringLiteral(

@@ -158,7 +158,7 @@ TEST_F(PersonalizzazioneAutomaticaTest, UnaLetturaFallitaNonScriveNiente)
         guasto.nonContare("data_version");
         r = ElaboraClientiAutomatico(0, false, oggi);
         EXPECT_TRUE(guasto.scattato());
-        EXPECT_TRUE(guasto.istruzioneFallita().contains("FROM dati.Movimenti")) << guasto.istruzioneFallita().toStdString();
+        EXPECT_TRUE(guasto.istruzioneFallita().contains("JOIN dati.Movimenti")) << guasto.istruzioneFallita().toStdString();
     }
     EXPECT_FALSE(r.esito);
     EXPECT_EQ(r.clienteFallito, 0);

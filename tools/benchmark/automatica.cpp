@@ -51,8 +51,10 @@ bool genera(const QString& cartella, int clienti)
     if (!esegui(QStringLiteral(
             "INSERT INTO dati.TabCausali (Codice, Segno, Tipo) VALUES ('VER', '+', 'V'), ('RIS', '-', 'P'),"
             " ('TRI', '+', 'T'), ('TRU', '-', 'T'), ('SWI', '+', 'S'), ('SWU', '-', 'S'), ('PM+', 'N', 'X')")) ||
-        !esegui(QStringLiteral("INSERT INTO dati.TabCategorie (Codice, Tipo) VALUES ('CAT', 'A')")))
+        !esegui(QStringLiteral("INSERT INTO dati.TabCategorie (Codice, Tipo) VALUES ('CAT', 'A')"))) {
+        std::fprintf(stderr, "reference rows not written\n");
         return false;
+    }
 
     QSqlQuery prodotto(db), indice(db), difetto(db), mandato(db), titolare(db), movimento(db);
     prodotto.prepare(QStringLiteral("INSERT INTO dati.TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta,"
@@ -75,8 +77,12 @@ bool genera(const QString& cartella, int clienti)
         prodotto.addBindValue(p);
         prodotto.addBindValue(QStringLiteral("FONDO ") + p);
         prodotto.addBindValue(QString::number(i % 10));
-        difetto.addBindValue(p);
-        if (!prodotto.exec() || (i % 4 != 0 && !difetto.exec())) return false;
+        // One product in four has no defaults.
+        if (i % 4 != 0) difetto.addBindValue(p);
+        if (!prodotto.exec() || (i % 4 != 0 && !difetto.exec())) {
+            std::fprintf(stderr, "product %s not written\n", qPrintable(p));
+            return false;
+        }
         double v = 10 + i % 90;
         for (int w = 0; w < settimane; ++w) {
             v *= 1 + passo(gen);
