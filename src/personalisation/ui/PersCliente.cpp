@@ -46,16 +46,6 @@ const QString kTabella = QStringLiteral("MovPersCli");
 const QString kTitolo = QStringLiteral("SITUAZIONE PATRIMONIALE PER CLIENTE");
 constexpr int kTipoElenco = 4;  // the personalisation screens' list type
 
-const QString kMessaggi[9] = {QString(),
-                              QStringLiteral("CODICE CLIENTE INESISTENTE"),
-                              QStringLiteral("CLIENTE NON CODIFICATO"),
-                              QStringLiteral("GIORNO INIZIALE ERRATO"),
-                              QStringLiteral("MESE INIZIALE ERRATO"),
-                              QStringLiteral("DATA INIZIALE ERRATA"),
-                              QStringLiteral("GIORNO FINALE ERRATO"),
-                              QStringLiteral("MESE FINALE ERRATO"),
-                              QStringLiteral("DATA FINALE ERRATA")};
-
 struct Colonna {
     const char* titolo;
     int larghezza;
@@ -431,7 +421,7 @@ void PersCliente::MostraErroreCampo()
 {
     const int n = gNumErrore;
     if (n < 1 || n > 8) return;
-    gRisposta = int(MsgBox(kMessaggi[n], MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(n)));
+    gRisposta = int(MsgBox(MessaggioTestataClientePeriodo(n), MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(n)));
     rimandaFocus(n);
 }
 
