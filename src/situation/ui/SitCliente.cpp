@@ -1867,7 +1867,7 @@ void SitCliente::ElencoClientiGruppo(const QString& tipo)
     }
     if (gCodCliente == 0) {
         // A confirmed member that is no longer a client: told, and the situation stays as it was.
-        gRisposta = int(MsgBox(kMessaggiErrore[1], MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(1)));
+        gRisposta = int(MsgBox(MessaggioTestataClientePeriodo(1), MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(1)));
         if (prima > 0) LeggiCliente(prima);
         gCodCliente = prima;
         return;
