@@ -79,6 +79,20 @@ QList<ClienteTrovato> ClientiOmonimi(const QString& nome, qint32 escludi, EsitoD
     return trovati(QStringLiteral("TRIM(CliRagsoc)"), nome.trimmed(), escludi, esito);
 }
 
+QString MessaggioTestataClientePeriodo(int numero)
+{
+    static const char* const testi[9] = {"",
+                                         "CODICE CLIENTE INESISTENTE",
+                                         "CLIENTE NON CODIFICATO",
+                                         "GIORNO INIZIALE ERRATO",
+                                         "MESE INIZIALE ERRATO",
+                                         "DATA INIZIALE ERRATA",
+                                         "GIORNO FINALE ERRATO",
+                                         "MESE FINALE ERRATO",
+                                         "DATA FINALE ERRATA"};
+    return numero >= 1 && numero <= 8 ? QString::fromLatin1(testi[numero]) : QString();
+}
+
 QString MessaggioControllo(int numero)
 {
     switch (numero) {

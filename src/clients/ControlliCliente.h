@@ -45,6 +45,10 @@ QList<ClienteTrovato> ClientiOmonimi(const QString& nome, qint32 escludi, EsitoD
 
 // The message of a check ("" for 51, which shows none).
 QString MessaggioControllo(int numero);
+// The message of a failed box of the client and period header of the valuation screens: 1 the
+// client code, 2 the name, 3 to 5 the day, month and year of the from-date, 6 to 8 of the
+// to-date; "" for any other number.
+QString MessaggioTestataClientePeriodo(int numero);
 // The box that gets the focus back after the check failed (the day box for the birth date).
 int FocusControllo(int numero);
 // Shows the message of the check through gMessaggio; the answer goes into gRisposta.

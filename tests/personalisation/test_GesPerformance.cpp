@@ -213,6 +213,25 @@ TEST_F(GesPerformanceTest, RipristinaEConfermaNelModoRendimento)
     EXPECT_EQ(LeggiIni(dati->iniProgramma(), "PARAMETRI", "varmax"), "0");
 }
 
+TEST_F(GesPerformanceTest, RendimentoSenzaVarminEVarmaxMostraZero)
+{
+    gModoPersonalizzazione = 1;
+    dati->ini("PARAMETRI", "varmax", "abc");  // not a number: 0 too
+    apri();
+    EXPECT_TRUE(schermata->findChild<QWidget*>("pctScostamento")->isVisible());
+    EXPECT_EQ(schermata->findChild<QLineEdit*>("Text1(1)")->text(), "0");
+    EXPECT_EQ(schermata->findChild<QLineEdit*>("Text1(2)")->text(), "0");
+    // The grid reads its statement and its order joined; a title press changes the order only.
+    EXPECT_TRUE(schermata->queryTarget().startsWith("SELECT P.PfCodice"));
+    EXPECT_TRUE(schermata->queryTarget().contains("<> 'S'"));
+    EXPECT_EQ(schermata->ordineTarget(), " ORDER BY P.PfCodice");
+    premiTitolo(1, Qt::RightButton);
+    EXPECT_EQ(schermata->ordineTarget(), " ORDER BY T.Descrizione DESC");
+    Clicca(schermata->findChild<QCheckBox*>("Check1"));
+    EXPECT_FALSE(schermata->queryTarget().contains("<> 'S'"));
+    EXPECT_EQ(schermata->ordineTarget(), " ORDER BY T.Descrizione DESC");
+}
+
 TEST_F(GesPerformanceTest, UnaCopiaFallitaBloccaIlRipristino)
 {
     {

@@ -2,6 +2,7 @@
 // What the benchmarks over a generated data folder share: creating and opening a database with
 // the program's schema, the peak memory of the process and the median of the times measured.
 
+#include "app/Archivi.h"
 #include "app/Schema.h"
 #include "platform/Database.h"
 
@@ -20,6 +21,14 @@ inline bool ApriDatabase(const QString& alias, const QString& file, DbSchema sch
     if (!CreaFileDatabase(file)) return false;
     if (!Workspace::predefinito().apri(alias, file)) return false;
     return bool(CreaSchema(schema, Database(alias)));
+}
+
+// The work, main and indices databases of a data folder (ending in "/"), created with their schema.
+inline bool ApriDatabaseCartella(const QString& cartella)
+{
+    return ApriDatabase(QStringLiteral("main"), cartella + gFileDbLavoro, DbSchema::Lavoro) &&
+           ApriDatabase(gDbOperativo.alias(), cartella + gFileDbOperativo, DbSchema::Operativo) &&
+           ApriDatabase(gDbIndici.alias(), cartella + gFileDbIndici, DbSchema::Indici);
 }
 
 // Peak resident memory of this process, in kB.

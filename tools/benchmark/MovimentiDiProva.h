@@ -65,4 +65,51 @@ inline bool MovimentiMandato(std::mt19937& gen, const std::vector<double>& prezz
     return true;
 }
 
+// The weekly prices of one product, from a first value moved each week by a step drawn from
+// passo: written through indice (bound as IndProdotto, IndData, IndValore, IndValoreMon), week w
+// dated primo + 7 w, and kept in prezzi for the movements' values.
+inline bool PrezziSettimanali(std::mt19937& gen, std::uniform_real_distribution<double>& passo, QSqlQuery& indice,
+                              const QString& prodotto, double primoValore, int primo, std::vector<double>& prezzi)
+{
+    double v = primoValore;
+    for (size_t w = 0; w < prezzi.size(); ++w) {
+        v *= 1 + passo(gen);
+        prezzi[w] = v;
+        indice.addBindValue(prodotto);
+        indice.addBindValue(primo + 7 * int(w));
+        indice.addBindValue(v);
+        indice.addBindValue(v);
+        if (!indice.exec()) return false;
+    }
+    return true;
+}
+
+// Clients 1 to clienti, each holding mandati mandates (codes "C" + the client in cifreCliente
+// digits + "M" + the mandate in cifreMandato) on products drawn at random, with movimenti
+// movements each: through mandato (ManMandato, ManProdotto), titolare (CoMandato, CoCliente)
+// and movimento as MovimentiMandato binds it.
+template <typename CodiceProdotto>
+bool ClientiDiProva(std::mt19937& gen, int clienti, int mandati, int movimenti, const CodiceProdotto& codiceProdotto,
+                    const std::vector<std::vector<double>>& prezzi, int primo, int cifreCliente, int cifreMandato,
+                    QSqlQuery& mandato, QSqlQuery& titolare, QSqlQuery& movimento)
+{
+    std::uniform_int_distribution<int> sceltaProdotto(0, int(prezzi.size()) - 1);
+    qint64 codice = 0;
+    for (int c = 1; c <= clienti; ++c) {
+        for (int m = 0; m < mandati; ++m) {
+            const QString man = QStringLiteral("C%1M%2")
+                                    .arg(c, cifreCliente, 10, QLatin1Char('0'))
+                                    .arg(m, cifreMandato, 10, QLatin1Char('0'));
+            const int p = sceltaProdotto(gen);
+            mandato.addBindValue(man);
+            mandato.addBindValue(codiceProdotto(p));
+            titolare.addBindValue(man);
+            titolare.addBindValue(c);
+            if (!mandato.exec() || !titolare.exec()) return false;
+            if (!MovimentiMandato(gen, prezzi[size_t(p)], movimenti, movimento, codice, man, primo)) return false;
+        }
+    }
+    return true;
+}
+
 } // namespace banco

@@ -99,9 +99,7 @@ struct Generatore {
 
 bool genera(const QString& cartella, int clienti)
 {
-    if (!banco::ApriDatabase(QStringLiteral("main"), cartella + gFileDbLavoro, DbSchema::Lavoro) ||
-        !banco::ApriDatabase(gDbOperativo.alias(), cartella + gFileDbOperativo, DbSchema::Operativo) ||
-        !banco::ApriDatabase(gDbIndici.alias(), cartella + gFileDbIndici, DbSchema::Indici))
+    if (!banco::ApriDatabaseCartella(cartella))
         return false;
     Transazione t;
     if (!t.ok()) return false;

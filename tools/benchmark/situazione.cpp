@@ -52,9 +52,7 @@ QString codiceProdotto(int i) { return QStringLiteral("P%1").arg(i, 4, 10, QLati
 
 bool genera(const QString& cartella, int clienti)
 {
-    if (!banco::ApriDatabase(QStringLiteral("main"), cartella + gFileDbLavoro, DbSchema::Lavoro) ||
-        !banco::ApriDatabase(gDbOperativo.alias(), cartella + gFileDbOperativo, DbSchema::Operativo) ||
-        !banco::ApriDatabase(gDbIndici.alias(), cartella + gFileDbIndici, DbSchema::Indici))
+    if (!banco::ApriDatabaseCartella(cartella))
         return false;
     Transazione t;
     if (!t.ok()) return false;
@@ -95,33 +93,12 @@ bool genera(const QString& cartella, int clienti)
         prodotto.addBindValue(QString(QChar(u'A' + i % 4)));
         prodotto.addBindValue(QString::number(1 + i % 7));
         if (!prodotto.exec()) return false;
-        double v = 10 + i % 90;
-        for (int w = 0; w < settimane; ++w) {
-            v *= 1 + passo(gen);
-            prezzi[size_t(i)][size_t(w)] = v;
-            indice.addBindValue(p);
-            indice.addBindValue(kPrimo + 7 * w);
-            indice.addBindValue(v);
-            indice.addBindValue(v);
-            if (!indice.exec()) return false;
-        }
+        if (!banco::PrezziSettimanali(gen, passo, indice, p, 10 + i % 90, kPrimo, prezzi[size_t(i)])) return false;
     }
 
-    std::uniform_int_distribution<int> sceltaProdotto(0, kProdotti - 1);
-    qint64 codice = 0;
-    for (int c = 1; c <= clienti; ++c) {
-        for (int m = 0; m < kMandatiPerCliente; ++m) {
-            const QString man = QStringLiteral("C%1M%2").arg(c, 5, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'));
-            const int p = sceltaProdotto(gen);
-            mandato.addBindValue(man);
-            mandato.addBindValue(codiceProdotto(p));
-            titolare.addBindValue(man);
-            titolare.addBindValue(c);
-            if (!mandato.exec() || !titolare.exec()) return false;
-            if (!banco::MovimentiMandato(gen, prezzi[size_t(p)], kMovimentiPerMandato, movimento, codice, man, kPrimo))
-                return false;
-        }
-    }
+    if (!banco::ClientiDiProva(gen, clienti, kMandatiPerCliente, kMovimentiPerMandato, codiceProdotto, prezzi, kPrimo, 5, 2,
+                               mandato, titolare, movimento))
+        return false;
     return bool(t.commit());
 }
 

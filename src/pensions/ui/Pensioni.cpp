@@ -61,16 +61,6 @@ constexpr int kMassimoInterventi = 4;
 // The function number the main window leaves once it has been activated.
 constexpr int kFunzionePrincipale = 70;
 
-const QString kMessaggi[9] = {QString(),
-                              QStringLiteral("CODICE CLIENTE INESISTENTE"),
-                              QStringLiteral("CLIENTE NON CODIFICATO"),
-                              QStringLiteral("GIORNO INIZIALE ERRATO"),
-                              QStringLiteral("MESE INIZIALE ERRATO"),
-                              QStringLiteral("DATA INIZIALE ERRATA"),
-                              QStringLiteral("GIORNO FINALE ERRATO"),
-                              QStringLiteral("MESE FINALE ERRATO"),
-                              QStringLiteral("DATA FINALE ERRATA")};
-
 QColor coloreRgb(qint32 rgb)
 {
     const quint32 v = quint32(rgb);
@@ -707,7 +697,7 @@ void Pensioni::verificaCampo(int n)
 void Pensioni::segnalaErrore()
 {
     const int n = gNumErrore;
-    gRisposta = int(MsgBox(kMessaggi[n], MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(n)));
+    gRisposta = int(MsgBox(MessaggioTestataClientePeriodo(n), MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(n)));
     if (n == 4 || n == 5) gNumErrore = 3;
     if (n == 7 || n == 8) gNumErrore = 6;
 }

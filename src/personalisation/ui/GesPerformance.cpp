@@ -186,8 +186,11 @@ void GesPerformance::Load()
     m_titolo[1]->setText(rend ? QStringLiteral("SCOSTAMENTO") : QStringLiteral("ALLOCATION"));
     m_scostamento->setVisible(rend);
     if (rend) {
-        m_text1[1]->setText(LeggiIni(gIniProgramma, QStringLiteral("PARAMETRI"), QStringLiteral("varmin")));
-        m_text1[2]->setText(LeggiIni(gIniProgramma, QStringLiteral("PARAMETRI"), QStringLiteral("varmax")));
+        // Blank or not a number gives 0.
+        m_varMinGenerale = float(ValoreNumerico(LeggiIni(gIniProgramma, QStringLiteral("PARAMETRI"), QStringLiteral("varmin"))));
+        m_varMaxGenerale = float(ValoreNumerico(LeggiIni(gIniProgramma, QStringLiteral("PARAMETRI"), QStringLiteral("varmax"))));
+        m_text1[1]->setText(QLocale().toString(double(m_varMinGenerale), 'g', 7));
+        m_text1[2]->setText(QLocale().toString(double(m_varMaxGenerale), 'g', 7));
     }
 }
 
@@ -195,25 +198,25 @@ void GesPerformance::rileggi()
 {
     if (!m_modello) return;
     const bool rend = obiettiviRendimento();
-    QString sql = QStringLiteral("SELECT P.PfCodice, T.Descrizione, T.Gruppo, T.Categoria");
-    for (const char* c : rend ? kCampiRendimento : kCampiPerformance) sql += QStringLiteral(", P.") + QLatin1String(c);
-    sql += QStringLiteral(" FROM dati.Performance AS P INNER JOIN dati.TabProdotti AS T ON P.PfCodice = T.Codice"
-                          " INNER JOIN dati.TabCategorie AS C ON T.Categoria = C.Codice");
+    m_queryTarget = QStringLiteral("SELECT P.PfCodice, T.Descrizione, T.Gruppo, T.Categoria");
+    for (const char* c : rend ? kCampiRendimento : kCampiPerformance) m_queryTarget += QStringLiteral(", P.") + QLatin1String(c);
+    m_queryTarget += QStringLiteral(" FROM dati.Performance AS P INNER JOIN dati.TabProdotti AS T ON P.PfCodice = T.Codice"
+                                    " INNER JOIN dati.TabCategorie AS C ON T.Categoria = C.Codice");
     // Products without units (categories of type "S") only while asked for.
-    if (!m_check1->isChecked()) sql += QStringLiteral(" WHERE IFNULL(C.Tipo, '') <> 'S'");
-    sql += QStringLiteral(" ORDER BY ") + m_ordine;
-    m_modello->leggi(sql);
+    if (!m_check1->isChecked()) m_queryTarget += QStringLiteral(" WHERE IFNULL(C.Tipo, '') <> 'S'");
+    m_modello->leggi(m_queryTarget + m_ordineTarget);
 }
 
 void GesPerformance::ordina(int colonna, bool crescente)
 {
     const QString verso = crescente ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
-    if (colonna == 0) m_ordine = QStringLiteral("P.PfCodice") + verso;
-    else if (colonna == 1) m_ordine = QStringLiteral("T.Descrizione") + verso;
-    else if (colonna == 2) m_ordine = QStringLiteral("T.Gruppo") + verso + QStringLiteral(", P.PfCodice ASC");
-    else if (colonna == 3) m_ordine = QStringLiteral("T.Categoria") + verso + QStringLiteral(", P.PfCodice ASC");
+    const QString ordine = QStringLiteral(" ORDER BY ");
+    if (colonna == 0) m_ordineTarget = ordine + QStringLiteral("P.PfCodice") + verso;
+    else if (colonna == 1) m_ordineTarget = ordine + QStringLiteral("T.Descrizione") + verso;
+    else if (colonna == 2) m_ordineTarget = ordine + QStringLiteral("T.Gruppo") + verso + QStringLiteral(", P.PfCodice ASC");
+    else if (colonna == 3) m_ordineTarget = ordine + QStringLiteral("T.Categoria") + verso + QStringLiteral(", P.PfCodice ASC");
     else if (colonna >= kPrimaObiettivo && colonna < kPrimaObiettivo + 4)
-        m_ordine = QStringLiteral("P.") + m_modello->campo(colonna) + verso + QStringLiteral(", P.PfCodice ASC");
+        m_ordineTarget = ordine + QStringLiteral("P.") + m_modello->campo(colonna) + verso + QStringLiteral(", P.PfCodice ASC");
     MostraClessidra();
     rileggi();
     TogliClessidra();

@@ -23,6 +23,8 @@ public:
 
     // Whether the backup copy of the opening is good, so that a restore may run from it.
     bool copiaValida() const { return m_righeCopia >= 0; }
+    const QString& queryTarget() const { return m_queryTarget; }
+    const QString& ordineTarget() const { return m_ordineTarget; }
 
 protected:
     void Unload() override;
@@ -47,6 +49,12 @@ private:
     QWidget* m_scostamento = nullptr;
     QLineEdit* m_text1[3] = {nullptr, nullptr, nullptr};
     QPushButton* m_cmdc[3] = {nullptr, nullptr, nullptr};
-    QString m_ordine = QStringLiteral("PfCodice");
+    // The grid's statement without its order (the category condition follows Check1), and the
+    // order: the grid reads the two joined.
+    QString m_queryTarget;
+    QString m_ordineTarget = QStringLiteral(" ORDER BY P.PfCodice");
+    // The general lower and upper variance deviations of the Rendimento mode.
+    float m_varMinGenerale = 0;
+    float m_varMaxGenerale = 0;
     qint64 m_righeCopia = -1;  // rows of the good backup copy, -1 when it failed
 };

@@ -23,6 +23,7 @@
 #include "pensions/ui/CopiaMov.h"
 #include "app/ui/Tasti.h"
 #include "clients/ClienteCorrente.h"
+#include "clients/ControlliCliente.h"
 #include "clients/Clienti.h"
 #include "clients/Layout.h"
 #include "clients/ListaClienti.h"
@@ -99,16 +100,8 @@ const QString kTitoloProprio = QStringLiteral("SIT. MANDATI");
 // Interventions shown at most before the grid scrolls.
 constexpr int kRigheInterventi = 4;
 
-const QString kMessaggiErrore[12] = {
-    QString(),
-    QStringLiteral("CODICE CLIENTE INESISTENTE"),
-    QStringLiteral("CLIENTE NON CODIFICATO"),
-    QStringLiteral("GIORNO INIZIALE ERRATO"),
-    QStringLiteral("MESE INIZIALE ERRATO"),
-    QStringLiteral("DATA INIZIALE ERRATA"),
-    QStringLiteral("GIORNO FINALE ERRATO"),
-    QStringLiteral("MESE FINALE ERRATO"),
-    QStringLiteral("DATA FINALE ERRATA"),
+// The boxes after the header's eight: the last visit's day, month and year.
+const QString kMessaggiVisita[3] = {
     QStringLiteral("GIORNO ULTIMA VISITA ERRATO"),
     QStringLiteral("MESE ULTIMA VISITA ERRATO"),
     QStringLiteral("DATA ULTIMA VISITA ERRATA"),
@@ -1067,7 +1060,8 @@ bool SitCliente::mostraErroreCampo()
 {
     const int n = gNumErrore;
     if (n < 1 || n > 11) return true;
-    gRisposta = int(MsgBox(kMessaggiErrore[n], MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(n)));
+    const QString testo = n <= 8 ? MessaggioTestataClientePeriodo(n) : kMessaggiVisita[n - 9];
+    gRisposta = int(MsgBox(testo, MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(n)));
     QLineEdit* b = m_txt[kRitornoErrore[n]];
     const bool prima = m_stato.inAggiornamento;
     m_stato.inAggiornamento = true;
@@ -1895,7 +1889,7 @@ void SitCliente::ElencoClientiGruppo(const QString& tipo)
     }
     if (gCodCliente == 0) {
         // A confirmed member that is no longer a client: told, and the situation stays as it was.
-        gRisposta = int(MsgBox(kMessaggiErrore[1], MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(1)));
+        gRisposta = int(MsgBox(MessaggioTestataClientePeriodo(1), MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(1)));
         if (prima > 0) LeggiCliente(prima);
         gCodCliente = prima;
         return;
