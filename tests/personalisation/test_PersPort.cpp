@@ -8,6 +8,7 @@
 #include "app/Principale.h"
 #include "app/Stampe.h"
 #include "app/ui/Startup.h"
+#include "clients/Clienti.h"
 #include "clients/ui/ListaCli.h"
 #include "personalisation/ui/GriglieAnalisi.h"
 #include "personalisation/ui/PersPort.h"
@@ -115,6 +116,8 @@ struct PersPortTest : PersonalizzazioneTest {
     // The screen as its openers leave it: gCodCliente the client (0 none), the period handed over.
     PersPort* apri(qint32 cliente, int da = 0, int a = 0)
     {
+        // The opener leaves its client current.
+        if (cliente > 0) LeggiNomeCliente(cliente);
         gCodCliente = cliente;
         gDataDa = da;
         gDataA = a;

@@ -320,9 +320,8 @@ void PersPort::Load()
     m_inCaricamento = true;
     m_riempimento = true;
     PulisciCampi();
-    // The start client, or the opener's, with its name.
+    // The start client becomes current; an opener's client is current already (gCliente).
     if (gClienteAvvio > 0) LeggiNomeCliente(gClienteAvvio);
-    else if (gCodCliente > 0) LeggiNomeCliente(gCodCliente);
     if (gCodCliente < 1) {
         m_senzaCliente = true;
         gPeriodo = gPeriodoDefault;
