@@ -17,6 +17,7 @@
 #include "support/CommitRifiutati.h"
 #include "support/GuastoIstruzione.h"
 #include "support/ModaleScriptata.h"
+#include "support/PercorsoGuasti.h"
 #include "support/RispostaScriptata.h"
 #include "support/SchermataDiProva.h"
 #include "support/TestoPdf.h"
@@ -440,6 +441,41 @@ TEST_F(PersPortTest, UscitaDallElencoNonPrendeNulla)
     EXPECT_EQ(fini, QList<int>{0}) << "opened without a client: closing ends the run";
 }
 
+TEST_F(PersPortTest, ITastiDellElenco)
+{
+    struct Caso {
+        Qt::Key tasto;
+        const char* fuoco;
+    };
+    // Enter takes the row into the code box; F2 goes to the name box, the row taken as well.
+    for (const Caso& c : {Caso{Qt::Key_Return, "Txt(1)"}, Caso{Qt::Key_F2, "Txt(2)"}}) {
+        SCOPED_TRACE(c.fuoco);
+        apri(0);
+        s->voce("MuP_Person")->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(s->listCli()->isVisible());
+        QTest::keyClick(s->listCli(), Qt::Key_Down);
+        QTest::keyClick(s->listCli(), Qt::Key_X);  // typed characters are left to the list
+        EXPECT_TRUE(s->listCli()->isVisible());
+        s->listCli()->setCurrentRow(1);
+        QTest::keyClick(s->listCli(), c.tasto);
+        for (int i = 0; i < 4; ++i) QApplication::processEvents();
+        EXPECT_FALSE(s->listCli()->isVisible());
+        EXPECT_EQ(s->txt(1)->text(), "11");
+        EXPECT_EQ(s->txt(2)->text(), "ROSSI LUIGI");
+        EXPECT_EQ(focoObjectName(), c.fuoco);
+        EXPECT_TRUE(grigliaVisibile());
+        EXPECT_EQ(fini, QList<int>{}) << "F2 in the list does not close the screen";
+        // Home goes back to the code box.
+        s->griglie()->griglia(0)->setFocus();
+        QTest::keyClick(s->griglie()->griglia(0), Qt::Key_Home);
+        QApplication::processEvents();
+        EXPECT_EQ(focoObjectName(), "Txt(1)");
+        s.reset();
+    }
+    EXPECT_EQ(risposte.quanti(), 0);
+}
+
 TEST_F(PersPortTest, GliSpinGiranoInTondo)
 {
     apri(0);
@@ -633,23 +669,17 @@ TEST_F(PersPortTest, UnSalvataggioFallitoLasciaGliObiettiviEDiceLErrore)
     obiettivi(10, "M1", -3, 4, 0, 50, 0, 0, 0, 0, 0, dt(2024, 6, 1));
     apriDalControllo();
     Clicca(s->check1(), 3);
-    const QStringList prima = [] {
-        QStringList r;
-        QSqlQuery q = gDbOperativo.Query("SELECT * FROM dati.PersPortafoglio ORDER BY PpCliente, PpMandato");
-        while (q.next()) r << q.value(0).toString() + q.value(1).toString() + q.value(2).toString();
-        return r;
-    }();
+    const QStringList prima = IstantaneaDatabase();
     CommitRifiutati rifiuto("PersPortafoglio", 2);
     risposte.poi(MbRisposta::Ok, "SALVATAGGIO DELLA PERSONALIZZAZIONE NON RIUSCITO");
     Clicca(s->command1(2), 3);
     EXPECT_EQ(risposte.quanti(), 1);
     EXPECT_GE(rifiuto.rifiutati(), 1);
-    QStringList dopo;
-    QSqlQuery q = gDbOperativo.Query("SELECT * FROM dati.PersPortafoglio ORDER BY PpCliente, PpMandato");
-    while (q.next()) dopo << q.value(0).toString() + q.value(1).toString() + q.value(2).toString();
-    EXPECT_EQ(dopo, prima);
-    EXPECT_EQ(memorizzati(10), 1);
+    EXPECT_EQ(IstantaneaDatabase(), prima);
     EXPECT_EQ(gDatiVariati, 0) << "nothing changed for the control";
+    // The screen stays with its edits, to be confirmed again.
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_TRUE(grigliaVisibile());
 }
 
 TEST_F(PersPortTest, ConfermaSenzaClienteTornaVuotaConLElencoRicaricato)

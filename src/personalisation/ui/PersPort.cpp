@@ -916,16 +916,18 @@ void PersPort::StampaPersonalizzazione()
 
 // ---- Buttons, save and cancel ---------------------------------------------------------------------------
 
-void PersPort::SalvaPersonalizzazione()
+bool PersPort::SalvaPersonalizzazione()
 {
     gCodCliente = codiceBox();
-    if (gCodCliente == 0) return;
+    if (gCodCliente == 0) return true;
     const EsitoDb e = ::SalvaPersonalizzazione(gCodCliente, DataOle(Oggi()));
     if (!e) {
         MsgBox(QStringLiteral("SALVATAGGIO DELLA PERSONALIZZAZIONE NON RIUSCITO, OBIETTIVI INVARIATI: ") + e.errore,
                MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
         gDatiVariati = 0;
+        return false;
     }
+    return true;
 }
 
 void PersPort::conferma()
@@ -933,7 +935,8 @@ void PersPort::conferma()
     gDatiVariati = 0;
     m_griglie->confermaModifiche();
     gDatiVariati = m_stato.impostazioneNuova ? 2 : 1;
-    SalvaPersonalizzazione();
+    // A save that failed keeps the screen and its edits, so that it can be confirmed again.
+    if (!SalvaPersonalizzazione()) return;
     if (m_senzaCliente) {
         scriviCliente(0, QString());
         CaricaElencoClienti();

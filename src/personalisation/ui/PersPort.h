@@ -86,7 +86,8 @@ private:
     void CampoSuccessivo();
     void CampoPrecedente();
     void StampaPersonalizzazione();
-    void SalvaPersonalizzazione();
+    // false (after its message) when the save failed.
+    bool SalvaPersonalizzazione();
     void CancellaPersonalizzazione();
 
     // ---- Handlers ----
