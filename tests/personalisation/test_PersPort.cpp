@@ -117,8 +117,8 @@ struct PersPortTest : PersonalizzazioneTest {
     // The screen as its openers leave it: gCodCliente the client (0 none), the period handed over.
     PersPort* apri(qint32 cliente, int da = 0, int a = 0)
     {
-        // The opener leaves its client current.
-        if (cliente > 0) LeggiNomeCliente(cliente);
+        // The opener's current client, its name left from another client.
+        gCliente.CliRagsoc = QStringLiteral("ALTRO");
         gCodCliente = cliente;
         gDataDa = da;
         gDataA = a;

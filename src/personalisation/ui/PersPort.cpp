@@ -320,8 +320,16 @@ void PersPort::Load()
     m_inCaricamento = true;
     m_riempimento = true;
     PulisciCampi();
-    // The start client becomes current; an opener's client is current already (gCliente).
-    if (gClienteAvvio > 0) LeggiNomeCliente(gClienteAvvio);
+    // The start client becomes current. The opener's client stays current; its name is read
+    // again, since the opener may have moved through its list without loading each name.
+    if (gClienteAvvio > 0) {
+        LeggiNomeCliente(gClienteAvvio);
+    } else if (gCodCliente > 0) {
+        const qint32 opener = gCodCliente;
+        LeggiNomeCliente(opener);
+        if (gCodCliente == 0) gCliente.CliRagsoc = QString();
+        gCodCliente = opener;
+    }
     if (gCodCliente < 1) {
         m_senzaCliente = true;
         gPeriodo = gPeriodoDefault;
