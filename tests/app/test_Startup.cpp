@@ -137,6 +137,8 @@ TEST_P(ModoAvvioTest, ApreLaSuaSchermataEChiudendolaFinisce)
 {
     const CasoModo c = GetParam();
     RispostaScriptata risposte;
+    // The setting of mode 4 opens without a client on a folder with no personalised client.
+    if (c.modo == 4) risposte.poi(MbRisposta::Ok, QStringLiteral("Nessun cliente con personalizzazione"));
     Startup* w = avvia(QStringLiteral("ABC|%1").arg(c.modo));
     ASSERT_FALSE(w->finito());
     EXPECT_TRUE(gApertoDbOperativo);
@@ -156,7 +158,8 @@ TEST_P(ModoAvvioTest, ApreLaSuaSchermataEChiudendolaFinisce)
     EXPECT_FALSE(gApertoDbOperativo) << "the exit routine releases the databases";
     EXPECT_FALSE(PEEngineAperto()) << "the exit routine closes the print engine";
     EXPECT_EQ(menuPrincipaliVisibili(), c.menuRiappaiono);
-    EXPECT_EQ(risposte.quanti(), 0);
+    EXPECT_EQ(risposte.quanti(), c.modo == 4 ? 1 : 0);
+    EXPECT_EQ(risposte.rimasti(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modi, ModoAvvioTest,
@@ -322,6 +325,8 @@ TEST_P(PostoTest, PostoEDimensioni)
 {
     const CasoPosto c = GetParam();
     RispostaScriptata risposte;
+    // The setting of mode 4 without a client lists the personalised clients: there are none.
+    risposte.rispondiDefault(true);
     Startup* w = avvia(QString::fromLatin1(c.riga), QSize(c.schermoL, c.schermoA));
     EXPECT_EQ(gLarghezzaSchermo, c.schermoL + 120);
     EXPECT_EQ(gAltezzaSchermo, c.schermoA + 120);
