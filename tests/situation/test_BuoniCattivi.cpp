@@ -17,8 +17,9 @@
 #include "support/TestoPdf.h"
 
 #include <QAction>
-#include <QPushButton>
+#include <QCheckBox>
 #include <QDir>
+#include <QPushButton>
 #include <QLabel>
 #include <QFile>
 
@@ -243,10 +244,9 @@ TEST_F(BuoniCattiviTest, TheGroupsMembersAreCopiedInAndPiramideIsPrinted)
         ASSERT_EQ(sc.lbTeam()->text(), "5");
         const QString pdf = dati.radice() + "bc.pdf";
         ImpostaUscitaPdf(pdf);
-        // "&7)" opens the print panel on the asset-class report; its confirm prints.
         sc.voce("Msc_PrtBuoniCattivi")->trigger();
         ASSERT_TRUE(sc.pannelloStampe()->isVisible());
-        EXPECT_EQ(sc.pannelloStampe()->genereStampa(), PannelloStampe::BuoniCattivi);
+        EXPECT_TRUE(sc.pannelloStampe()->chkPar(3)->isChecked());
         Clicca(sc.pannelloStampe()->prtSI());
         // The rows: the three members in Squadre order, each class once (the joint MJ too).
         QSqlQuery q = gDbLavoro.Query("SELECT ClaCodici, ClaClasse2, ClaClasse5, ClaClasse7, ClaSaldoTotale FROM main.BuoniCattivi");

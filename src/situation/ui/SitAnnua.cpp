@@ -27,6 +27,7 @@
 #include "platform/ui/StileGriglia.h"
 #include "situation/RendimentoAnnuo.h"
 #include "situation/Situazione.h"
+#include "situation/ui/ErroriClienteSituazione.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -342,8 +343,7 @@ bool SitAnnua::verificaCampoAnnuo(int i)
 void SitAnnua::mostraErroreAnnuo(int n, int box)
 {
     gNumErrore = n;
-    gRisposta = int(MsgBox(n == 1 ? QStringLiteral("CODICE CLIENTE INESISTENTE") : QStringLiteral("CLIENTE NON CODIFICATO"),
-                           MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(n)));
+    MostraErroreClienteSituazione(n);
     gNumErrore = 0;
     rimandaFocus(m_txt[box]);
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/RegistroSchermate.h"
 #include "platform/ui/Schermo.h"
 #include "situation/SituazioniMemorizzate.h"
+#include "situation/ui/ErroriClienteSituazione.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -326,8 +327,7 @@ bool SitCliSt::verificaCampoStorico(int i)
 void SitCliSt::mostraErroreStorico(int n, int box)
 {
     gNumErrore = n;
-    gRisposta = int(MsgBox(n == 1 ? QStringLiteral("CODICE CLIENTE INESISTENTE") : QStringLiteral("CLIENTE NON CODIFICATO"),
-                           MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(n)));
+    MostraErroreClienteSituazione(n);
     gNumErrore = 0;
     rimandaFocus(m_txt[box]);
 }

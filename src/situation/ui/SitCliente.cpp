@@ -62,6 +62,7 @@
 #include "situation/ValutazioneSituazione.h"
 #include "situation/ui/GrigliaSituazioneVista.h"
 #include "situation/ui/MemoriaSituazione.h"
+#include "situation/ui/ErroriClienteSituazione.h"
 #include "situation/ui/SitAnnua.h"
 #include "situation/ui/SitCliSt.h"
 
@@ -157,7 +158,7 @@ SitCliente::SitCliente(QWidget* parent) : Schermata(parent)
         else if (genere == PannelloStampe::Gruppo || genere == PannelloStampe::Abbinati)
             StampaPerComponenti(genere);
         else if (genere == PannelloStampe::BuoniCattivi)
-            StampaBuoniCattivi(ParametriDalPannello());
+            StampaBuoniCattivi();
     });
     aggiungiPannello(m_pannelloStampe, true);
     m_pannelloEsporta = new PannelloEsporta(this);
@@ -1297,10 +1298,11 @@ void SitCliente::visita()
     }
 }
 
-void SitCliente::RegistraFotografiaVisita()
+void SitCliente::RegistraFotografiaVisita(bool saldoProprio)
 {
     m_stato.dataVisitaVideo = dataBox(m_txt[9], m_txt[10], m_txt[11]);
     DatiFotografiaVisita d;
+    d.saldoProprio = saldoProprio;
     d.cliente = gCodCliente;
     d.dataVisita = m_stato.dataVisitaVideo;
     d.dataValutazione = m_stato.dataValutazione;
@@ -1381,25 +1383,20 @@ void SitCliente::StampaEstrattoConto()
 
 void SitCliente::StampaPerComponenti(int genere)
 {
-    QString titolo, sql;
+    QString titolo;
     int numero = 0;
+    RelazioneClienti relazione = RelazioneClienti::Gruppo;
     if (genere == PannelloStampe::Gruppo) {
         numero = int(ValoreNumerico(m_lbTeam->text().trimmed()));
         titolo = QStringLiteral("Stampa EC del Gruppo");
-        sql = QStringLiteral("SELECT Cliente FROM dati.Squadre WHERE Squadra = ?");
     } else if (genere == PannelloStampe::Abbinati) {
         numero = int(ValoreNumerico(m_lbAbbin->text().trimmed()));
         titolo = QStringLiteral("Stampa EC clienti abbinati");
-        sql = QStringLiteral("SELECT AbbCliente FROM dati.AbbVisite WHERE Abbinamento = ?");
+        relazione = RelazioneClienti::Abbinamento;
     }
     if (numero == 0) return;
     EsitoDb e;
-    QVector<qint32> membri;
-    {
-        QSqlQuery q = gDbOperativo.Query(sql, {numero}, &e);
-        while (e && q.next()) membri << q.value(0).toInt();
-        if (e) e = Database::FineLettura(q);
-    }
+    const QVector<qint32> membri = MembriClienti(relazione, numero, &e);
     if (!e) {
         MsgBox(e.errore, MbPulsanti::Ok, MbIcona::Critica, titolo);
         return;
@@ -1889,7 +1886,7 @@ void SitCliente::ElencoClientiGruppo(const QString& tipo)
     }
     if (gCodCliente == 0) {
         // A confirmed member that is no longer a client: told, and the situation stays as it was.
-        gRisposta = int(MsgBox(MessaggioTestataClientePeriodo(1), MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(1)));
+        MostraErroreClienteSituazione(1);
         if (prima > 0) LeggiCliente(prima);
         gCodCliente = prima;
         return;
@@ -1970,14 +1967,19 @@ void SitCliente::scegliCointestatario(const QString& riga)
 
 // ---- Asset-class report ------------------------------------------------------------------------
 
-ParametriBuoniCattivi SitCliente::ParametriDalPannello() const
+void SitCliente::StampaBuoniCattivi()
 {
+    // The print panel's choices.
+    const PannelloStampe* pannello = m_pannelloStampe;
     ParametriBuoniCattivi p;
-    for (int i = 1; i <= 3; ++i) p.gruppi[size_t(i)] = m_pannelloStampe->opzione(i);
-    p.totalizza = m_pannelloStampe->totalizza();
-    p.dueTotali = m_pannelloStampe->dueTotali();
-    for (int i = 0; i <= 10; ++i) p.btxt[size_t(i)] = m_pannelloStampe->testoBox(i);
-    return p;
+    for (int k = 1; k <= 3; ++k) p.gruppi[size_t(k)] = pannello->opzione(k);
+    p.totalizza = pannello->totalizza();
+    p.dueTotali = pannello->dueTotali();
+    for (int i = 0; i <= 10; ++i) p.btxt[size_t(i)] = pannello->testoBox(i);
+    StampaBuoniCattivi(p);
+    // Without amount 1 the two boxes are left unticked.
+    m_pannelloStampe->chkSiTot()->setChecked(p.totalizza);
+    m_pannelloStampe->chk2Tot()->setChecked(p.dueTotali);
 }
 
 void SitCliente::StampaBuoniCattivi(ParametriBuoniCattivi p)
@@ -1989,21 +1991,11 @@ void SitCliente::StampaBuoniCattivi(ParametriBuoniCattivi p)
     const QVector<qint32> membri = squadra != 0 ? MembriClienti(RelazioneClienti::Gruppo, squadra) : QVector<qint32>{};
     if (!PreparaMovimentiBuoniCattivi(m_stato, salvato, membri, oggi())) return;
 
-    const bool visitaRossa = m_txt[9]->palette().color(QPalette::Text) == QColor(255, 0, 0);
+    const bool visitaRossa = visitaInImpostazione();
     m_stato.dataVisitaVideo = dataBox(m_txt[9], m_txt[10], m_txt[11]);
     auto fotografia = [&](qint32 cliente, bool proprio) {
-        DatiFotografiaVisita d;
-        d.cliente = cliente;
-        d.dataVisita = m_stato.dataVisitaVideo;
-        d.dataValutazione = m_stato.dataValutazione;
-        d.totaleSituazione = m_stato.totaleSituazione;
-        d.dataUltimiIndici = m_stato.dataUltimiIndici;
-        d.dataValutazioneProposta = m_stato.dataValutazioneProposta;
-        d.chiusi = m_checkClose->isChecked();
-        d.saldoProprio = proprio;
         gCodCliente = cliente;
-        const EsitoDb e = ::RegistraFotografiaVisita(d);
-        if (!e) MsgBox(e.errore, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio());
+        RegistraFotografiaVisita(proprio);
     };
     QStringList codici;
     if (squadra != 0) {

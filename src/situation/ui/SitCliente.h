@@ -95,7 +95,9 @@ public:
     void ApriAppuntamenti();
     void ApriVisite(bool conCliente);
     void ApriRendimentoAnnuo();
-    void RegistraFotografiaVisita();
+    // The visit snapshot of gCodCliente; saldoProprio: its own closing value in place of the
+    // situation's total (a group member's snapshot).
+    void RegistraFotografiaVisita(bool saldoProprio = false);
 
     // The statement or the movement details of the computed situation, by the print panel's
     // choices; the member loop of the group (1) or the pairing (2), each member computed first.
@@ -131,9 +133,10 @@ public:
     void CalcolaSituazioneGruppo();
     QFrame* pctSquad() const { return m_pctSquad; }
 
-    // The asset-class report ("&7)") with the print panel's choices.
+    // The asset-class report ("&7)"): StampaBuoniCattivi() with the print panel's choices, or
+    // with the choices given.
+    void StampaBuoniCattivi();
     void StampaBuoniCattivi(ParametriBuoniCattivi p);
-    ParametriBuoniCattivi ParametriDalPannello() const;
 
     // Prints of the computed situation without the print panel.
     void StampaInteressiMedi();
