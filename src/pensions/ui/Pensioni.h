@@ -5,6 +5,8 @@
 // "MovPensione" (only when the client or the period changed) and the aggregation per fund into
 // MovimentiFinti (CalcoloPensioni.h); changing Netto/Lordo or "chiusi" aggregates again only.
 
+#include "pensions/DatiFondo.h"
+#include "pensions/GrigliaPensioni.h"
 #include "pensions/StatoPensioni.h"
 #include "platform/ui/Schermata.h"
 
@@ -19,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
@@ -58,6 +61,27 @@ public:
     void GestioneAnagrafica();
     void SituazioneCliente();
 
+    // The grid (PensioniGriglia.cpp): columns of the layout in use, rows from MovimentiFinti, the
+    // layout editor, the base-currency switch.
+    void ApplicaLayout();
+    void RiempiGrigliaFondi();
+    void ScegliLayout();
+    void CambiaValuta();
+    int PosizioneColonna(int codice) const;
+    const LayoutPensioni& layoutInUso() const { return m_layout; }
+    const GrigliaFondi& ultimoRiempimento() const { return m_griglia; }
+    FlexGrid* griglia() const { return m_grid1; }
+
+    // The fund data panel (PensioniFondo.cpp), on gCodMandato.
+    bool LeggiDatiFondo();
+    void LeggiImportiFondo();
+    // 0 the position cell of a mandate's row, 1 its fund cell, 99 anything else.
+    int ColonnaDoppioClic(int riga, int colonna);
+    const DatiFondoPensione& datiFondo() const { return m_fondo; }
+
+    // The prints (PensioniStampa.cpp).
+    void StampaFondiPensione();
+
 protected:
     void attivata() override;
     bool keyPreview(QKeyEvent* e) override;
@@ -92,12 +116,32 @@ private:
     void collegaComandi();
     // F3, F6, F9 and F11 while the "&Varie..." menu is shown; true when the key was used.
     bool tastoComando(int tasto);
+    void costruisciPannelloFondo();
+    void costruisciPannelloStampa();
+    void doppioClicGriglia(int riga, int colonna);
+    void apriPannelloFondo(int riga);
+    void chiudiPannelloFondo();
+    void confermaFondo();
+    void ripristinaFondo();
+    void mandatoFondo();
+    void menuStampa(bool dettaglio);
+    void confermaStampa();
 
     StatoPensioni m_s;
     std::array<QLineEdit*, 18> m_txt{};
     std::array<QString, 18> m_testoFocus;
     QWidget* m_pctBase = nullptr;
     QWidget* m_pctNoteMand = nullptr;
+    QLabel* m_lbNoteTit = nullptr;
+    QLabel* m_lbFondo[6] = {};  // site, user name, password, start date, path, frequency
+    QPlainTextEdit* m_note = nullptr;
+    QPushButton* m_cmdFondo[4] = {};  // CONFERMA, RIPRISTINA, MANDATO, USCITA
+    QLabel* m_lbStampe = nullptr;
+    QAction* m_actStampa[2] = {};     // "&Situazione Fondi", "&Dettaglio movimenti"
+    QString m_voceTipo = QStringLiteral("GLOBALE");
+    LayoutPensioni m_layout;
+    GrigliaFondi m_griglia;
+    DatiFondoPensione m_fondo;
     QWidget* m_picture1 = nullptr;
     QWidget* m_pctMemo = nullptr;
     QLineEdit* m_text1 = nullptr;
