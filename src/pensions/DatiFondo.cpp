@@ -21,8 +21,6 @@ const QString kSqlInserisci = QStringLiteral(
     "INSERT INTO dati.FondiPensione (FpImporto1, FpImporto2, FpImporto3, FpImporto4, FpImporto5, FpImporto6,"
     " FpImporto7, FpImporto8, FpMandato) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
-constexpr int kTentativi = 3;
-
 QString oBlank(const QVariant& v)
 {
     const QString t = TestoDaCampo(v);
@@ -77,7 +75,7 @@ QString TestoFrazionamento(int periodo, int tipoPeriodo)
     return t;
 }
 
-DatiFondoPensione LeggiDatiFondo(const QString& mandato)
+DatiFondoPensione LeggiDatiFondo(const QString& mandato, int tentativi)
 {
     const QString codice = mandato.trimmed();
     DatiFondoPensione d;
@@ -85,9 +83,9 @@ DatiFondoPensione LeggiDatiFondo(const QString& mandato)
     // A failed step is tried again; the third failure of one call ends it.
     int errori = 0;
     while (!leggiMandato(codice, d))
-        if (++errori >= kTentativi) return d;
+        if (++errori >= tentativi) return d;
     while (!leggiImporti(codice, d))
-        if (++errori >= kTentativi) return d;
+        if (++errori >= tentativi) return d;
     d.esito = EsitoDb();
     return d;
 }

@@ -32,9 +32,9 @@ struct DatiFondoPensione {
 // numbers are above 0.
 QString TestoFrazionamento(int periodo, int tipoPeriodo);
 
-// The fund data of the mandate (code trimmed). A failed read is tried again up to three times
-// in all; after the third the data read so far are returned with the failure.
-DatiFondoPensione LeggiDatiFondo(const QString& mandato);
+// The fund data of the mandate (code trimmed). A failed read is tried again, up to tentativi
+// failures in all; after the last the data read so far are returned with the failure.
+DatiFondoPensione LeggiDatiFondo(const QString& mandato, int tentativi = 3);
 
 // The amount as the panel's box shows it: a plain number in the regional notation.
 QString TestoImportoFondo(double importo);

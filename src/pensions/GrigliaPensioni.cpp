@@ -356,9 +356,14 @@ LayoutPensioni ApplicaLayoutPensioni(const StatoPensioni& s)
 
 int PosizioneColonnaPensioni(const QString& campi, int codice) { return PosizioneColonnaLayout(campi, codice); }
 
-QString DataInizioMandato(const QString& mandato)
+QString DataInizioMandato(const QString& mandato, EsitoDb* esito)
 {
-    const QVariant v = gDbOperativo.Valore(kSqlPrimaData, {mandato.trimmed()});
+    EsitoDb e;
+    QSqlQuery q = gDbOperativo.Query(kSqlPrimaData, {mandato.trimmed()}, &e);
+    QVariant v;
+    if (e && q.next()) v = q.value(0);
+    else if (e) e = Database::FineLettura(q);
+    if (esito) *esito = e;
     if (v.isNull() || InteroDaValore(v) <= 0) return QStringLiteral(" ");
     return DaDataOle(InteroDaValore(v)).toString(QStringLiteral("dd/MM/yy"));
 }

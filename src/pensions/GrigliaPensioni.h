@@ -59,7 +59,8 @@ LayoutPensioni LayoutPensioniDaCampi(const StatoPensioni& s, const QString& camp
 int PosizioneColonnaPensioni(const QString& campi, int codice);
 
 // The earliest movement of the mandate in Movimenti as "dd/mm/yy", one blank when none.
-QString DataInizioMandato(const QString& mandato);
+// A failed read gives the blank with the failure in esito.
+QString DataInizioMandato(const QString& mandato, EsitoDb* esito = nullptr);
 
 // The sums over every row the fill read, for the print's header (euro).
 struct TotaliSituazioneFondi {

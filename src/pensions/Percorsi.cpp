@@ -50,8 +50,14 @@ EsitoDb AggiungiPercorso(const QString& nome)
 {
     const QString t = TagliaTesto(nome.trimmed(), kLungPercorso);
     return InTransazione([&]() {
-        if (t.isEmpty() || gDbOperativo.Valore(kSqlEsiste, {t}).isValid()) return EsitoDb();
-        return gDbOperativo.Execute(kSqlInserisci, {t});
+        if (t.isEmpty()) return EsitoDb();
+        EsitoDb e;
+        QSqlQuery q = gDbOperativo.Query(kSqlEsiste, {t}, &e);
+        if (!e) return e;
+        if (q.next()) return e;  // an existing path is left as it is
+        e = Database::FineLettura(q);
+        if (e) e = gDbOperativo.Execute(kSqlInserisci, {t});
+        return e;
     });
 }
 

@@ -76,10 +76,15 @@ double base(double v) { return ImportoInValutaBase(v); }
 EsitoDb rigaPensione(const StatoPensioni& s, const QSqlQuery& q, int* righe)
 {
     const QString mandato = TestoDaCampo(q.value(0)).trimmed();
-    const DatiFondoPensione d = LeggiDatiFondo(mandato);
+    // One try: a failed read stops the print instead of printing blanks.
+    const DatiFondoPensione d = LeggiDatiFondo(mandato, 1);
+    if (!d.esito) return d.esito;
+    EsitoDb e;
+    const QString dataIni = DataInizioMandato(mandato, &e);
+    if (!e) return e;
     const int primo = s.lordo ? 5 : 9;  // the four payment and withdrawal fields of the mode
     QVariantList v{mandato,
-                   DataInizioMandato(mandato),
+                   dataIni,
                    TestoDaCampo(q.value(1)),
                    TestoDaCampo(q.value(2)),
                    TestoDaCampo(q.value(3)),
@@ -107,7 +112,7 @@ EsitoDb rigaPensione(const StatoPensioni& s, const QSqlQuery& q, int* righe)
     for (int k = 0; k < 4; ++k) v << (k < etichette.size() ? QVariant(etichette[k]) : QVariant());
     for (int k = 0; k < 4; ++k) v << (k < rendite.size() ? QVariant(rendite[k]) : QVariant());
     for (int k = 0; k < 4; ++k) v << (k < capitali.size() ? QVariant(capitali[k]) : QVariant());
-    const EsitoDb e = gDbLavoro.Execute(kSqlPensione, v);
+    e = gDbLavoro.Execute(kSqlPensione, v);
     if (e) ++*righe;
     return e;
 }

@@ -130,9 +130,9 @@ void AggPerco::codiceEntrato()
 
 bool AggPerco::codiceLasciato()
 {
-    // Moving to the browse buttons checks nothing; a locked box holds a path already shown.
-    QWidget* f = QApplication::focusWidget();
-    if (f == m_muoviti[0] || f == m_muoviti[1] || !m_cod1->isEnabled()) return true;
+    // A locked box holds a path already shown. (A press on a browse button skips the check
+    // through the base's rule for buttons pressed with the mouse.)
+    if (!m_cod1->isEnabled()) return true;
     gNumErrore = 0;
     m_pannello->setText(kTotali + QString::number(m_numeroPercorsi));
     m_muoviti[0]->hide();
@@ -197,7 +197,6 @@ void AggPerco::reimposta()
 {
     m_cod1->setText(QStringLiteral(" "));
     m_cod1->setEnabled(true);
-    saltaControllo();
     m_cod1->setFocus(Qt::OtherFocusReason);
     codiceEntrato();
 }

@@ -1,0 +1,252 @@
+// The fund data panel of the pension screen driven as the advisor drives it: a double click on
+// a fund opens it with the mandate's data, on a position the movement list; "&CONFERMA" writes
+// the notes and the amounts together (and a failed write leaves both as they were), the refresh
+// that follows aggregates again without rebuilding the working copy.
+#include "pensions/FixturePensioni.h"
+
+#include "app/Comune.h"
+#include "app/Principale.h"
+#include "clients/ControlliCliente.h"
+#include "mandates/MandatoCorrente.h"
+#include "pensions/ui/Pensioni.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Schermo.h"
+#include "support/ModaleScriptata.h"
+#include "support/RispostaScriptata.h"
+#include "support/SchermataDiProva.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+void Passi(int n)
+{
+    for (int i = 0; i < n; ++i) QApplication::processEvents();
+}
+
+struct PannelloFondoTest : ::testing::Test, ArchivioPensioni {
+    DatiDiProva dati;
+    RispostaScriptata risposte;
+    qint32 clientePrima = gCodCliente;
+    int funzionePrima = gCodFunzione, daPrima = gDataDa, aPrima = gDataA, periodoPrima = gPeriodo;
+    QString transitorioPrima = gTabTransitorio, iniPrima = gIniProgramma, comunePrima = gIniComune;
+    QDate oggiPrima = Oggi();
+    std::unique_ptr<Pensioni> p;
+
+    void SetUp() override
+    {
+        gLarghezzaSchermo = 30000;
+        gAltezzaSchermo = 20000;
+        risposte.rispondiDefault(true);
+        gIniProgramma = dati.iniProgramma();
+        gIniComune = dati.iniComune();
+        gNumErrore = 0;
+        gDatiVariati = false;
+        gSaltaControllo = false;
+        gPeriodo = 0;
+        gTabTransitorio = QStringLiteral("MovCliente");
+        ImpostaOggi(QDate(2025, 3, 1));
+        dati.ini("PARAMETRI", "NettoLordo", "L");
+        seminaPensioni();
+        esegui("INSERT INTO dati.Clienti (CliCodice, CliRagsoc, CliEta) VALUES (10, 'BIANCHI LUCA', 65)");
+        // The screen computes from the archive: F1 from before the period, F3 inside it.
+        movimentoIn(QStringLiteral("dati.Movimenti"), "F3", dt(2024, 3, 1), "VE1", 2000, 200);
+        prezzo("PF1", dt(2023, 1, 1), 10);
+        prezzo("PF2", dt(2024, 1, 1), 10);
+
+        gCodCliente = 10;
+        gDataDa = inizio;
+        gDataA = fine;
+        gCodFunzione = 0;
+        p = std::make_unique<Pensioni>();
+        p->resize(1600, 900);
+        MostraEAttiva(p.get(), 3);
+    }
+    void TearDown() override
+    {
+        p.reset();
+        gCodCliente = clientePrima;
+        gCodFunzione = funzionePrima;
+        gDataDa = daPrima;
+        gDataA = aPrima;
+        gPeriodo = periodoPrima;
+        gTabTransitorio = transitorioPrima;
+        gIniProgramma = iniPrima;
+        gIniComune = comunePrima;
+        gNumErrore = 0;
+        gDatiVariati = false;
+        ImpostaOggi(oggiPrima);
+    }
+    FlexGrid* grid() const { return p->griglia(); }
+    QWidget* pannello() const { return p->findChild<QWidget*>("pctNoteMand"); }
+    QLineEdit* box(int n) const { return p->findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(n)); }
+    QPlainTextEdit* note() const { return p->findChild<QPlainTextEdit*>("Txt(9)"); }
+    QString etichetta(const char* nome) const { return p->findChild<QLabel*>(nome)->text(); }
+    // The first grid row of the mandate (its mandate row), or the row whose fund cell holds the text.
+    int rigaDi(const QString& mandato, const QString& fondo = QString()) const
+    {
+        const int chiave = grid()->Cols() - 1, col = p->layoutInUso().colonnaProdotto;
+        for (int r = 1; r < grid()->Rows(); ++r)
+            if (grid()->TextMatrix(r, chiave) == mandato && (fondo.isEmpty() || grid()->TextMatrix(r, col).trimmed() == fondo))
+                return r;
+        return -1;
+    }
+    void doppioClic(int riga, int colonna)
+    {
+        ASSERT_GT(riga, 0);
+        QTableView* v = colonna < grid()->FixedCols() ? grid()->findChild<QTableView*>("colonneFisse")
+                                                      : static_cast<QTableView*>(grid());
+        const QPoint c = v->visualRect(v->model()->index(riga - 1, colonna)).center();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, c);
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, c);
+        Passi(2);
+    }
+    void apriFondo(const QString& mandato, const QString& fondo = QString())
+    {
+        doppioClic(rigaDi(mandato, fondo), p->layoutInUso().colonnaProdotto);
+    }
+    void clicca(int n) { Clicca(p->findChild<QPushButton*>(QStringLiteral("cmdNote(%1)").arg(n)), 3); }
+    QString cellaMandato(const QString& mandato) const
+    {
+        return grid()->TextMatrix(rigaDi(mandato), p->layoutInUso().colonnaMandato);
+    }
+    static QVariant campo(const QString& sql, const QString& m) { return gDbOperativo.Valore(sql, {m}); }
+};
+
+} // namespace
+
+TEST_F(PannelloFondoTest, LaGrigliaMostraIFondiDelCliente)
+{
+    ASSERT_TRUE(grid()->isVisible());
+    EXPECT_EQ(cellaMandato("F1"), "F1*");
+    EXPECT_EQ(cellaMandato("F3"), "F3");
+    EXPECT_EQ(rigaDi("G1"), -1) << "another client's fund";
+    EXPECT_EQ(grid()->TextMatrix(0, p->layoutInUso().colonnaProdotto), " %inv.    NOME FONDO    %saldo");
+    EXPECT_LT(grid()->ColWidth(grid()->Cols() - 1), 15) << "the key column is 1 twip wide: under a pixel";
+    EXPECT_EQ(grid()->TextMatrix(rigaDi("F1"), p->layoutInUso().colonnaDi(17)), "********");
+}
+
+TEST_F(PannelloFondoTest, SenzaRigaDeiFondiIlPrimoConfermaLaAggiunge)
+{
+    // A row only the working copy holds: a rebuild of the copy would drop it.
+    esegui("INSERT INTO main.MovPensione (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovQuote)"
+           " VALUES (9999999, 'MARCA', ?, 'VE1', 1, 1)",
+           {inizio});
+    apriFondo("F3");
+    ASSERT_TRUE(pannello()->isVisible());
+    EXPECT_FALSE(p->findChild<QWidget*>("pctBase")->isEnabled());
+    EXPECT_EQ(etichetta("lbNoteTit"), "Fondo  F3               PF2-PREVIDENZA");
+    for (int n = 10; n <= 17; ++n) EXPECT_EQ(box(n)->text(), " ") << n;
+    EXPECT_EQ(etichetta("lbFrazionamento"), "");
+    EXPECT_EQ(etichetta("lbPassWord"), "");
+    EXPECT_EQ(etichetta("lbDataInizio"), "01/03/24");
+
+    note()->setFocus();
+    note()->selectAll();
+    QTest::keyClicks(note(), "rivedere");
+    Scrivi(box(10), "12,5");
+    Scrivi(box(14), "ABC");
+    Scrivi(box(15), "-3");
+    Scrivi(box(11), "");
+    clicca(0);
+    EXPECT_FALSE(pannello()->isVisible());
+    EXPECT_TRUE(p->findChild<QWidget*>("pctBase")->isEnabled());
+    EXPECT_EQ(campo("SELECT ManNote FROM dati.Mandati WHERE ManMandato = ?", "F3").toString(), "RIVEDERE");
+    EXPECT_EQ(gDbOperativo.Valore("SELECT FpImporto1 || '|' || FpImporto2 || '|' || FpImporto5 || '|' || FpImporto6"
+                                  " FROM dati.FondiPensione WHERE FpMandato = 'F3'")
+                  .toString(),
+              "12.5|0.0|0.0|-3.0");
+    // Refilled by the aggregation alone: the notes show, the working copy is the same.
+    EXPECT_EQ(cellaMandato("F3"), "F3*");
+    EXPECT_EQ(gDbLavoro.Valore("SELECT COUNT(*) FROM main.MovPensione WHERE MovMandato = 'MARCA'").toInt(), 1);
+    EXPECT_EQ(risposte.quanti(), 0);
+}
+
+TEST_F(PannelloFondoTest, FrazionamentoPasswordEFrazioniNelTitolo)
+{
+    apriFondo("F1");
+    ASSERT_TRUE(pannello()->isVisible());
+    EXPECT_EQ(etichetta("lbFrazionamento"), "3 MESI");
+    EXPECT_EQ(etichetta("lbPassWord"), "********");
+    EXPECT_EQ(etichetta("lbSito"), "www.fondo.it");
+    EXPECT_EQ(etichetta("lbUserName"), "LUCA");
+    EXPECT_EQ(etichetta("lbPercorso"), "PRUDENTE");
+    EXPECT_EQ(etichetta("lbDataInizio"), "01/06/23");
+    EXPECT_EQ(note()->toPlainText(), "VEDERE CONTRATTO");
+    EXPECT_EQ(box(10)->text(), "300");
+    EXPECT_EQ(box(14)->text(), "50000");
+    EXPECT_EQ(box(12)->text(), "150");
+    EXPECT_EQ(box(11)->text(), "0");
+    clicca(3);
+    EXPECT_FALSE(pannello()->isVisible());
+
+    // The fraction row of F1 opens F1's panel, named by its fraction.
+    apriFondo("F1", "1/2");
+    ASSERT_TRUE(pannello()->isVisible());
+    EXPECT_EQ(etichetta("lbNoteTit"), "Fondo  F1               1/2");
+    clicca(3);
+    // Right after a mandate with a frequency, one without shows none.
+    apriFondo("F3");
+    EXPECT_EQ(etichetta("lbFrazionamento"), "");
+    EXPECT_EQ(etichetta("lbPassWord"), "");
+    EXPECT_EQ(note()->toPlainText(), " ");
+}
+
+TEST_F(PannelloFondoTest, RipristinaELeNoteTolteLevanoLAsterisco)
+{
+    apriFondo("F1");
+    Scrivi(box(10), "1");
+    note()->setPlainText("ALTRO");
+    clicca(1);
+    EXPECT_TRUE(pannello()->isVisible());
+    EXPECT_EQ(box(10)->text(), "300");
+    EXPECT_EQ(note()->toPlainText(), "VEDERE CONTRATTO");
+    note()->clear();
+    clicca(0);
+    EXPECT_EQ(cellaMandato("F1"), "F1");
+    EXPECT_EQ(campo("SELECT FpImporto1 FROM dati.FondiPensione WHERE FpMandato = ?", "F1").toDouble(), 300);
+}
+
+TEST_F(PannelloFondoTest, UnGuastoNellaScritturaDeiFondiLasciaTuttoComEra)
+{
+    esegui("CREATE TRIGGER dati.guastoFondi BEFORE INSERT ON FondiPensione BEGIN SELECT RAISE(ABORT, 'disco pieno'); END");
+    apriFondo("F3");
+    note()->setPlainText("DA NON SALVARE");
+    Scrivi(box(10), "7");
+    clicca(0);
+    EXPECT_EQ(risposte.quanti(), 1);
+    EXPECT_TRUE(risposte.ultimo().testo.contains("disco pieno"));
+    EXPECT_TRUE(pannello()->isVisible()) << "the panel stays open with what was typed";
+    EXPECT_EQ(box(10)->text(), "7");
+    EXPECT_TRUE(campo("SELECT ManNote FROM dati.Mandati WHERE ManMandato = ?", "F3").isNull());
+    EXPECT_FALSE(gDbOperativo.Valore("SELECT 1 FROM dati.FondiPensione WHERE FpMandato = 'F3'").isValid());
+    EXPECT_FALSE(gDatiVariati);
+    EXPECT_EQ(cellaMandato("F3"), "F3");
+}
+
+TEST_F(PannelloFondoTest, LaPosizioneApreIMovimentiELaPrimaRigaNulla)
+{
+    ModaleScriptata modali;
+    QString mandato;
+    modali.poi([&](QDialog*) {
+        mandato = gCodMandato;
+        return 0;
+    });
+    doppioClic(rigaDi("F1"), p->layoutInUso().colonnaMandato);
+    EXPECT_EQ(modali.mostrate(), QStringList{"EleMovCl"});
+    EXPECT_EQ(mandato, "F1");
+    EXPECT_FALSE(pannello()->isVisible());
+    // The first data row (a category row) and another column do nothing.
+    doppioClic(1, p->layoutInUso().colonnaProdotto);
+    doppioClic(rigaDi("F3"), p->layoutInUso().colonnaDi(9));
+    EXPECT_FALSE(pannello()->isVisible());
+    EXPECT_EQ(modali.mostrate().size(), 1);
+}
