@@ -1,11 +1,15 @@
-// The fund data panel of the pension screen driven as the advisor drives it: a double click on
-// a fund opens it with the mandate's data, on a position the movement list; "&CONFERMA" writes
-// the notes and the amounts together (and a failed write leaves both as they were), the refresh
-// that follows aggregates again without rebuilding the working copy.
+// The pension screen's grid, fund data panel and prints driven as the advisor drives them: a
+// double click on a fund opens the panel with the mandate's data, on a position the movement
+// list; "&CONFERMA" writes the notes and the amounts together (and a failed write leaves both as
+// they were), the refresh that follows aggregates again without rebuilding the working copy;
+// the print entries, the layout editor and the base-currency switch.
 #include "pensions/FixturePensioni.h"
 
 #include "app/Comune.h"
 #include "app/Principale.h"
+#include "app/Stampe.h"
+#include "clients/Layout.h"
+#include "platform/ui/MotoreStampa.h"
 #include "clients/ControlliCliente.h"
 #include "mandates/MandatoCorrente.h"
 #include "pensions/ui/Pensioni.h"
@@ -16,6 +20,10 @@
 #include "support/SchermataDiProva.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,6 +47,7 @@ struct PannelloFondoTest : ::testing::Test, ArchivioPensioni {
     int funzionePrima = gCodFunzione, daPrima = gDataDa, aPrima = gDataA, periodoPrima = gPeriodo;
     QString transitorioPrima = gTabTransitorio, iniPrima = gIniProgramma, comunePrima = gIniComune;
     QDate oggiPrima = Oggi();
+    QString valutaPrima = gValutaBase, dirPrima = gDirReport, dirOperatorePrima = gDirReportOperatore;
     std::unique_ptr<Pensioni> p;
 
     void SetUp() override
@@ -83,8 +92,12 @@ struct PannelloFondoTest : ::testing::Test, ArchivioPensioni {
         gIniComune = comunePrima;
         gNumErrore = 0;
         gDatiVariati = false;
+        gValutaBase = valutaPrima;
+        gDirReport = dirPrima;
+        gDirReportOperatore = dirOperatorePrima;
         ImpostaOggi(oggiPrima);
     }
+    QAction* voce(const char* nome) const { return p->findChild<QAction*>(nome); }
     FlexGrid* grid() const { return p->griglia(); }
     QWidget* pannello() const { return p->findChild<QWidget*>("pctNoteMand"); }
     QLineEdit* box(int n) const { return p->findChild<QLineEdit*>(QStringLiteral("Txt(%1)").arg(n)); }
@@ -249,4 +262,87 @@ TEST_F(PannelloFondoTest, LaPosizioneApreIMovimentiELaPrimaRigaNulla)
     doppioClic(rigaDi("F3"), p->layoutInUso().colonnaDi(9));
     EXPECT_FALSE(pannello()->isVisible());
     EXPECT_EQ(modali.mostrate().size(), 1);
+}
+
+TEST_F(PannelloFondoTest, LeStampeDaiMenu)
+{
+    gDirReport = dati.radice() + "report/";
+    gDirReportOperatore = gDirReport + dati.operatore() + "/";
+    QDir().mkpath(gDirReportOperatore);
+    for (const char* f : {"Pensioni.rpt", "SitxCliD.rpt"}) {
+        QFile sorgente(QStringLiteral(TARSENDO_SOURCE_DIR "/reports/") + f);
+        ASSERT_TRUE(sorgente.open(QIODevice::ReadOnly));
+        dati.scrivi(QStringLiteral("report/") + f, sorgente.readAll());
+    }
+    CaricaTabellaModuli();
+    ASSERT_TRUE(voce("mnuSituazioneFondi")->isEnabled());
+    ASSERT_TRUE(voce("mnuDettaglioMovimenti")->isEnabled());
+    const QString pdf = dati.radice() + "pensioni.pdf";
+    ImpostaUscitaPdf(pdf);
+    PEOpenEngine();
+    voce("mnuSituazioneFondi")->trigger();
+    Passi(2);
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(gDbLavoro.Valore("SELECT group_concat(Mandato, '|') FROM (SELECT Mandato FROM PrtPensioni ORDER BY rowid)").toString(),
+              "F1|F3");
+    EXPECT_EQ(gDbLavoro.Valore("SELECT TCampo1 || '|' || TCampo2 FROM PrtTesta").toString(), "10|BIANCHI LUCA");
+
+    // The movement detail asks for the kind first: no fund has a withdrawal.
+    voce("mnuDettaglioMovimenti")->trigger();
+    Passi(2);
+    QWidget* pannelloStampa = p->findChild<QWidget*>("Picture1");
+    ASSERT_TRUE(pannelloStampa->isVisible());
+    EXPECT_EQ(p->findChild<QLabel*>("lbStampe")->text(), "Dettaglio dei movimenti");
+    EXPECT_FALSE(p->findChild<QWidget*>("pctBase")->isEnabled());
+    auto* tipo = p->findChild<QComboBox*>("Combo2");
+    tipo->setFocus();
+    tipo->setCurrentIndex(tipo->findText("PRELIEVI"));
+    risposte.poi(MbRisposta::Ok, "NESSUN MOVIMENTO PER I DATI IMPOSTATI");
+    Clicca(p.get(), "PrtSI", 3);
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_FALSE(pannelloStampa->isVisible());
+    EXPECT_TRUE(p->findChild<QWidget*>("pctBase")->isEnabled());
+
+    voce("mnuDettaglioMovimenti")->trigger();
+    Passi(2);
+    tipo->setFocus();
+    tipo->setCurrentIndex(tipo->findText("GLOBALE"));
+    Clicca(p.get(), "PrtSI", 3);
+    ImpostaUscitaPdf(QString());
+    PECloseEngine();
+    EXPECT_EQ(gDbLavoro.Valore("SELECT group_concat(CCampo2, '|') FROM (SELECT CCampo2 FROM PrtCorpo ORDER BY rowid)").toString(),
+              "F1|F3")
+        << "the working copy: F1's opening row (its payment lies before the period) and F3's payment";
+}
+
+TEST_F(PannelloFondoTest, LireEuroConF7ELayoutDallEditor)
+{
+    const int colSaldo = p->layoutInUso().colonnaDi(9);
+    const QString euro = grid()->TextMatrix(rigaDi("F3"), colSaldo);
+    ModaleScriptata modali;
+    modali.poi([](QDialog*) { return 0; });
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_F7);
+    Passi(2);
+    EXPECT_EQ(modali.mostrate(), QStringList{"EspMonB"});
+    EXPECT_EQ(gValutaBase, gCodLire);
+    EXPECT_EQ(grid()->TextMatrix(rigaDi("F3"), colSaldo).trimmed(), FormattaNumero(1900 * gCambioLire, "#,###,###,##0"));
+    EXPECT_NE(grid()->TextMatrix(rigaDi("F3"), colSaldo), euro);
+
+    // The layout editor confirms a shorter layout: the grid takes it at once.
+    modali.poi([](QDialog*) {
+        EXPECT_EQ(gChiaveElenco, "Pensioni");
+        EXPECT_TRUE(SalvaLayout("Pensioni", "CORTO", "0201", 1).ok);
+        ScriviLayoutConfermato("Pensioni", "CORTO");
+        gNomeLayout = QStringLiteral("CORTO");
+        gLayoutCambiato = true;
+        return 0;
+    });
+    p->ScegliLayout();
+    EXPECT_EQ(modali.mostrate().last(), "GesColon");
+    EXPECT_EQ(grid()->Cols(), 3);
+    EXPECT_EQ(grid()->FixedCols(), 1);
+    EXPECT_EQ(grid()->TextMatrix(0, 0), " %inv.    NOME FONDO    %saldo");
+    EXPECT_EQ(grid()->TextMatrix(rigaDi("F1"), 1), "F1*");
+    EXPECT_TRUE(grid()->isVisible());
 }
