@@ -8,9 +8,10 @@
 
 namespace {
 
+// Of the password only whether one is stored: its value never leaves the engine.
 const QString kSqlMandato = QStringLiteral(
-    "SELECT ManPercorso, ManSito, ManUId, ManPassWd, ManPeriodo, ManTipoPeriodo, ManNote FROM dati.Mandati"
-    " WHERE ManMandato = ?");
+    "SELECT ManPercorso, ManSito, ManUId, COALESCE(TRIM(ManPassWd), '') <> '', ManPeriodo, ManTipoPeriodo, ManNote"
+    " FROM dati.Mandati WHERE ManMandato = ?");
 const QString kSqlImporti = QStringLiteral(
     "SELECT FpImporto1, FpImporto2, FpImporto3, FpImporto4, FpImporto5, FpImporto6, FpImporto7, FpImporto8"
     " FROM dati.FondiPensione WHERE FpMandato = ?");
@@ -40,8 +41,8 @@ bool leggiMandato(const QString& codice, DatiFondoPensione& d)
     d.percorso = oBlank(q.value(0));
     d.sito = oBlank(q.value(1));
     d.userId = oBlank(q.value(2));
-    // Whether one is stored, plain or sealed alike: the value itself is never kept.
-    d.password = !TestoDaCampo(q.value(3)).trimmed().isEmpty();
+    // Whether one is stored, plain or sealed alike.
+    d.password = InteroDaValore(q.value(3)) != 0;
     d.frazionamento = TestoFrazionamento(InteroDaValore(q.value(4)), InteroDaValore(q.value(5)));
     d.note = oBlank(q.value(6));
     return true;

@@ -232,3 +232,18 @@ TEST_F(GrigliaPensioniTest, DataInizioMandatoDalPrimoMovimento)
     EXPECT_EQ(DataInizioMandato("F4"), " ");
     EXPECT_EQ(DataInizioMandato("F1' OR '1'='1"), " ") << "the code is a bound value";
 }
+
+TEST_F(GrigliaPensioniTest, LaPasswordSoloComeMaschera)
+{
+    struct Caso {
+        QVariant valore;
+        const char* cella;
+    } casi[] = {{QVariant(), ""}, {"   ", ""}, {"in chiaro", "********"}, {"sb1:AAAA", "********"}};
+    for (const Caso& c : casi) {
+        esegui("UPDATE dati.Mandati SET ManPassWd = ? WHERE ManMandato = 'F3'", {c.valore});
+        const DatiFondoPensione d = LeggiDatiFondo("F3");
+        EXPECT_EQ(d.password, QString(c.cella).size() > 0) << c.valore.toString().toStdString();
+        const LayoutPensioni l = predefinito();
+        EXPECT_EQ(cella(l, RiempiGrigliaFondi(s, l, 0), "F3", 17), c.cella) << c.valore.toString().toStdString();
+    }
+}
