@@ -13,6 +13,7 @@
 #include "clients/ControlliCliente.h"
 #include "mandates/MandatoCorrente.h"
 #include "pensions/ui/Pensioni.h"
+#include "situation/ui/SitCliSt.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Schermo.h"
 #include "support/ModaleScriptata.h"
@@ -345,4 +346,89 @@ TEST_F(PannelloFondoTest, LireEuroConF7ELayoutDallEditor)
     EXPECT_EQ(grid()->TextMatrix(0, 0), " %inv.    NOME FONDO    %saldo");
     EXPECT_EQ(grid()->TextMatrix(rigaDi("F1"), 1), "F1*");
     EXPECT_TRUE(grid()->isVisible());
+}
+
+namespace {
+
+// The stored pension situations: the files of the work folder.
+struct MemoriaPensioniTest : PannelloFondoTest {
+    QString lavoroPrima = gDirLavoro;
+
+    void SetUp() override
+    {
+        PannelloFondoTest::SetUp();
+        QDir().mkpath(dati.dirLavoro());
+        gDirLavoro = dati.dirLavoro();
+    }
+    void TearDown() override
+    {
+        gDirLavoro = lavoroPrima;
+        PannelloFondoTest::TearDown();
+    }
+    QStringList files() const { return QDir(dati.dirLavoro()).entryList(QDir::Files, QDir::Name); }
+    void memorizza(const QString& nome)
+    {
+        voce("mnuMemorizza")->trigger();
+        Passi(2);
+        QWidget* memo = p->findChild<QWidget*>("pctMemo");
+        ASSERT_TRUE(memo->isVisible());
+        auto* text1 = memo->findChild<QLineEdit*>("Text1");
+        EXPECT_EQ(text1->text(), " ");
+        if (!nome.isEmpty()) Scrivi(text1, nome);
+        Clicca(memo->findChild<QPushButton*>("cmdMemo(0)"), 3);
+    }
+};
+
+} // namespace
+
+TEST_F(MemoriaPensioniTest, IlFileDellaGrigliaComeIlTestoAtteso)
+{
+    memorizza(QString());
+    ASSERT_EQ(files(), QStringList{"SfP000010241231.csv"}) << "a blank name ends with the end date";
+    EXPECT_FALSE(p->findChild<QWidget*>("pctMemo")->isVisible());
+    QFile f(dati.dirLavoro() + "SfP000010241231.csv");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString testo = QString::fromUtf8(f.readAll());
+    QFile g(QStringLiteral(TARSENDO_SOURCE_DIR "/tests/pensions/golden/SfP.txt"));
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(testo.toStdString(), QString::fromUtf8(g.readAll()).toStdString());
+    const QStringList righe = testo.split("\r\n");
+    EXPECT_TRUE(righe[0].startsWith("SITUAZIONE FONDI PENSIONE  (da altra funzione)"));
+    // 24 columns and the mandate key: 25 widths, the last the key's (1 twip, under a pixel).
+    const QStringList geometria = righe[2].split(';');
+    EXPECT_EQ(geometria[0], "25");
+    EXPECT_EQ(geometria.size(), 2 + 25 + 1);
+    EXPECT_EQ(geometria[26].toInt(), grid()->ColWidth(24));
+    EXPECT_LT(geometria[26].toInt(), 15);
+    EXPECT_FALSE(testo.contains("sb1:")) << "the password never reaches the file";
+    EXPECT_EQ(risposte.quanti(), 0);
+
+    // The same name again replaces the file.
+    memorizza("AB");
+    memorizza("AB");
+    EXPECT_EQ(files(), (QStringList{"SfP000010241231.csv", "SfP000010241231AB.csv"}));
+}
+
+TEST_F(MemoriaPensioniTest, UnNomeConLaBarraERifiutatoERichiamaApreIlVisore)
+{
+    risposte.poi(MbRisposta::Ok, "NOME NON VALIDO");
+    memorizza("../X");
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_TRUE(p->findChild<QWidget*>("pctMemo")->isVisible()) << "another name can be typed";
+    Clicca(p->findChild<QWidget*>("pctMemo")->findChild<QPushButton*>("cmdMemo(1)"), 2);
+    EXPECT_FALSE(p->findChild<QWidget*>("pctMemo")->isVisible());
+
+    ModaleScriptata modali;
+    QString prefisso;
+    modali.poi([&](QDialog* d) {
+        prefisso = d->property("prefisso").toString();
+        if (auto* v = qobject_cast<SitCliSt*>(d)) prefisso = v->prefissoFile();
+        return 0;
+    });
+    voce("mnuRichiama")->trigger();
+    Passi(2);
+    EXPECT_EQ(modali.mostrate(), QStringList{"SitCliSt"});
+    EXPECT_EQ(prefisso, "SfP");
+    EXPECT_EQ(gCodCliente, 10);
 }

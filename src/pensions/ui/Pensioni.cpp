@@ -31,6 +31,7 @@
 #include "platform/ui/RegistroSchermate.h"
 #include "platform/ui/Schermo.h"
 #include "situation/Situazione.h"
+#include "situation/ui/MemoriaSituazione.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -201,15 +202,9 @@ void Pensioni::costruisciControlli()
     costruisciPannelloStampa();
 
     // The file-name panel of the stored situations.
-    m_pctMemo = new QWidget(this);
-    m_pctMemo->setObjectName(QStringLiteral("pctMemo"));
-    auto* memo = new QHBoxLayout(m_pctMemo);
-    memo->addWidget(new QLabel(QStringLiteral("Nome del file"), m_pctMemo));
-    m_text1 = new QLineEdit(m_pctMemo);
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setMaxLength(7);
-    InstallaFiltro(m_text1, FiltraTastoMaiuscolo);
-    memo->addWidget(m_text1);
+    m_pctMemo = new PannelloMemoSituazione(this);
+    m_text1 = m_pctMemo->text1();
+    connect(m_pctMemo, &PannelloMemoSituazione::confermato, this, &Pensioni::MemorizzaSituazioneFondi);
 
     for (int n = 1; n <= 17; ++n) {
         QLineEdit* b = m_txt[size_t(n)];
@@ -250,8 +245,12 @@ void Pensioni::costruisciMenu(QMenuBar* barra)
     m_mnuScheda = nuovo(QStringLiteral("S&cheda"), QStringLiteral("mnuScheda"));
     m_mnuFoglio = nuovo(QStringLiteral("&Foglio"), QStringLiteral("mnuFoglio"));
     m_mnuStorico = nuovo(QStringLiteral("S&torico..."), QStringLiteral("mnuStorico"));
-    m_mnuStorico->addAction(QStringLiteral("&Memorizza"))->setObjectName(QStringLiteral("mnuMemorizza"));
-    m_mnuStorico->addAction(QStringLiteral("&Richiama"))->setObjectName(QStringLiteral("mnuRichiama"));
+    QAction* memorizza = m_mnuStorico->addAction(QStringLiteral("&Memorizza"));
+    memorizza->setObjectName(QStringLiteral("mnuMemorizza"));
+    connect(memorizza, &QAction::triggered, this, [this] { apriMemoria(); });
+    QAction* richiama = m_mnuStorico->addAction(QStringLiteral("&Richiama"));
+    richiama->setObjectName(QStringLiteral("mnuRichiama"));
+    connect(richiama, &QAction::triggered, this, [this] { richiamaSituazioni(); });
     m_mnuStampe = nuovo(QStringLiteral("&Stampe..."), QStringLiteral("mnuStampe"));
     m_actStampa[0] = m_mnuStampe->addAction(QStringLiteral("&Situazione Fondi"));
     m_actStampa[0]->setObjectName(QStringLiteral("mnuSituazioneFondi"));

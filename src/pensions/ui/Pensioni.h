@@ -27,6 +27,7 @@ class QRadioButton;
 class QTableWidget;
 class QWidget;
 class FlexGrid;
+class PannelloMemoSituazione;
 
 class Pensioni : public Schermata {
     Q_OBJECT
@@ -82,6 +83,9 @@ public:
     // The prints (PensioniStampa.cpp).
     void StampaFondiPensione();
 
+    // The stored situations (PensioniMemoria.cpp): the grid as an "SfP" file under the name typed.
+    void MemorizzaSituazioneFondi(const QString& nome);
+
 protected:
     void attivata() override;
     bool keyPreview(QKeyEvent* e) override;
@@ -126,6 +130,8 @@ private:
     void mandatoFondo();
     void menuStampa(bool dettaglio);
     void confermaStampa();
+    void apriMemoria();
+    void richiamaSituazioni();
 
     StatoPensioni m_s;
     std::array<QLineEdit*, 18> m_txt{};
@@ -143,7 +149,7 @@ private:
     GrigliaFondi m_griglia;
     DatiFondoPensione m_fondo;
     QWidget* m_picture1 = nullptr;
-    QWidget* m_pctMemo = nullptr;
+    PannelloMemoSituazione* m_pctMemo = nullptr;
     QLineEdit* m_text1 = nullptr;
     QRadioButton* m_option1[2] = {};
     QComboBox* m_combo2 = nullptr;
