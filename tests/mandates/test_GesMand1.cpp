@@ -488,12 +488,22 @@ TEST_F(GesMand1Test, ATwoHolderMandateOffersOnlyTheDetachment)
     EXPECT_EQ(valore("SELECT count(*) FROM dati.Mandati WHERE ManMandato = 'MJ'").toInt(), 1);
 }
 
-TEST_F(GesMand1Test, ExitWritesNothingAndThePathButtonIsNotAvailable)
+TEST_F(GesMand1Test, ExitWritesNothingAndThePathButtonReadsTheListAgain)
 {
     apri("M2");
     Clicca(s->option1(2), 2);
-    risposte.poi(MbRisposta::Ok, "FUNZIONE NON ANCORA DISPONIBILE");
+    ASSERT_TRUE(s->cmbPercor()->isVisible());
+    s->cmbPercor()->setCurrentIndex(s->cmbPercor()->findText("DINAMICO"));
+    ModaleScriptata modali;
+    modali.poi([](QDialog*) {
+        // The path screen adds a path while it is open.
+        EXPECT_TRUE(gDbOperativo.Execute("INSERT INTO dati.Percorsi (Codice) VALUES ('AGGIUNTO')").ok);
+        return 0;
+    });
     Clicca(s.get(), "cmdPercorso", 2);
+    EXPECT_EQ(modali.mostrate(), QStringList{"AggPerco"});
+    EXPECT_GE(s->cmbPercor()->findText("AGGIUNTO"), 0) << "the list is read again";
+    EXPECT_EQ(s->cmbPercor()->currentText(), "DINAMICO") << "the choice is kept";
     const QStringList mandati = righe("Mandati");
     scrivi(4, "CAMBIATO");
     Clicca(s->cmdI(1), 2);

@@ -23,6 +23,7 @@
 #include "market/ui/GesProd.h"
 #include "platform/DataOle.h"
 #include "platform/Messaggi.h"
+#include "app/ui/NonDisponibile.h"
 #include "platform/ui/Modale.h"
 #include "platform/ui/MuoviPannello.h"
 #include "platform/ui/RegistroSchermate.h"
@@ -1116,8 +1117,17 @@ bool GesMand1::conferma()
 
 void GesMand1::percorso()
 {
-    MsgBox(QStringLiteral("PERCORSI: FUNZIONE NON ANCORA DISPONIBILE"), MbPulsanti::Ok, MbIcona::Nessuna,
-           TitoloMessaggio());
+    {
+        std::unique_ptr<QDialog> s = SchermataDisponibile(QStringLiteral("AggPerco"));
+        if (!s) return;
+        // The path screen tells by gNumErrore whether its list could be opened.
+        if (gNumErrore == 0) MostraModale(s.get());
+    }
+    // The list may have changed: read it again, keeping the path chosen.
+    const QString scelto = m_cmbPercor->currentText();
+    caricaPercorsi();
+    const int i = m_cmbPercor->findText(scelto);
+    if (i >= 0) m_cmbPercor->setCurrentIndex(i);
 }
 
 void GesMand1::tipiPrelievo()

@@ -31,6 +31,7 @@
 #include "platform/ui/RegistroSchermate.h"
 #include "platform/ui/Schermo.h"
 #include "situation/Situazione.h"
+#include "situation/ui/MemoriaSituazione.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -187,64 +188,17 @@ void Pensioni::costruisciControlli()
     m_grid1->installEventFilter(this);
     base->addWidget(m_grid1, 1);
 
-    // The fund data panel: the notes and the eight annuity and capital amounts.
-    m_pctNoteMand = new QWidget(this);
-    m_pctNoteMand->setObjectName(QStringLiteral("pctNoteMand"));
-    auto* note = new QGridLayout(m_pctNoteMand);
-    note->addWidget(new QLabel(QStringLiteral("Dati base del Fondo Pensione"), m_pctNoteMand), 0, 0, 1, 4);
-    m_txt[9] = nuovoBox(m_pctNoteMand, 9, 32767, 0);
-    note->addWidget(m_txt[9], 1, 0, 1, 4);
-    const QString colonne[4] = {QStringLiteral("TOTALE"), QStringLiteral("1/3"), QStringLiteral("1/2"),
-                                QStringLiteral("2/3")};
-    for (int c = 0; c < 4; ++c) note->addWidget(new QLabel(colonne[c], m_pctNoteMand), 2, 1 + c);
-    note->addWidget(new QLabel(QStringLiteral("RENDITA :"), m_pctNoteMand), 3, 0);
-    note->addWidget(new QLabel(QStringLiteral("CAPITALE:"), m_pctNoteMand), 4, 0);
-    for (int i = 10; i <= 17; ++i) {
-        m_txt[size_t(i)] = nuovoBox(m_pctNoteMand, i, 12, 1200);
-        m_txt[size_t(i)]->setAlignment(Qt::AlignRight);
-        note->addWidget(m_txt[size_t(i)], 3 + (i - 10) / 4, 1 + (i - 10) % 4);
-    }
-
-    // The print panel.
-    m_picture1 = new QWidget(this);
-    m_picture1->setObjectName(QStringLiteral("Picture1"));
-    auto* stampa = new QHBoxLayout(m_picture1);
-    stampa->addWidget(new QLabel(QStringLiteral("Stampa Fondi Pensione"), m_picture1));
-    m_option1[0] = new QRadioButton(QStringLiteral("EC"), m_picture1);
-    m_option1[1] = new QRadioButton(QStringLiteral("Mov."), m_picture1);
-    for (int i = 0; i < 2; ++i) {
-        Schermata::nomina(m_option1[i], QStringLiteral("Option1"), i);
-        stampa->addWidget(m_option1[i]);
-        connect(m_option1[i], &QRadioButton::clicked, this,
-                [this] { m_combo2->setVisible(!m_option1[0]->isChecked()); });
-    }
-    m_combo2 = new QComboBox(m_picture1);
-    m_combo2->setObjectName(QStringLiteral("Combo2"));
-    stampa->addWidget(m_combo2);
-    m_prtSI = new QPushButton(QStringLiteral("&STAMPA"), m_picture1);
-    m_prtSI->setObjectName(QStringLiteral("PrtSI"));
-    m_prtNO = new QPushButton(QStringLiteral("&ANNULLA"), m_picture1);
-    m_prtNO->setObjectName(QStringLiteral("PrtNO"));
-    stampa->addWidget(m_prtSI);
-    stampa->addWidget(m_prtNO);
-    connect(m_prtNO, &QPushButton::clicked, this, [this] {
-        m_pctBase->setEnabled(true);
-        m_picture1->hide();
-    });
+    costruisciPannelloFondo();
+    costruisciPannelloStampa();
 
     // The file-name panel of the stored situations.
-    m_pctMemo = new QWidget(this);
-    m_pctMemo->setObjectName(QStringLiteral("pctMemo"));
-    auto* memo = new QHBoxLayout(m_pctMemo);
-    memo->addWidget(new QLabel(QStringLiteral("Nome del file"), m_pctMemo));
-    m_text1 = new QLineEdit(m_pctMemo);
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setMaxLength(7);
-    InstallaFiltro(m_text1, FiltraTastoMaiuscolo);
-    memo->addWidget(m_text1);
+    m_pctMemo = new PannelloMemoSituazione(this);
+    m_text1 = m_pctMemo->text1();
+    connect(m_pctMemo, &PannelloMemoSituazione::confermato, this, &Pensioni::MemorizzaSituazioneFondi);
 
     for (int n = 1; n <= 17; ++n) {
         QLineEdit* b = m_txt[size_t(n)];
+        if (!b) continue;  // the notes box is a multi-line one of the fund panel
         b->installEventFilter(this);
         InstallaTabSeCampoPieno(b);
         // The key filter of the box's class (ImpostaTipiCampo).
@@ -281,11 +235,21 @@ void Pensioni::costruisciMenu(QMenuBar* barra)
     m_mnuScheda = nuovo(QStringLiteral("S&cheda"), QStringLiteral("mnuScheda"));
     m_mnuFoglio = nuovo(QStringLiteral("&Foglio"), QStringLiteral("mnuFoglio"));
     m_mnuStorico = nuovo(QStringLiteral("S&torico..."), QStringLiteral("mnuStorico"));
-    m_mnuStorico->addAction(QStringLiteral("&Memorizza"))->setObjectName(QStringLiteral("mnuMemorizza"));
-    m_mnuStorico->addAction(QStringLiteral("&Richiama"))->setObjectName(QStringLiteral("mnuRichiama"));
+    QAction* memorizza = m_mnuStorico->addAction(QStringLiteral("&Memorizza"));
+    memorizza->setObjectName(QStringLiteral("mnuMemorizza"));
+    connect(memorizza, &QAction::triggered, this, [this] { apriMemoria(); });
+    QAction* richiama = m_mnuStorico->addAction(QStringLiteral("&Richiama"));
+    richiama->setObjectName(QStringLiteral("mnuRichiama"));
+    connect(richiama, &QAction::triggered, this, [this] { richiamaSituazioni(); });
     m_mnuStampe = nuovo(QStringLiteral("&Stampe..."), QStringLiteral("mnuStampe"));
-    m_mnuStampe->addAction(QStringLiteral("&Situazione Fondi"));
-    m_mnuStampe->addAction(QStringLiteral("&Dettaglio movimenti"));
+    m_actStampa[0] = m_mnuStampe->addAction(QStringLiteral("&Situazione Fondi"));
+    m_actStampa[0]->setObjectName(QStringLiteral("mnuSituazioneFondi"));
+    m_actStampa[1] = m_mnuStampe->addAction(QStringLiteral("&Dettaglio movimenti"));
+    m_actStampa[1]->setObjectName(QStringLiteral("mnuDettaglioMovimenti"));
+    for (int i = 0; i < 2; ++i) {
+        m_actStampa[i]->setEnabled(false);
+        connect(m_actStampa[i], &QAction::triggered, this, [this, i] { menuStampa(i == 1); });
+    }
     m_mnuVarie = nuovo(QStringLiteral("&Varie..."), QStringLiteral("mnuVarie"));
     m_mnuVarie->addAction(QStringLiteral("&Duplica Mandati x Saldo"));
     m_mnuVarie->addAction(QStringLiteral("&Duplica Mandati x Investito"));
@@ -293,7 +257,10 @@ void Pensioni::costruisciMenu(QMenuBar* barra)
     m_mnuVarie->addSeparator();
     m_mnuVarie->addAction(QStringLiteral("&Controllo personalizz. portaf."))->setShortcut(Qt::Key_F3);
     m_mnuVarie->addAction(QStringLiteral("Imposta &Appuntamento"))->setShortcut(Qt::Key_F6);
-    m_mnuVarie->addAction(QStringLiteral("&Lire/Euro"))->setShortcut(Qt::Key_F7);
+    QAction* valuta = m_mnuVarie->addAction(QStringLiteral("&Lire/Euro"));
+    valuta->setObjectName(QStringLiteral("mnuLireEuro"));
+    valuta->setShortcut(Qt::Key_F7);
+    connect(valuta, &QAction::triggered, this, [this] { CambiaValuta(); });
     QAction* intervento = m_mnuVarie->addAction(QStringLiteral("Imposta &Intervento"));
     intervento->setObjectName(QStringLiteral("mnuIntervento"));
     intervento->setShortcut(Qt::Key_F8);
@@ -304,6 +271,13 @@ void Pensioni::costruisciMenu(QMenuBar* barra)
     m_actSituazione->setShortcut(Qt::Key_F11);
     m_mnuLayout = nuovo(QStringLiteral("&Layout"), QStringLiteral("mnuLayout"));
     collegaComandi();
+    // A command of the bar rather than a list: opening it opens the layout editor.
+    connect(m_mnuLayout, &QMenu::aboutToShow, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            m_mnuLayout->hide();
+            ScegliLayout();
+        });
+    });
     // The keys of the menu entries are the screen's own (keyPreview): no shortcut fires twice.
     for (QAction* a : m_mnuVarie->actions()) a->setShortcutContext(Qt::WidgetShortcut);
 }
@@ -327,6 +301,7 @@ void Pensioni::carica()
     m_combo2->addItems({QStringLiteral("GLOBALE"), QStringLiteral("VERSAMENTI"), QStringLiteral("PRELIEVI"),
                         QStringLiteral("REINVESTIMENTI"), QStringLiteral("SWITCH"), QStringLiteral("TRASFERIMENTI")});
     m_combo2->setCurrentIndex(0);
+    m_voceTipo = m_combo2->currentText();
     m_grid1->hide();
     m_msgAspetta->hide();
 
@@ -388,6 +363,7 @@ void Pensioni::carica()
     LeggiPeriodo();
     m_periodoScelto = gPeriodo;
     ImpostaMenu();
+    ApplicaLayout();
 
     m_s.ganci.inizioCostruzione = [this] {
         MostraClessidra();
@@ -410,9 +386,11 @@ void Pensioni::carica()
         if (svuota) m_grid1->setRows(m_grid1->FixedRows());
     };
     m_s.ganci.riempiGriglia = [this] {
-        if (m_campoCorrente >= 1 && m_campoCorrente <= 17)
+        if (m_campoCorrente >= 1 && m_campoCorrente <= 17 && m_txt[size_t(m_campoCorrente)])
             m_testoFocus[size_t(m_campoCorrente)] = m_txt[size_t(m_campoCorrente)]->text().trimmed();
         m_inCaricamento = false;
+        ApplicaLayout();
+        RiempiGrigliaFondi();
     };
     m_s.ganci.fineAggregazione = [this] {
         TogliClessidra();
@@ -427,7 +405,9 @@ void Pensioni::pulisciVideo()
     m_s.saltaValidazione = false;
     m_campoCorrente = 1;
     m_inCaricamento = true;
-    for (int n = 1; n <= 17; ++n) m_txt[size_t(n)]->setText(QStringLiteral(" "));
+    for (int n = 1; n <= 17; ++n)
+        if (m_txt[size_t(n)]) m_txt[size_t(n)]->setText(QStringLiteral(" "));
+    m_note->setPlainText(QStringLiteral(" "));
     for (int n = 3; n <= 8; ++n) m_txt[size_t(n)]->clear();
     m_inCaricamento = false;
     m_s.dataInizio = DataOle(Oggi());
@@ -706,7 +686,8 @@ void Pensioni::entraCampo(int n)
 {
     gNumErrore = 0;
     m_campoCorrente = n;
-    if (n != 9) SelezionaTesto(m_txt[size_t(n)]);
+    if (!m_txt[size_t(n)]) return;
+    SelezionaTesto(m_txt[size_t(n)]);
     m_testoFocus[size_t(n)] = m_txt[size_t(n)]->text().trimmed();
 }
 
@@ -778,7 +759,7 @@ void Pensioni::interventi()
 bool Pensioni::campoDisponibile(int n) const
 {
     const QLineEdit* b = m_txt[size_t(n)];
-    return b->isEnabled() && b->isVisibleTo(this) && b->parentWidget()->isVisibleTo(this);
+    return b && b->isEnabled() && b->isVisibleTo(this) && b->parentWidget()->isVisibleTo(this);
 }
 
 void Pensioni::spostaCampo(bool avanti)
@@ -799,10 +780,7 @@ bool Pensioni::keyPreview(QKeyEvent* e)
     const bool invio = k == Qt::Key_Return || k == Qt::Key_Enter;
     if (!m_pctMemo->isVisible()) {
         if (k == Qt::Key_F7) {
-            if (CambiaValutaBase(kTastoF7)) {
-                EspMonB avviso(this);
-                MostraModale(&avviso);
-            }
+            CambiaValuta();
             return true;
         }
         if (e->modifiers() == Qt::NoModifier && tastoComando(k)) return true;
@@ -845,6 +823,7 @@ bool Pensioni::eventFilter(QObject* o, QEvent* e)
         gNettoLordo = m_combo1->currentText().left(1);
     }
     if (o == m_combo1 && e->type() == QEvent::FocusOut) sceltaNettoLordo();
+    if (o == m_combo2 && e->type() == QEvent::FocusOut) m_voceTipo = m_combo2->currentText();
     if (o == m_cmdRp && e->type() == QEvent::MouseButtonPress) m_s.saltaValidazione = true;
     if (o == m_grid1 && e->type() == QEvent::FocusIn) m_picture1->hide();
     if (o == m_grid1 && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Home) {

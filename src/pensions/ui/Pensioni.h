@@ -5,6 +5,8 @@
 // "MovPensione" (only when the client or the period changed) and the aggregation per fund into
 // MovimentiFinti (CalcoloPensioni.h); changing Netto/Lordo or "chiusi" aggregates again only.
 
+#include "pensions/DatiFondo.h"
+#include "pensions/GrigliaPensioni.h"
 #include "pensions/StatoPensioni.h"
 #include "platform/ui/Schermata.h"
 
@@ -19,11 +21,13 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
 class QWidget;
 class FlexGrid;
+class PannelloMemoSituazione;
 
 class Pensioni : public Schermata {
     Q_OBJECT
@@ -57,6 +61,30 @@ public:
     void ImpostaAppuntamento();
     void GestioneAnagrafica();
     void SituazioneCliente();
+
+    // The grid (PensioniGriglia.cpp): columns of the layout in use, rows from MovimentiFinti, the
+    // layout editor, the base-currency switch.
+    void ApplicaLayout();
+    void RiempiGrigliaFondi();
+    void ScegliLayout();
+    void CambiaValuta();
+    int PosizioneColonna(int codice) const;
+    const LayoutPensioni& layoutInUso() const { return m_layout; }
+    const GrigliaFondi& ultimoRiempimento() const { return m_griglia; }
+    FlexGrid* griglia() const { return m_grid1; }
+
+    // The fund data panel (PensioniFondo.cpp), on gCodMandato.
+    bool LeggiDatiFondo();
+    void LeggiImportiFondo();
+    // 0 the position cell of a mandate's row, 1 its fund cell, 99 anything else.
+    int ColonnaDoppioClic(int riga, int colonna);
+    const DatiFondoPensione& datiFondo() const { return m_fondo; }
+
+    // The prints (PensioniStampa.cpp).
+    void StampaFondiPensione();
+
+    // The stored situations (PensioniMemoria.cpp): the grid as an "SfP" file under the name typed.
+    void MemorizzaSituazioneFondi(const QString& nome);
 
 protected:
     void attivata() override;
@@ -92,14 +120,36 @@ private:
     void collegaComandi();
     // F3, F6, F9 and F11 while the "&Varie..." menu is shown; true when the key was used.
     bool tastoComando(int tasto);
+    void costruisciPannelloFondo();
+    void costruisciPannelloStampa();
+    void doppioClicGriglia(int riga, int colonna);
+    void apriPannelloFondo(int riga);
+    void chiudiPannelloFondo();
+    void confermaFondo();
+    void ripristinaFondo();
+    void mandatoFondo();
+    void menuStampa(bool dettaglio);
+    void confermaStampa();
+    void apriMemoria();
+    void richiamaSituazioni();
 
     StatoPensioni m_s;
     std::array<QLineEdit*, 18> m_txt{};
     std::array<QString, 18> m_testoFocus;
     QWidget* m_pctBase = nullptr;
     QWidget* m_pctNoteMand = nullptr;
+    QLabel* m_lbNoteTit = nullptr;
+    QLabel* m_lbFondo[6] = {};  // site, user name, password, start date, path, frequency
+    QPlainTextEdit* m_note = nullptr;
+    QPushButton* m_cmdFondo[4] = {};  // CONFERMA, RIPRISTINA, MANDATO, USCITA
+    QLabel* m_lbStampe = nullptr;
+    QAction* m_actStampa[2] = {};     // "&Situazione Fondi", "&Dettaglio movimenti"
+    QString m_voceTipo = QStringLiteral("GLOBALE");
+    LayoutPensioni m_layout;
+    GrigliaFondi m_griglia;
+    DatiFondoPensione m_fondo;
     QWidget* m_picture1 = nullptr;
-    QWidget* m_pctMemo = nullptr;
+    PannelloMemoSituazione* m_pctMemo = nullptr;
     QLineEdit* m_text1 = nullptr;
     QRadioButton* m_option1[2] = {};
     QComboBox* m_combo2 = nullptr;
