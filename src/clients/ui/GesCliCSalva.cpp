@@ -296,11 +296,6 @@ void GesCliCSalva::done(int r)
 
 // ---- Side buttons ----------------------------------------------------------------------------
 
-void GesCliCSalva::nonDisponibile(const QString& schermata)
-{
-    messaggioSemplice(schermata + QStringLiteral(": FUNZIONE NON ANCORA DISPONIBILE"));
-}
-
 void GesCliCSalva::comandoLaterale(Laterale l)
 {
     switch (l) {

@@ -37,7 +37,6 @@ private:
     void segnaMese(int mese, bool scelto);
     void ritornoRicerca();
     void leggiBoxInCliente();
-    void nonDisponibile(const QString& schermata);
 };
 
 // The client record screen as openers show it.

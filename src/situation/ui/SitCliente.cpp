@@ -18,7 +18,6 @@
 #include "app/ui/Datario.h"
 #include "app/ui/EspMonB.h"
 #include "app/ui/Gstampe.h"
-#include "app/ui/NonDisponibile.h"
 #include "pensions/ui/CopiaMan.h"
 #include "pensions/ui/CopiaMov.h"
 #include "app/ui/Tasti.h"
@@ -439,9 +438,6 @@ void SitCliente::creaMenu()
         m->menuAction()->setObjectName(nome);
         m_voci << m->menuAction();
         return m;
-    };
-    auto altrove = [this](const QString& testo) {
-        return [this, testo] { nonDisponibile(QString(testo).remove(QLatin1Char('&'))); };
     };
 
     nuovaVoce(nullptr, QStringLiteral("Msc_end"), QStringLiteral("&Uscita"), [this] {
@@ -1278,11 +1274,6 @@ void SitCliente::cambiaValuta()
 }
 
 // ---- Menu entries ------------------------------------------------------------------------------
-
-void SitCliente::nonDisponibile(const QString& funzione)
-{
-    AvvisaNonDisponibile(funzione);
-}
 
 void SitCliente::visita()
 {

@@ -88,7 +88,7 @@ public:
     // A panel of the screen that takes its keys while shown: all swallowed, or Enter as Tab.
     void aggiungiPannello(QWidget* pannello, bool invioComeTab);
 
-    // The entries whose screens are not there yet: each says so in a message box.
+    // The entries that open other screens with what they hand over.
     void ApriPensioni();
     void ApriCopiaMan(int modo);
     void ApriCopiaMov();
@@ -176,7 +176,6 @@ private:
     void calendario(int indice);
     void nettoLordo();
     bool pannelloAperto(bool* invioComeTab) const;
-    void nonDisponibile(const QString& funzione);
     void cambiaValuta();
     // Entries "&1)" to "&6)" of "&Stampe...": the print panel set up for the kind of print.
     void vocePannelloStampe(int voce);
