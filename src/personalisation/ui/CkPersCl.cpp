@@ -15,6 +15,7 @@
 #include "app/ui/SceltaColore.h"
 #include "app/ui/Startup.h"
 #include "app/ui/Tasti.h"
+#include "clients/ControlliCliente.h"
 #include "clients/ClienteCorrente.h"
 #include "clients/Clienti.h"
 #include "clients/ListaClienti.h"
@@ -74,17 +75,6 @@ const char* const kTitoliElenco[19] = {"CODICE", "NOMINATIVO", "INDIRIZZO", "CAP
                                        "M", "", "INVESTITO", "SALDO", "DIFFERENZA", "%", "LOSE %", "EARN %", "X"};
 const int kLarghezzeElenco[19] = {700, 2800, 2400, 550, 350, 1800, 250, 250, 250, 250,
                                   250, 200, 1200, 1200, 1200, 700, 700, 700, 250};
-
-// The box that each error number sends the focus back to.
-const char* const kMessaggiErrore[9] = {"",
-                                        "CODICE CLIENTE INESISTENTE",
-                                        "CLIENTE NON CODIFICATO",
-                                        "GIORNO INIZIALE ERRATO",
-                                        "MESE INIZIALE ERRATO",
-                                        "DATA INIZIALE ERRATA",
-                                        "GIORNO FINALE ERRATO",
-                                        "MESE FINALE ERRATO",
-                                        "DATA FINALE ERRATA"};
 
 QString primaLettera(const QString& v)
 {
@@ -958,7 +948,7 @@ void CkPersCl::MostraErroreCampo()
 {
     int n = gNumErrore;
     if (n < 1 || n > 8) return;
-    gRisposta = int(MsgBox(QString::fromLatin1(kMessaggiErrore[n]), MbPulsanti::Ok, MbIcona::Critica,
+    gRisposta = int(MsgBox(MessaggioTestataClientePeriodo(n), MbPulsanti::Ok, MbIcona::Critica,
                            QStringLiteral("KORVAN - ERRORE N. ") + QString::number(n)));
     if (n == 5) n = 3;
     if (n == 8) n = 6;

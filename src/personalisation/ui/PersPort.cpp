@@ -62,16 +62,6 @@ const QString kTabella = QStringLiteral("MovCkPersCli");
 // List-type context of the setting's working copy and first date.
 constexpr int kContesto = 4;
 
-const QString kMessaggi[9] = {QString(),
-                              QStringLiteral("CODICE CLIENTE INESISTENTE"),
-                              QStringLiteral("CLIENTE NON CODIFICATO"),
-                              QStringLiteral("GIORNO INIZIALE ERRATO"),
-                              QStringLiteral("MESE INIZIALE ERRATO"),
-                              QStringLiteral("DATA INIZIALE ERRATA"),
-                              QStringLiteral("GIORNO FINALE ERRATO"),
-                              QStringLiteral("MESE FINALE ERRATO"),
-                              QStringLiteral("DATA FINALE ERRATA")};
-
 QString senzaSpaziFinali(const QString& t)
 {
     int n = int(t.size());
@@ -611,7 +601,7 @@ void PersPort::MostraErroreCampo()
 {
     const int n = gNumErrore;
     if (n < 1 || n > 8) return;
-    gRisposta = int(MsgBox(kMessaggi[n], MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(n)));
+    gRisposta = int(MsgBox(MessaggioTestataClientePeriodo(n), MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(n)));
     if (n == 5) gNumErrore = 3;
     if (n == 8) gNumErrore = 6;
 }
