@@ -2,6 +2,8 @@
 // Screen geometry in twips, the unit the program places its windows in: 15 twips a pixel
 // (the 96 dpi of the old screens).
 
+class QWidget;
+
 inline constexpr int kTwipsPerPixel = 15;
 
 inline constexpr int TwipsDaPixel(int pixel) { return pixel * kTwipsPerPixel; }
@@ -14,3 +16,6 @@ inline constexpr int PixelDaTwips(int twips)
 // Width and height of the primary screen in twips; 0 when there is no screen.
 int LarghezzaSchermoTwips();
 int AltezzaSchermoTwips();
+
+// Places the widget inside its parent at a rectangle given in twips.
+void PosizionaTwips(QWidget* w, int sinistra, int alto, int larghezza, int altezza);

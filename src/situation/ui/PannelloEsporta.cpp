@@ -8,13 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-void posiziona(QWidget* w, int sinistra, int alto, int larghezza, int altezza)
-{
-    w->setGeometry(PixelDaTwips(sinistra), PixelDaTwips(alto), PixelDaTwips(larghezza), PixelDaTwips(altezza));
-}
-} // namespace
-
 PannelloEsporta::PannelloEsporta(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("pctExcel"));
@@ -26,8 +19,8 @@ PannelloEsporta::PannelloEsporta(QWidget* parent) : QFrame(parent)
     m_lbFilxls->setObjectName(QStringLiteral("lbFilxls"));
     m_lbFilxls->setFrameShape(QFrame::Panel);
     m_lbFilxls->setFrameShadow(QFrame::Sunken);
-    posiziona(m_lbTitxls, 60, 60, 4000, 285);
-    posiziona(m_lbFilxls, 60, 380, 7800, 315);
+    PosizionaTwips(m_lbTitxls, 60, 60, 4000, 285);
+    PosizionaTwips(m_lbFilxls, 60, 380, 7800, 315);
     for (QLabel* l : {m_lbTitxls, m_lbFilxls}) {
         l->setCursor(Qt::PointingHandCursor);
         l->installEventFilter(this);
@@ -36,7 +29,7 @@ PannelloEsporta::PannelloEsporta(QWidget* parent) : QFrame(parent)
     for (int i = 0; i < 2; ++i) {
         m_optTipo[size_t(i)] = new QRadioButton(QLatin1String(tipi[i]), this);
         m_optTipo[size_t(i)]->setObjectName(QStringLiteral("optTipo(%1)").arg(i));
-        posiziona(m_optTipo[size_t(i)], 4300 + 1000 * i, 60, 900, 285);
+        PosizionaTwips(m_optTipo[size_t(i)], 4300 + 1000 * i, 60, 900, 285);
         connect(m_optTipo[size_t(i)], &QRadioButton::clicked, this, [this, i] {
             if (m_tipo) m_tipo(i == 0);
         });
@@ -46,7 +39,7 @@ PannelloEsporta::PannelloEsporta(QWidget* parent) : QFrame(parent)
     for (int i = 0; i < 4; ++i) {
         auto* b = new QPushButton(QLatin1String(testi[i]), this);
         b->setObjectName(QStringLiteral("cmdExcel(%1)").arg(i));
-        posiziona(b, 60 + 1980 * ordine[i], 820, 1900, 400);
+        PosizionaTwips(b, 60 + 1980 * ordine[i], 820, 1900, 400);
         connect(b, &QPushButton::clicked, this, [this, i] {
             if (m_azioni[size_t(i)]) m_azioni[size_t(i)]();
         });

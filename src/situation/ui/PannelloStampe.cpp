@@ -29,11 +29,6 @@ constexpr int kAltezzaSemplice = 2000;
 constexpr int kAltezzaBuoniCattivi = 4600;
 constexpr int kAltezzaDueTotali = 5775;
 
-void posiziona(QWidget* w, int sinistra, int alto, int larghezza, int altezza)
-{
-    w->setGeometry(PixelDaTwips(sinistra), PixelDaTwips(alto), PixelDaTwips(larghezza), PixelDaTwips(altezza));
-}
-
 } // namespace
 
 PannelloStampe::PannelloStampe(QWidget* parent) : QFrame(parent)
@@ -50,20 +45,20 @@ PannelloStampe::PannelloStampe(QWidget* parent) : QFrame(parent)
     p.setColor(QPalette::Window, QColor(0, 0, 128));
     p.setColor(QPalette::WindowText, Qt::white);
     m_lbStampe->setPalette(p);
-    posiziona(m_lbStampe, 0, 0, kLarghezza, 300);
+    PosizionaTwips(m_lbStampe, 0, 0, kLarghezza, 300);
     AbilitaSpostamento(this, m_lbStampe);
 
     m_option[0] = new QRadioButton(QStringLiteral("EC"), this);
     m_option[1] = new QRadioButton(QStringLiteral("Mov."), this);
     m_option[0]->setObjectName(QStringLiteral("Option1_0"));
     m_option[1]->setObjectName(QStringLiteral("Option1_1"));
-    posiziona(m_option[0], 120, 420, 800, 300);
-    posiziona(m_option[1], 1000, 420, 1000, 300);
+    PosizionaTwips(m_option[0], 120, 420, 800, 300);
+    PosizionaTwips(m_option[1], 1000, 420, 1000, 300);
     m_combo2 = new QComboBox(this);
     m_combo2->setObjectName(QStringLiteral("Combo2"));
     m_combo2->addItems(TipiMovimentoEstratto());
     m_combo2->setCurrentIndex(0);
-    posiziona(m_combo2, 2200, 400, 2600, 330);
+    PosizionaTwips(m_combo2, 2200, 400, 2600, 330);
     for (QRadioButton* o : m_option)
         connect(o, &QRadioButton::clicked, this, [this] { m_combo2->setVisible(!m_option[0]->isChecked()); });
     // The chosen type is taken as the list is left; a pick by mouse is taken at once too.
@@ -74,9 +69,9 @@ PannelloStampe::PannelloStampe(QWidget* parent) : QFrame(parent)
         m_chkPar[size_t(i)] = new QCheckBox(this);
         m_chkPar[size_t(i)]->setObjectName(QStringLiteral("chkPar_%1").arg(i));
     }
-    posiziona(m_chkPar[1], 120, 800, 3400, 300);
-    posiziona(m_chkPar[2], 3600, 800, 3400, 300);
-    posiziona(m_chkPar[3], 120, 1100, 3400, 300);
+    PosizionaTwips(m_chkPar[1], 120, 800, 3400, 300);
+    PosizionaTwips(m_chkPar[2], 3600, 800, 3400, 300);
+    PosizionaTwips(m_chkPar[3], 120, 1100, 3400, 300);
 
     static const int righe[11] = {1450, 1450, 1450, 1850, 1850, 1850, 2250, 2250, 2650, 3450, 3850};
     static const int sinistre[11] = {120, 2700, 5400, 120, 2700, 5400, 120, 2700, 5400, 3000, 3000};
@@ -84,7 +79,7 @@ PannelloStampe::PannelloStampe(QWidget* parent) : QFrame(parent)
     for (int i = 0; i <= 10; ++i) {
         auto* b = new QLineEdit(this);
         b->setObjectName(QStringLiteral("Btxt_%1").arg(i));
-        posiziona(b, sinistre[i], righe[i], larghezze[i], 315);
+        PosizionaTwips(b, sinistre[i], righe[i], larghezze[i], 315);
         InstallaFiltro(b, (i == 2 || i == 5) ? FiltraTastoCifre : i == 8 ? FiltraTastoDecimale : FiltraTastoMaiuscolo);
         b->installEventFilter(this);
         connect(b, &QLineEdit::textChanged, this, [this, b] {
@@ -97,16 +92,16 @@ PannelloStampe::PannelloStampe(QWidget* parent) : QFrame(parent)
     for (int i = 0; i < 3; ++i) {
         m_lbTit2T[size_t(i)] = new QLabel(QLatin1String(titoli[i]), this);
         m_lbTit2T[size_t(i)]->setObjectName(QStringLiteral("lbTit2T_%1").arg(i));
-        posiziona(m_lbTit2T[size_t(i)], 120, righeTitoli[i] + 30, i == 2 ? 5200 : 2800, 285);
+        PosizionaTwips(m_lbTit2T[size_t(i)], 120, righeTitoli[i] + 30, i == 2 ? 5200 : 2800, 285);
         m_lbTit2T[size_t(i)]->setAlignment(i == 2 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     }
-    posiziona(m_lbTit2T[2], 120, 2680, 5200, 285);
+    PosizionaTwips(m_lbTit2T[2], 120, 2680, 5200, 285);
     m_chk2Tot = new QCheckBox(QStringLiteral("Esponi 2 Totali"), this);
     m_chk2Tot->setObjectName(QStringLiteral("chk2Tot"));
     m_chkSiTot = new QCheckBox(QStringLiteral("Totalizzalo"), this);
     m_chkSiTot->setObjectName(QStringLiteral("chkSiTot"));
-    posiziona(m_chk2Tot, 120, 3050, 2600, 300);
-    posiziona(m_chkSiTot, 3000, 3050, 2600, 300);
+    PosizionaTwips(m_chk2Tot, 120, 3050, 2600, 300);
+    PosizionaTwips(m_chkSiTot, 3000, 3050, 2600, 300);
     connect(m_chk2Tot, &QCheckBox::clicked, this, [this] { PreparaPannelloStampe(1); });
 
     m_prtSI = new QPushButton(QStringLiteral("&CONFERMA"), this);
@@ -192,8 +187,8 @@ void PannelloStampe::PreparaPannelloStampe(int modo)
     m_btxt[10]->setVisible(dueTotali);
     m_lbTit2T[2]->setVisible(buoniCattivi);
     m_altezzaTwips = !buoniCattivi ? kAltezzaSemplice : dueTotali ? kAltezzaDueTotali : kAltezzaBuoniCattivi;
-    posiziona(m_prtSI, 1200, m_altezzaTwips - 470, 1800, 375);
-    posiziona(m_prtNO, 4200, m_altezzaTwips - 470, 1800, 375);
+    PosizionaTwips(m_prtSI, 1200, m_altezzaTwips - 470, 1800, 375);
+    PosizionaTwips(m_prtNO, 4200, m_altezzaTwips - 470, 1800, 375);
     const QPoint qui = pos();
     setGeometry(qui.x(), qui.y(), PixelDaTwips(kLarghezza), PixelDaTwips(m_altezzaTwips));
     m_inAggiornamento = false;

@@ -1570,19 +1570,31 @@ void SitCliente::CalcolaRendimento()
 
 // ---- Grid and pies to the spreadsheet program ---------------------------------------------------
 
-void SitCliente::EsportaGriglia()
+namespace {
+
+// Writes the text file and opens it in the spreadsheet program with the other files; a
+// failure to write is shown and opens nothing.
+void ScriviEApriNelFoglio(const QString& file, const QStringList& righe, const QStringList& altri = {})
 {
-    const FlexGrid* g = m_griglia->grid1();
-    const QStringList righe = RigheEsportazioneGriglia(
-        g->Rows(), g->Cols(), [this](int r, int c) { return m_griglia->testoCella(r, c); });
-    const QString file = FileEsportazioneGriglia(gCodCliente);
     QString motivo;
     if (!ScriviFileTestoSituazione(file, righe, &motivo)) {
         MsgBox(file + QLatin1Char('\n') + motivo, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio());
         return;
     }
-    EseguiProgramma(LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel")), {file});
     QCoreApplication::processEvents();
+    EseguiProgramma(LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel")),
+                    QStringList{file} + altri);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+void SitCliente::EsportaGriglia()
+{
+    const FlexGrid* g = m_griglia->grid1();
+    const QStringList righe = RigheEsportazioneGriglia(
+        g->Rows(), g->Cols(), [this](int r, int c) { return m_griglia->testoCella(r, c); });
+    ScriviEApriNelFoglio(FileEsportazioneGriglia(gCodCliente), righe);
 }
 
 void SitCliente::Torte()
@@ -1602,16 +1614,7 @@ void SitCliente::EsportaTorta()
     const QStringList righe =
         RigheDatiTorta(m_stato, m_griglia->dati(), gCodCliente, m_txt[2]->text(), g->Rows(), g->Cols(),
                        [this](int r, int c) { return m_griglia->testoCella(r, c); });
-    const QString file = gDirLavoro + QStringLiteral("torta.csv");
-    QString motivo;
-    if (!ScriviFileTestoSituazione(file, righe, &motivo)) {
-        MsgBox(file + QLatin1Char('\n') + motivo, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio());
-        return;
-    }
-    QCoreApplication::processEvents();
-    EseguiProgramma(LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel")),
-                    {file, gDirLavoro + QStringLiteral("torta.xls")});
-    QCoreApplication::processEvents();
+    ScriviEApriNelFoglio(gDirLavoro + QStringLiteral("torta.csv"), righe, {gDirLavoro + QStringLiteral("torta.xls")});
 }
 
 void SitCliente::StampaInteressiMedi()
