@@ -524,7 +524,12 @@ QString TestoValore(const QVariant& v, int decimali)
         if (ok && std::isfinite(d)) return QLocale().toString(d, 'f', decimali);
     }
     const int tipo = v.typeId();
-    if (tipo == QMetaType::Double) return QLocale().toString(v.toDouble(), 'g', 15);
+    if (tipo == QMetaType::Double) {
+        // A number shown as it is (a code, a count) takes no thousands separator.
+        QLocale l;
+        l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
+        return l.toString(v.toDouble(), 'g', 15);
+    }
     QString s = v.toString();
     while (s.endsWith(QLatin1Char(' '))) s.chop(1);
     return s;

@@ -136,6 +136,9 @@ TEST(TestoValore, FormatsNumbersInTheRegionalNotation)
     EXPECT_EQ(TestoValore(QVariant(), 2), "");
     EXPECT_EQ(TestoValore(QString("Rossi   "), -1), "Rossi");
     EXPECT_EQ(TestoValore(QString("12"), 1), "12,0");
+    // Without decimals a number is a code or a count: no thousands separator.
+    EXPECT_EQ(TestoValore(1234.0, -1), "1234");
+    EXPECT_EQ(TestoValore(1234.5, -1), "1234,5");
 }
 
 namespace {
