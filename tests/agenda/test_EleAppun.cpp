@@ -15,6 +15,7 @@
 #include "clients/Localita.h"
 #include "platform/DataOle.h"
 #include "platform/ui/MotoreStampa.h"
+#include "platform/ui/SpinButton.h"
 #include "support/DatiDiProva.h"
 #include "support/LetturaNegata.h"
 #include "support/ModaleScriptata.h"
@@ -408,7 +409,7 @@ TEST_F(EleAppunTest, DefinizioneDaUnaVisitaPeriodicaConIlSuoOrario)
     EXPECT_TRUE(s.pctGest()->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), s.txt(14));
     Scrivi(s.txt(14), "09");
-    QTest::mouseClick(s.findChild<QToolButton*>("spbTime(1)Su"), Qt::LeftButton);
+    QTest::mouseClick(s.findChild<SpinButton*>("spbTime(1)")->frecciaSu(), Qt::LeftButton);
     EXPECT_EQ(s.txt(15)->text(), "30");
     Clicca(&s, "cmdCli(1)", 3);
     EXPECT_FALSE(s.pctGest()->isVisible());
@@ -629,10 +630,10 @@ TEST_F(EleAppunTest, TastiEDateDelPeriodo)
     QTest::keyClick(s.txt(1), Qt::Key_Up);
     EXPECT_EQ(QApplication::focusWidget(), s.txt(8)) << "the panel's boxes are hidden: from 1 up to 8";
     // The spin buttons move a day; boxes that form no date count as today.
-    QTest::mouseClick(s.findChild<QToolButton*>("SpinButton1(1)Su"), Qt::LeftButton);
+    QTest::mouseClick(s.findChild<SpinButton*>("SpinButton1(1)")->frecciaSu(), Qt::LeftButton);
     EXPECT_EQ(s.txt(4)->text() + s.txt(5)->text() + s.txt(6)->text(), "01052026");
     s.txt(1)->setText("xx");
-    QTest::mouseClick(s.findChild<QToolButton*>("SpinButton1(0)Giu"), Qt::LeftButton);
+    QTest::mouseClick(s.findChild<SpinButton*>("SpinButton1(0)")->frecciaGiu(), Qt::LeftButton);
     EXPECT_EQ(s.txt(1)->text() + s.txt(2)->text() + s.txt(3)->text(), "09032026");
     // A day above 31 is refused when the box is left.
     risposte.poi(MbRisposta::Ok, "GIORNO INIZIALE ERRATO");

@@ -14,6 +14,7 @@
 #include "personalisation/ui/PersPort.h"
 #include "platform/DataOle.h"
 #include "platform/ui/MotoreStampa.h"
+#include "platform/ui/SpinButton.h"
 #include "support/CommitRifiutati.h"
 #include "support/GuastoIstruzione.h"
 #include "support/ModaleScriptata.h"
@@ -415,7 +416,15 @@ TEST_F(PersPortTest, LasciareLElencoPrendeLaRigaTranneConUscitaOSpin)
         ASSERT_TRUE(s->listCli()->isVisible());
         EXPECT_EQ(s->listCli()->currentRow(), 0);
         s->listCli()->setCurrentRow(c.riga);
-        Clicca(s->findChild<QWidget*>(c.come), 4);
+        // "Name.giu" / "Name.su": an arrow of the spin control of that name.
+        const QString come = QString::fromLatin1(c.come);
+        QWidget* dove = s->findChild<QWidget*>(come);
+        if (const int punto = int(come.indexOf(QLatin1Char('.'))); punto > 0) {
+            auto* spin = s->findChild<SpinButton*>(come.left(punto));
+            ASSERT_NE(spin, nullptr);
+            dove = come.endsWith(QLatin1String(".su")) ? spin->frecciaSu() : spin->frecciaGiu();
+        }
+        Clicca(dove, 4);
         EXPECT_FALSE(s->listCli()->isVisible());
         EXPECT_EQ(s->txt(1)->text(), c.codice);
         EXPECT_EQ(gCodCliente, c.codice.toInt());

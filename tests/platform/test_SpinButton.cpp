@@ -1,5 +1,6 @@
 // The spin-button control: each arrow raises its own event, once a click; lying horizontally
-// the left arrow is down; the arrows take no focus, and a disabled control raises nothing.
+// the left arrow is down; the arrows take no focus unless asked, and a disabled control raises
+// nothing.
 #include "platform/ui/SpinButton.h"
 #include "support/SchermataDiProva.h"
 
@@ -54,6 +55,24 @@ TEST(SpinButton, OgniFrecciaIlSuoEvento)
         Clicca(s->frecciaSu());
         EXPECT_EQ(giu.count(), 1);
         EXPECT_EQ(su.count(), 2);
+    }
+}
+
+TEST(SpinButton, PrendeFuocoSoloSeChiesto)
+{
+    for (bool prende : {false, true}) {
+        QWidget w;
+        auto* l = new QVBoxLayout(&w);
+        auto* box = new QLineEdit(&w);
+        auto* s = new SpinButton(Qt::Horizontal, &w);
+        l->addWidget(box);
+        l->addWidget(s);
+        s->PrendeFuoco(prende);
+        MostraEAttiva(&w);
+        box->setFocus();
+        Clicca(s->frecciaSu());
+        EXPECT_EQ(box->hasFocus(), !prende) << prende;
+        EXPECT_EQ(s->frecciaSu()->hasFocus(), prende) << prende;
     }
 }
 

@@ -30,6 +30,7 @@
 #include "platform/ui/MuoviPannello.h"
 #include "platform/ui/RegistroSchermate.h"
 #include "platform/ui/Schermo.h"
+#include "platform/ui/SpinButton.h"
 #include "platform/ui/StileGriglia.h"
 
 #include <QApplication>
@@ -400,20 +401,10 @@ EleAppun::~EleAppun() = default;
 
 QWidget* EleAppun::frecce(const QString& nome, const std::function<void(bool)>& su)
 {
-    auto* w = new QWidget(this);
+    auto* w = new SpinButton(Qt::Vertical, this);
     w->setObjectName(nome);
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    for (bool alto : {true, false}) {
-        auto* b = new QToolButton(w);
-        b->setObjectName(nome + (alto ? QStringLiteral("Su") : QStringLiteral("Giu")));
-        b->setArrowType(alto ? Qt::UpArrow : Qt::DownArrow);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedSize(18, 11);
-        connect(b, &QToolButton::clicked, this, [su, alto] { su(alto); });
-        l->addWidget(b);
-    }
+    connect(w, &SpinButton::SpinUp, this, [su] { su(true); });
+    connect(w, &SpinButton::SpinDown, this, [su] { su(false); });
     return w;
 }
 

@@ -30,6 +30,7 @@
 #include "platform/Messaggi.h"
 #include "platform/ui/Modale.h"
 #include "platform/ui/Schermo.h"
+#include "platform/ui/SpinButton.h"
 #include "situation/ui/SitCliente.h"
 
 #include <QAction>
@@ -67,17 +68,6 @@ QString senzaSpaziFinali(const QString& t)
     int n = int(t.size());
     while (n > 0 && t.at(n - 1).isSpace()) --n;
     return t.left(n);
-}
-
-QToolButton* mezzoSpin(QWidget* parent, const QString& nome, Qt::ArrowType freccia)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(nome);
-    b->setArrowType(freccia);
-    b->setAutoRaise(false);
-    // A press takes the focus, so the box or the list being left sees where it went.
-    b->setFocusPolicy(Qt::StrongFocus);
-    return b;
 }
 
 } // namespace
@@ -119,15 +109,12 @@ void PersPort::costruisciControlli()
     }
     const QString nomiSpin[3] = {QStringLiteral("SbCli"), QStringLiteral("SpinButton1(0)"), QStringLiteral("SpinButton1(1)")};
     for (int i = 0; i < 3; ++i) {
-        auto* spin = new QWidget(m_picture3);
+        auto* spin = new SpinButton(Qt::Horizontal, m_picture3);
         spin->setObjectName(nomiSpin[i]);
-        auto* h = new QHBoxLayout(spin);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(0);
-        m_spin[size_t(i * 2)] = mezzoSpin(spin, nomiSpin[i] + QStringLiteral(".giu"), Qt::LeftArrow);
-        m_spin[size_t(i * 2 + 1)] = mezzoSpin(spin, nomiSpin[i] + QStringLiteral(".su"), Qt::RightArrow);
-        h->addWidget(m_spin[size_t(i * 2)]);
-        h->addWidget(m_spin[size_t(i * 2 + 1)]);
+        // A press takes the focus, so the box or the list being left sees where it went.
+        spin->PrendeFuoco(true);
+        m_spin[size_t(i * 2)] = spin->frecciaGiu();
+        m_spin[size_t(i * 2 + 1)] = spin->frecciaSu();
         p3->addWidget(spin);
     }
     const QChar versi[6] = {QLatin1Char('-'), QLatin1Char('+'), QLatin1Char('P'), QLatin1Char('P'), QLatin1Char('U'),

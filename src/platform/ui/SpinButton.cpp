@@ -31,3 +31,8 @@ SpinButton::SpinButton(Qt::Orientation orientamento, QWidget* parent) : QWidget(
     connect(m_giu, &QToolButton::clicked, this, &SpinButton::SpinDown);
     connect(m_su, &QToolButton::clicked, this, &SpinButton::SpinUp);
 }
+
+void SpinButton::PrendeFuoco(bool si)
+{
+    for (QToolButton* b : {m_giu, m_su}) b->setFocusPolicy(si ? Qt::StrongFocus : Qt::NoFocus);
+}

@@ -16,6 +16,8 @@ public:
     // The arrow that raises SpinDown (lower or left) and the one that raises SpinUp.
     QToolButton* frecciaGiu() const { return m_giu; }
     QToolButton* frecciaSu() const { return m_su; }
+    // Where leaving a box must see where the focus went, a press moves the focus to the arrow.
+    void PrendeFuoco(bool si);
 
 signals:
     void SpinDown();
