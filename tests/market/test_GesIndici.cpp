@@ -10,6 +10,7 @@
 #include "market/Valori.h"
 #include "market/ui/GesIndici.h"
 #include "platform/DataOle.h"
+#include "platform/ui/SpinButton.h"
 #include "support/DatiDiProva.h"
 #include "support/ModaleScriptata.h"
 #include "support/RispostaScriptata.h"
@@ -223,9 +224,9 @@ TEST_F(GesIndiciTest, SpinButtonsStepAndJumpBetweenTheFirstProductsDates)
     indice("A0", kOggi - 20, 9);
     GesIndici s;
     MostraEAttiva(&s);
-    auto* passoSu = s.findChild<QToolButton*>("SpinButton1(0)Su");
-    auto* saltoGiu = s.findChild<QToolButton*>("SpinButton1(1)Giu");
-    auto* saltoSu = s.findChild<QToolButton*>("SpinButton1(1)Su");
+    auto* passoSu = s.findChild<SpinButton*>("SpinButton1(0)")->frecciaSu();
+    auto* saltoGiu = s.findChild<SpinButton*>("SpinButton1(1)")->frecciaGiu();
+    auto* saltoSu = s.findChild<SpinButton*>("SpinButton1(1)")->frecciaSu();
     clic(passoSu);
     EXPECT_EQ(gma(gDataIndice), gma(kOggi));
     clic(passoSu);

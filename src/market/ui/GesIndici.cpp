@@ -22,6 +22,7 @@
 #include "platform/ui/MuoviPannello.h"
 #include "platform/ui/RegistroSchermate.h"
 #include "platform/ui/Schermo.h"
+#include "platform/ui/SpinButton.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -39,7 +40,6 @@
 #include <QTableWidget>
 #include <QStyle>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -119,21 +119,10 @@ GesIndici::GesIndici(QWidget* parent) : Schermata(parent)
         if (i <= 3) ld->addWidget(Txt[i]);
     }
     for (int s = 0; s < 2; ++s) {
-        auto* w = new QWidget(pctData);
+        auto* w = new SpinButton(Qt::Vertical, pctData);
         Schermata::nomina(w, QStringLiteral("SpinButton1"), s);
-        auto* l = new QVBoxLayout(w);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(0);
-        for (int su : {1, 0}) {
-            auto* b = new QToolButton(w);
-            b->setObjectName(QStringLiteral("SpinButton1(%1)%2").arg(s).arg(su ? QStringLiteral("Su") : QStringLiteral("Giu")));
-            b->setArrowType(su ? Qt::UpArrow : Qt::DownArrow);
-            b->setFocusPolicy(Qt::NoFocus);
-            b->setFixedSize(18, 11);
-            l->addWidget(b);
-            m_spin[s][su] = b;
-            connect(b, &QToolButton::clicked, this, [this, s, su] { spin(s, su == 1); });
-        }
+        connect(w, &SpinButton::SpinUp, this, [this, s] { spin(s, true); });
+        connect(w, &SpinButton::SpinDown, this, [this, s] { spin(s, false); });
         ld->addWidget(w);
     }
     LabData = new QLabel(QStringLiteral("del"), pctData);

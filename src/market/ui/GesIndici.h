@@ -16,7 +16,6 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTimer;
-class QToolButton;
 class TrascinaRighe;
 
 class GesIndici : public Schermata {
@@ -75,7 +74,6 @@ private:
     QTableWidget* tdbgCambi = nullptr;
     QFrame* pctData = nullptr;
     QLineEdit* Txt[11] = {};  // 1-3 shown date, 4-6 first date, 7-9 last date, 10 product
-    QToolButton* m_spin[2][2] = {};  // [index][0 down, 1 up]
     QLabel* LabData = nullptr;
     QPushButton* Cmdc[5] = {};
     QPushButton* CmdApp[2] = {};
