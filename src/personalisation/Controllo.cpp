@@ -118,11 +118,6 @@ ConteggioElencoControllo ContaElencoControllo(const std::array<bool, kTipiSforam
     return c;
 }
 
-EsitoDb SegnaClienteNonControllato(qint32 cliente)
-{
-    return gDbLavoro.Execute(QStringLiteral("UPDATE main.CliCkPersCli SET CliCheck = ' ' WHERE CliCodice = ?"), {cliente});
-}
-
 EsitoDb CancellaPersonalizzazioneCliente(qint32 cliente)
 {
     return InTransazione([cliente] {

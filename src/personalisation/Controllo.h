@@ -33,9 +33,6 @@ struct ConteggioElencoControllo {
 ConteggioElencoControllo ContaElencoControllo(const std::array<bool, kTipiSforamento>& controllati,
                                               EsitoDb* esito = nullptr);
 
-// A client of the batch whose working copy failed: its check mark blank, as not controlled.
-EsitoDb SegnaClienteNonControllato(qint32 cliente);
-
 // "&Cancella pers. cliente": the client's CliCkPersCli row and its PersPortafoglio rows, both
 // or neither.
 EsitoDb CancellaPersonalizzazioneCliente(qint32 cliente);

@@ -477,6 +477,7 @@ TEST_F(CkPersClTest, CancellingAPersonalisationIsOneWriteWithAMessageOnFailure)
     EXPECT_FALSE(w<QWidget>("Picture1")->isVisible());
     EXPECT_FALSE(w<QMenu>("Mcp_Varie")->menuAction()->isVisible());
     EXPECT_EQ(w<QLabel>("LbRec(2)")->text(), "1");
+    EXPECT_EQ(w<QLabel>("LbRec(0)")->text(), "1") << "the list starts again from its first client";
 }
 
 TEST_F(CkPersClTest, TheExportStartsTheSpreadsheetWithTheFileAndReportsAFailure)

@@ -4,7 +4,6 @@
 #include "agenda/ui/InsAzion.h"
 #include "app/Archivi.h"
 #include "app/Avvio.h"
-#include "app/ModelloPagine.h"
 #include "app/Comune.h"
 #include "app/Periodo.h"
 #include "app/Principale.h"
@@ -35,7 +34,6 @@
 #include "platform/ui/Modale.h"
 #include "platform/ui/MuoviPannello.h"
 #include "platform/ui/Schermo.h"
-#include "platform/ui/StileGriglia.h"
 #include "situation/Situazione.h"
 #include "situation/ui/SitCliente.h"
 
@@ -45,7 +43,6 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,7 +53,6 @@
 #include <QRadioButton>
 #include <QLocale>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -67,12 +63,6 @@ namespace {
 
 const QString kSezione = QStringLiteral("PARAMETRI");
 const QString kTitolo = QStringLiteral("CONTROLLO PERSONALIZZAZIONE DEL PORTAFOGLIO");
-const QString kSqlElencoClienti = QStringLiteral(
-    "SELECT CliCodice, CliRagsoc, CliIndirizzo, CliCap, CliProvincia, CliLocalita, CliOut4, CliOut3, CliOut2, CliOut1,"
-    " CliOut0, '' AS Spazio, CliInvestito, CliSaldo, CliDifferenza, CliDiffPerc, CliPercPrfMin, CliPercPrfMax, CliCheck"
-    " FROM main.CliCkPersCli ORDER BY CliRagsoc, CliCodice");
-const char* const kTitoliElenco[19] = {"CODICE", "NOMINATIVO", "INDIRIZZO", "CAP", "PV", "LOCALITA'", "G", "M", "S", "G",
-                                       "M", "", "INVESTITO", "SALDO", "DIFFERENZA", "%", "LOSE %", "EARN %", "X"};
 const int kLarghezzeElenco[19] = {700, 2800, 2400, 550, 350, 1800, 250, 250, 250, 250,
                                   250, 200, 1200, 1200, 1200, 700, 700, 700, 250};
 
@@ -118,11 +108,10 @@ CkPersCl::CkPersCl(QWidget* parent) : SchermataFiglia(QStringLiteral("CkPersCl")
 
 void CkPersCl::collegaElenco()
 {
-    // The list: its panel in place of the plain grid, the screen's own counters, filter, tick
-    // boxes and "Marriage", and its spins beside the position counter.
+    // The list: its panel, the screen's own counters, filter, tick boxes and "Marriage", and its
+    // spins beside the position counter.
     m_elenco = new ElencoClientiCkPers(m_griglie, obiettiviRendimento(), m_pctGrdCli);
     m_elenco->usaControlli(m_lbRec, m_optCli, m_chkCheCK, m_check1);
-    delete m_grigliaClienti;
     if (auto* v = qobject_cast<QBoxLayout*>(m_pctGrdCli->layout())) v->insertWidget(0, m_elenco->pannello(), 1);
     m_grigliaClienti = m_elenco->griglia();
     m_scelte->impostaGrigliaClienti(m_grigliaClienti);
@@ -179,36 +168,6 @@ void CkPersCl::collegaElenco()
         m_mcpElenco->setEnabled(m_elenco->clientiElencati() > 0);
         m_clientiElenco = m_elenco->clientiElencati();
     });
-
-    GanciElencoControllo ge;
-    ge.posizioneCliente = [this] { m_elenco->PosizioneCliente(); };
-    ge.spostaCliente = [this](MossaCliente m) { m_elenco->SpostaCliente(m); };
-    ge.contaClientiOltreLimiti = [this] {
-        m_elenco->ContaClientiOltreLimiti();
-        m_clientiElenco = m_elenco->clientiElencati();
-    };
-    ge.mostraElenco = [this](bool mostra) {
-        if (mostra) {
-            m_pctGrdCli->setGeometry(0, 0, m_area->width(), m_area->height());
-            m_pctGrdCli->show();
-            m_pctGrdCli->raise();
-            m_elenco->apri();
-        } else {
-            m_elenco->chiudi(true);
-            m_pctGrdCli->hide();
-        }
-    };
-    ge.analisiAutomatica = [this] {
-        LeggiPeriodo();
-        riempiStato();
-        m_elenco->fineBatch = m_dataA;
-        m_elenco->impostaMemorizzazione(m_memorizza);
-        m_analisiAutomatica = true;
-        m_elenco->AnalisiAutomatica(m_memorizza ? nullptr : m_cmdPP[2]);
-        m_analisiAutomatica = false;
-    };
-    ge.stampaMandatiNeiLimiti = [] { ElencoClientiCkPers::StampaMandatiNeiLimiti(); };
-    impostaGanciElenco(ge);
 
     // The deviation panels float over the analysis area; the screen's own check is theirs.
     m_pannelli = new PannelliScostamento(m_area);
@@ -405,35 +364,6 @@ void CkPersCl::creaElenco()
     m_pctGrdCli->hide();
     auto* v = new QVBoxLayout(m_pctGrdCli);
     v->setContentsMargins(0, 0, 0, 0);
-    m_grigliaClienti = new QTableView(m_pctGrdCli);
-    m_grigliaClienti->setObjectName(QStringLiteral("TDBGridCli"));
-    m_grigliaClienti->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grigliaClienti->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grigliaClienti->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grigliaClienti->verticalHeader()->hide();
-    // Read a page at a time, so that no statement stays open on the list between reads.
-    m_modelloClienti = new ModelloPagine(19, [](const QSqlRecord& r) {
-        QStringList c;
-        for (int i = 0; i < r.count(); ++i) {
-            const QVariant v = r.value(i);
-            c << (i >= 12 && i <= 17 ? QLocale().toString(v.toDouble(), 'f', 2) : v.toString());
-        }
-        return c;
-    }, this);
-    // Column 0 light grey; the breach columns 8 to 10 light green, 6 and 7 light pink; 6 to 10 bold.
-    auto* stile = new StileGriglia(this);
-    stile->impostaStileCella([](const QAbstractItemModel&, int, int c) {
-        StileCellaGriglia s;
-        if (c == 0) s.sfondo = ColoreDaNumero(14737632);
-        if (c >= 8 && c <= 10) s.sfondo = ColoreDaNumero(RGB(224, 255, 224));
-        if (c == 6 || c == 7) s.sfondo = ColoreDaNumero(15198207);
-        if (c >= 6 && c <= 10) s.grassetto = true;
-        return s;
-    });
-    stile->setSourceModel(m_modelloClienti);
-    m_grigliaClienti->setModel(stile);
-    v->addWidget(m_grigliaClienti);
-    m_scelte->impostaGrigliaClienti(m_grigliaClienti);
     auto* bottoni = new QHBoxLayout;
     m_scelte->cmdVediVal()->setParent(m_pctGrdCli);
     m_scelte->cmdVediVal()->show();
@@ -497,7 +427,7 @@ void CkPersCl::creaMenu()
     m_mcpStampaLimiti =
         voce(m_mcpStampe, QStringLiteral("&Stampa Mandati nei limiti"), QStringLiteral("Mcp_StampaLimiti"), [this] {
             prendiCliente();
-            if (m_ganci.stampaMandatiNeiLimiti) m_ganci.stampaMandatiNeiLimiti();
+            ElencoClientiCkPers::StampaMandatiNeiLimiti();
         });
     voce(m_mcpStampe, QStringLiteral("&Esporta su Excel"), QStringLiteral("Mcp_Excel"), [this] {
         prendiCliente();
@@ -619,7 +549,6 @@ void CkPersCl::Load()
     const bool avvioInElenco = gClienteAvvio > 0 && ClienteInElencoControllo(gClienteAvvio);
     // 19.
     m_lbRec[0]->setText(QStringLiteral("0"));
-    m_posizione = 0;
     ContaClientiOltreLimiti();
     // 20.
     m_griglie->SvuotaAnalisi();
@@ -649,11 +578,7 @@ void CkPersCl::Load()
 
 void CkPersCl::aggiornaElenco()
 {
-    QStringList titoli;
-    for (const char* t : kTitoliElenco) titoli << QString::fromLatin1(t);
-    m_modelloClienti->setIntestazioni(titoli);
-    m_modelloClienti->imposta(kSqlElencoClienti, {});
-    if (m_elenco) m_elenco->FiltraElencoClienti();  // before the columns below: a new statement resets them
+    m_elenco->FiltraElencoClienti();  // before the columns below: a new statement resets them
     for (int c = 0; c < 19; ++c) {
         if (!m_grigliaClienti->isColumnHidden(c)) m_grigliaClienti->setColumnWidth(c, PixelDaTwips(kLarghezzeElenco[c]));
     }
@@ -703,10 +628,8 @@ void CkPersCl::Attivazione()
         if (!e) MsgBox(e.errore, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
         aggiornaElenco();
         gCodCliente = 0;
-        m_posizione = 0;
         ContaClientiOltreLimiti();
-        if (m_modelloClienti->rowCount() > 0) m_posizione = 1;
-        m_lbRec[0]->setText(QString::number(m_posizione));
+        m_elenco->DalPrimoCliente();
         const bool prima = m_inCaricamento;
         m_inCaricamento = true;
         m_txt[1]->setText(QStringLiteral(" "));
@@ -1146,88 +1069,31 @@ bool CkPersCl::elencoMostrato() const
 
 void CkPersCl::PosizioneCliente()
 {
-    if (m_ganci.posizioneCliente) {
-        m_ganci.posizioneCliente();
-        return;
-    }
-    // The client's row of the list; a client not in it stands after the rows shown.
-    const int righe = m_modelloClienti->rowCount();
-    m_posizione = righe + 1;
-    for (int r = 0; r < righe; ++r)
-        if (InteroDaValore(m_modelloClienti->index(r, 0).data()) == gCodCliente) {
-            m_posizione = r + 1;
-            break;
-        }
-    if (m_posizione <= righe) m_grigliaClienti->selectRow(m_posizione - 1);
-    m_lbRec[0]->setText(QString::number(m_posizione));
+    m_elenco->PosizioneCliente();
 }
 
 void CkPersCl::SpostaCliente(MossaCliente mossa)
 {
-    if (m_ganci.spostaCliente) {
-        m_ganci.spostaCliente(mossa);
-        return;
-    }
-    const int righe = m_modelloClienti->rowCount();
-    int riga = m_posizione;
-    switch (mossa) {
-    case MossaCliente::Primo: riga = 1; break;
-    case MossaCliente::Ultimo: riga = righe; break;
-    case MossaCliente::Successivo: riga = m_posizione + 1 > righe ? 1 : m_posizione + 1; break;
-    case MossaCliente::Precedente: riga = m_posizione - 1 < 1 ? righe : m_posizione - 1; break;
-    case MossaCliente::Stesso: break;
-    }
-    // "Same" keeps the client of the code box; with none (or another move) the list's row.
-    const qint32 codiceBox = InteroDaValore(ValoreNumerico(m_txt[1]->text().trimmed()));
-    if (mossa != MossaCliente::Stesso || codiceBox <= 0) {
-        if (riga < 1 || riga > righe) riga = righe > 0 ? 1 : 0;
-        if (riga == 0) return;
-        const qint32 c = InteroDaValore(m_modelloClienti->index(riga - 1, 0).data());
-        const bool prima = m_inCaricamento;
-        m_inCaricamento = true;
-        m_txt[1]->setText(QString::number(c));
-        m_txt[2]->setText(SenzaBlanchiFinali(m_modelloClienti->index(riga - 1, 1).data().toString()));
-        m_inCaricamento = prima;
-        gCodCliente = c;
-        m_posizione = riga;
-        m_lbRec[0]->setText(QString::number(riga));
-        m_grigliaClienti->selectRow(riga - 1);
-    }
-    m_clienteVideo = InteroDaValore(ValoreNumerico(m_txt[1]->text().trimmed()));
-    if (EstraiDatiCliente()) AnalizzaPortafoglio();
+    m_elenco->SpostaCliente(mossa);
 }
 
 void CkPersCl::ContaClientiOltreLimiti()
 {
-    if (m_ganci.contaClientiOltreLimiti) {
-        m_ganci.contaClientiOltreLimiti();
-        return;
-    }
-    std::array<bool, kTipiSforamento> controllati{};
-    for (int i = 0; i < kTipiSforamento; ++i) controllati[size_t(i)] = m_chkCheCK[size_t(i)]->isChecked();
-    const ConteggioElencoControllo c = ContaElencoControllo(controllati);
-    m_clientiElenco = c.clienti;
-    m_lbRec[2]->setText(QString::number(c.clienti));
-    m_lbRec[1]->setText(QString::number(c.oltreLimiti));
+    m_elenco->ContaClientiOltreLimiti();
+    m_clientiElenco = m_elenco->clientiElencati();
 }
 
 void CkPersCl::mcpElenco()
 {
     m_salta = true;
-    const bool mostra = !elencoMostrato();
-    if (m_ganci.mostraElenco) {
-        m_ganci.mostraElenco(mostra);
-        return;
-    }
-    m_pctGrdCli->setVisible(mostra);
-    m_griglie->impostaElencoClientiMostrato(mostra);
-    m_cmdEsci->setText(mostra ? QStringLiteral("X") : QStringLiteral("&USCITA"));
-    if (mostra) {
-        m_pctGrdCli->setGeometry(0, 0, qMin(m_area->width(), PixelDaTwips(12250)), m_area->height());
+    if (!elencoMostrato()) {
+        m_pctGrdCli->setGeometry(0, 0, m_area->width(), m_area->height());
+        m_pctGrdCli->show();
         m_pctGrdCli->raise();
-        MostraMenuCliente(false);
+        m_elenco->apri();
     } else {
-        MostraMenuCliente(m_griglie->isVisible());
+        m_elenco->chiudi(true);
+        m_pctGrdCli->hide();
     }
 }
 
@@ -1296,10 +1162,7 @@ void CkPersCl::mcpAnalisiAutomatica()
 
 void CkPersCl::cmdPPClick(int indice)
 {
-    if (indice == 2) {
-        m_annulla = true;
-        return;
-    }
+    if (indice == 2) return;  // the list's run hears "&ANNULLA" itself
     if (indice == 0) {
         // "&ANNULLA" covers the two other buttons while the run lasts.
         m_cmdPP[2]->setGeometry(m_cmdPP[0]->geometry().united(m_cmdPP[1]->geometry()));
@@ -1328,50 +1191,13 @@ void CkPersCl::mcpMemorizza()
 
 void CkPersCl::eseguiAnalisiAutomatica()
 {
-    if (m_ganci.analisiAutomatica) {
-        m_ganci.analisiAutomatica();
-        return;
-    }
-    // Every client of the list in turn, the grids left alone; the window system gets its turns
-    // here only, so that "&ANNULLA" is heard.
-    m_annulla = false;
+    LeggiPeriodo();
+    riempiStato();
+    m_elenco->fineBatch = m_dataA;
+    m_elenco->impostaMemorizzazione(m_memorizza);
     m_analisiAutomatica = true;
-    const int righe = m_modelloClienti->rowCount();
-    QList<QPair<qint32, QString>> clienti;
-    for (int r = 0; r < righe; ++r)
-        clienti.append({InteroDaValore(m_modelloClienti->index(r, 0).data()), m_modelloClienti->index(r, 1).data().toString()});
-    m_msgNCli->show();
-    for (int i = 0; i < clienti.size() && !m_annulla; ++i) {
-        m_msgNCli->setText(QString::number(i + 1) + QStringLiteral(" / ") + QString::number(clienti.size()));
-        QApplication::processEvents();
-        const bool prima = m_inCaricamento;
-        m_inCaricamento = true;
-        m_txt[1]->setText(QString::number(clienti.at(i).first));
-        m_txt[2]->setText(SenzaBlanchiFinali(clienti.at(i).second));
-        m_inCaricamento = prima;
-        // A client whose copy failed is left out, unchecked; the run goes on with the next.
-        if (!EstraiDatiCliente()) {
-            SegnaClienteNonControllato(clienti.at(i).first);
-            continue;
-        }
-        AnalizzaPortafoglio();
-        if (m_memorizza && m_stato.fine == FineAnalisiPersonalizzazione::Interrotta) break;
-    }
+    m_elenco->AnalisiAutomatica(m_memorizza ? nullptr : m_cmdPP[2]);
     m_analisiAutomatica = false;
-    m_msgNCli->hide();
-    m_msgAspetta->hide();
-    aggiornaElenco();
-    ContaClientiOltreLimiti();
-    gCodCliente = 0;
-    m_clienteVideo = 0;
-    const bool prima = m_inCaricamento;
-    m_inCaricamento = true;
-    m_txt[1]->setText(QStringLiteral(" "));
-    m_txt[2]->setText(QStringLiteral(" "));
-    m_inCaricamento = prima;
-    m_griglie->hide();
-    m_griglie->titolo(2)->hide();
-    MostraMenuCliente(false);
 }
 
 // ---- menus ------------------------------------------------------------------------------------
@@ -1555,13 +1381,8 @@ void CkPersCl::CancellaPersonalizzazione()
     aggiornaElenco();
     gCodCliente = 0;
     m_clienteVideo = 0;
-    m_posizione = 0;
     ContaClientiOltreLimiti();
-    if (m_modelloClienti->rowCount() > 0) {
-        m_posizione = 1;
-        m_grigliaClienti->selectRow(0);
-    }
-    m_lbRec[0]->setText(QString::number(m_posizione));
+    m_elenco->DalPrimoCliente();
     m_griglie->hide();
     m_griglie->titolo(2)->hide();
     MostraMenuCliente(false);

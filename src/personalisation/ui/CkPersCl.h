@@ -6,8 +6,8 @@
 // ends the run.
 //
 // The client-list panel PctGrdCli and the deviation panels pctScVarz and pctScSaldo are places
-// that their own widgets fill; the list's routines (position, moves, counters, the batch) run
-// through GanciElencoControllo when given, else through the plain ones of this screen.
+// that their own widgets fill; the list's routines (position, moves, counters, the batch) are
+// the list panel's.
 
 #include "personalisation/AnalisiPersonalizzazione.h"
 #include "personalisation/ElencoClientiControllo.h"
@@ -22,7 +22,6 @@
 class ElencoClientiCkPers;
 class GriglieAnalisi;
 class PannelliScostamento;
-class ModelloPagine;
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -31,20 +30,8 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class ModelloPagine;
 class QTableView;
 class ScelteAnalisi;
-
-
-// The list panel's routines, installed by the panel's widget.
-struct GanciElencoControllo {
-    std::function<void()> posizioneCliente;            // PosizioneCliente
-    std::function<void(MossaCliente)> spostaCliente;   // SpostaCliente
-    std::function<void()> contaClientiOltreLimiti;     // ContaClientiOltreLimiti
-    std::function<void(bool)> mostraElenco;            // "&Elenco": the panel shown or hidden
-    std::function<void()> analisiAutomatica;           // AnalisiAutomatica over the list
-    std::function<void()> stampaMandatiNeiLimiti;      // "&Stampa Mandati nei limiti"
-};
 
 class CkPersCl : public SchermataFiglia {
     Q_OBJECT
@@ -71,8 +58,7 @@ public:
     void EsportaExcel();
     void CancellaPersonalizzazione();
 
-    // ---- the list's routines (through the hooks when given) ------------------------------------
-    void impostaGanciElenco(GanciElencoControllo g) { m_ganci = std::move(g); }
+    // ---- the list's routines, run by the list panel ---------------------------------------------
     void PosizioneCliente();
     void SpostaCliente(MossaCliente mossa);
     void ContaClientiOltreLimiti();
@@ -93,7 +79,6 @@ public:
 
     // The batch and store-adjustment flags of the list's run.
     bool analisiAutomaticaInCorso() const { return m_analisiAutomatica; }
-    bool annullaRichiesto() const { return m_annulla; }
     bool memorizzaAdeguamento() const { return m_memorizza; }
 
     // The settings read at load.
@@ -181,7 +166,6 @@ private:
     std::array<QPushButton*, 3> m_cmdPP{};
     QFrame* m_pctGrdCli = nullptr;
     QTableView* m_grigliaClienti = nullptr;
-    ModelloPagine* m_modelloClienti = nullptr;
     ElencoClientiCkPers* m_elenco = nullptr;
     PannelliScostamento* m_pannelli = nullptr;
     QFrame* m_pctScVarz = nullptr;
@@ -203,7 +187,6 @@ private:
     QAction* m_mcpScSaldo = nullptr;
 
     // State.
-    GanciElencoControllo m_ganci;
     StatoAnalisiPersonalizzazione m_stato;
     bool m_inCaricamento = false;
     bool m_salta = false;
@@ -213,14 +196,12 @@ private:
     bool m_parametriAperti = false;
     bool m_memorizza = false;
     bool m_analisiAutomatica = false;
-    bool m_annulla = false;
     QString m_coloreSfondo = QStringLiteral("16777215");
     QString m_coloreTesto = QStringLiteral("0");
     std::array<QString, 3> m_controlloAttivo{QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("S")};
     int m_sceltaMandati = 0;
     double m_scostVarMin = 0, m_scostVarMax = 0, m_scostSaldoMin = 0, m_scostSaldoMax = 0;
     int m_clientiElenco = 0;
-    int m_posizione = 0;  // row of the list (1 the first), 0 none
     bool m_primaAttivazione = true;
     QLineEdit* m_fuocoRimandato = nullptr;  // the box the focus is sent back to after a failed check
 };

@@ -355,6 +355,19 @@ void ElencoClientiCkPers::PosizioneCliente()
     else m_griglia->clearSelection();
 }
 
+void ElencoClientiCkPers::DalPrimoCliente()
+{
+    m_posizione = {};
+    if (m_modello->rowCount() > 0) {
+        m_posizione.posizione = 1;
+        m_griglia->selectRow(0);
+    } else {
+        m_griglia->clearSelection();
+    }
+    m_lbRec[0]->setText(QString::number(m_posizione.posizione));
+    AggiornaNavigazione();
+}
+
 void ElencoClientiCkPers::AggiornaNavigazione()
 {
     const NavigazioneElencoClienti n =

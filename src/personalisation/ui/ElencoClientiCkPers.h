@@ -97,6 +97,8 @@ public:
     void FiltraElencoClienti();
     void ContaClientiOltreLimiti();
     void PosizioneCliente();
+    // No client chosen after the list changed: position 1 on the first row, or 0 when empty.
+    void DalPrimoCliente();
     void AggiornaNavigazione();
     void SpostaCliente(MossaCliente mossa);
     // AnalisiAutomatica after the confirmation; conAnnulla shows "&ANNULLA" (annulla) meanwhile.
