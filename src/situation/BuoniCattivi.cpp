@@ -102,7 +102,7 @@ bool PreparaMovimentiBuoniCattivi(const StatoSituazione& s, qint32 cliente, cons
     for (qint32 m : membri)
         if (m != cliente) altri.append({m, true});
     gTabTransitorio = QStringLiteral("MovCliBC");
-    const bool ok = GeneraTransitorioGruppo(altri, s.congiunto, s.dataInizio, s.dataValutazione, 0, s.tabella) == 0;
+    bool ok = GeneraTransitorioGruppo(altri, s.congiunto, s.dataInizio, s.dataValutazione, 0, s.tabella) == 0;
     if (ok) {
         StatoSituazione t;
         t.tabella = gTabTransitorio;
@@ -110,7 +110,7 @@ bool PreparaMovimentiBuoniCattivi(const StatoSituazione& s, qint32 cliente, cons
         t.dataValutazione = s.dataValutazione;
         for (const MembroTransitorioGruppo& m : altri) {
             gCodCliente = t.cliente = m.cliente;
-            AggiungiMovimentiSuccessivi(t, oggi);
+            if (!(ok = AggiungiMovimentiSuccessivi(t, oggi))) break;
         }
     }
     gCodCliente = clientePrima;

@@ -29,7 +29,8 @@ struct ClassiBuoniCattivi {
 // MovCliBC: the situation's working copy (s.tabella) and the movements of the other members
 // (every member but the situation's client) for the same period and joint flag, with their
 // opening rows, in one transaction; then their later movements. gCodCliente and gTabTransitorio
-// are put back. False (the message shown, the table as it was) when the copy failed.
+// are put back. False (the message shown, the table as it was) when the copy failed; false
+// too (the message shown) when a member's later movements failed.
 bool PreparaMovimentiBuoniCattivi(const StatoSituazione& s, qint32 cliente, const QVector<qint32>& membri, int oggi);
 
 // Values MovCliBC by product at the date: each movement once (a joint mandate's units are not

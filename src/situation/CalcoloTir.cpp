@@ -131,10 +131,12 @@ bool fattore(double r, double t, double& d)
 
 EsitoTir fallito(const ParametriTir& p, StatoTir stato, const QString& coda, double tasso)
 {
-    if (p.etichetta == kTirSilenzioso) return {0, stato};
-    gMessaggio = QStringLiteral("MANDATO ") + p.etichetta + coda;
+    if (p.etichetta == kTirSilenzioso) return {0, stato, {}};
+    const QString testo = QStringLiteral("MANDATO ") + p.etichetta + coda;
+    if (p.rinviaMessaggio) return {tasso, stato, testo};
+    gMessaggio = testo;
     gRisposta = int(MsgBox(gMessaggio, MbPulsanti::Ok, MbIcona::Esclamazione, p.titolo));
-    return {tasso, stato};
+    return {tasso, stato, {}};
 }
 
 } // namespace
@@ -164,9 +166,9 @@ EsitoTir RisolviTir(std::span<const double> importi, std::span<double> giorni, c
         }
         if (!std::isfinite(valore))
             return fallito(p, StatoTir::OltreIlCento, QStringLiteral(": OLTRE IL 100%"), 100);
-        if (!positivi || !negativi) return {0, StatoTir::SegniNonOpposti};
+        if (!positivi || !negativi) return {0, StatoTir::SegniNonOpposti, {}};
         // The rate just tried is the answer, even when it crossed zero.
-        if (std::fabs(valore) < kTolleranza) return {r * 100, StatoTir::Calcolato};
+        if (std::fabs(valore) < kTolleranza) return {r * 100, StatoTir::Calcolato, {}};
 
         if (giro == 1) {
             segnoAccettato = segnoDi(valore);

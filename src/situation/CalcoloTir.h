@@ -49,6 +49,7 @@ enum class StatoTir {
 struct EsitoTir {
     double tasso = 0;  // percent, unrounded (10.5 means 10.5 %)
     StatoTir stato = StatoTir::Calcolato;
+    QString messaggio;  // the failure's text when the caller tells it (ParametriTir::rinviaMessaggio)
 };
 
 // What differs between the engines that solve a rate: whom a failure names, where the first
@@ -57,6 +58,9 @@ struct ParametriTir {
     QString etichetta = kTirSilenzioso;  // the mandate code named by a message, or "!"
     int segno = 0;                       // first guess: segno × 10 %
     QString titolo;                      // title of the message boxes
+    // The failure's box is left to the caller (its text in EsitoTir::messaggio, gMessaggio and
+    // gRisposta untouched): a caller inside a transaction tells it once the transaction has ended.
+    bool rinviaMessaggio = false;
 };
 
 // Solves the yearly rate that brings the present value of the flows (importi[i] at giorni[i])

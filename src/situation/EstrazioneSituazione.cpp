@@ -93,35 +93,45 @@ void LeggiPeriodo(StatoSituazione& s)
     s.inAggiornamento = prima;
 }
 
-QString ProdottoDelTipoElenco(const QString& prodotto)
+QString ProdottoDelTipoElenco(const QString& prodotto, EsitoDb* esito)
 {
     const QString tipo = gTipoEC[0].trimmed();
     if (prodotto.trimmed().isEmpty() || TipoECTutto(tipo)) return prodotto;
     QSqlQuery& q = Workspace::predefinito().preparata(kSqlProdottoDelTipo);
+    FineQuery fine{q};
     q.bindValue(0, prodotto);
     q.bindValue(1, tipo);
-    bool trovato = false;
-    if (q.exec()) {
-        trovato = q.next();
-        q.finish();
+    const bool trovato = q.exec() && q.next();
+    if (!trovato) {
+        const EsitoDb e = Database::FineLettura(q);
+        if (esito && esito->ok && !e) *esito = e;
     }
     return trovato ? prodotto : QString();
 }
 
-void AggiungiMovimentiSuccessivi(StatoSituazione& s, int oggi)
+bool AggiungiMovimentiSuccessivi(StatoSituazione& s, int oggi)
 {
-    if (oggi - s.dataValutazione > kGiorniMovimentiSuccessivi) return;
+    if (oggi - s.dataValutazione > kGiorniMovimentiSuccessivi) return true;
     const QString tabella = TabellaTransitoria(s.tabella);
-    if (tabella.isEmpty()) return;
+    if (tabella.isEmpty()) return true;
+    auto errore = [&](const EsitoDb& e) {
+        MsgBox(QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: ") + tabella + QLatin1Char('\n') + e.errore);
+        return false;
+    };
 
     QVariantList valori{s.dataValutazione};
     QStringList segnaposto;
+    EsitoDb letta;
     for (const QString& codice : codiciProdottiElencati()) {
-        if (codice.isEmpty() || ProdottoDelTipoElenco(codice).isEmpty()) continue;
+        if (codice.isEmpty()) continue;
+        const bool tenuto = !ProdottoDelTipoElenco(codice, &letta).isEmpty();
+        // A list type that could not be read would leave a product out unseen.
+        if (!letta) return errore(letta);
+        if (!tenuto) continue;
         valori << RiempiConZeri(codice, 4);
         segnaposto << QStringLiteral("?");
     }
-    if (segnaposto.isEmpty()) return;
+    if (segnaposto.isEmpty()) return true;
 
     QStringList campi, sorgente;
     for (const QString& c : CampiMovimenti()) {
@@ -143,8 +153,9 @@ void AggiungiMovimentiSuccessivi(StatoSituazione& s, int oggi)
             .arg(tabella, campi.join(QStringLiteral(", ")), sorgente.join(QStringLiteral(", ")),
                  segnaposto.join(QStringLiteral(", "))) +
         titolare;
-    // The situation is valued without them when the copy fails.
-    InTransazione(AmbitoTransazione::SoloLavoro, [&]() { return gDbLavoro.Execute(sql, valori); });
+    // The message once the transaction has ended: no box holds the files' lock.
+    const EsitoDb e = InTransazione(AmbitoTransazione::SoloLavoro, [&]() { return gDbLavoro.Execute(sql, valori); });
+    return e ? true : errore(e);
 }
 
 bool EstraiMovimentiSituazione(StatoSituazione& s, int oggi)
@@ -177,9 +188,9 @@ bool EstraiMovimentiSituazione(StatoSituazione& s, int oggi)
     if (GeneraTransitorioConSaldi(s.congiunto, s.dataInizio, s.dataValutazione, s.primoMovimentoCliente < s.dataInizio,
                                   0) != 0)
         return false;
-    AggiungiMovimentiSuccessivi(s, oggi);
+    const bool successivi = AggiungiMovimentiSuccessivi(s, oggi);
     if (s.ganci.togliClessidra) s.ganci.togliClessidra();
-    return true;
+    return successivi;
 }
 
 void ImpostaInizioPeriodo(StatoSituazione& s)

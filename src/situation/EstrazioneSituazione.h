@@ -2,6 +2,7 @@
 // The period of the client situation and the working copy of the client's movements that its
 // valuation (ValutazioneSituazione.h) reads.
 
+#include "platform/Database.h"
 #include "situation/StatoSituazione.h"
 
 #include <QString>
@@ -20,20 +21,23 @@ int ProponiDataValutazione(StatoSituazione& s, int oggi);
 void LeggiPeriodo(StatoSituazione& s);
 
 // The product code when the situation's list type (gTipoEC slot 0) keeps it: a blank code, a
-// list type meaning every category, or a product whose category is in the list type; "" when not.
-QString ProdottoDelTipoElenco(const QString& prodotto);
+// list type meaning every category, or a product whose category is in the list type; "" when not
+// (also when the read failed, told in esito).
+QString ProdottoDelTipoElenco(const QString& prodotto, EsitoDb* esito = nullptr);
 
 // The later movements (after the valuation date) of the products of gProdottiVitariv and
 // gProdottiRete that the list type keeps, when the valuation date is at most 30 days before
-// today. Errors are ignored: the situation is valued without them.
-void AggiungiMovimentiSuccessivi(StatoSituazione& s, int oggi);
+// today, in one work-only transaction. False, the failure shown and the table as it was, when
+// the list type's read or the copy failed: a situation without them would look whole.
+bool AggiungiMovimentiSuccessivi(StatoSituazione& s, int oggi);
 
 // Copies the client's movements of the period into the working table, with opening balances
 // when the client's first movement is before the period and the later movements of the listed
 // products. Nothing without a client or while saltaElaborazione is set. Sets gCodCliente,
 // gDataDa, gDataA, gTabTransitorio and gMarriage; the valuation follows it. The copy and the
 // opening balances are one transaction; false (the message shown, the table as it was) when
-// they or the read of the client's first movement failed, or nothing was to be done.
+// they or the read of the client's first movement failed, or nothing was to be done; false too
+// (the message shown, the copy without them) when the later movements failed.
 bool EstraiMovimentiSituazione(StatoSituazione& s, int oggi);
 
 // The client's first movement into the from-date boxes (period option "Apertura rapporto",

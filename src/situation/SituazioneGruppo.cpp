@@ -97,11 +97,13 @@ bool EstraiMovimentiGruppo(StatoSituazione& s, const QVector<qint32>& membri, in
         if (s.ganci.togliClessidra) s.ganci.togliClessidra();
         return false;
     }
+    bool successivi = true;
     for (qint32 m : membri) {
         gCodCliente = m;
         s.cliente = m;
-        AggiungiMovimentiSuccessivi(s, oggi);
+        // A member's failure is told there: the situation would look whole without them.
+        if (!(successivi = AggiungiMovimentiSuccessivi(s, oggi))) break;
     }
     if (s.ganci.togliClessidra) s.ganci.togliClessidra();
-    return true;
+    return successivi;
 }

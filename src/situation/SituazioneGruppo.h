@@ -26,6 +26,7 @@ inline const QString kCodiceInesistenteGruppo = QStringLiteral("*** CODICE INESI
 // Without a period option (gPeriodo 0) the period starts at the earliest first movement of the
 // members (today when none has one) and no opening rows are added; with one, each member whose
 // first movement lies before the start gets its opening rows. One transaction; false (the
-// message shown, the table as it was) when it failed or while saltaElaborazione is set. Leaves
+// message shown, the table as it was) when it failed or while saltaElaborazione is set; then
+// each member's later movements, false (the message shown) at the first that failed. Leaves
 // gCodCliente, s.cliente and s.clienteEstratto on the last member.
 bool EstraiMovimentiGruppo(StatoSituazione& s, const QVector<qint32>& membri, int oggi);

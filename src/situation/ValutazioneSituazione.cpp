@@ -13,11 +13,13 @@
 #include "platform/Messaggi.h"
 #include "situation/CalcoloTir.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -45,6 +47,17 @@ QString sqlMandatiTitolo(const QString& tabella)
     return QStringLiteral("SELECT DISTINCT Mandati.ManMandato, Mandati.ManProdotto FROM main.%1 AS T"
                           " INNER JOIN dati.Mandati AS Mandati ON T.MovMandato = Mandati.ManMandato"
                           " WHERE Mandati.ManTipo = '1' ORDER BY Mandati.ManMandato")
+        .arg(tabella);
+}
+
+// The products the pass can meet, each once: their unit values are taken before the write
+// begins, since a look-up tidies the zero price rows it meets (a write of the indices database,
+// which a work-only transaction may not hold).
+QString sqlProdottiPassata(const QString& tabella)
+{
+    return QStringLiteral("SELECT DISTINCT TabProdotti.Codice FROM main.%1 AS T"
+                          " INNER JOIN dati.Mandati AS Mandati ON T.MovMandato = Mandati.ManMandato"
+                          " INNER JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto")
         .arg(tabella);
 }
 
@@ -101,6 +114,53 @@ void mostraErrore(const QString& testo, const QString& titolo)
     gRisposta = int(MsgBox(testo, MbPulsanti::Ok, MbIcona::Esclamazione, titolo));
 }
 
+// A box met while the valuation's transaction is open, shown once it has ended.
+struct BoxValutazione {
+    QString testo;
+    MbIcona icona = MbIcona::Nessuna;
+    QString titolo;
+    bool nelleGlobali = false;  // the text goes to gMessaggio and the answer to gRisposta
+};
+
+void mostraBox(const std::vector<BoxValutazione>& box)
+{
+    for (const BoxValutazione& b : box) {
+        if (b.nelleGlobali)
+            mostraErrore(b.testo, b.titolo);
+        else
+            MsgBox(b.testo, MbPulsanti::Ok, b.icona, b.titolo);
+    }
+}
+
+// Why a valuation stopped, and the box that tells it.
+struct GuastoValutazione {
+    QString testo, titolo;
+};
+
+GuastoValutazione guastoDb(const EsitoDb& e)
+{
+    return {QStringLiteral("ERRORE NELLA VALUTAZIONE DELLA SITUAZIONE\n") + e.errore,
+            TitoloMessaggio(QStringLiteral(" -ERRORE"))};
+}
+
+// The accrued coupon of one security mandate, read and valued before the write.
+struct RateoTitolo {
+    QString mandato;
+    bool cedolaOggi = false;  // a coupon due on the valuation date: told
+    double rateo = 0;
+    double indice = 0;        // the product's unit value, when it accrues
+};
+
+// What one valuation gathers before and inside its transaction.
+struct LavoroValutazione {
+    StatoSituazione& s;
+    QString tabella;
+    int chiusiPrima = 0;
+    std::vector<RateoTitolo> ratei;
+    QHash<QString, double> indici;  // unit value of each product of the pass
+    std::vector<BoxValutazione> box;
+};
+
 void fine(StatoSituazione& s)
 {
     if (s.ganci.fineValutazione) s.ganci.fineValutazione();
@@ -149,8 +209,10 @@ void aggiungiFlusso(StatoSituazione& s, double importo, double giorno)
 
 // Closes the mandate: its value, whether it is shown, its average cost and rate; the row when
 // shown. The export figures of a mandate left out count for nothing.
-void chiudiMandato(StatoSituazione& s, MandatoInValutazione& m, int chiusiPrima, std::vector<RigaMovimentiFinti>& righe)
+EsitoDb chiudiMandato(LavoroValutazione& l, MandatoInValutazione& m, std::vector<RigaMovimentiFinti>& righe)
 {
+    StatoSituazione& s = l.s;
+    const int chiusiPrima = l.chiusiPrima;
     const double indice = s.indiceProdotto;
     const bool unitario = indice == 1;
     const int decimaliQuote = unitario ? 2 : 3;
@@ -163,7 +225,9 @@ void chiudiMandato(StatoSituazione& s, MandatoInValutazione& m, int chiusiPrima,
                                      : m.vNetto + m.tNettoPiu + m.tNettoMeno - m.pLordo;
     double unita = quote;
     if (m.moneta != gCodEuro) {
-        const double cambio = CambioAllaData(m.moneta, s.dataValutazione);
+        EsitoDb e;
+        const double cambio = CambioAllaData(m.moneta, s.dataValutazione, &e);
+        if (!e) return e;
         if (cambio > 0) unita = quote / cambio;
     }
     const double valore = unitario ? Arrotonda(unita, 3) : Arrotonda(unita * indice, 2);
@@ -174,7 +238,7 @@ void chiudiMandato(StatoSituazione& s, MandatoInValutazione& m, int chiusiPrima,
                            InListaCodici(s.listeCausali[0], m.causalePenultima);
     const bool chiusoPrima = chiusiPrima == 1 && finale <= 0 && m.ultimaData <= s.dataInizio;
     const bool mostrato = finale > 0 || (s.chiusi && !chiusoPrima) || (elencato && !liquidato);
-    if (!mostrato) return;
+    if (!mostrato) return {};
 
     for (size_t r = 0; r < s.espImportiLista2.size(); ++r) {
         s.espImportiLista2[r] += m.lista2[r];
@@ -195,12 +259,14 @@ void chiudiMandato(StatoSituazione& s, MandatoInValutazione& m, int chiusiPrima,
         s.totaleSaldoIniziale += m.saldoIniziale;
     }
     if (indice == 0)
-        mostraErrore(QStringLiteral("IL MANDATO  ") + m.mandato + QStringLiteral("\nHA L'INDICE UGUALE A ZERO"),
-                     QStringLiteral("ATTENZIONE"));
+        l.box.push_back({QStringLiteral("IL MANDATO  ") + m.mandato + QStringLiteral("\nHA L'INDICE UGUALE A ZERO"),
+                         MbIcona::Esclamazione, QStringLiteral("ATTENZIONE"), true});
 
     s.segnoTir = segnoDi(valore - effettivo + m.rettifiche);
     aggiungiFlusso(s, -(valore + m.rettifiche), double(s.dataValutazione - m.primaData + 1));
-    RisolviTirSituazione(s, m.mandato);
+    const EsitoTir tir = RisolviTirSituazione(s, m.mandato, true);
+    if (!tir.messaggio.isEmpty())
+        l.box.push_back({tir.messaggio, MbIcona::Esclamazione, TitoloMessaggio(QStringLiteral(" -ERRORE")), true});
 
     RigaMovimentiFinti r;
     r.codice = int(righe.size()) + 1;
@@ -226,190 +292,151 @@ void chiudiMandato(StatoSituazione& s, MandatoInValutazione& m, int chiusiPrima,
     r.rettifiche = m.rettifiche;
     r.tasso = s.tirMandato;
     righe.push_back(std::move(r));
+    return {};
 }
 
 EsitoDb scriviRighe(QSqlQuery& q, const std::vector<RigaMovimentiFinti>& righe)
 {
-    return InTransazione(AmbitoTransazione::SoloLavoro, [&]() {
-        EsitoDb e;
-        for (const RigaMovimentiFinti& r : righe) {
-            const QVariantList valori{r.codice,     r.mandato,    r.prodotto,       r.descrizione, r.buoniCattivi,
-                                      r.vLordo,     r.vNetto,     r.pLordo,         r.pNetto,      r.tLordoPiu,
-                                      r.tNettoPiu,  r.tLordoMeno, r.tNettoMeno,     r.saldoIniziale, r.effettivo,
-                                      r.indice,     r.quote,      r.categoria,      r.gruppo,      r.moneta,
-                                      r.rettifiche, r.tasso};
-            LegaValori(q, valori);
-            if (!q.exec()) {
-                e.ok = false;
-                e.errore = q.lastError().text();
-                return e;
-            }
+    for (const RigaMovimentiFinti& r : righe) {
+        const QVariantList valori{r.codice,     r.mandato,    r.prodotto,       r.descrizione, r.buoniCattivi,
+                                  r.vLordo,     r.vNetto,     r.pLordo,         r.pNetto,      r.tLordoPiu,
+                                  r.tNettoPiu,  r.tLordoMeno, r.tNettoMeno,     r.saldoIniziale, r.effettivo,
+                                  r.indice,     r.quote,      r.categoria,      r.gruppo,      r.moneta,
+                                  r.rettifiche, r.tasso};
+        LegaValori(q, valori);
+        if (!q.exec()) {
+            EsitoDb e;
+            e.ok = false;
+            e.errore = q.lastError().text();
+            return e;
         }
-        return e;
-    });
+    }
+    return {};
 }
 
-// B: the accrued coupon of every security mandate of the working table.
-void rateiTitoli(StatoSituazione& s, const QString& tabella)
+// B, read before the write: the security mandates of the working table, the coupon each has
+// due and the accrual it takes, with the product's unit value.
+EsitoDb leggiRatei(LavoroValutazione& l)
 {
+    EsitoDb e;
     QList<std::pair<QString, QString>> titoli;
     {
-        QSqlQuery q = gDbLavoro.Query(sqlMandatiTitolo(tabella));
+        QSqlQuery q = gDbLavoro.Query(sqlMandatiTitolo(l.tabella), {}, &e);
+        if (!e) return e;
         while (q.next()) titoli.append({q.value(0).toString().trimmed(), q.value(1).toString()});
+        e = Database::FineLettura(q);
+        if (!e) return e;
     }
     for (const auto& [mandato, prodotto] : titoli) {
         gCodMandato = mandato;
-        const CedolaSituazione c = ProssimaCedola(s, mandato);
-        if (c.data == s.dataValutazione)
-            MsgBox(QStringLiteral("MANDATO  '") + mandato + QStringLiteral("'  CON CEDOLA IN SCADENZA"));
-        AggiornaRateoMandato(s, mandato, prodotto);
-    }
-}
-
-} // namespace
-
-void LeggiListeCausaliSituazione(StatoSituazione& s)
-{
-    for (int n = 0; n < 4; ++n)
-        s.listeCausali[size_t(n)] =
-            LeggiIni(gIniComune, QStringLiteral("PARAMETRI"), QStringLiteral("Causali%1").arg(n));
-}
-
-CedolaSituazione ProssimaCedola(const StatoSituazione& s, const QString& mandato)
-{
-    CedolaSituazione c;
-    QSqlQuery& q = Workspace::predefinito().preparata(kSqlProssimaCedola);
-    q.bindValue(0, mandato);
-    q.bindValue(1, s.dataValutazione);
-    if (q.exec()) {
-        if (q.next()) c = {InteroDaValore(q.value(0)), ValoreNumerico(q.value(1))};
-        q.finish();
-    }
-    return c;
-}
-
-int PostoRateoMandato(StatoSituazione& s, const QString& mandato)
-{
-    const QString m = mandato.trimmed();
-    for (int i = 0; i < s.rateiMandati.size(); ++i)
-        if (s.rateiMandati[i] == m) return i;
-    for (int i = 0; i < s.rateiMandati.size(); ++i)
-        if (s.rateiMandati[i].isEmpty()) {
-            s.rateiMandati[i] = m;
-            if (i >= s.rateiCodici.size()) s.rateiCodici.resize(i + 1);
-            return i;
-        }
-    s.rateiMandati.append(m);
-    s.rateiCodici.resize(s.rateiMandati.size());
-    s.rateiCodici.last() = 0;
-    return int(s.rateiMandati.size()) - 1;
-}
-
-void AggiornaRateoMandato(StatoSituazione& s, const QString& mandato, const QString& prodotto)
-{
-    const QString tabella = TabellaTransitoria(s.tabella);
-    if (tabella.isEmpty()) return;
-    const double rateo = RateoCedola(mandato, s.dataInizio, s.dataValutazione, kRateoValutazione);
-    if (rateo == 0) return;
-    s.indiceProdotto = ValoreIndiceAllaData(prodotto, s.dataValutazione);
-    const int posto = PostoRateoMandato(s, mandato);
-    InTransazione(AmbitoTransazione::SoloLavoro, [&]() {
-        EsitoDb e;
-        if (s.rateiCodici[posto] > 0) {
-            e = gDbLavoro.Execute(QStringLiteral("DELETE FROM main.%1 WHERE MovCodice = ?").arg(tabella),
-                                  {s.rateiCodici[posto]});
-            if (!e) return e;
-            s.rateiCodici[posto] = 0;
-        }
-        if (rateo <= 0) return e;
-        const qint32 codice = NuovoCodiceTransitorio(tabella, &e);
+        RateoTitolo r;
+        r.mandato = mandato;
+        r.cedolaOggi = ProssimaCedola(l.s, mandato, &e).data == l.s.dataValutazione;
         if (!e) return e;
-        // A unit value of 0 turns the coupon into no units rather than an infinite number.
-        const double quote = s.indiceProdotto != 0 ? Arrotonda(rateo / s.indiceProdotto, 3) : 0;
-        e = gDbLavoro.Execute(
-            QStringLiteral("INSERT INTO main.%1 (MovCodice, MovMandato, MovCausale, MovData, MovQuote, MovMonetaImp,"
-                           " MovImportoMon, MovSpese, MovCommissioni, MovMonetaInd, MovIndiceMon, MovIndiceCmb,"
-                           " MovImporto, MovIndice, MovTipo) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, 1, ?, ?, 'X')")
-                .arg(tabella),
-            {codice, mandato, gCauRateo, s.dataValutazione, quote, gCodEuro, rateo, gCodEuro, s.indiceProdotto, rateo,
-             s.indiceProdotto});
-        if (e) s.rateiCodici[posto] = codice;
-        return e;
-    });
-}
-
-void AggiungiFlussoSituazione(StatoSituazione& s)
-{
-    ++s.flussiNum;
-    if (s.flussiNum > s.flussiDim) s.flussiDim = s.flussiNum;
-    if (s.flussiImporti.size() < size_t(s.flussiDim) + 1) {
-        s.flussiImporti.resize(size_t(s.flussiDim) + 1, 0.0);
-        s.flussiGiorni.resize(size_t(s.flussiDim) + 1, 0.0);
+        r.rateo = RateoCedola(mandato, l.s.dataInizio, l.s.dataValutazione, kRateoValutazione, &e);
+        if (!e) return e;
+        if (r.rateo != 0) {
+            r.indice = ValoreIndiceAllaData(prodotto, l.s.dataValutazione, &e);
+            if (!e) return e;
+        }
+        l.ratei.push_back(std::move(r));
     }
+    return e;
 }
 
-void RisolviTirSituazione(StatoSituazione& s, const QString& mandato)
+// The unit value of every product the pass can meet, before the write.
+EsitoDb leggiIndici(LavoroValutazione& l)
 {
-    const size_t n = size_t(std::max(s.flussiNum, 0));
-    const ParametriTir p{mandato, s.segnoTir, TitoloMessaggio(QStringLiteral(" -ERRORE"))};
-    s.tirMandato = RisolviTir(std::span<const double>(s.flussiImporti.data() + 1, n),
-                              std::span<double>(s.flussiGiorni.data() + 1, n), p)
-                       .tasso;
-}
-
-void CalcolaSituazione(StatoSituazione& s)
-{
-    s.situazionePronta = false;
-    if (s.saltaElaborazione) return;
-    const int chiusiPrima =
-        InteroDaValore(LeggiIni(gIniProgramma, QStringLiteral("PARAMETRI"), QStringLiteral("ChiusiPrima")));
-
-    const size_t righeExpo = size_t(s.righeProdottiExpo.size());
-    s.espImportiLista2.assign(righeExpo, 0.0);
-    s.espImportiLista3.assign(righeExpo, 0.0);
-    s.espImportiPeriodici.assign(righeExpo, 0.0);
-    s.flussiNum = 0;
-    s.flussiDim = 0;
-
-    if (s.cliente == 0) return fine(s);
-    if (s.ganci.inizioAttesa) s.ganci.inizioAttesa();
-    VerificaLibroPrezzi();  // a valuation: another copy's prices are seen from here
-    s.totaleSituazione = s.totaleSaldoIniziale = s.switchLordo = s.switchNetto = s.tirMandato = 0;
-
-    if (!InTransazione(AmbitoTransazione::SoloLavoro, []() { return gDbLavoro.Execute(kSqlSvuota); })) {
-        mostraErrore(QStringLiteral("ERRORE NELLA PULIZIA DEL TRANSITORIO"), TitoloMessaggio(QStringLiteral(" -ERRORE")));
-        return fine(s);
+    EsitoDb e;
+    QStringList prodotti;
+    {
+        QSqlQuery q = gDbLavoro.Query(sqlProdottiPassata(l.tabella), {}, &e);
+        if (!e) return e;
+        while (q.next()) prodotti << q.value(0).toString().trimmed();
+        e = Database::FineLettura(q);
+        if (!e) return e;
     }
-    const QString tabella = TabellaTransitoria(s.tabella);
-    if (tabella.isEmpty()) return fine(s);
-    gTabTransitorio = tabella;
+    for (const QString& p : prodotti) {
+        l.indici.insert(p, ValoreIndiceAllaData(p, l.s.dataValutazione, &e));
+        if (!e) return e;
+    }
+    return e;
+}
 
-    rateiTitoli(s, tabella);
+// Inside the transaction: the mandate's accrued-coupon movement (causal gCauRateo, type "X",
+// dated on the valuation date) replaces the one its slot holds; nothing when it accrues nothing.
+EsitoDb scriviRateo(LavoroValutazione& l, const RateoTitolo& r)
+{
+    StatoSituazione& s = l.s;
+    EsitoDb e;
+    if (r.rateo == 0) return e;
+    s.indiceProdotto = r.indice;
+    const int posto = PostoRateoMandato(s, r.mandato);
+    if (s.rateiCodici[posto] > 0) {
+        e = gDbLavoro.Execute(QStringLiteral("DELETE FROM main.%1 WHERE MovCodice = ?").arg(l.tabella),
+                              {s.rateiCodici[posto]});
+        if (!e) return e;
+        s.rateiCodici[posto] = 0;
+    }
+    if (r.rateo <= 0) return e;
+    const qint32 codice = NuovoCodiceTransitorio(l.tabella, &e);
+    if (!e) return e;
+    // A unit value of 0 turns the coupon into no units rather than an infinite number.
+    const double quote = r.indice != 0 ? Arrotonda(r.rateo / r.indice, 3) : 0;
+    e = gDbLavoro.Execute(
+        QStringLiteral("INSERT INTO main.%1 (MovCodice, MovMandato, MovCausale, MovData, MovQuote, MovMonetaImp,"
+                       " MovImportoMon, MovSpese, MovCommissioni, MovMonetaInd, MovIndiceMon, MovIndiceCmb,"
+                       " MovImporto, MovIndice, MovTipo) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, 1, ?, ?, 'X')")
+            .arg(l.tabella),
+        {codice, r.mandato, gCauRateo, s.dataValutazione, quote, gCodEuro, r.rateo, gCodEuro, r.indice, r.rateo,
+         r.indice});
+    if (e) s.rateiCodici[posto] = codice;
+    return e;
+}
 
-    const QString sql = sqlPassata(tabella);
+// How the pass inside the transaction ended.
+enum class FinePassata { Scritta, SenzaMovimenti, Guasto };
+
+// C: the pass over the working table (accrued coupons included) and the rows of MovimentiFinti.
+FinePassata passata(LavoroValutazione& l, GuastoValutazione& guasto)
+{
+    StatoSituazione& s = l.s;
+    const QString sql = sqlPassata(l.tabella);
     QSqlQuery& passata = Workspace::predefinito().preparata(sql);
-    // A statement whose preparation failed once (a table made later) is prepared again.
-    if (!passata.exec() && passata.prepare(sql)) passata.exec();
-    if (!passata.isActive() || !passata.next()) {
-        passata.finish();
-        return fine(s);
+    FineQuery chiudi{passata};
+    if (!passata.exec()) {
+        guasto = guastoDb(Database::FineLettura(passata));
+        return FinePassata::Guasto;
+    }
+    if (!passata.next()) {
+        const EsitoDb e = Database::FineLettura(passata);
+        if (!e) {
+            guasto = guastoDb(e);
+            return FinePassata::Guasto;
+        }
+        return FinePassata::SenzaMovimenti;
     }
     // One insert for every row, prepared for this valuation.
     QSqlQuery inserisci(Workspace::predefinito().connessione());
     if (!inserisci.prepare(kSqlInserisci)) {
-        passata.finish();
-        mostraErrore(inserisci.lastError().text(), QStringLiteral("ERRORE IN APERTURA ARCHIVIO TEMPORANEO"));
-        return fine(s);
+        guasto = {inserisci.lastError().text(), QStringLiteral("ERRORE IN APERTURA ARCHIVIO TEMPORANEO")};
+        return FinePassata::Guasto;
     }
-    s.situazionePronta = true;
 
+    const size_t righeExpo = size_t(s.righeProdottiExpo.size());
     std::vector<RigaMovimentiFinti> righe;
     MandatoInValutazione m;
     const bool esporta = s.esportaSaldiAttivo == QLatin1String("S");
     do {
         const QString mandato = passata.value(0).toString().trimmed();
         if (!m.iniziato || mandato != m.mandato) {
-            if (m.iniziato) chiudiMandato(s, m, chiusiPrima, righe);
+            if (m.iniziato) {
+                const EsitoDb e = chiudiMandato(l, m, righe);
+                if (!e) {
+                    guasto = guastoDb(e);
+                    return FinePassata::Guasto;
+                }
+            }
             s.flussiNum = 0;
             m = MandatoInValutazione{};
             m.iniziato = true;
@@ -421,7 +448,7 @@ void CalcolaSituazione(StatoSituazione& s)
             m.lista2.assign(righeExpo, 0.0);
             m.lista3.assign(righeExpo, 0.0);
             m.periodici.assign(righeExpo, 0.0);
-            s.indiceProdotto = ValoreIndiceAllaData(m.prodotto, s.dataValutazione);
+            s.indiceProdotto = l.indici.value(m.prodotto, 1);
         }
         const int data = InteroDaValore(passata.value(1));
         const double importo = ValoreNumerico(passata.value(2));
@@ -487,18 +514,173 @@ void CalcolaSituazione(StatoSituazione& s)
         }
         if (esporta) figureEsportazione(s, m, causale, data, importo);
     } while (passata.next());
-    passata.finish();
-    chiudiMandato(s, m, chiusiPrima, righe);
+    // A read that stopped on an engine error is no end of the rows.
+    EsitoDb e = Database::FineLettura(passata);
+    if (e) e = chiudiMandato(l, m, righe);
     s.flussiNum = 0;
+    if (e) e = scriviRighe(inserisci, righe);
+    if (!e) {
+        guasto = guastoDb(e);
+        return FinePassata::Guasto;
+    }
+    return FinePassata::Scritta;
+}
 
-    // An unexpected failure of the writes leaves the table as it was emptied.
-    scriviRighe(inserisci, righe);
+} // namespace
 
+void LeggiListeCausaliSituazione(StatoSituazione& s)
+{
+    for (int n = 0; n < 4; ++n)
+        s.listeCausali[size_t(n)] =
+            LeggiIni(gIniComune, QStringLiteral("PARAMETRI"), QStringLiteral("Causali%1").arg(n));
+}
+
+CedolaSituazione ProssimaCedola(const StatoSituazione& s, const QString& mandato, EsitoDb* esito)
+{
+    CedolaSituazione c;
+    QSqlQuery& q = Workspace::predefinito().preparata(kSqlProssimaCedola);
+    FineQuery fine{q};
+    q.bindValue(0, mandato);
+    q.bindValue(1, s.dataValutazione);
+    EsitoDb e;
+    if (!q.exec())
+        e = Database::FineLettura(q);
+    else if (q.next())
+        c = {InteroDaValore(q.value(0)), ValoreNumerico(q.value(1))};
+    else
+        e = Database::FineLettura(q);
+    if (!e) c = {};
+    if (esito && esito->ok && !e) *esito = e;
+    return c;
+}
+
+int PostoRateoMandato(StatoSituazione& s, const QString& mandato)
+{
+    const QString m = mandato.trimmed();
+    for (int i = 0; i < s.rateiMandati.size(); ++i)
+        if (s.rateiMandati[i] == m) return i;
+    for (int i = 0; i < s.rateiMandati.size(); ++i)
+        if (s.rateiMandati[i].isEmpty()) {
+            s.rateiMandati[i] = m;
+            if (i >= s.rateiCodici.size()) s.rateiCodici.resize(i + 1);
+            return i;
+        }
+    s.rateiMandati.append(m);
+    s.rateiCodici.resize(s.rateiMandati.size());
+    s.rateiCodici.last() = 0;
+    return int(s.rateiMandati.size()) - 1;
+}
+
+void AggiungiFlussoSituazione(StatoSituazione& s)
+{
+    ++s.flussiNum;
+    if (s.flussiNum > s.flussiDim) s.flussiDim = s.flussiNum;
+    if (s.flussiImporti.size() < size_t(s.flussiDim) + 1) {
+        s.flussiImporti.resize(size_t(s.flussiDim) + 1, 0.0);
+        s.flussiGiorni.resize(size_t(s.flussiDim) + 1, 0.0);
+    }
+}
+
+EsitoTir RisolviTirSituazione(StatoSituazione& s, const QString& mandato, bool rinvia)
+{
+    const size_t n = size_t(std::max(s.flussiNum, 0));
+    ParametriTir p{mandato, s.segnoTir, TitoloMessaggio(QStringLiteral(" -ERRORE"))};
+    p.rinviaMessaggio = rinvia;
+    const EsitoTir e = RisolviTir(std::span<const double>(s.flussiImporti.data() + 1, n),
+                                  std::span<double>(s.flussiGiorni.data() + 1, n), p);
+    s.tirMandato = e.tasso;
+    return e;
+}
+
+bool CalcolaSituazione(StatoSituazione& s)
+{
+    s.situazionePronta = false;
+    if (s.saltaElaborazione) return false;
+    const int chiusiPrima =
+        InteroDaValore(LeggiIni(gIniProgramma, QStringLiteral("PARAMETRI"), QStringLiteral("ChiusiPrima")));
+
+    if (s.cliente == 0) {
+        const size_t righeExpo = size_t(s.righeProdottiExpo.size());
+        s.espImportiLista2.assign(righeExpo, 0.0);
+        s.espImportiLista3.assign(righeExpo, 0.0);
+        s.espImportiPeriodici.assign(righeExpo, 0.0);
+        s.flussiNum = 0;
+        s.flussiDim = 0;
+        fine(s);
+        return false;
+    }
+    if (s.ganci.inizioAttesa) s.ganci.inizioAttesa();
+    VerificaLibroPrezzi();  // a valuation: another copy's prices are seen from here
+
+    // Worked on a copy: the screen's state takes it only once the writes are committed, so a
+    // failure leaves the figures and the accrual slots matching the tables as they stayed.
+    StatoSituazione v = s;
+    const size_t righeExpo = size_t(v.righeProdottiExpo.size());
+    v.espImportiLista2.assign(righeExpo, 0.0);
+    v.espImportiLista3.assign(righeExpo, 0.0);
+    v.espImportiPeriodici.assign(righeExpo, 0.0);
+    v.flussiNum = 0;
+    v.flussiDim = 0;
+    v.totaleSituazione = v.totaleSaldoIniziale = v.switchLordo = v.switchNetto = v.tirMandato = 0;
+
+    LavoroValutazione l{v, TabellaTransitoria(v.tabella), chiusiPrima, {}, {}, {}};
+    const QString tabellaPrima = gTabTransitorio;
+    std::optional<GuastoValutazione> guasto;
+    FinePassata esito = FinePassata::SenzaMovimenti;
+    if (!l.tabella.isEmpty()) {
+        gTabTransitorio = l.tabella;
+        EsitoDb e = leggiRatei(l);
+        if (e) e = leggiIndici(l);
+        if (!e) guasto = guastoDb(e);
+    }
+    if (!guasto) {
+        Transazione t(AmbitoTransazione::SoloLavoro);
+        if (!t.ok() || !gDbLavoro.Execute(kSqlSvuota)) {
+            guasto = GuastoValutazione{QStringLiteral("ERRORE NELLA PULIZIA DEL TRANSITORIO"),
+                                       TitoloMessaggio(QStringLiteral(" -ERRORE"))};
+        } else if (!l.tabella.isEmpty()) {
+            for (const RateoTitolo& r : l.ratei) {
+                if (r.cedolaOggi)
+                    l.box.push_back(
+                        {QStringLiteral("MANDATO  '") + r.mandato + QStringLiteral("'  CON CEDOLA IN SCADENZA"),
+                         MbIcona::Nessuna, QString(), false});
+                const EsitoDb e = scriviRateo(l, r);
+                if (!e) {
+                    guasto = guastoDb(e);
+                    break;
+                }
+            }
+            if (!guasto) {
+                GuastoValutazione g;
+                esito = passata(l, g);
+                if (esito == FinePassata::Guasto) guasto = g;
+            }
+        }
+        if (!guasto) {
+            const EsitoDb c = t.commit();
+            if (!c) guasto = guastoDb(c);
+        }
+    }
+    // The transaction has ended: the boxes met, then the failure.
+    mostraBox(l.box);
+    if (guasto) {
+        gTabTransitorio = tabellaPrima;
+        mostraErrore(guasto->testo, guasto->titolo);
+        fine(s);
+        return false;
+    }
+    s = std::move(v);
+    if (esito != FinePassata::Scritta) {
+        fine(s);
+        return !l.tabella.isEmpty();
+    }
+    s.situazionePronta = true;
     s.inAggiornamento = false;
     if (s.ganci.riempiGriglia) s.ganci.riempiGriglia();
-    if (esporta && s.rendimentoMedioDaCalcolare) {
+    if (s.esportaSaldiAttivo == QLatin1String("S") && s.rendimentoMedioDaCalcolare) {
         if (s.ganci.calcolaRendimentoMedio) s.ganci.calcolaRendimentoMedio();
         s.rendimentoMedioDaCalcolare = false;
     }
     fine(s);
+    return true;
 }

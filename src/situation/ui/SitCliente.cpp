@@ -1913,7 +1913,11 @@ void SitCliente::CalcolaSituazioneGruppo()
         m_msgAspetta->hide();
         return;
     }
-    CalcolaSituazione(m_stato);
+    // A failed valuation has told why; the boxes do not claim the group.
+    if (!CalcolaSituazione(m_stato)) {
+        TogliClessidra();
+        return;
+    }
     m_stato.inAggiornamento = true;
     m_txt[1]->clear();
     m_txt[2]->setText(QStringLiteral("GRUPPO ") + numeroTesto);
