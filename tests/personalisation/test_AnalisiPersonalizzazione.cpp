@@ -339,7 +339,7 @@ TEST_F(AnalisiTest, FlussiNettiOLordi)
     entrambi("M1", inizio, "VER", 1000, 1000, 30);
     entrambi("M1", inizio + 100, "RIS", 200, 180, 10);
     prezzo("PA", fine, 1.1);
-    const int ultimo = fine - inizio + 1;
+    const double ultimo = fine - inizio + 1;
     for (const char* nl : {"N", "L"}) {
         s.sceltaNettoLordo = nl;
         const bool netto = QString(nl) == "N";
@@ -428,7 +428,7 @@ TEST_F(AnalisiTest, DifferenzeDellImpostazione)
     EXPECT_EQ(riga("M2", "WkPersPortafoglio")["WkAdegua"].toDouble(), 1.5);
     // Rendimento: the rate for every row.
     m1 = riga("M1", "WkPersPortafoglio");
-    const int ultimo = fine - inizio + 1;
+    const double ultimo = fine - inizio + 1;
     EXPECT_NEAR(m1["WkDiffPerc"].toDouble(), Arrotonda(tasso({{1000, 1}, {300, 2}, {-500, 3}, {-880, ultimo}}, 1), 2), 1e-9);
     EXPECT_NE(z["WkDiffPerc"].toDouble(), riga("   z", "WkPersPortafoglio")["WkDiffPerc"].toDouble());
     EXPECT_EQ(risposte.quanti(), 0);
@@ -488,7 +488,7 @@ TEST_F(AnalisiTest, TabellaDoroDelControllo)
     ASSERT_EQ(s.fine, FineAnalisiPersonalizzazione::Completata);
     EXPECT_EQ(risposte.quanti(), 0);
 
-    auto g = [&](int d, int origine) { return d - origine + 1; };
+    auto g = [&](int d, int origine) { return double(d - origine + 1); };
     const double rM1 = tasso({{1000, 1}, {495, g(d0601, inizio)}, {-1800, g(fine, inizio)}}, 1);
     const double rM2 = tasso({{2000, 1}, {-490, g(d0901, d0301)}, {-1350, g(fine, d0301)}}, -1);
     const double rM3 = tasso({{1000, 1}, {-1050, g(fine, d0201)}}, 1);
