@@ -4,6 +4,7 @@
 // Every failure leaves every file as it was and reports no success.
 #include "situation/FixtureSituazione.h"
 
+#include "situation/CaricamentoSituazione.h"
 #include "situation/EstrattoConto.h"
 #include "situation/FoglioSaldi.h"
 #include "situation/FotografiaVisita.h"
@@ -189,4 +190,29 @@ TEST_F(GuastiScrittureSituazioneTest, TheVisitSnapshot)
         EXPECT_FALSE(q.next());
     }
     gNettoLordo = nettoLordoPrima;
+}
+
+TEST_F(GuastiScrittureSituazioneTest, TheExportRowsMadeAtTheFirstLoad)
+{
+    // A main database from before the export rows: the table and its defaults, and the category
+    // rows of the classes above "0".
+    ASSERT_TRUE(gDbOperativo.Execute("DROP TABLE dati.TabProdExpo").ok);
+    esegui("DELETE FROM dati.TabCategExpo");
+    esegui("DELETE FROM dati.TabCategorie");
+    esegui("INSERT INTO dati.TabCategorie (Codice, BuoniCattivi) VALUES ('OBB', '2'), ('AZI', '5'), ('ESC', '0')");
+    StatoSituazione t;
+    const EsitoPercorsoGuasti e = PercorriGuasti([&] { return CaricaRigheEsportazione(t); },
+                                                 [&](int n, bool riuscita) {
+                                                     EXPECT_FALSE(riuscita) << "statement " << n << " failed";
+                                                     // The screen goes on with the default rows.
+                                                     EXPECT_EQ(t.righeProdottiExpo.value(8), QStringLiteral("0084"))
+                                                         << "statement " << n;
+                                                 });
+    EXPECT_GE(e.passi, 8);
+    EXPECT_EQ(valore("SELECT COUNT(*) FROM dati.TabProdExpo").toInt(), int(RigheProdottiExpoPredefinite().size()));
+    EXPECT_EQ(valore("SELECT group_concat(Codice || ':' || Riga) FROM (SELECT * FROM dati.TabCategExpo ORDER BY Riga)")
+                  .toString(),
+              QStringLiteral("AZI:401,OBB:402"));
+    EXPECT_EQ(t.righeCategorieExpo, QStringList({"AZI", "OBB"}));
+    EXPECT_EQ(t.primaRigaCategorie, kPrimaRigaCategorieExpo);
 }
