@@ -269,10 +269,9 @@ void ChiudiDatabase()
     eventi();
 }
 
-void CreaTabellaProdExpo()
+EsitoDb CreaTabellaProdExpo()
 {
-    if (gDbOperativo.EsisteTabella(QStringLiteral("TabProdExpo"))) return;
-    CreaTabella({DbSchema::Operativo,
+    return CreaTabella({DbSchema::Operativo,
                  QStringLiteral("TabProdExpo"),
                  {QStringLiteral("Codice TEXT(4) COLLATE NOCASE"), QStringLiteral("Riga INTEGER NOT NULL"),
                   QStringLiteral("Colonna INTEGER")},

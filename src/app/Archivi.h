@@ -60,8 +60,8 @@ bool ApriDatabase(const EtichettaStato& etichetta);
 bool ConnettiTabelle(const EtichettaStato& etichetta);
 // Releases everything (errors ignored).
 void ChiudiDatabase();
-// Creates TabProdExpo in the main database; every error is ignored.
-void CreaTabellaProdExpo();
+// Creates TabProdExpo in the main database, which the caller found without it.
+EsitoDb CreaTabellaProdExpo();
 // Creates VisiteN in the main database when it does not exist there.
 void CreaTabellaVisite();
 // Deletes every attachment of the work database at gDbDaScollegare; reports the count when

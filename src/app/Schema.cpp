@@ -80,7 +80,11 @@ DefTabella DefinizioneTabella(const QString& nome, DbSchema db)
 EsitoDb CreaTabella(const DefTabella& def, const Database& h)
 {
     const QString a = h.alias();
-    if (!h.EsisteTabella(def.nome)) {
+    EsitoDb cercata;
+    const bool esiste = h.EsisteTabella(def.nome, &cercata);
+    // A failed look-up is no missing table.
+    if (!cercata) return cercata;
+    if (!esiste) {
         EsitoDb r = h.Execute(QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(a, def.nome, def.colonne.join(QStringLiteral(", "))));
         if (!r) return r;
     } else {

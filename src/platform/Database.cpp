@@ -667,12 +667,17 @@ QVariant Database::Valore(const QString& sql, const QVariantList& valori, const 
     return predefinito;
 }
 
-bool Database::EsisteTabella(const QString& tabella) const
+bool Database::EsisteTabella(const QString& tabella, EsitoDb* esito) const
 {
-    return Valore(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE")
-                      .arg(m_alias),
-                  {tabella}, 0)
-               .toInt() > 0;
+    EsitoDb r;
+    QSqlQuery q = Query(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE")
+                            .arg(m_alias),
+                        {tabella}, &r);
+    bool esiste = false;
+    if (r && q.next()) esiste = q.value(0).toInt() > 0;
+    if (r) r = FineLettura(q);
+    if (!r && esito && esito->ok) *esito = r;
+    return r && esiste;
 }
 
 bool Database::EsisteCampo(const QString& tabella, const QString& campo) const

@@ -199,7 +199,8 @@ public:
     // The first column of the first row, or the default.
     QVariant Valore(const QString& sql, const QVariantList& valori = {}, const QVariant& predefinito = {}) const;
 
-    bool EsisteTabella(const QString& tabella) const;
+    // False also when the look-up failed, which esito tells apart.
+    bool EsisteTabella(const QString& tabella, EsitoDb* esito = nullptr) const;
     bool EsisteCampo(const QString& tabella, const QString& campo) const;
     // Declared size of a text column (TEXT(n)), 0 when it has none or is not text.
     int DimensioneCampo(const QString& tabella, const QString& campo) const;

@@ -238,13 +238,17 @@ void azzeraTotali()
     gTirInvestitoEffettivo = gTirBaseVersato = gTirSaldoFinale = 0;
 }
 
-int ultimaDataPrezzi(int oggi)
+int ultimaDataPrezzi(int oggi, EsitoDb& e)
 {
     QSqlQuery& q = Workspace::predefinito().preparata(kSqlUltimaDataPrezzi);
+    FineQuery fine{q};
     q.bindValue(0, oggi);
     int r = oggi;
-    if (q.exec() && q.next() && !q.value(0).isNull()) r = q.value(0).toInt();
-    q.finish();
+    if (q.exec() && q.next()) {
+        if (!q.value(0).isNull()) r = q.value(0).toInt();
+    } else {
+        e = Database::FineLettura(q);
+    }
     return r;
 }
 
@@ -317,13 +321,17 @@ public:
         if (m_aperto) chiudi();
     }
     bool ok() const { return m_ok; }
+    const EsitoDb& esito() const { return m_esito; }  // the first unit value that failed
 
 private:
     double valore(int data)
     {
         EsitoDb e;
         const double v = ValoreIndiceAllaData(m_m.prodotto, data, &e);
-        if (!e.ok) m_ok = false;
+        if (!e.ok && m_ok) {
+            m_ok = false;
+            m_esito = e;
+        }
         return v;
     }
 
@@ -385,13 +393,19 @@ private:
     QByteArray m_codice;  // the mandate's code as read, for the break
     bool m_aperto = false;
     bool m_ok = true;
+    EsitoDb m_esito;
     int m_flussiTenuti = 0;  // flows of the mandates taken so far
 };
 
 } // namespace
 
-double TirClientePeriodo(int da, int a, int contesto)
+double TirClientePeriodo(int da, int a, int contesto, EsitoDb* esito)
 {
+    // The first failure is the one reported.
+    auto guasto = [&](const EsitoDb& e) {
+        if (esito && esito->ok) *esito = e;
+        return 0.0;
+    };
     azzeraTotali();
     if (gCodCliente == 0) return 0;
     VerificaLibroPrezzi();  // a valuation: another copy's prices are seen from here
@@ -401,9 +415,14 @@ double TirClientePeriodo(int da, int a, int contesto)
     gTirImporti.assign(1, 0.0);
     gTirGiorni.assign(1, 0.0);
 
-    const int inizio = std::max(da, PrimaDataCliente(contesto));
+    EsitoDb letta;
+    const int prima = PrimaDataCliente(contesto, &letta);
+    if (!letta) return guasto(letta);
+    const int inizio = std::max(da, prima);
     const int oggi = DataOle(Oggi());
-    const int fine = std::min(a, ultimaDataPrezzi(oggi));
+    const int ultima = ultimaDataPrezzi(oggi, letta);
+    if (!letta) return guasto(letta);
+    const int fine = std::min(a, ultima);
 
     QVariantList valori{gCodCliente, gCodCliente, fine};
     const QString insieme = contesto >= 0 && contesto < int(gTipoEC.size()) ? gTipoEC[size_t(contesto)] : QString();
@@ -413,7 +432,7 @@ double TirClientePeriodo(int da, int a, int contesto)
     Causali causali;
     if (const EsitoDb e = causali.leggi(); !e) {
         MsgBox(e.errore);
-        return 0;
+        return guasto(e);
     }
     LetturaDiretta& q = Workspace::predefinito().lettura(sql);
     ScansioneTir scansione(inizio, fine, gNettoLordo == QLatin1String("N"));
@@ -426,16 +445,17 @@ double TirClientePeriodo(int da, int a, int contesto)
             scansione.riga(q, c->segno, c->tipo);
         }
     }
-    const bool letto = q.esito().ok;
+    const EsitoDb lettura = q.esito();
     q.finish();
     // A statement that cannot run fails before its first row.
-    if (!letto && !righe) {
-        MsgBox(q.esito().errore);
-        return 0;
+    if (!lettura && !righe) {
+        MsgBox(lettura.errore);
+        return guasto(lettura);
     }
     if (!righe) return 0;
     if (gTirNumMovimenti == 0) gTirNumMovimenti = 1;
     scansione.fine();
-    if (!letto || !scansione.ok()) return 0;
+    if (!lettura) return guasto(lettura);
+    if (!scansione.ok()) return guasto(scansione.esito());
     return RisolviTir(kTirSilenzioso);
 }

@@ -3,6 +3,8 @@
 // calls over its own dated cash flows, and the current client's rate over a period computed
 // straight from the movements of the main database.
 
+#include "platform/Database.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -83,5 +85,6 @@ double RisolviTir(const QString& etichetta);
 // the latest price date on or before today), over the mandates of the products of the list type
 // of slot contesto of gTipoEC, gross or net by gNettoLordo, closed mandates with gAncheChiusi;
 // leaves the period's totals in the gTir* variables. 0 without a client, without movements,
-// with flows of one sign or when a read failed during the scan.
-double TirClientePeriodo(int da, int a, int contesto);
+// with flows of one sign or when a read failed (the first failure told in esito, so a caller
+// that stores the rate can tell it from a rate of 0).
+double TirClientePeriodo(int da, int a, int contesto, EsitoDb* esito = nullptr);

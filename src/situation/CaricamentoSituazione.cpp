@@ -86,27 +86,27 @@ const std::vector<std::pair<int, QString>>& RigheProdottiExpoPredefinite()
     return righe;
 }
 
-void CaricaRigheEsportazione(StatoSituazione& s)
+bool CaricaRigheEsportazione(StatoSituazione& s)
 {
     QStringList prodotti;
     for (int i = 0; i <= kRigheProdottiExpo; ++i) prodotti << QString();
     for (const auto& [riga, codice] : RigheProdottiExpoPredefinite()) prodotti[riga] = codice;
+    s.righeProdottiExpo = prodotti;
+    s.righeCategorieExpo.clear();
+    s.primaRigaCategorie = 0;
+    const size_t n = size_t(s.righeProdottiExpo.size());
+    s.espImportiLista2.assign(n, 0.0);
+    s.espImportiLista3.assign(n, 0.0);
+    s.espImportiPeriodici.assign(n, 0.0);
 
-    if (!gDbOperativo.EsisteTabella(QStringLiteral("TabProdExpo"))) {
-        CreaTabellaProdExpo();
-        // The defaults are stored together or not at all; the screen works on them either way.
-        InTransazione([&]() {
-            EsitoDb e;
-            for (const auto& [riga, codice] : RigheProdottiExpoPredefinite()) {
-                e = gDbOperativo.Execute(kSqlAggiungiProdotto, {codice, riga});
-                if (!e) break;
-            }
-            return e;
-        });
-    }
-    EsitoDb letto;
-    QSqlQuery q = gDbOperativo.Query(kSqlRigheProdotti, {}, &letto);
-    if (letto) {
+    // Everything is read first; a failed read (a look-up for the table included: it is no
+    // missing table) writes nothing and leaves the defaults.
+    EsitoDb e;
+    const int tabelle = gDbOperativo.EsisteTabella(QStringLiteral("TabProdExpo"), &e) ? 1 : 0;
+    if (!e) return false;
+    if (tabelle > 0) {
+        QSqlQuery q = gDbOperativo.Query(kSqlRigheProdotti, {}, &e);
+        if (!e) return false;
         QStringList dallaTabella;
         for (int i = 0; i <= kRigheProdottiExpo; ++i) dallaTabella << QString();
         while (q.next()) {
@@ -114,38 +114,51 @@ void CaricaRigheEsportazione(StatoSituazione& s)
             while (dallaTabella.size() <= riga) dallaTabella << QString();
             dallaTabella[riga] = q.value(1).toString();
         }
+        // Half a table is no row list.
+        if (!(e = Database::FineLettura(q))) return false;
         prodotti = dallaTabella;
     }
-    s.righeProdottiExpo = prodotti;
-
-    s.righeCategorieExpo.clear();
-    s.primaRigaCategorie = 0;
-    EsitoDb categorie;
-    QSqlQuery c = gDbOperativo.Query(kSqlRigheCategorie, {}, &categorie);
-    if (categorie) {
+    QStringList categorie;
+    int primaRiga = 0;
+    if (tabelle > 0) {
+        QSqlQuery c = gDbOperativo.Query(kSqlRigheCategorie, {}, &e);
+        if (!e) return false;
         while (c.next()) {
-            if (s.righeCategorieExpo.isEmpty()) s.primaRigaCategorie = c.value(1).toInt();
-            s.righeCategorieExpo << c.value(0).toString();
+            if (categorie.isEmpty()) primaRiga = c.value(1).toInt();
+            categorie << c.value(0).toString();
         }
-        if (s.righeCategorieExpo.isEmpty()) {
-            QSqlQuery a = gDbOperativo.Query(kSqlCategorieAttive);
-            while (a.next()) s.righeCategorieExpo << a.value(0).toString();
-            InTransazione([&]() {
-                EsitoDb e;
-                for (int i = 0; i < s.righeCategorieExpo.size(); ++i) {
-                    e = gDbOperativo.Execute(kSqlAggiungiCategoria,
-                                             {s.righeCategorieExpo[i], kPrimaRigaCategorieExpo + i});
-                    if (!e) break;
-                }
-                return e;
-            });
-            s.primaRigaCategorie = kPrimaRigaCategorieExpo;
-        }
+        if (!(e = Database::FineLettura(c))) return false;
     }
-    const size_t n = size_t(s.righeProdottiExpo.size());
-    s.espImportiLista2.assign(n, 0.0);
-    s.espImportiLista3.assign(n, 0.0);
-    s.espImportiPeriodici.assign(n, 0.0);
+    const bool nuoveCategorie = categorie.isEmpty();
+    if (nuoveCategorie) {
+        QSqlQuery a = gDbOperativo.Query(kSqlCategorieAttive, {}, &e);
+        if (!e) return false;
+        while (a.next()) categorie << a.value(0).toString();
+        if (!(e = Database::FineLettura(a))) return false;
+        primaRiga = kPrimaRigaCategorieExpo;
+    }
+
+    // The table with its default rows and the first category rows, together or not at all: a
+    // table left empty would never get them.
+    if (tabelle == 0 || nuoveCategorie) {
+        e = InTransazione([&]() {
+            EsitoDb w;
+            if (tabelle == 0) {
+                w = CreaTabellaProdExpo();
+                for (auto it = RigheProdottiExpoPredefinite().begin(); w && it != RigheProdottiExpoPredefinite().end();
+                     ++it)
+                    w = gDbOperativo.Execute(kSqlAggiungiProdotto, {it->second, it->first});
+            }
+            for (int i = 0; w && nuoveCategorie && i < categorie.size(); ++i)
+                w = gDbOperativo.Execute(kSqlAggiungiCategoria, {categorie[i], kPrimaRigaCategorieExpo + i});
+            return w;
+        });
+    }
+    // The screen works on what was read, stored or not.
+    s.righeProdottiExpo = prodotti;
+    s.righeCategorieExpo = categorie;
+    s.primaRigaCategorie = primaRiga;
+    return e.ok;
 }
 
 QStringList ClientiMandatiCongiunti(qint32 cliente)

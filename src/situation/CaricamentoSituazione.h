@@ -34,9 +34,10 @@ const std::vector<std::pair<int, QString>>& RigheProdottiExpoPredefinite();
 
 // The export rows: the products of TabProdExpo by row (the table is created with the default
 // rows when the main database lacks it) and the categories of TabCategExpo (filled from the
-// categories of an asset class above "0", from row 401, when it is empty). Errors are ignored:
-// the defaults stay.
-void CaricaRigheEsportazione(StatoSituazione& s);
+// categories of an asset class above "0", from row 401, when it is empty). Each fill is one
+// transaction, written only from a whole read. Errors are not told: the defaults stay, and the
+// result is false.
+bool CaricaRigheEsportazione(StatoSituazione& s);
 
 // The clients that share a mandate held by the client with more than one holder row, as the
 // list of the joint holders shows them: the code right-aligned in 6, " - " and the name.

@@ -41,8 +41,11 @@ EsitoDb RegistraFotografiaVisita(const DatiFotografiaVisita& d) {
     // The whole history up to the valuation date, closed mandates in: the screen's choice is put
     // back at once, whatever the computation found.
     gAncheChiusi = true;
-    const double tir = TirClientePeriodo(0, d.dataValutazione, 1);
+    EsitoDb letta;
+    const double tir = TirClientePeriodo(0, d.dataValutazione, 1, &letta);
     gAncheChiusi = d.chiusi;
+    // Figures from a failed read are not the client's: nothing is stored.
+    if (!letta) return letta;
 
     const QVariantList valori{d.saldoProprio ? gTirSaldoFinale : d.totaleSituazione,
                               gTirVersato,

@@ -161,7 +161,10 @@ EsitoSaldoConto RiscriviSaldoConto(StatoSituazione& s, const QString& mandato, c
     }
     // Movements, working copy and ManPeriodo change together or not at all.
     r.db = InTransazione([&]() {
-        r.codice = NuovoCodiceMovimento();
+        EsitoDb letto;
+        r.codice = NuovoCodiceMovimento(&letto);
+        // A code from a failed read could be anybody's.
+        if (!letto) return letto;
         const QVariantList valori{r.codice, codiceMandato, s.dataValutazione, saldo, saldo, gCodEuro, gCodEuro, saldo};
         EsitoDb e = gDbOperativo.Execute(kSqlCancellaReali, {codiceMandato});
         if (e) e = gDbOperativo.Execute(QStringLiteral("INSERT INTO dati.Movimenti") + kColonneMovimento, valori);
@@ -189,7 +192,9 @@ EsitoPrezzoTitolo AggiornaPrezzoTitolo(const QString& prodotto, const QString& v
     r.prezzo = ValoreNumerico(testo);
     r.euro = r.prezzo;
     if (valuta != gCodEuro) {
-        const double cambio = CambioAllaData(valuta, dataValutazione);
+        // A rate that could not be read would store the price unconverted.
+        const double cambio = CambioAllaData(valuta, dataValutazione, &r.db);
+        if (!r.db) return r;
         if (cambio > 0) r.euro = Arrotonda(r.prezzo / cambio, 6);
     }
     const QVariantList valori{valuta, r.prezzo, r.euro, codice, kDataPrezzoCorrente};

@@ -73,6 +73,6 @@ struct EsitoPrezzoTitolo {
 };
 // Writes the product's current-price row (31/12/2199): the typed price in the security's
 // currency and, in euro, that price divided by the currency's rate at the valuation date
-// (rounded to six decimals; unconverted without a rate).
+// (rounded to six decimals; unconverted without a rate). A failed read of the rate writes nothing.
 EsitoPrezzoTitolo AggiornaPrezzoTitolo(const QString& prodotto, const QString& valuta, const QString& testo,
                                        double prezzoLetto, int dataValutazione);
