@@ -212,7 +212,7 @@ TEST_F(StartupTest, LaPrimaAttivazioneVeraApreLaSchermata)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     d.close();
     w->activateWindow();
-    QTest::qWaitForWindowActive(w);
+    (void)QTest::qWaitForWindowActive(w);  // the check is on the screens still open
     EXPECT_EQ(figliAperti(), QStringList{QStringLiteral("CkPersCl")});
 }
 

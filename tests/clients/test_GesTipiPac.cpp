@@ -216,7 +216,7 @@ TEST_F(GesTipiPacTest, TableThatCannotBeReadIsReportedAndScreenCloses)
     EXPECT_EQ(risposte.ultimo().titolo, TitoloMessaggio());
     s.show();
     s.activateWindow();
-    QTest::qWaitFor([&] { return !s.isVisible(); }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.isVisible(); }, 2000));
     EXPECT_FALSE(s.isVisible());
 }
 

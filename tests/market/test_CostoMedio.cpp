@@ -305,12 +305,12 @@ TEST_F(CostoMedioTest, BoxesArePaddedAndReadInTheRegionalNotation)
     MostraEAttiva(&s, 0);
     Scrivi(box(&s, 1), "84", 0);
     box(&s, 2)->setFocus();
-    QTest::qWaitFor([&] { return !s.controlloInSospeso(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.controlloInSospeso(); }));
     EXPECT_EQ(box(&s, 1)->text(), "0084");
     EXPECT_EQ(s.findChild<QLabel*>("DesMer")->text(), "FONDO PROVA");
     Scrivi(box(&s, 2), "12.5", 0);
     box(&s, 3)->setFocus();
-    QTest::qWaitFor([&] { return !s.controlloInSospeso(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.controlloInSospeso(); }));
     EXPECT_EQ(box(&s, 2)->text(), "12,5");
     EXPECT_DOUBLE_EQ(s.valoreAttuale(), 12.5);
     // A cost of 0,75 is read as 0,75 now: the band [0,75; 10,75] holds 8,167.
