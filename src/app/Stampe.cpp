@@ -44,11 +44,19 @@ EsitoDb Inserisci(const QString& tabella, const RigaStampa& riga)
     return gDbLavoro.Execute(sql, valori);
 }
 
-bool Svuota(const QStringList& tabelle)
+EsitoDb Svuota(const QStringList& tabelle)
 {
+    EsitoDb r;
     for (const QString& t : tabelle)
-        if (!gDbLavoro.Execute(QStringLiteral("DELETE FROM main.") + t).ok) return false;
-    return true;
+        if (!(r = gDbLavoro.Execute(QStringLiteral("DELETE FROM main.") + t))) break;
+    return r;
+}
+
+EsitoDb rifiutato()
+{
+    EsitoDb r;
+    r.ok = false;
+    return r;
 }
 } // namespace
 
@@ -158,28 +166,27 @@ QString CercaFileReport(const QString& nomeFile, bool* trovato)
 
 bool RiempiTabelleStampa(const RigaStampa& testa, const QList<RigaStampa>& corpo, const RigaStampa& piede)
 {
+    // The emptying and the rows are one transaction (the tables keep the last print when a
+    // stage fails); the stage's message is shown once it has ended.
     gNumErrore = 1;
-    if (!Svuota(kTabelleStampa)) {
-        Avvisa(QStringLiteral("ERRORE 1: PULIZIA TEMPORANEI DI STAMPA"));
-        return false;
-    }
-    gNumErrore = 2;
-    bool aperte = CampiValidi(kTabelleStampa.at(0), testa) && CampiValidi(kTabelleStampa.at(2), piede);
-    for (const RigaStampa& r : corpo) aperte = aperte && CampiValidi(kTabelleStampa.at(1), r);
-    for (const QString& t : kTabelleStampa) aperte = aperte && gDbLavoro.EsisteTabella(t);
-    if (!aperte) {
-        Avvisa(QStringLiteral("ERRORE 2: APERTURA TEMPORANEI DI STAMPA"));
-        return false;
-    }
-    gNumErrore = 3;
     const EsitoDb esito = InTransazione([&]() -> EsitoDb {
-        EsitoDb r = Inserisci(kTabelleStampa.at(0), testa);
+        EsitoDb r = Svuota(kTabelleStampa);
+        if (!r) return r;
+        gNumErrore = 2;
+        bool aperte = CampiValidi(kTabelleStampa.at(0), testa) && CampiValidi(kTabelleStampa.at(2), piede);
+        for (const RigaStampa& riga : corpo) aperte = aperte && CampiValidi(kTabelleStampa.at(1), riga);
+        for (const QString& t : kTabelleStampa) aperte = aperte && gDbLavoro.EsisteTabella(t);
+        if (!aperte) return rifiutato();
+        gNumErrore = 3;
+        r = Inserisci(kTabelleStampa.at(0), testa);
         for (int i = 0; r && i < corpo.size(); ++i) r = Inserisci(kTabelleStampa.at(1), corpo.at(i));
         if (r && !piede.isEmpty()) r = Inserisci(kTabelleStampa.at(2), piede);
         return r;
     });
     if (!esito) {
-        Avvisa(QStringLiteral("ERRORE 3: AGGIORNAMENTO TEMPORANEI DI STAMPA"));
+        Avvisa(gNumErrore == 1   ? QStringLiteral("ERRORE 1: PULIZIA TEMPORANEI DI STAMPA")
+               : gNumErrore == 2 ? QStringLiteral("ERRORE 2: APERTURA TEMPORANEI DI STAMPA")
+                                 : QStringLiteral("ERRORE 3: AGGIORNAMENTO TEMPORANEI DI STAMPA"));
         return false;
     }
     return true;
@@ -192,18 +199,17 @@ bool RiempiTabelleStampaDaSelect(const QStringList& tabelle, const QStringList& 
     gNumErrore = 1;
     bool ok = true;
     for (const QString& t : tabelle) ok = ok && nome.match(t).hasMatch();
-    if (!ok || !Svuota(tabelle)) {
-        Avvisa(QStringLiteral("ERRORE 1: PULIZIA TEMPORANEI DI STAMPA"));
-        return false;
-    }
-    gNumErrore = 2;
-    const EsitoDb esito = InTransazione([&]() -> EsitoDb {
-        EsitoDb r;
+    // One transaction, as above.
+    const EsitoDb esito = !ok ? rifiutato() : InTransazione([&]() -> EsitoDb {
+        EsitoDb r = Svuota(tabelle);
+        if (!r) return r;
+        gNumErrore = 2;
         for (int i = 0; r && i < istruzioni.size(); ++i) r = gDbLavoro.Execute(istruzioni.at(i), valori.value(i));
         return r;
     });
     if (!esito) {
-        Avvisa(QStringLiteral("ERRORE 2: AGGIORNAMENTO TEMPORANEI DI STAMPA"));
+        Avvisa(gNumErrore == 1 ? QStringLiteral("ERRORE 1: PULIZIA TEMPORANEI DI STAMPA")
+                               : QStringLiteral("ERRORE 2: AGGIORNAMENTO TEMPORANEI DI STAMPA"));
         return false;
     }
     return true;

@@ -44,12 +44,13 @@ QString CercaFileReport(const QString& nomeFile, bool* trovato = nullptr);
 using RigaStampa = QList<QPair<QString, QVariant>>;
 
 // The printing screens' protocol, steps 1 to 3: empties PrtTesta, PrtCorpo and PrtPiede, then
-// writes the header row, the body rows and (when not empty) the footer row in one transaction.
-// On failure it rolls back, shows the stage message ("ERRORE n: ...", gNumErrore = n) and
-// returns false: nothing may be printed then.
+// writes the header row, the body rows and (when not empty) the footer row, all in one
+// transaction. On failure it rolls back (the tables keep the last print), shows the stage
+// message ("ERRORE n: ...", gNumErrore = n) once it has ended and returns false: nothing may be
+// printed then.
 bool RiempiTabelleStampa(const RigaStampa& testa, const QList<RigaStampa>& corpo, const RigaStampa& piede = {});
 
 // The two-stage form for screens that fill the tables with insert-from-select statements:
-// empties the tables named, then runs the statements in one transaction.
+// empties the tables named and runs the statements in one transaction, as above.
 bool RiempiTabelleStampaDaSelect(const QStringList& tabelle, const QStringList& istruzioni,
                                  const QList<QVariantList>& valori = {});

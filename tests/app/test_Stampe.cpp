@@ -410,9 +410,10 @@ TEST_F(StampeTest, FillingFailuresShowTheirStageRollBackAndPrintNothing)
         EXPECT_EQ(gNumErrore, c.stadio);
         EXPECT_EQ(risposte.quanti(), 1);
         EXPECT_EQ(risposte.ultimo().titolo, TitoloMessaggio());
-        if (c.stadio == 3) { // rolled back: nothing of the new rows stays
-            EXPECT_EQ(gDbLavoro.Valore("SELECT count(*) FROM PrtTesta").toInt(), 0);
-            EXPECT_EQ(gDbLavoro.Valore("SELECT count(*) FROM PrtCorpo").toInt(), 0);
+        if (c.stadio > 1) { // rolled back whole: the last print's rows stay, nothing of the new ones
+            EXPECT_EQ(gDbLavoro.Valore("SELECT group_concat(TCampo1) FROM PrtTesta").toString(), QStringLiteral("prima"));
+            EXPECT_EQ(gDbLavoro.Valore("SELECT group_concat(CCampo1) FROM PrtCorpo").toString(), QStringLiteral("prima"));
+            EXPECT_EQ(gDbLavoro.Valore("SELECT group_concat(PNumero1) FROM PrtPiede").toDouble(), 1.0);
         }
     }
 }
@@ -427,7 +428,9 @@ TEST_F(StampeTest, InsertFromSelectFormHasTwoStages)
     EXPECT_FALSE(RiempiTabelleStampaDaSelect({"PrtCorpo"}, {"INSERT INTO PrtCorpo (CCampo1) VALUES ('a')",
                                                             "INSERT INTO Manca VALUES (1)"}));
     EXPECT_EQ(gNumErrore, 2);
-    EXPECT_EQ(gDbLavoro.Valore("SELECT count(*) FROM PrtCorpo").toInt(), 0);
+    // Rolled back whole: the rows of the last fill stay.
+    EXPECT_EQ(gDbLavoro.Valore("SELECT group_concat(CCampo1) FROM (SELECT * FROM PrtCorpo ORDER BY CCampo1)").toString(),
+              QStringLiteral("due,uno"));
 }
 
 TEST_F(StampeTest, ModuliRebuildCutShortKeepsTheOldTableWhole)
