@@ -329,11 +329,7 @@ bool RigheRendimentoMedio(StatoSituazione& s, std::vector<SaldoProdottoExpo>& sa
             limite = giorno - 1;
         }
         riempiA(r, kRigaSerieFlussi);
-        const EsitoDb pulizia = InTransazione([&]() {
-            EsitoDb e = gDbLavoro.Execute(kSqlSvuotaMorgan);
-            if (e) e = gDbLavoro.Execute(kSqlRiempiMorgan, {limite, cliente});
-            return e;
-        });
+        const EsitoDb pulizia = RiempiMovMorgan(limite, cliente);
         if (!pulizia) {
             MsgBox(QStringLiteral("ERRORE NELLA PULIZIA DEL TRANSITORIO"), MbPulsanti::Ok, MbIcona::Esclamazione,
                    TitoloMessaggio(QStringLiteral(" -ERRORE")));
@@ -355,15 +351,7 @@ bool RigheRendimentoMedio(StatoSituazione& s, std::vector<SaldoProdottoExpo>& sa
     }
     if (settimane) {
         gMessaggio = QStringLiteral("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MOVWEEK");
-        const EsitoDb week = InTransazione([&]() {
-            EsitoDb e = gDbLavoro.Execute(kSqlSvuotaWeek);
-            const QString propri = congiunto ? QStringLiteral("co.CoCliente = ?")
-                                             : QStringLiteral("co.CoCliente = ? AND COALESCE(co.CoIntestato, 0) < 1");
-            if (e) e = gDbLavoro.Execute(kSqlRiempiWeek.arg(propri), {s.dataValutazione, cliente});
-            if (e) e = gDbLavoro.Execute(kSqlRiempiWeek.arg(QStringLiteral("co.CoIntestato = ?")),
-                                         {s.dataValutazione, cliente});
-            return e;
-        });
+        const EsitoDb week = RiempiMovWeek(s.dataValutazione, cliente, congiunto);
         if (!week) {
             if (errore) *errore = week.errore;
             return false;
@@ -375,6 +363,27 @@ bool RigheRendimentoMedio(StatoSituazione& s, std::vector<SaldoProdottoExpo>& sa
                      semplice(MovimentatoSettimana(w)) + QLatin1Char(';');
     }
     return true;
+}
+
+EsitoDb RiempiMovMorgan(int limite, qint32 cliente)
+{
+    return InTransazione([&]() {
+        EsitoDb e = gDbLavoro.Execute(kSqlSvuotaMorgan);
+        if (e) e = gDbLavoro.Execute(kSqlRiempiMorgan, {limite, cliente});
+        return e;
+    });
+}
+
+EsitoDb RiempiMovWeek(int dataValutazione, qint32 cliente, bool congiunto)
+{
+    return InTransazione([&]() {
+        EsitoDb e = gDbLavoro.Execute(kSqlSvuotaWeek);
+        const QString propri = congiunto ? QStringLiteral("co.CoCliente = ?")
+                                         : QStringLiteral("co.CoCliente = ? AND COALESCE(co.CoIntestato, 0) < 1");
+        if (e) e = gDbLavoro.Execute(kSqlRiempiWeek.arg(propri), {dataValutazione, cliente});
+        if (e) e = gDbLavoro.Execute(kSqlRiempiWeek.arg(QStringLiteral("co.CoIntestato = ?")), {dataValutazione, cliente});
+        return e;
+    });
 }
 
 QStringList ArgomentiRendimentoMedio(const QString& file)

@@ -52,6 +52,14 @@ bool RigheRendimentoMedio(StatoSituazione& s, std::vector<SaldoProdottoExpo>& sa
                           const GrigliaSituazioneDati& d, const QString& nome, bool congiunto, int oggi,
                           QStringList* righe, QString* errore);
 
+// MovMorgan emptied and filled with the client's movements from limite on of the products of
+// TabStanley, in one transaction.
+EsitoDb RiempiMovMorgan(int limite, qint32 cliente);
+// MovWeek emptied and filled with the client's movements before the valuation date of the
+// categories of type "N" (through its holder rows, without the joint flag only those paired to
+// nobody, then the rows paired to it), in one transaction.
+EsitoDb RiempiMovWeek(int dataValutazione, qint32 cliente, bool congiunto);
+
 // The arguments of the spreadsheet program after the export: the file, EspSaldXls and
 // STANLEYFILE, blank ones left out.
 QStringList ArgomentiRendimentoMedio(const QString& file);

@@ -5,6 +5,7 @@
 #include "situation/FixtureSituazione.h"
 
 #include "situation/CaricamentoSituazione.h"
+#include "situation/EsportazioneSaldi.h"
 #include "situation/EstrattoConto.h"
 #include "situation/FoglioSaldi.h"
 #include "situation/FotografiaVisita.h"
@@ -215,4 +216,36 @@ TEST_F(GuastiScrittureSituazioneTest, TheExportRowsMadeAtTheFirstLoad)
               QStringLiteral("AZI:401,OBB:402"));
     EXPECT_EQ(t.righeCategorieExpo, QStringList({"AZI", "OBB"}));
     EXPECT_EQ(t.primaRigaCategorie, kPrimaRigaCategorieExpo);
+}
+
+TEST_F(GuastiScrittureSituazioneTest, TheAverageYieldWorkTables)
+{
+    esegui("INSERT INTO dati.TabStanley (Codice) VALUES ('PA')");
+    esegui("DELETE FROM dati.TabCategorie");
+    esegui("INSERT INTO dati.TabCategorie (Codice, Tipo) VALUES ('AZI', 'N'), ('LIQ', 'L')");
+    esegui("INSERT INTO main.MovMorgan (MovData, MovImporto, MovCausale) VALUES (1, 1, 'OLD')");
+    esegui("INSERT INTO main.MovWeek (MovData, MovImporto) VALUES (1, 1)");
+    struct Caso {
+        const char* nome;
+        std::function<EsitoDb()> scrivi;
+        QString sql, righe;
+        int passi;
+    };
+    const QList<Caso> casi{
+        // Begin, the emptying, the copy, commit.
+        {"flow series", [] { return RiempiMovMorgan(dt(2023, 12, 31), 10); },
+         "SELECT group_concat(MovImporto || ' ' || MovCausale) FROM main.MovMorgan", "1000.0 VER", 4},
+        // Begin, the emptying, the two copies, commit.
+        {"weekly series", [this] { return RiempiMovWeek(s.dataValutazione, 10, false); },
+         "SELECT group_concat(MovImporto || ' ' || ProdCodice) FROM main.MovWeek", "1000.0 PA", 5},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const EsitoPercorsoGuasti e = PercorriGuasti([&] { return c.scrivi().ok; },
+                                                     [](int n, bool riuscita) {
+                                                         EXPECT_FALSE(riuscita) << "statement " << n << " failed";
+                                                     });
+        EXPECT_GE(e.passi, c.passi);
+        EXPECT_EQ(gDbLavoro.Valore(c.sql).toString(), c.righe);
+    }
 }
