@@ -52,18 +52,10 @@ TEST_F(GuastiStampeTest, EveryStepOfTheFillLeavesTheLastPrint)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        int mostrati = 0;
-        const EsitoPercorsoGuasti e = PercorriGuasti(
-            [&] {
-                mostrati = risposte.quanti();
-                return c.riempi();
-            },
-            [&](int n, bool riuscita) {
-                EXPECT_FALSE(riuscita) << "statement " << n << " failed, yet the fill said done";
-                ASSERT_GT(risposte.quanti(), mostrati) << "statement " << n << " failed without a message";
-                EXPECT_TRUE(risposte.ultimo().testo.startsWith(QStringLiteral("ERRORE %1: ").arg(gNumErrore)))
-                    << risposte.ultimo().testo.toStdString();
-            });
+        const EsitoPercorsoGuasti e = PercorriGuastiConMessaggio(risposte, c.riempi, [&](int n) {
+            EXPECT_TRUE(risposte.ultimo().testo.startsWith(QStringLiteral("ERRORE %1: ").arg(gNumErrore)))
+                << "statement " << n << ": " << risposte.ultimo().testo.toStdString();
+        });
         EXPECT_GE(e.passi, c.passi);
         EXPECT_EQ(righe("SELECT group_concat(CCampo1) FROM (SELECT * FROM PrtCorpo ORDER BY CCampo1)"), c.corpo);
         // The next case starts from a last print again.

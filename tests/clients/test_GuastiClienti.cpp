@@ -57,16 +57,8 @@ TEST_F(GuastiClientiTest, EveryStepOfTheClientSaveLeavesNoPartialRowAndIsShown)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        int mostrati = 0;
-        const EsitoPercorsoGuasti e = PercorriGuasti(
-            [&] {
-                mostrati = risposte.quanti();
-                return bool(SalvaCliente(c.codice, record("NUOVO"), c.nuovo));
-            },
-            [&](int n, bool riuscita) {
-                EXPECT_FALSE(riuscita) << "statement " << n << " failed, yet the save said done";
-                EXPECT_GT(risposte.quanti(), mostrati) << "statement " << n << " failed without a message";
-            });
+        const EsitoPercorsoGuasti e = PercorriGuastiConMessaggio(
+            risposte, [&] { return bool(SalvaCliente(c.codice, record("NUOVO"), c.nuovo)); });
         EXPECT_GE(e.passi, 3);
         EXPECT_EQ(conta(c.verifica), 1) << "the run without a failure did the write";
     }
@@ -90,16 +82,8 @@ TEST_F(GuastiClientiTest, EveryStepOfTheClientDuplicationLeavesNoPartialRowAndIs
     const qint32 correntePrima = gCodCliente;
     esegui("UPDATE dati.Clienti SET CliLocalita = 'BERGAMO', CliNote = 'BUONO' WHERE CliCodice = 1");
     gCodCliente = 1;
-    int mostrati = 0;
-    const EsitoPercorsoGuasti e = PercorriGuasti(
-        [&] {
-            mostrati = risposte.quanti();
-            return CreaClientePotenziale("NUOVO POTENZIALE") > 0;
-        },
-        [&](int n, bool riuscita) {
-            EXPECT_FALSE(riuscita) << "statement " << n << " failed, yet the duplication gave a client";
-            EXPECT_GT(risposte.quanti(), mostrati) << "statement " << n << " failed without a message";
-        });
+    const EsitoPercorsoGuasti e =
+        PercorriGuastiConMessaggio(risposte, [] { return CreaClientePotenziale("NUOVO POTENZIALE") > 0; });
     gCodCliente = correntePrima;
     EXPECT_GE(e.passi, 3);
     EXPECT_EQ(conta("SELECT count(*) FROM dati.Clienti WHERE CliRagsoc = 'NUOVO POTENZIALE' AND CliLocalita = 'BERGAMO'"

@@ -15,13 +15,6 @@
 
 namespace {
 
-bool erroreMostrato(const RispostaScriptata& r, int prima)
-{
-    if (r.quanti() <= prima) return false;
-    const MbRichiesta& u = r.ultimo();
-    return u.testo.startsWith(QLatin1String("ERRORE")) || u.titolo.startsWith(QLatin1String("ERRORE"));
-}
-
 // A client with a fund, a fund in pounds (a rate read), a unit value that rounds to 0 (its box),
 // a security whose coupon falls due on the valuation date (its box and its accrued coupon) and a
 // movement whose causal is missing (left out of the pass).
@@ -74,16 +67,14 @@ TEST_F(GuastiValutazioneTest, EveryStepOfTheValuationLeavesTheLastResult)
                                    .toString();
     griglie = 0;
 
-    int mostrati = 0;
-    const EsitoPercorsoGuasti e = PercorriGuasti(
-        [&] {
-            mostrati = risposte.quanti();
-            return CalcolaSituazione(s);
-        },
-        [&](int n, bool riuscita) {
-            EXPECT_FALSE(riuscita) << "statement " << n << " failed, yet the valuation said done";
+    const EsitoPercorsoGuasti e = PercorriGuastiConMessaggio(
+        risposte, [&] { return CalcolaSituazione(s); },
+        [&](int n) {
             EXPECT_FALSE(s.situazionePronta) << "statement " << n;
-            EXPECT_TRUE(erroreMostrato(risposte, mostrati)) << "statement " << n << " failed without a message";
+            // The failure is the last box, after those met before it.
+            EXPECT_TRUE(risposte.ultimo().testo.startsWith(QLatin1String("ERRORE")) ||
+                        risposte.ultimo().titolo.startsWith(QLatin1String("ERRORE")))
+                << "statement " << n << ": " << risposte.ultimo().testo.toStdString();
             EXPECT_EQ(griglie, 0) << "statement " << n << ": the grid was filled from a failed valuation";
             EXPECT_EQ(s.rateiCodici[PostoRateoMandato(s, QStringLiteral("M13"))], rateoPrima) << "statement " << n;
             EXPECT_DOUBLE_EQ(s.totaleSituazione, totalePrima) << "statement " << n;
@@ -173,18 +164,11 @@ TEST_F(GuastiSuccessiviTest, EveryStepLeavesTheCopyAndIsShown)
         SCOPED_TRACE(congiunto ? "joint" : "own");
         esegui("DELETE FROM main.MovCliente WHERE MovCodice > 100");
         s.congiunto = congiunto;
-        int mostrati = 0;
-        const EsitoPercorsoGuasti e = PercorriGuasti(
-            [&] {
-                mostrati = risposte.quanti();
-                return AggiungiMovimentiSuccessivi(s, oggi);
-            },
-            [&](int n, bool riuscita) {
-                EXPECT_FALSE(riuscita) << "statement " << n << " failed, yet the later movements said done";
-                ASSERT_GT(risposte.quanti(), mostrati) << "statement " << n << " failed without a message";
+        const EsitoPercorsoGuasti e =
+            PercorriGuastiConMessaggio(risposte, [&] { return AggiungiMovimentiSuccessivi(s, oggi); }, [&](int n) {
                 EXPECT_TRUE(risposte.ultimo().testo.startsWith(
                     QLatin1String("ERRORE NELLA GENERAZIONE DEL TRANSITORIO: MovCliente\n")))
-                    << risposte.ultimo().testo.toStdString();
+                    << "statement " << n << ": " << risposte.ultimo().testo.toStdString();
             });
         // The two list-type reads, the begin, the copy and the commit.
         EXPECT_GE(e.passi, 5);

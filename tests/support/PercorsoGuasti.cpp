@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "support/GuastoIstruzione.h"
+#include "support/RispostaScriptata.h"
 
 #include <gtest/gtest.h>
 
@@ -95,4 +96,24 @@ EsitoPercorsoGuasti PercorriGuasti(const std::function<bool()>& scrivi,
     }
     ADD_FAILURE() << "the write still failed after " << limite << " statements";
     return esito;
+}
+
+EsitoPercorsoGuasti PercorriGuastiConMessaggio(RispostaScriptata& risposte, const std::function<bool()>& scrivi,
+                                               const std::function<void(int n)>& dopoGuasto, int limite)
+{
+    int mostrati = 0;
+    return PercorriGuasti(
+        [&] {
+            mostrati = risposte.quanti();
+            return scrivi();
+        },
+        [&](int n, bool riuscita) {
+            EXPECT_FALSE(riuscita) << "statement " << n << " failed, yet the write said done";
+            if (risposte.quanti() <= mostrati) {
+                ADD_FAILURE() << "statement " << n << " failed without a message";
+                return;
+            }
+            if (dopoGuasto) dopoGuasto(n);
+        },
+        limite);
 }

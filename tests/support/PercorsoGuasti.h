@@ -23,3 +23,11 @@ struct EsitoPercorsoGuasti {
 // the first run that no failure reached, or fails the test beyond limite steps.
 EsitoPercorsoGuasti PercorriGuasti(const std::function<bool()>& scrivi,
                                    const std::function<void(int n, bool riuscita)>& dopoGuasto, int limite = 2000);
+
+class RispostaScriptata;
+
+// The walk of a write that tells its failures in a message box: after each failed run the write
+// must have reported no success and a box must have been shown since the run began; then
+// dopoGuasto (when given) checks the rest, with the run's box last in risposte.
+EsitoPercorsoGuasti PercorriGuastiConMessaggio(RispostaScriptata& risposte, const std::function<bool()>& scrivi,
+                                               const std::function<void(int n)>& dopoGuasto = {}, int limite = 2000);
