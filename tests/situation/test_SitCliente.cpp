@@ -16,6 +16,7 @@
 #include "situation/ui/GrigliaSituazioneVista.h"
 #include "pensions/ui/Pensioni.h"
 #include "situation/ui/SitCliente.h"
+#include "support/GuastoIstruzione.h"
 #include "support/ModaleScriptata.h"
 #include "support/ProgrammiRegistrati.h"
 #include "support/RispostaScriptata.h"
@@ -446,6 +447,57 @@ TEST_F(SitClienteTest, TheGridPlaceStaysHiddenUntilAGridFillsItAndF7RefillsIt)
     QTest::keyClick(sc->txt(6), Qt::Key_Return);
     giri();
     EXPECT_EQ(fuoco(), sc->txt(7));
+}
+
+TEST_F(SitClienteTest, AFailedExtractionNeverShowsTheLastClientsGridUnderTheNextClient)
+{
+    esegui("INSERT INTO dati.TabCategorie (Codice, Totale) VALUES ('AZI', '1')");
+    apri();
+    struct Caso {
+        const char* istruzione;
+        int volta;
+        bool detto;  // a box tells the failure (the from-date boxes' own reads leave them blank)
+    };
+    // The first-date reads, the copy of client 11's movements and the later movements' own write.
+    const Caso casi[] = {{"MIN(Movimenti.MovData)", 1, false},
+                         {"MIN(Movimenti.MovData)", 2, false},
+                         {"MIN(Movimenti.MovData)", 3, true},
+                         {"MIN(Movimenti.MovData)", 4, true},
+                         {"DELETE FROM main.MovCliente", 1, true},
+                         {"INSERT OR IGNORE INTO main.MovCliente", 1, true},
+                         {"INSERT OR IGNORE INTO main.MovCliente", 3, true},
+                         {"COMMIT", 1, true},
+                         {"COMMIT", 2, true}};
+    int nascoste = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.istruzione) + " #" + std::to_string(c.volta));
+        immetti(1, "10");
+        ASSERT_EQ(sc->griglia()->testoCella(2, 1), "M1  ");
+        risposte.azzera();
+        risposte.rispondiDefault(true);
+        {
+            GuastoIstruzione guasto(c.volta);
+            guasto.soloSu(c.istruzione);
+            immetti(1, "11");
+            ASSERT_TRUE(guasto.scattato());
+        }
+        risposte.rispondiDefault(false);
+        if (c.detto) EXPECT_GE(risposte.quanti(), 1) << "the failure is told";
+        if (box(2) != "BIANCHI LUCA") continue;
+        // The boxes name client 11: the grid is 11's or none.
+        if (!sc->postoGriglia()->isVisible()) {
+            ++nascoste;
+            EXPECT_FALSE(sc->stato().situazionePronta);
+            EXPECT_FALSE(sc->msgAspetta()->isVisible());
+            EXPECT_FALSE(sc->voce("Msc_ECCliente")->isVisible());
+            continue;
+        }
+        EXPECT_EQ(sc->griglia()->testoCella(2, 1), "M2  ");
+    }
+    EXPECT_GT(nascoste, 0);
+    immetti(1, "11");
+    EXPECT_TRUE(sc->postoGriglia()->isVisible());
+    EXPECT_EQ(sc->griglia()->testoCella(2, 1), "M2  ");
 }
 
 // ---- The boxes ---------------------------------------------------------------------------------

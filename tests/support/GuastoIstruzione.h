@@ -18,6 +18,8 @@ public:
     // Statements whose text contains the fragment are neither counted nor failed (a check whose
     // failure the program absorbs by design).
     void nonContare(const QByteArray& frammento) { m_esclusi.append(frammento); }
+    // Only statements whose text contains the fragment are counted (and so may fail).
+    void soloSu(const QByteArray& frammento) { m_solo = frammento; }
 
     // Statements started since construction, the failed one included.
     int istruzioni() const { return m_contate; }
@@ -31,4 +33,5 @@ private:
     bool m_scattato = false;
     QByteArray m_fallita;
     QList<QByteArray> m_esclusi;
+    QByteArray m_solo;
 };

@@ -719,9 +719,17 @@ void SitCliente::boxDalloStato()
 void SitCliente::ElaboraSituazione(bool estrai)
 {
     statoDaiBox();
-    if (estrai) {
+    if (estrai && m_stato.cliente != 0 && !m_stato.saltaElaborazione) {
         m_stato.tabella = QStringLiteral("MovCliente");
-        EstraiMovimentiSituazione(m_stato, oggi());
+        // A failed copy (its message shown) leaves the working table as it was, maybe another
+        // client's: nothing is valued, and the last grid does not stay under this client.
+        if (!EstraiMovimentiSituazione(m_stato, oggi())) {
+            m_stato.situazionePronta = false;
+            m_postoGriglia->hide();
+            if (m_stato.ganci.fineValutazione) m_stato.ganci.fineValutazione();
+            boxDalloStato();
+            return;
+        }
     }
     CalcolaSituazione(m_stato);
     boxDalloStato();
