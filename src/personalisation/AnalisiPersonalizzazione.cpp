@@ -165,6 +165,7 @@ private:
     std::map<QString, RigaAnalisiPersonalizzazione> mandati;  // by key order
     std::vector<RigaAnalisiPersonalizzazione> altre;          // groups and "   z"
     std::vector<GruppoAnalisi> gruppi;
+    MovimentiGruppiPersonalizzazione movimentiGruppi;  // the group rates' rows, read once
     std::vector<ScostamentoSaldo> scostamenti;
     bool interrotta = false;   // a level could not be stored
     bool saldoTotaleOk = true;
@@ -195,37 +196,29 @@ private:
 
     bool primoPassaggio(const QString& tabella)
     {
-        // The products of a class above "0", group by group.
-        QSqlQuery& q = Workspace::predefinito().preparata(SqlMovimentiLavoro(
+        // The products of a class above "0", group by group; read straight on the engine.
+        LetturaDiretta& q = Workspace::predefinito().lettura(SqlMovimentiLavoro(
             tabella, QString(), QStringLiteral("TabProdotti.BuoniCattivi > '0'"), QStringLiteral("TabProdotti.Gruppo")));
-        if (!q.exec()) {
-            EsitoDb e;
-            e.ok = false;
-            e.errore = q.lastError().text();
-            q.finish();
-            errore(e);
-            return false;
-        }
         // The rows are read to the end first: closing a mandate runs other statements.
         struct Riga {
             QString mandato;
             int data;
             double lordo, quote, netto;
-            QString causale, segno, tipo, prodotto, descrizione, gruppo;
+            QString causale;
+            char segno, tipo;
+            QString prodotto, descrizione, gruppo;
         };
         std::vector<Riga> righe;
-        while (q.next())
-            righe.push_back({q.value(0).toString(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble(),
-                             q.value(2).toDouble() - q.value(4).toDouble() - q.value(5).toDouble(), q.value(6).toString(),
-                             q.value(7).toString(), q.value(8).toString(), q.value(9).toString(), q.value(10).toString(),
-                             q.value(11).toString()});
-        const QSqlError err = q.lastError();
+        EsitoDb letto = q.esegui();
+        if (letto) {
+            while (q.next())
+                righe.push_back({q.testo(0), q.intero(1), q.reale(2), q.reale(3), q.reale(2) - q.reale(4) - q.reale(5),
+                                 q.testo(6), q.carattere(7), q.carattere(8), q.testo(9), q.testo(10), q.testo(11)});
+            letto = q.esito();
+        }
         q.finish();
-        if (err.isValid()) {
-            EsitoDb e;
-            e.ok = false;
-            e.errore = err.text();
-            errore(e);
+        if (!letto) {
+            errore(letto);
             return false;
         }
         if (righe.empty()) return true;
@@ -255,8 +248,8 @@ private:
                 m.rettifica -= importo;
                 continue;
             }
-            if (r.segno == QLatin1String("+")) m.quote += r.quote;
-            else if (r.segno == QLatin1String("-")) m.quote -= r.quote;
+            if (r.segno == '+') m.quote += r.quote;
+            else if (r.segno == '-') m.quote -= r.quote;
             const LatoMovimento lato = LatoCausale(r.segno, true);
             if (m.somme.conta(lato, r.tipo, r.lordo, r.netto, false))
                 s.flussi.aggiungi(lato == LatoMovimento::Entrata ? importo : -importo, double(r.data - m.primaData + 1));
@@ -456,13 +449,13 @@ private:
             o.altriSegniInUscita = !controllo;
             ++s.righeGruppo;
             if (!controllo) {
-                r.diffPerc = Arrotonda(s.rendimento ? TirGruppo(s.flussi, g.codice, o) : p, 2);
+                r.diffPerc = Arrotonda(s.rendimento ? TirGruppo(s.flussi, g.codice, o, movimentiGruppi) : p, 2);
                 r.obiettivi(obiettiviImpostazione(r.chiave));
                 ++s.gruppiEsposti;
                 altre.push_back(r);
                 continue;
             }
-            r.tasso = TirGruppo(s.flussi, g.codice, o);
+            r.tasso = TirGruppo(s.flussi, g.codice, o, movimentiGruppi);
             const double f = medio ? r.tasso : p;
             r.diffPerc = Arrotonda(f, 2);
             r.tirx = Arrotonda(r.tasso, 2);

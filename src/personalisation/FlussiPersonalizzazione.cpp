@@ -33,34 +33,34 @@ const QString kSqlPortafoglio = QStringLiteral(
     " WHERE Cointestatari.CoCliente = ? AND IFNULL(Cointestatari.CoIntestato, 0) < 1 AND Movimenti.MovData <= ?"
     " ORDER BY Movimenti.MovMandato, Movimenti.MovData, Movimenti.MovCodice");
 
-// One row of either query (the columns of SqlMovimentiLavoro as far as the product code).
-struct RigaFlusso {
-    QString mandato;
-    int data = 0;
-    double lordo = 0, netto = 0, quote = 0;
-    QString segno, tipo, prodotto;
-};
+using RigaFlusso = RigaFlussoPersonalizzazione;
 
-RigaFlusso leggi(const QSqlQuery& q)
+// One row of either query (the columns of SqlMovimentiLavoro as far as the product code, and
+// its group when asked), read straight on the engine: a pass converts only what it uses.
+RigaFlusso leggi(const LetturaDiretta& q, bool conGruppo = false)
 {
     RigaFlusso r;
-    r.mandato = q.value(0).toString();
-    r.data = q.value(1).toInt();
-    r.lordo = q.value(2).toDouble();
-    r.quote = q.value(3).toDouble();
-    r.netto = r.lordo - q.value(4).toDouble() - q.value(5).toDouble();
-    r.segno = q.value(7).toString();
-    r.tipo = q.value(8).toString();
-    r.prodotto = q.value(9).toString();
+    r.mandato = q.testo(0);
+    r.data = q.intero(1);
+    r.lordo = q.reale(2);
+    r.quote = q.reale(3);
+    r.netto = r.lordo - q.reale(4) - q.reale(5);
+    r.segno = q.carattere(7);
+    r.tipo = q.carattere(8);
+    r.prodotto = q.testo(9);
+    if (conGruppo) r.gruppo = q.testo(11);
     return r;
 }
 
 double unitaDi(const RigaFlusso& r)
 {
-    if (r.segno == QLatin1String("+")) return r.quote;
-    if (r.segno == QLatin1String("-")) return -r.quote;
+    if (r.segno == '+') return r.quote;
+    if (r.segno == '-') return -r.quote;
     return 0;
 }
+
+// The one character of a sign or type text, 0 for any other text.
+char carattereDi(const QString& t) { return t.size() == 1 ? t.front().toLatin1() : '\0'; }
 
 // The mandate being read by a rate pass.
 struct MandatoFlussi {
@@ -127,18 +127,28 @@ void FlussiPersonalizzazione::aggiungi(double importo, double giorno)
 
 LatoMovimento LatoCausale(const QString& segno, bool altriSegniInUscita)
 {
-    if (segno == QLatin1String("+")) return LatoMovimento::Entrata;
-    if (segno == QLatin1String("-") || altriSegniInUscita) return LatoMovimento::Uscita;
+    return LatoCausale(carattereDi(segno), altriSegniInUscita);
+}
+
+LatoMovimento LatoCausale(char segno, bool altriSegniInUscita)
+{
+    if (segno == '+') return LatoMovimento::Entrata;
+    if (segno == '-' || altriSegniInUscita) return LatoMovimento::Uscita;
     return LatoMovimento::Nessuno;
 }
 
 bool SommeMandatoPersonalizzazione::conta(LatoMovimento lato, const QString& tipo, double lordo, double netto, bool xConta)
 {
+    return conta(lato, carattereDi(tipo), lordo, netto, xConta);
+}
+
+bool SommeMandatoPersonalizzazione::conta(LatoMovimento lato, char tipo, double lordo, double netto, bool xConta)
+{
     if (lato == LatoMovimento::Nessuno) return false;
-    const bool x = tipo == QLatin1String("X");
-    const bool trasferimento = tipo == QLatin1String("T") || tipo == QLatin1String("S");
+    const bool x = tipo == 'X';
+    const bool trasferimento = tipo == 'T' || tipo == 'S';
     if (lato == LatoMovimento::Entrata) {
-        if (tipo == QLatin1String("V") || (x && xConta)) {
+        if (tipo == 'V' || (x && xConta)) {
             versL += lordo;
             versN += netto;
         } else if (trasferimento) {
@@ -146,7 +156,7 @@ bool SommeMandatoPersonalizzazione::conta(LatoMovimento lato, const QString& tip
             trasfPiuN += netto;
         }
     } else {
-        if (tipo == QLatin1String("P") || (x && xConta)) {
+        if (tipo == 'P' || (x && xConta)) {
             prelL += lordo;
             prelN += netto;
         } else if (trasferimento) {
@@ -155,7 +165,7 @@ bool SommeMandatoPersonalizzazione::conta(LatoMovimento lato, const QString& tip
         }
     }
     // Reinvestments and plus/minus adjustments move units, not money.
-    return !x && tipo != QLatin1String("R");
+    return !x && tipo != 'R';
 }
 
 double SommeMandatoPersonalizzazione::investito(bool netto) const
@@ -186,34 +196,30 @@ double RisolviTirx(FlussiPersonalizzazione& f, const QString& etichetta)
     return f.tirx;
 }
 
-double TirGruppo(FlussiPersonalizzazione& f, const QString& gruppo, const OpzioniTirGruppo& o, EsitoDb* esito)
+namespace {
+
+// The join and the condition of the group rate's read: every product of a group, whatever its
+// class.
+const QString kUnioneGruppi =
+    QStringLiteral(" INNER JOIN dati.TabGruppi AS TabGruppi ON TabGruppi.GrpCodice = TabProdotti.Gruppo");
+
+void tirNullo(FlussiPersonalizzazione& f)
 {
-    if (esito) *esito = EsitoDb{};
     f.tirx = 0;
     f.stato = StatoTir::SegniNonOpposti;
-    if (o.cliente == 0) return 0;
-    f.svuota();
-    const QString tabella = TabellaTransitoria(o.tabella);
-    if (tabella.isEmpty()) {
-        if (esito) *esito = ErroreTabellaTransitoria(o.tabella);
-        return 0;
-    }
+}
 
-    // Every product of the group counts, whatever its class.
-    QSqlQuery& q = Workspace::predefinito().preparata(SqlMovimentiLavoro(
-        tabella, QStringLiteral(" INNER JOIN dati.TabGruppi AS TabGruppi ON TabGruppi.GrpCodice = TabProdotti.Gruppo"),
-        QStringLiteral("TabGruppi.GrpCodice = ?"), QStringLiteral("TabGruppi.GrpCodice")));
-    q.bindValue(0, gruppo);
-    if (!q.exec()) {
-        if (esito) {
-            esito->ok = false;
-            esito->errore = q.lastError().text();
-        }
-        q.finish();
-        return 0;
-    }
+void fallito(EsitoDb* esito, const EsitoDb& e)
+{
+    if (esito) *esito = e;
+}
 
-    bool righe = false, valoreFallito = false;
+// The group rate over the group's rows in their read order; letto false when the read stopped
+// on a failure (the rows before it count in the flows, the rate is 0 and erroreLettura tells it).
+double tirGruppoDaRighe(FlussiPersonalizzazione& f, const RigaFlusso* da, const RigaFlusso* a, const OpzioniTirGruppo& o,
+                        const EsitoDb& erroreLettura, EsitoDb* esito)
+{
+    bool valoreFallito = false;
     MandatoFlussi m;
     auto chiudi = [&] {
         m.aperto = false;
@@ -226,27 +232,101 @@ double TirGruppo(FlussiPersonalizzazione& f, const QString& gruppo, const Opzion
             f.aggiungi(-valore, double(o.fine - m.origine + 1));
         }
     };
-    while (q.next()) {
-        const RigaFlusso r = leggi(q);
-        righe = true;
-        if (m.altro(r)) chiudi();
-        if (!m.aperto) m.apri(r, r.data);
-        m.quote += unitaDi(r);
-        m.conta(f, r, LatoCausale(r.segno, o.altriSegniInUscita), o.netto);
+    for (const RigaFlusso* r = da; r != a; ++r) {
+        if (m.altro(*r)) chiudi();
+        if (!m.aperto) m.apri(*r, r->data);
+        m.quote += unitaDi(*r);
+        m.conta(f, *r, LatoCausale(r->segno, o.altriSegniInUscita), o.netto);
     }
-    const bool letto = !q.lastError().isValid();
-    const QString errore = q.lastError().text();
-    q.finish();
     if (m.aperto) chiudi();
-    if (!letto || valoreFallito) {
-        if (esito) {
-            esito->ok = false;
-            esito->errore = letto ? QStringLiteral("valore unitario non letto") : errore;
+    if (!erroreLettura.ok || valoreFallito) {
+        EsitoDb e = erroreLettura;
+        if (e.ok) {
+            e.ok = false;
+            e.errore = QStringLiteral("valore unitario non letto");
         }
+        fallito(esito, e);
         return 0;
     }
-    if (!righe) return 0;
+    if (da == a) return 0;
     return RisolviTirx(f, kTirSilenzioso);
+}
+
+// The checks of both forms of the group rate before any read; false when the rate is 0 here.
+bool inizioTirGruppo(FlussiPersonalizzazione& f, const OpzioniTirGruppo& o, QString& tabella, EsitoDb* esito)
+{
+    if (esito) *esito = EsitoDb{};
+    tirNullo(f);
+    if (o.cliente == 0) return false;
+    f.svuota();
+    tabella = TabellaTransitoria(o.tabella);
+    if (tabella.isEmpty()) {
+        fallito(esito, ErroreTabellaTransitoria(o.tabella));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+double TirGruppo(FlussiPersonalizzazione& f, const QString& gruppo, const OpzioniTirGruppo& o, EsitoDb* esito)
+{
+    QString tabella;
+    if (!inizioTirGruppo(f, o, tabella, esito)) return 0;
+    LetturaDiretta& q = Workspace::predefinito().lettura(
+        SqlMovimentiLavoro(tabella, kUnioneGruppi, QStringLiteral("TabGruppi.GrpCodice = ?"), QStringLiteral("TabGruppi.GrpCodice")));
+    if (const EsitoDb e = q.esegui({gruppo}); !e) {
+        q.finish();
+        fallito(esito, e);
+        return 0;
+    }
+    std::vector<RigaFlusso> righe;
+    while (q.next()) righe.push_back(leggi(q));
+    const EsitoDb letto = q.esito();
+    q.finish();
+    return tirGruppoDaRighe(f, righe.data(), righe.data() + righe.size(), o, letto, esito);
+}
+
+bool MovimentiGruppiPersonalizzazione::righe(const QString& tabella, const QString& gruppo,
+                                             const RigaFlussoPersonalizzazione*& da, const RigaFlussoPersonalizzazione*& a,
+                                             EsitoDb* esito)
+{
+    if (m_tabella != tabella) {
+        m_tabella = tabella;
+        m_righe.clear();
+        // The order of the one-group read within each group.
+        LetturaDiretta& q = Workspace::predefinito().lettura(SqlMovimentiLavoro(
+            tabella, kUnioneGruppi, QStringLiteral("TabGruppi.GrpCodice IS NOT NULL"), QStringLiteral("TabGruppi.GrpCodice")));
+        m_esito = q.esegui();
+        if (m_esito)
+            while (q.next()) m_righe.push_back(leggi(q, true));
+        if (m_esito) m_esito = q.esito();
+        q.finish();
+    }
+    da = a = m_righe.data();
+    if (!m_esito) {
+        fallito(esito, m_esito);
+        return false;
+    }
+    // A group's rows stand together: the read is ordered by its code, which compares without
+    // regard to case as the product's group does.
+    const auto inizio = std::find_if(m_righe.cbegin(), m_righe.cend(),
+                                     [&](const RigaFlusso& r) { return uguale(r.gruppo, gruppo); });
+    const auto fine =
+        std::find_if(inizio, m_righe.cend(), [&](const RigaFlusso& r) { return !uguale(r.gruppo, gruppo); });
+    da = m_righe.data() + (inizio - m_righe.cbegin());
+    a = m_righe.data() + (fine - m_righe.cbegin());
+    return true;
+}
+
+double TirGruppo(FlussiPersonalizzazione& f, const QString& gruppo, const OpzioniTirGruppo& o,
+                 MovimentiGruppiPersonalizzazione& movimenti, EsitoDb* esito)
+{
+    QString tabella;
+    if (!inizioTirGruppo(f, o, tabella, esito)) return 0;
+    const RigaFlusso *da = nullptr, *a = nullptr;
+    if (!movimenti.righe(tabella, gruppo, da, a, esito)) return 0;
+    return tirGruppoDaRighe(f, da, a, o, EsitoDb{}, esito);
 }
 
 double TirPortafoglio(FlussiPersonalizzazione& f, qint32 cliente, int inizio, int fine, bool netto)
@@ -257,13 +337,11 @@ double TirPortafoglio(FlussiPersonalizzazione& f, qint32 cliente, int inizio, in
     if (cliente == 0) return 0;
     VerificaLibroPrezzi();
 
-    QSqlQuery& q = Workspace::predefinito().preparata(kSqlPortafoglio);
-    q.bindValue(0, cliente);
-    q.bindValue(1, fine);
-    if (!q.exec()) {
-        const QString testo = q.lastError().text();
+    // Read straight on the engine: the client's whole history passes here at every analysis.
+    LetturaDiretta& q = Workspace::predefinito().lettura(kSqlPortafoglio);
+    if (const EsitoDb e = q.esegui({cliente, fine}); !e) {
         q.finish();
-        MsgBox(testo);
+        MsgBox(e.errore);
         return 0;
     }
 
@@ -304,11 +382,10 @@ double TirPortafoglio(FlussiPersonalizzazione& f, qint32 cliente, int inizio, in
         if (m.origine == 0) m.origine = r.data;
         m.conta(f, r, LatoCausale(r.segno, true), netto);
     }
-    const bool letto = !q.lastError().isValid();
-    const QString errore = q.lastError().text();
+    const EsitoDb letto = q.esito();
     q.finish();
     if (!letto) {
-        MsgBox(errore);
+        MsgBox(letto.errore);
         return 0;
     }
     if (m.aperto) chiudi();

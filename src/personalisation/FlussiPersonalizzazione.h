@@ -37,6 +37,8 @@ struct FlussiPersonalizzazione {
 enum class LatoMovimento { Entrata, Uscita, Nessuno };
 // "+" money in, "-" money out; another sign out too or, without altriSegniInUscita, ignored.
 LatoMovimento LatoCausale(const QString& segno, bool altriSegniInUscita);
+// The same for a sign read as one character (0 for any other text).
+LatoMovimento LatoCausale(char segno, bool altriSegniInUscita);
 
 // The class sums of one mandate, gross and net (transfers out as positive amounts).
 struct SommeMandatoPersonalizzazione {
@@ -49,6 +51,8 @@ struct SommeMandatoPersonalizzazione {
     // "P" a withdrawal and "T"/"S" a transfer out on the way out; "X" counts as a payment or a
     // withdrawal only with xConta. True when the movement makes a cash flow (not "R" nor "X").
     bool conta(LatoMovimento lato, const QString& tipo, double lordo, double netto, bool xConta);
+    // The same for a type read as one character (0 for any other text).
+    bool conta(LatoMovimento lato, char tipo, double lordo, double netto, bool xConta);
     // Effective invested: payments + transfers in - transfers out - the withdrawals of the other
     // mode (net ones in gross mode, gross ones in net mode).
     double investito(bool netto) const;
@@ -91,6 +95,37 @@ struct OpzioniTirGruppo {
 // first movement. 0 without a client, without rows or with flows of one sign; a failed read
 // gives 0 and its reason in esito.
 double TirGruppo(FlussiPersonalizzazione& f, const QString& gruppo, const OpzioniTirGruppo& o, EsitoDb* esito = nullptr);
+
+// One movement of a rate pass as the passes use it: the sign and the type of its causal as one
+// character each (0 for an empty or longer text).
+struct RigaFlussoPersonalizzazione {
+    QString mandato;
+    int data = 0;
+    double lordo = 0, netto = 0, quote = 0;
+    char segno = 0, tipo = 0;
+    QString prodotto, gruppo;
+};
+
+// The movements of every group of one working table, for a run that asks the rate of each of
+// the client's groups: one ordered read of the table instead of one a group. Read at the first
+// rate asked of it and kept for the run (the table does not change meanwhile).
+class MovimentiGruppiPersonalizzazione {
+public:
+    // The rows of the group (its code as TabGruppi.GrpCodice matches it) in the order of its own
+    // read; false after a failed read (its reason in esito).
+    bool righe(const QString& tabella, const QString& gruppo, const RigaFlussoPersonalizzazione*& da,
+               const RigaFlussoPersonalizzazione*& a, EsitoDb* esito);
+
+private:
+    QString m_tabella;  // "" until read
+    std::vector<RigaFlussoPersonalizzazione> m_righe;  // group by group
+    EsitoDb m_esito;
+};
+
+// TirGruppo over the rows read once for the run: the same rate and the same failures as its
+// own read would give.
+double TirGruppo(FlussiPersonalizzazione& f, const QString& gruppo, const OpzioniTirGruppo& o,
+                 MovimentiGruppiPersonalizzazione& movimenti, EsitoDb* esito = nullptr);
 
 // TirPortafoglio (TirPortafoglioControllo / TirPortafoglioImpostazione): the rate of the whole
 // portfolio from the main movements up to the end day of the mandates the client holds on an

@@ -189,6 +189,88 @@ TEST_F(TirGruppoTest, UnaClasseZeroContaNelGruppo)
                 atteso({{1000, 1}, {-1500, 501}, {1000, 1}, {-1100, 501}}, 1), 1e-9);
 }
 
+TEST_F(TirGruppoTest, LeRigheLetteUnaVoltaDannoIlTassoDiOgniGruppo)
+{
+    // Two groups with mandates of their own, a group without a TabGruppi row, a class-0 product,
+    // a sign that is neither in nor out and a mandate ending with no units.
+    mandato("M1", "PA");
+    mandato("M2", "PA2");
+    mandato("M3", "PB");
+    mandato("M4", "PQ");
+    mandato("M0", "P0");
+    lavoro("M1", d0, "VER", 1000, 1000, 10, 5);
+    lavoro("M1", d0 + 100, "ANN", 200, 0);
+    lavoro("M2", d0 + 50, "VER", 500, 500, 20);
+    lavoro("M2", d0 + 300, "RIS", 100, 90, 4);
+    lavoro("M3", d0 + 20, "VER", 2000, 2000);
+    lavoro("M3", d0 + 40, "PM-", 0, 2000);
+    lavoro("M4", d0, "VER", 700, 700);
+    lavoro("M0", d0, "VER", 1000, 1000);
+    for (const char* p : {"PA", "PA2", "PB", "PQ", "P0"}) prezzo(p, d0, 1);
+    prezzo("PA", d0 + 600, 1.1);
+    prezzo("PA2", d0 + 600, 1.3);
+    prezzo("P0", d0 + 600, 0.8);
+    const int fine = d0 + 600;
+    RispostaScriptata risposte;
+    for (bool netto : {true, false})
+        for (bool altri : {false, true}) {
+            const OpzioniTirGruppo o = opzioni(fine, netto, altri);
+            MovimentiGruppiPersonalizzazione movimenti;
+            int letture = 0;
+            Workspace::predefinito().impostaGuasto([&](const char* sql) {
+                letture += QByteArray(sql).contains("TabGruppi.GrpCodice");
+                return false;
+            });
+            // The groups in the order an analysis meets them, with a case the product spells otherwise.
+            for (const char* g : {"B", "A", "Q", "a", "C", "Z"}) {
+                FlussiPersonalizzazione propria, comune;
+                propria.segno = comune.segno = -1;  // a sign left by a pass before
+                EsitoDb ePropria, eComune;
+                const double x = TirGruppo(propria, g, o, &ePropria);
+                const double y = TirGruppo(comune, g, o, movimenti, &eComune);
+                EXPECT_EQ(x, y) << g << netto << altri;
+                EXPECT_EQ(propria.numFlussi, comune.numFlussi) << g;
+                for (int k = 1; k <= propria.numFlussi; ++k) {
+                    EXPECT_EQ(propria.importi[size_t(k)], comune.importi[size_t(k)]) << g << k;
+                    EXPECT_EQ(propria.giorni[size_t(k)], comune.giorni[size_t(k)]) << g << k;
+                }
+                EXPECT_EQ(propria.segno, comune.segno) << g;
+                EXPECT_EQ(int(propria.stato), int(comune.stato)) << g;
+                EXPECT_TRUE(ePropria.ok && eComune.ok) << g;
+            }
+            Workspace::predefinito().impostaGuasto({});
+            // One read of the per-run rows against one a group of the other form.
+            EXPECT_EQ(letture, 6 + 1) << netto << altri;
+        }
+    MovimentiGruppiPersonalizzazione movimenti;
+    EXPECT_NEAR(TirGruppo(f, "A", opzioni(fine, true), movimenti),
+                atteso({{985, 1}, {-1100, 601}, {-1000 * 0.8, 601}, {1000, 1}, {480, 1}, {-96, 251}, {-410 * 1.3, 551}}, 1),
+                1e-9);
+    EXPECT_EQ(TirGruppo(f, "Q", opzioni(fine), movimenti), 0) << "no TabGruppi row";
+    EXPECT_EQ(risposte.quanti(), 0);
+}
+
+TEST_F(TirGruppoTest, UnaLetturaFallitaDelleRigheDaZeroAOgniGruppo)
+{
+    mandato("M1", "PA");
+    lavoro("M1", d0, "VER", 1000, 1000);
+    prezzo("PA", d0, 1);
+    prezzo("PA", d0 + 400, 1.1);
+    MovimentiGruppiPersonalizzazione movimenti;
+    Workspace::predefinito().impostaGuasto(
+        [](const char* sql) { return QByteArray(sql).contains("TabGruppi.GrpCodice IS NOT NULL"); });
+    for (const char* g : {"A", "B"}) {
+        EsitoDb e;
+        f.segno = 1;
+        EXPECT_EQ(TirGruppo(f, g, opzioni(d0 + 400), movimenti, &e), 0) << g;
+        EXPECT_FALSE(e.ok) << g;
+        EXPECT_EQ(f.tirx, 0) << g;
+    }
+    Workspace::predefinito().impostaGuasto({});
+    MovimentiGruppiPersonalizzazione nuovi;
+    EXPECT_NEAR(TirGruppo(f, "A", opzioni(d0 + 400), nuovi), TassoDi({{1000, 1}, {-1100, 401}}, 1), 1e-9);
+}
+
 struct TirPortafoglioTest : PersonalizzazioneTest {
     FlussiPersonalizzazione f;
 };

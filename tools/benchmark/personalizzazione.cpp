@@ -271,6 +271,14 @@ int main(int argc, char** argv)
     const int sforati = gDbLavoro.Valore(QStringLiteral("SELECT COUNT(*) FROM main.CliCkPersCli WHERE CliOut0 > ' '"
                                                         " OR CliOut1 > ' ' OR CliOut2 > ' ' OR CliOut3 > ' ' OR CliOut4 > ' '"))
                             .toInt();
+    // What the run wrote, to tell a faster run from one that computes something else.
+    const double sommaClienti =
+        gDbLavoro
+            .Valore(QStringLiteral("SELECT TOTAL(CliInvestito) + TOTAL(CliSaldo) + TOTAL(CliDifferenza) + TOTAL(CliDiffPerc)"
+                                   " + TOTAL(CliPercPrfMin) + TOTAL(CliPercPrfMax) + TOTAL(CliCodice % 97 * (unicode(CliOut0)"
+                                   " + 3 * unicode(CliOut1) + 7 * unicode(CliOut2) + 11 * unicode(CliOut3)"
+                                   " + 13 * unicode(CliOut4))) FROM main.CliCkPersCli"))
+            .toDouble();
 
     // The plain ordered read of all movements through the same connection.
     orologio.restart();
@@ -314,10 +322,10 @@ int main(int argc, char** argv)
                 tempoSolutore * 1000 / banco::kInsiemi, sommaSolutore);
     const double rapporto = tempoLettura > 0 ? tempoTutti / tempoLettura : 0;
     std::printf("all-clients control run of %d clients: %.0f ms, median %.2f ms a client (working copy %.2f ms; %d beyond"
-                " their limits); plain ordered read of all movements: %.0f ms; ratio %.2f, target at most 3: %s"
-                " (checksum %.6g)\n",
-                batch.clienti, tempoTutti, banco::Mediana(perCliente), banco::Mediana(soloCopia), sforati, tempoLettura, rapporto, rapporto <= 3 ? "met" : "MISSED",
-                sommaLettura);
+                " their limits; checksum %.12g); plain ordered read of all movements: %.0f ms; ratio %.2f, target at"
+                " most 3: %s (checksum %.6g)\n",
+                batch.clienti, tempoTutti, banco::Mediana(perCliente), banco::Mediana(soloCopia), sforati, sommaClienti,
+                tempoLettura, rapporto, rapporto <= 3 ? "met" : "MISSED", sommaLettura);
     const double medAncora = banco::Mediana(ancora);
     std::printf("one client analysed again after an option change: median %.2f ms over 21, target under 50 ms: %s\n",
                 medAncora, medAncora < 50 ? "met" : "MISSED");
