@@ -33,9 +33,17 @@ EsitoDb Mandato::ClsManLeggiMandato()
     const QString codice = m_mandato;
     *this = Mandato();
     m_mandato = codice;
+    // Read for every mandate of a valuation: prepared once.
+    QSqlQuery& q = Workspace::predefinito().preparata(kSqlMandato);
+    FineQuery fine{q};
+    q.bindValue(0, codice);
     EsitoDb e;
-    QSqlQuery q = gDbOperativo.Query(kSqlMandato, {codice}, &e);
-    if (!e.ok || !q.next()) return e;
+    if (!q.exec()) {
+        e = Database::FineLettura(q);
+        e.ok = false;
+        return e;
+    }
+    if (!q.next()) return e;
     m_prodotto = testo(q, 0);
     m_tipo = testo(q, 1);
     m_rata = InteroDaValore(q.value(2));
@@ -59,7 +67,14 @@ double RateoCedola(const QString& mandato, int inizio, int riferimento, int modo
     if (m.pgManTipo() != kManTitolo) return 0;
     if (m.pgManRata() == 0 || m.pgManRataImp() == 0) return 0;
 
-    QSqlQuery q = gDbOperativo.Query(kSqlUltimaCedola, {mandato.trimmed(), riferimento}, &e);
+    QSqlQuery& q = Workspace::predefinito().preparata(kSqlUltimaCedola);
+    FineQuery fine{q};
+    q.bindValue(0, mandato.trimmed());
+    q.bindValue(1, riferimento);
+    if (!q.exec()) {
+        e = Database::FineLettura(q);
+        e.ok = false;
+    }
     if (esito) *esito = e;
     if (!e.ok || !q.next()) return 0;
     const int ultima = InteroDaValore(q.value(0));

@@ -89,7 +89,8 @@ EsitoDb copia(const QString& tabella, const QString& insieme, int da, int a, con
     sql += QStringLiteral("Movimenti.MovData BETWEEN ? AND ? AND ") + condizioneTitolare;
     valori << da << a;
     valori += valoriTitolare;
-    return gDbLavoro.Execute(sql, valori);
+    // The same text for every client of a batch: prepared once.
+    return gDbLavoro.ExecutePreparata(sql, valori);
 }
 
 // The two holder conditions of the copy, in order, with their values.
@@ -182,11 +183,11 @@ EsitoDb scriviSaldo(const QString& tabella, const RigaSaldo& s, int inizio)
     if (!e.ok) return e;
     QStringList segnaposti;
     for (int i = 0; i < CampiMovimenti().size(); ++i) segnaposti << QStringLiteral("?");
-    return gDbLavoro.Execute(QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
-                                 .arg(tabella, CampiMovimenti().join(QStringLiteral(", ")),
-                                      segnaposti.join(QStringLiteral(", "))),
-                             {codice, s.mandato, gCauSaldoIniPiu, inizio, s.quote, gValutaBase, s.importo, 0.0, 0.0,
-                              gValutaBase, s.indice, 1.0, s.importo, s.indice, kMovSaldoIniziale});
+    return gDbLavoro.ExecutePreparata(QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
+                                          .arg(tabella, CampiMovimenti().join(QStringLiteral(", ")),
+                                               segnaposti.join(QStringLiteral(", "))),
+                                      {codice, s.mandato, gCauSaldoIniPiu, inizio, s.quote, gValutaBase, s.importo, 0.0,
+                                       0.0, gValutaBase, s.indice, 1.0, s.importo, s.indice, kMovSaldoIniziale});
 }
 
 void erroreSaldi(const EsitoDb& e)
@@ -243,9 +244,16 @@ qint32 NuovoCodiceTransitorio(const QString& tabella, EsitoDb* esito)
     const QString t = TabellaTransitoria(tabella);
     if (esito) *esito = EsitoDb{};
     if (t.isEmpty()) return kPrimoCodiceTransitorio;
+    // Asked for every opening row: prepared once.
+    QSqlQuery& q = Workspace::predefinito().preparata(
+        QStringLiteral("SELECT MAX(MovCodice) FROM main.%1 WHERE MovCodice <= ?").arg(t));
+    FineQuery fine{q};
+    q.bindValue(0, kCodiceMassimo);
     EsitoDb e;
-    QSqlQuery q = gDbLavoro.Query(QStringLiteral("SELECT MAX(MovCodice) FROM main.%1 WHERE MovCodice <= ?").arg(t),
-                                  {kCodiceMassimo}, &e);
+    if (!q.exec()) {
+        e = Database::FineLettura(q);
+        e.ok = false;
+    }
     qint32 h = codiceLetto(q, e, esito);
     if (h < kLimiteCodiciReali) h += kLimiteCodiciReali;
     return h + 1;
@@ -259,7 +267,7 @@ EsitoDb copiaTransitorio(const QString& tabella, bool svuotaPrima, bool congiunt
     const QString insieme = insiemeTipoElenco(tipoElenco);
     const CondizioniCopia c = condizioniCopia(congiunto, gCodCliente, gCodClienteSquadra);
     if (svuotaPrima) {
-        EsitoDb e = gDbLavoro.Execute(QStringLiteral("DELETE FROM main.%1").arg(tabella));
+        EsitoDb e = gDbLavoro.ExecutePreparata(QStringLiteral("DELETE FROM main.%1").arg(tabella));
         if (!e) return e;
     }
     EsitoDb e = copia(tabella, insieme, da, a, c.prima, c.valoriPrima);
@@ -291,24 +299,32 @@ EsitoSaldiTransitorio saldiIniziali(bool congiunto, int inizio, int dataCedole, 
     if (congiunto) valori << gCodCliente;
 
     // The balances are summed first: the opening rows are written after the read has ended.
+    // Read straight on the engine: every movement of the client before the start passes here.
     EsitoSaldiTransitorio r;
-    QSqlQuery q = gDbOperativo.Query(sql, valori, &r.db);
+    LetturaDiretta& q = Workspace::predefinito().lettura(sql);
+    r.db = q.esegui(valori);
     if (!r.db.ok) {
+        q.finish();
         r.passo = PassoSaldi::Lettura;
         return r;
     }
     QList<SaldoMandato> saldi;
+    QByteArray ultimo;  // the mandate code of the last row as read
     while (q.next()) {
-        const QString mandato = q.value(0).toString();
-        if (saldi.isEmpty() || saldi.last().mandato.compare(mandato, Qt::CaseInsensitive) != 0)
-            saldi.append({mandato, q.value(3).toString(), 0});
-        const QString segno = q.value(2).toString().trimmed();
-        const double quote = ValoreNumerico(q.value(1));
-        if (segno == QLatin1String("+")) saldi.last().quote += quote;
-        else if (segno == QLatin1String("-")) saldi.last().quote -= quote;
+        const QByteArrayView codice = q.byte(0);
+        if (saldi.isEmpty() || codice != QByteArrayView(ultimo)) {
+            const QString mandato = q.testo(0);
+            if (saldi.isEmpty() || saldi.last().mandato.compare(mandato, Qt::CaseInsensitive) != 0)
+                saldi.append({mandato, q.testo(3), 0});
+            ultimo = codice.toByteArray();
+        }
+        const QByteArrayView segno = q.byte(2).trimmed();
+        const double quote = q.testuale(1) ? ValoreNumerico(q.testo(1)) : q.reale(1);
+        if (segno == "+") saldi.last().quote += quote;
+        else if (segno == "-") saldi.last().quote -= quote;
     }
     // A read cut short would give balances of part of the movements.
-    r.db = Database::FineLettura(q);
+    r.db = q.esito();
     q.finish();
     if (!r.db.ok) {
         r.passo = PassoSaldi::Lettura;

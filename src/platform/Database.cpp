@@ -585,6 +585,12 @@ void LetturaDiretta::finish()
 
 bool LetturaDiretta::nullo(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
 
+bool LetturaDiretta::testuale(int i) const
+{
+    const int t = sqlite3_column_type(m_stmt, i);
+    return t == SQLITE_TEXT || t == SQLITE_BLOB;
+}
+
 int LetturaDiretta::intero(int i) const { return sqlite3_column_int(m_stmt, i); }
 
 double LetturaDiretta::reale(int i) const { return sqlite3_column_double(m_stmt, i); }
@@ -637,6 +643,19 @@ EsitoDb Database::Execute(const QString& sql, const QVariantList& valori) const
     return r;
 }
 
+EsitoDb Database::ExecutePreparata(const QString& sql, const QVariantList& valori) const
+{
+    if (!Workspace::predefinito().connesso()) return errore(QStringLiteral("Database non aperto"), 3420);
+    QSqlQuery& q = Workspace::predefinito().preparata(sql);
+    FineQuery fine{q};
+    LegaValori(q, valori);
+    if (!q.exec()) return errore(q.lastError());
+    EsitoDb r;
+    r.righe = q.numRowsAffected();
+    r.ultimoId = q.lastInsertId();
+    return r;
+}
+
 QSqlQuery Database::Query(const QString& sql, const QVariantList& valori, EsitoDb* esito) const
 {
     QSqlQuery q(Workspace::predefinito().connessione());
@@ -670,12 +689,20 @@ QVariant Database::Valore(const QString& sql, const QVariantList& valori, const 
 bool Database::EsisteTabella(const QString& tabella, EsitoDb* esito) const
 {
     EsitoDb r;
-    QSqlQuery q = Query(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE")
-                            .arg(m_alias),
-                        {tabella}, &r);
     bool esiste = false;
-    if (r && q.next()) esiste = q.value(0).toInt() > 0;
-    if (r) r = FineLettura(q);
+    if (!Workspace::predefinito().connesso()) {
+        r = errore(QStringLiteral("Database non aperto"), 3420);
+    } else {
+        // Asked before every extraction of a working table: prepared once per database.
+        QSqlQuery& q = Workspace::predefinito().preparata(
+            QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE")
+                .arg(m_alias));
+        FineQuery fine{q};
+        q.bindValue(0, tabella);
+        if (!q.exec()) r = errore(q.lastError());
+        else if (q.next()) esiste = q.value(0).toInt() > 0;
+        if (r) r = FineLettura(q);
+    }
     if (!r && esito && esito->ok) *esito = r;
     return r && esiste;
 }

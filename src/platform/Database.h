@@ -88,6 +88,8 @@ public:
     QString testo(int i) const;
     // The UTF-8 bytes of a text column, valid until the next step.
     QByteArrayView byte(int i) const;
+    // Column i holds a text or a blob (a number column that was given one).
+    bool testuale(int i) const;
     // A text column of exactly one character (a sign, a type: the codes tested on every row),
     // else 0.
     char carattere(int i) const;
@@ -191,6 +193,9 @@ public:
 
     // Runs a statement with bound values (positional "?" or named ":x" in order).
     EsitoDb Execute(const QString& sql, const QVariantList& valori = {}) const;
+    // The same through the workspace's statement of that text, prepared once and kept: for a
+    // write that a run repeats for every client or row (its text holds no value of its own).
+    EsitoDb ExecutePreparata(const QString& sql, const QVariantList& valori = {}) const;
     // A read query with bound values; check ok (and the error) on the result.
     QSqlQuery Query(const QString& sql, const QVariantList& valori = {}, EsitoDb* esito = nullptr) const;
     // How a read loop over Query's result ended: next() also stops on an engine error, which
