@@ -248,6 +248,11 @@ double Libro::valore(ProdottoLibro& pr, size_t i)
 // Deletes the zero row i from the table and, when that succeeds, from the book.
 bool Libro::cancellaZero(ProdottoLibro& pr, size_t i, EsitoDb* esito)
 {
+    // A level of the work database alone may not write a live file (its commit would be refused
+    // and the level's work lost): the row is passed over, as one that could not go, and goes at
+    // a look-up outside such a level.
+    const Workspace& ws = Workspace::predefinito();
+    if (ws.livelloTransazione() > 0 && ws.ambitoTransazione() == AmbitoTransazione::SoloLavoro) return false;
     QSqlQuery& q = Workspace::predefinito().preparata(kSqlCancellaZero);
     q.bindValue(0, pr.codice);
     q.bindValue(1, pr.date[i]);

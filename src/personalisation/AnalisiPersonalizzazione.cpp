@@ -550,7 +550,7 @@ private:
             const double investito = Arrotonda(s.investitoPortafoglio, 2), saldo = Arrotonda(s.saldoPortafoglio, 2);
             v << investito << saldo << Arrotonda(saldo - investito, 2) << Arrotonda(figuraPortafoglio, 2)
               << prfMinPortafoglio << prfMaxPortafoglio << s.cliente;
-            return gDbLavoro.Execute(kSqlRigaCliente, v);
+            return gDbLavoro.ExecutePreparata(kSqlRigaCliente, v);
         });
         if (!e.ok) {
             errore(e);
@@ -615,7 +615,7 @@ QString TabellaAnalisi(VarianteAnalisi variante)
 
 EsitoDb SvuotaTabellaAnalisi(VarianteAnalisi variante)
 {
-    return gDbLavoro.Execute(QStringLiteral("DELETE FROM main.") + TabellaAnalisi(variante));
+    return gDbLavoro.ExecutePreparata(QStringLiteral("DELETE FROM main.") + TabellaAnalisi(variante));
 }
 
 void AnalizzaControllo(StatoAnalisiPersonalizzazione& s)

@@ -215,7 +215,7 @@ EsitoAnalisiTuttiClienti AnalizzaTuttiClienti(StatoAnalisiPersonalizzazione& s, 
             break;
         }
         if (!blocco) {
-            blocco.emplace();
+            blocco.emplace(s.inMemorizzazione ? AmbitoTransazione::Tutto : AmbitoTransazione::SoloLavoro);
             if (!blocco->ok()) {
                 esito.errore = blocco->esitoInizio();
                 blocco.reset();

@@ -215,6 +215,32 @@ struct ScrittureTest : LibroTest {
     }
 };
 
+TEST_F(LibroTest, AZeroRowMetInsideALevelOfTheWorkDatabaseAloneIsPassedOverAndGoesLater)
+{
+    indice("PZ", d(2020, 1, 1), 5);
+    indice("PZ", d(2020, 6, 1), 0);
+    indice("PZ", d(2021, 3, 1), 0);
+    indice("PZ", d(2021, 6, 1), 7);
+    const QString tutte = righe();
+    for (bool dentro : {true, false}) {
+        std::optional<Transazione> t;
+        if (dentro) t.emplace(AmbitoTransazione::SoloLavoro);
+        // Backward over the zero row, and forward over the other from before the first row.
+        EsitoDb e;
+        EXPECT_DOUBLE_EQ(ValoreIndiceAllaData("PZ", d(2020, 12, 1), &e), 5) << dentro;
+        EXPECT_TRUE(e.ok) << dentro;
+        EXPECT_EQ(IndiceSuccessivo("PZ", d(2021, 1, 1), &e).value_or(0), 7) << dentro;
+        EXPECT_TRUE(e.ok) << dentro;
+        if (dentro) {
+            ASSERT_TRUE(gDbLavoro.Execute("INSERT INTO main.PrtTesta (TCampo1) VALUES ('X')").ok);
+            EXPECT_TRUE(t->commit().ok) << "the level wrote no live file";
+            EXPECT_EQ(righe(), tutte);
+        } else {
+            EXPECT_EQ(righe(), QString("PZ:%1 PZ:%2").arg(d(2020, 1, 1)).arg(d(2021, 6, 1)));
+        }
+    }
+}
+
 TEST_F(ScrittureTest, EveryWritePathIsSeenByTheNextLookUpAndGoesThroughTheBook)
 {
     struct Caso {

@@ -317,6 +317,24 @@ TEST_F(BatchTest, OgniClienteInOrdineDiCodice)
     EXPECT_TRUE(SoloOltreVisibile(c, false));
 }
 
+TEST_F(BatchTest, UnPrezzoAZeroIncontratoNonFaPerdereIlBlocco)
+{
+    // The look-ups of the run meet a zero row of the price table: the run writes only the work
+    // database, the row is passed over and stays, and every analysis of the block is kept.
+    prezzo("PB", dt(2024, 12, 1), 0);
+    prezzo("PA", dt(2023, 12, 1), 0);
+    RispostaScriptata r;
+    const EsitoAnalisiTuttiClienti e = AnalizzaTuttiClienti(s, false, inizio, fine, {});
+    EXPECT_EQ(r.quanti(), 0);
+    EXPECT_EQ(e.analizzati, 3);
+    EXPECT_EQ(e.falliti, 0);
+    EXPECT_TRUE(e.errore.ok) << e.errore.errore.toStdString();
+    for (qint32 c : {10, 11, 12}) EXPECT_EQ(flag(c, "CliCheck"), "C") << c;
+    EXPECT_DOUBLE_EQ(gDbLavoro.Valore("SELECT CliSaldo FROM main.CliCkPersCli WHERE CliCodice = 10").toDouble(), 1500);
+    EXPECT_DOUBLE_EQ(gDbLavoro.Valore("SELECT CliSaldo FROM main.CliCkPersCli WHERE CliCodice = 11").toDouble(), 1000);
+    EXPECT_EQ(gDbIndici.Valore("SELECT COUNT(*) FROM indici.Indici WHERE IndValoreMon = 0").toInt(), 2);
+}
+
 TEST_F(BatchTest, AnnullataAMetaLasciaBianchiGliAltri)
 {
     int chiamate = 0;
