@@ -171,3 +171,40 @@ EsitoDb EliminaCausale(const QString& codice)
 {
     return gDbOperativo.Execute(QStringLiteral("DELETE FROM %1 WHERE Codice = ?").arg(tabella()), {codice.trimmed()});
 }
+
+namespace {
+const QString kSqlCausaliInMemoria = QStringLiteral("SELECT Codice, Segno, Tipo FROM dati.TabCausali");
+
+bool stessoCodice(const QByteArray& a, QByteArrayView b)
+{
+    return a.size() == b.size() && qstrnicmp(a.constData(), a.size(), b.data(), b.size()) == 0;
+}
+} // namespace
+
+EsitoDb CausaliInMemoria::leggi()
+{
+    m_voci.clear();
+    m_ultima = -1;
+    LetturaDiretta& q = Workspace::predefinito().lettura(kSqlCausaliInMemoria);
+    if (q.esegui()) {
+        while (q.next())
+            if (!q.nullo(0))
+                m_voci.push_back({q.byte(0).toByteArray(), q.carattere(1), q.carattere(2), q.byte(1).toByteArray()});
+    }
+    const EsitoDb e = q.esito();
+    q.finish();
+    return e;
+}
+
+const CausaliInMemoria::Voce* CausaliInMemoria::trova(QByteArrayView codice)
+{
+    // Movements in a row often share their causal.
+    if (m_ultima >= 0 && stessoCodice(m_voci[size_t(m_ultima)].codice, codice)) return &m_voci[size_t(m_ultima)];
+    for (size_t i = 0; i < m_voci.size(); ++i)
+        if (stessoCodice(m_voci[i].codice, codice)) {
+            m_ultima = int(i);
+            return &m_voci[i];
+        }
+    return nullptr;
+}
+

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <optional>
+#include <vector>
 
 inline constexpr int kAzioneLiquidazioneTotale = 12;
 inline constexpr int kAzionePrelievoPeriodico = 13;
@@ -61,3 +62,24 @@ std::optional<Causale> LeggiCausale(const QString& codice, EsitoDb* esito = null
 // Edits the row of the code, or adds it.
 EsitoDb SalvaCausale(const Causale& c);
 EsitoDb EliminaCausale(const QString& codice);
+
+// Sign and type of each causal, read once for a computation that passes over many movements and
+// found by its code as the engine compares it (NOCASE: ASCII letters without regard to case): a
+// look-up in memory instead of a join on every row. A movement whose causal is not there takes
+// no part, as the join with the causals would leave it out.
+class CausaliInMemoria {
+public:
+    struct Voce {
+        QByteArray codice;
+        char segno = 0, tipo = 0;  // one character each, 0 for an empty or longer text
+        QByteArray testoSegno;     // the sign as stored
+    };
+    EsitoDb leggi();
+    // The causal of the code, or none.
+    const Voce* trova(QByteArrayView codice);
+
+private:
+    std::vector<Voce> m_voci;
+    int m_ultima = -1;
+};
+

@@ -4,6 +4,7 @@
 #include "app/Avvio.h"
 #include "app/Comune.h"
 #include "app/Utilita.h"
+#include "clients/Causali.h"
 #include "clients/ClienteCorrente.h"
 #include "clients/TipiElenco.h"
 #include "mandates/Mandati.h"
@@ -131,12 +132,12 @@ QString sqlMovimentiPrecedenti(bool congiunto, const QString& insieme, QVariantL
     const QString titolare = congiunto
         ? QStringLiteral("(Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)")
         : QStringLiteral("Cointestatari.CoCliente = ? AND COALESCE(Cointestatari.CoIntestato, 0) < 1");
+    // The causal's sign comes from the causals in memory: no join on every movement.
     QString sql = QStringLiteral(
-        "SELECT Movimenti.MovMandato, Movimenti.MovQuote, TabCausali.Segno, TabProdotti.Codice"
+        "SELECT Movimenti.MovMandato, Movimenti.MovQuote, Movimenti.MovCausale, TabProdotti.Codice"
         " FROM dati.Movimenti AS Movimenti"
         " INNER JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = Movimenti.MovMandato"
         " INNER JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
-        " INNER JOIN dati.TabCausali AS TabCausali ON TabCausali.Codice = Movimenti.MovCausale"
         " WHERE ");
     sql += condizioneInsieme(insieme, valori);
     // The client's mandates drive the read through the movements' mandate index; a test of
@@ -301,8 +302,10 @@ EsitoSaldiTransitorio saldiIniziali(bool congiunto, int inizio, int dataCedole, 
     // The balances are summed first: the opening rows are written after the read has ended.
     // Read straight on the engine: every movement of the client before the start passes here.
     EsitoSaldiTransitorio r;
+    CausaliInMemoria causali;
     LetturaDiretta& q = Workspace::predefinito().lettura(sql);
-    r.db = q.esegui(valori);
+    r.db = causali.leggi();
+    if (r.db.ok) r.db = q.esegui(valori);
     if (!r.db.ok) {
         q.finish();
         r.passo = PassoSaldi::Lettura;
@@ -311,6 +314,9 @@ EsitoSaldiTransitorio saldiIniziali(bool congiunto, int inizio, int dataCedole, 
     QList<SaldoMandato> saldi;
     QByteArray ultimo;  // the mandate code of the last row as read
     while (q.next()) {
+        // A movement of a causal that is not in the table takes no part.
+        const CausaliInMemoria::Voce* causale = q.nullo(2) ? nullptr : causali.trova(q.byte(2));
+        if (!causale) continue;
         const QByteArrayView codice = q.byte(0);
         if (saldi.isEmpty() || codice != QByteArrayView(ultimo)) {
             const QString mandato = q.testo(0);
@@ -318,7 +324,7 @@ EsitoSaldiTransitorio saldiIniziali(bool congiunto, int inizio, int dataCedole, 
                 saldi.append({mandato, q.testo(3), 0});
             ultimo = codice.toByteArray();
         }
-        const QByteArrayView segno = q.byte(2).trimmed();
+        const QByteArrayView segno = QByteArrayView(causale->testoSegno).trimmed();
         const double quote = q.testuale(1) ? ValoreNumerico(q.testo(1)) : q.reale(1);
         if (segno == "+") saldi.last().quote += quote;
         else if (segno == "-") saldi.last().quote -= quote;

@@ -196,9 +196,13 @@ private:
 
     bool primoPassaggio(const QString& tabella)
     {
-        // The products of a class above "0", group by group; read straight on the engine.
+        // Every movement of the table group by group, read straight on the engine once for both
+        // passes over it: the mandate rows take the products of a class above "0" (column 12),
+        // the group rates those of a group with a TabGruppi row (column 13), whatever the class.
         LetturaDiretta& q = Workspace::predefinito().lettura(SqlMovimentiLavoro(
-            tabella, QString(), QStringLiteral("TabProdotti.BuoniCattivi > '0'"), QStringLiteral("TabProdotti.Gruppo")));
+            tabella, QStringLiteral(" LEFT JOIN dati.TabGruppi AS TabGruppi ON TabGruppi.GrpCodice = TabProdotti.Gruppo"),
+            QStringLiteral("1 = 1"), QStringLiteral("TabProdotti.Gruppo"),
+            QStringLiteral(", TabProdotti.BuoniCattivi > '0', TabGruppi.GrpCodice IS NOT NULL")));
         // The rows are read to the end first: closing a mandate runs other statements.
         struct Riga {
             QString mandato;
@@ -209,11 +213,18 @@ private:
             QString prodotto, descrizione, gruppo;
         };
         std::vector<Riga> righe;
+        std::vector<RigaFlussoPersonalizzazione> righeGruppi;
         EsitoDb letto = q.esegui();
         if (letto) {
-            while (q.next())
-                righe.push_back({q.testo(0), q.intero(1), q.reale(2), q.reale(3), q.reale(2) - q.reale(4) - q.reale(5),
-                                 q.testo(6), q.carattere(7), q.carattere(8), q.testo(9), q.testo(10), q.testo(11)});
+            while (q.next()) {
+                const double netto = q.reale(2) - q.reale(4) - q.reale(5);
+                if (q.intero(12) == 1)
+                    righe.push_back({q.testo(0), q.intero(1), q.reale(2), q.reale(3), netto, q.testo(6), q.carattere(7),
+                                     q.carattere(8), q.testo(9), q.testo(10), q.testo(11)});
+                if (q.intero(13) == 1)
+                    righeGruppi.push_back({q.testo(0), q.intero(1), q.reale(2), netto, q.reale(3), q.carattere(7),
+                                           q.carattere(8), q.testo(9), q.testo(11)});
+            }
             letto = q.esito();
         }
         q.finish();
@@ -221,6 +232,7 @@ private:
             errore(letto);
             return false;
         }
+        movimentiGruppi.imposta(tabella, std::move(righeGruppi));
         if (righe.empty()) return true;
         if (!controllo) s.impostazioneNuova = true;
 

@@ -2,6 +2,7 @@
 
 #include "app/Comune.h"
 #include "app/Utilita.h"
+#include "clients/Causali.h"
 #include "mandates/Transitorio.h"
 #include "market/LibroPrezzi.h"
 #include "market/Valori.h"
@@ -21,15 +22,15 @@ int segnoDi(double v) { return (v > 0) - (v < 0); }
 bool uguale(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The main movements up to the end day of the mandates the client holds on an ordinary holder
-// row (an empty CoIntestato is one), every product, mandate by mandate in date order.
+// row (an empty CoIntestato is one), every product, mandate by mandate in date order; the
+// causal's sign and type come from the causals in memory (columns 7 and 8 are blank here).
 const QString kSqlPortafoglio = QStringLiteral(
     "SELECT Movimenti.MovMandato, Movimenti.MovData, IFNULL(Movimenti.MovImporto, 0), IFNULL(Movimenti.MovQuote, 0),"
-    " IFNULL(Movimenti.MovSpese, 0), IFNULL(Movimenti.MovCommissioni, 0), TabCausali.Codice, TabCausali.Segno,"
-    " TabCausali.Tipo, Mandati.ManProdotto"
+    " IFNULL(Movimenti.MovSpese, 0), IFNULL(Movimenti.MovCommissioni, 0), Movimenti.MovCausale, NULL, NULL,"
+    " Mandati.ManProdotto"
     " FROM dati.Cointestatari AS Cointestatari"
     " CROSS JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = Cointestatari.CoMandato"
     " CROSS JOIN dati.Movimenti AS Movimenti ON Movimenti.MovMandato = Mandati.ManMandato"
-    " INNER JOIN dati.TabCausali AS TabCausali ON TabCausali.Codice = Movimenti.MovCausale"
     " WHERE Cointestatari.CoCliente = ? AND IFNULL(Cointestatari.CoIntestato, 0) < 1 AND Movimenti.MovData <= ?"
     " ORDER BY Movimenti.MovMandato, Movimenti.MovData, Movimenti.MovCodice");
 
@@ -92,13 +93,14 @@ struct MandatoFlussi {
 
 } // namespace
 
-QString SqlMovimentiLavoro(const QString& tabella, const QString& unione, const QString& condizione, const QString& ordine)
+QString SqlMovimentiLavoro(const QString& tabella, const QString& unione, const QString& condizione, const QString& ordine,
+                           const QString& altriCampi)
 {
     return QStringLiteral(
                "SELECT M.MovMandato, M.MovData, IFNULL(M.MovImporto, 0), IFNULL(M.MovQuote, 0), IFNULL(M.MovSpese, 0),"
                " IFNULL(M.MovCommissioni, 0), TabCausali.Codice, TabCausali.Segno, TabCausali.Tipo, TabProdotti.Codice,"
-               " TabProdotti.Descrizione, TabProdotti.Gruppo"
-               " FROM main.") +
+               " TabProdotti.Descrizione, TabProdotti.Gruppo") +
+           altriCampi + QStringLiteral(" FROM main.") +
            TabellaTransitoria(tabella) +
            QStringLiteral(
                " AS M INNER JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = M.MovMandato"
@@ -319,6 +321,13 @@ bool MovimentiGruppiPersonalizzazione::righe(const QString& tabella, const QStri
     return true;
 }
 
+void MovimentiGruppiPersonalizzazione::imposta(const QString& tabella, std::vector<RigaFlussoPersonalizzazione> righe)
+{
+    m_tabella = tabella;
+    m_righe = std::move(righe);
+    m_esito = {};
+}
+
 double TirGruppo(FlussiPersonalizzazione& f, const QString& gruppo, const OpzioniTirGruppo& o,
                  MovimentiGruppiPersonalizzazione& movimenti, EsitoDb* esito)
 {
@@ -338,8 +347,11 @@ double TirPortafoglio(FlussiPersonalizzazione& f, qint32 cliente, int inizio, in
     VerificaLibroPrezzi();
 
     // Read straight on the engine: the client's whole history passes here at every analysis.
+    CausaliInMemoria causali;
     LetturaDiretta& q = Workspace::predefinito().lettura(kSqlPortafoglio);
-    if (const EsitoDb e = q.esegui({cliente, fine}); !e) {
+    EsitoDb e = causali.leggi();
+    if (e) e = q.esegui({cliente, fine});
+    if (!e) {
         q.finish();
         MsgBox(e.errore);
         return 0;
@@ -369,7 +381,12 @@ double TirPortafoglio(FlussiPersonalizzazione& f, qint32 cliente, int inizio, in
         }
     };
     while (q.next()) {
-        const RigaFlusso r = leggi(q);
+        // A movement of a causal that is not in the table takes no part.
+        const CausaliInMemoria::Voce* c = q.nullo(6) ? nullptr : causali.trova(q.byte(6));
+        if (!c) continue;
+        RigaFlusso r = leggi(q);
+        r.segno = c->segno;
+        r.tipo = c->tipo;
         righe = true;
         if (m.altro(r)) chiudi();
         if (!m.aperto) m.apri(r, 0);

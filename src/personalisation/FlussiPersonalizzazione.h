@@ -75,8 +75,9 @@ QString TitoloErroreTir();
 // one of TabelleTransitorie()) joined with its mandate, causal and product: mandate, day,
 // amount, units, expenses, commissions (NULLs as 0), causal code, sign and type, product code,
 // description and group; unione adds joins, condizione filters, ordine comes before mandate,
-// day and code.
-QString SqlMovimentiLavoro(const QString& tabella, const QString& unione, const QString& condizione, const QString& ordine);
+// day and code; altriCampi (each after a comma) follow the group.
+QString SqlMovimentiLavoro(const QString& tabella, const QString& unione, const QString& condizione, const QString& ordine,
+                           const QString& altriCampi = QString());
 
 // What a group rate takes from its screen.
 struct OpzioniTirGruppo {
@@ -115,6 +116,10 @@ public:
     // read; false after a failed read (its reason in esito).
     bool righe(const QString& tabella, const QString& gruppo, const RigaFlussoPersonalizzazione*& da,
                const RigaFlussoPersonalizzazione*& a, EsitoDb* esito);
+    // The rows of the table's products that have a TabGruppi row, read by the caller in a read
+    // of its own: group by group (the groups as the engine compares them), then mandate, day and
+    // code. The next rates take them instead of a read.
+    void imposta(const QString& tabella, std::vector<RigaFlussoPersonalizzazione> righe);
 
 private:
     QString m_tabella;  // "" until read

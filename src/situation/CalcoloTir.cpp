@@ -5,6 +5,7 @@
 #include "app/Comune.h"
 #include "app/Periodo.h"
 #include "app/Utilita.h"
+#include "clients/Causali.h"
 #include "clients/ClienteCorrente.h"
 #include "clients/TipiElenco.h"
 #include "mandates/PrimaData.h"
@@ -65,54 +66,7 @@ QString sqlMovimenti(bool marriage, const QString& condizioneTipo)
            QStringLiteral(" ORDER BY Movimenti.MovMandato, Movimenti.MovData, Movimenti.MovCodice");
 }
 
-// The causals, read once per computation.
-const QString kSqlCausali = QStringLiteral("SELECT Codice, Segno, Tipo FROM dati.TabCausali");
-
 int segnoDi(double v) { return (v > 0) - (v < 0); }
-
-// Sign and type of each causal, found by its code as the engine compares it (NOCASE: ASCII
-// letters without regard to case). A movement whose causal is not there takes no part, as the
-// join with the causals would leave it out.
-class Causali {
-public:
-    struct Voce {
-        QByteArray codice;
-        char segno = 0, tipo = 0;
-    };
-    EsitoDb leggi()
-    {
-        m_voci.clear();
-        m_ultima = -1;
-        LetturaDiretta& q = Workspace::predefinito().lettura(kSqlCausali);
-        if (q.esegui()) {
-            while (q.next())
-                if (!q.nullo(0)) m_voci.push_back({q.byte(0).toByteArray(), q.carattere(1), q.carattere(2)});
-        }
-        const EsitoDb e = q.esito();
-        q.finish();
-        return e;
-    }
-    // The causal of the code, or none.
-    const Voce* trova(QByteArrayView codice)
-    {
-        // Movements in a row often share their causal.
-        if (m_ultima >= 0 && uguale(m_voci[size_t(m_ultima)].codice, codice)) return &m_voci[size_t(m_ultima)];
-        for (size_t i = 0; i < m_voci.size(); ++i)
-            if (uguale(m_voci[i].codice, codice)) {
-                m_ultima = int(i);
-                return &m_voci[i];
-            }
-        return nullptr;
-    }
-
-private:
-    static bool uguale(const QByteArray& a, QByteArrayView b)
-    {
-        return a.size() == b.size() && qstrnicmp(a.constData(), a.size(), b.data(), b.size()) == 0;
-    }
-    std::vector<Voce> m_voci;
-    int m_ultima = -1;
-};
 
 // The discount factor of a flow at day t for the rate r; nothing on an arithmetic failure
 // (a fractional power of a base not above 0, an overflow, a zero divisor).
@@ -429,7 +383,7 @@ double TirClientePeriodo(int da, int a, int contesto, EsitoDb* esito)
     const QString sql = sqlMovimenti(gMarriage, CondizioneTipoEC(insieme, QStringLiteral("TabProdotti.Categoria"), valori));
     // Read straight on the engine: the loop over every movement of the client converts nothing
     // it does not use.
-    Causali causali;
+    CausaliInMemoria causali;
     if (const EsitoDb e = causali.leggi(); !e) {
         MsgBox(e.errore);
         return guasto(e);
@@ -439,7 +393,7 @@ double TirClientePeriodo(int da, int a, int contesto, EsitoDb* esito)
     bool righe = false;
     if (q.esegui(valori)) {
         while (q.next()) {
-            const Causali::Voce* c = q.nullo(6) ? nullptr : causali.trova(q.byte(6));
+            const CausaliInMemoria::Voce* c = q.nullo(6) ? nullptr : causali.trova(q.byte(6));
             if (!c) continue;
             righe = true;
             scansione.riga(q, c->segno, c->tipo);
