@@ -4,6 +4,7 @@
 #include "app/Avvio.h"
 #include "app/Comune.h"
 #include "app/Utilita.h"
+#include "clients/Causali.h"
 #include "clients/ClienteCorrente.h"
 #include "clients/TipiElenco.h"
 #include "mandates/PrimaData.h"
@@ -214,16 +215,22 @@ private:
         };
         std::vector<Riga> righe;
         std::vector<RigaFlussoPersonalizzazione> righeGruppi;
-        EsitoDb letto = q.esegui();
+        CausaliInMemoria causali;
+        EsitoDb letto = causali.leggi();
+        if (letto) letto = q.esegui();
         if (letto) {
             while (q.next()) {
+                // A movement of a causal that is not in the table takes no part.
+                const CausaliInMemoria::Voce* c = q.nullo(6) ? nullptr : causali.trova(q.byte(6));
+                if (!c) continue;
                 const double netto = q.reale(2) - q.reale(4) - q.reale(5);
                 if (q.intero(12) == 1)
-                    righe.push_back({q.testo(0), q.intero(1), q.reale(2), q.reale(3), netto, q.testo(6), q.carattere(7),
-                                     q.carattere(8), q.testo(9), q.testo(10), q.testo(11)});
+                    righe.push_back({q.testo(0), q.intero(1), q.reale(2), q.reale(3), netto,
+                                     QString::fromUtf8(c->codice), c->segno, c->tipo, q.testo(9), q.testo(10),
+                                     q.testo(11)});
                 if (q.intero(13) == 1)
-                    righeGruppi.push_back({q.testo(0), q.intero(1), q.reale(2), netto, q.reale(3), q.carattere(7),
-                                           q.carattere(8), q.testo(9), q.testo(11)});
+                    righeGruppi.push_back(
+                        {q.testo(0), q.intero(1), q.reale(2), netto, q.reale(3), c->segno, c->tipo, q.testo(9), q.testo(11)});
             }
             letto = q.esito();
         }

@@ -37,8 +37,9 @@ const QString kSqlPortafoglio = QStringLiteral(
 using RigaFlusso = RigaFlussoPersonalizzazione;
 
 // One row of either query (the columns of SqlMovimentiLavoro as far as the product code, and
-// its group when asked), read straight on the engine: a pass converts only what it uses.
-RigaFlusso leggi(const LetturaDiretta& q, bool conGruppo = false)
+// its group when asked) with its causal's sign and type, read straight on the engine: a pass
+// converts only what it uses.
+RigaFlusso leggi(const LetturaDiretta& q, const CausaliInMemoria::Voce& c, bool conGruppo = false)
 {
     RigaFlusso r;
     r.mandato = q.testo(0);
@@ -46,11 +47,18 @@ RigaFlusso leggi(const LetturaDiretta& q, bool conGruppo = false)
     r.lordo = q.reale(2);
     r.quote = q.reale(3);
     r.netto = r.lordo - q.reale(4) - q.reale(5);
-    r.segno = q.carattere(7);
-    r.tipo = q.carattere(8);
+    r.segno = c.segno;
+    r.tipo = c.tipo;
     r.prodotto = q.testo(9);
     if (conGruppo) r.gruppo = q.testo(11);
     return r;
+}
+
+// The causal of the row's column 6, or none: a movement of a causal that is not in the table
+// takes no part, as a join with the causals would leave it out.
+const CausaliInMemoria::Voce* causale(const LetturaDiretta& q, CausaliInMemoria& causali)
+{
+    return q.nullo(6) ? nullptr : causali.trova(q.byte(6));
 }
 
 double unitaDi(const RigaFlusso& r)
@@ -98,14 +106,15 @@ QString SqlMovimentiLavoro(const QString& tabella, const QString& unione, const 
 {
     return QStringLiteral(
                "SELECT M.MovMandato, M.MovData, IFNULL(M.MovImporto, 0), IFNULL(M.MovQuote, 0), IFNULL(M.MovSpese, 0),"
-               " IFNULL(M.MovCommissioni, 0), TabCausali.Codice, TabCausali.Segno, TabCausali.Tipo, TabProdotti.Codice,"
+               " IFNULL(M.MovCommissioni, 0), M.MovCausale, NULL, NULL, TabProdotti.Codice,"
                " TabProdotti.Descrizione, TabProdotti.Gruppo") +
            altriCampi + QStringLiteral(" FROM main.") +
            TabellaTransitoria(tabella) +
            QStringLiteral(
-               " AS M INNER JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = M.MovMandato"
-               " INNER JOIN dati.TabCausali AS TabCausali ON TabCausali.Codice = M.MovCausale"
-               " INNER JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto") +
+               // The working table drives the read (a client's few rows); the planner would
+               // rather walk every mandate of a product group to them.
+               " AS M CROSS JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = M.MovMandato"
+               " CROSS JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto") +
            unione + QStringLiteral(" WHERE ") + condizione + QStringLiteral(" ORDER BY ") + ordine +
            QStringLiteral(", M.MovMandato, M.MovData, M.MovCodice");
 }
@@ -277,13 +286,17 @@ double TirGruppo(FlussiPersonalizzazione& f, const QString& gruppo, const Opzion
     if (!inizioTirGruppo(f, o, tabella, esito)) return 0;
     LetturaDiretta& q = Workspace::predefinito().lettura(
         SqlMovimentiLavoro(tabella, kUnioneGruppi, QStringLiteral("TabGruppi.GrpCodice = ?"), QStringLiteral("TabGruppi.GrpCodice")));
-    if (const EsitoDb e = q.esegui({gruppo}); !e) {
+    CausaliInMemoria causali;
+    EsitoDb e = causali.leggi();
+    if (e) e = q.esegui({gruppo});
+    if (!e) {
         q.finish();
         fallito(esito, e);
         return 0;
     }
     std::vector<RigaFlusso> righe;
-    while (q.next()) righe.push_back(leggi(q));
+    while (q.next())
+        if (const CausaliInMemoria::Voce* c = causale(q, causali)) righe.push_back(leggi(q, *c));
     const EsitoDb letto = q.esito();
     q.finish();
     return tirGruppoDaRighe(f, righe.data(), righe.data() + righe.size(), o, letto, esito);
@@ -299,9 +312,12 @@ bool MovimentiGruppiPersonalizzazione::righe(const QString& tabella, const QStri
         // The order of the one-group read within each group.
         LetturaDiretta& q = Workspace::predefinito().lettura(SqlMovimentiLavoro(
             tabella, kUnioneGruppi, QStringLiteral("TabGruppi.GrpCodice IS NOT NULL"), QStringLiteral("TabGruppi.GrpCodice")));
-        m_esito = q.esegui();
+        CausaliInMemoria causali;
+        m_esito = causali.leggi();
+        if (m_esito) m_esito = q.esegui();
         if (m_esito)
-            while (q.next()) m_righe.push_back(leggi(q, true));
+            while (q.next())
+                if (const CausaliInMemoria::Voce* c = causale(q, causali)) m_righe.push_back(leggi(q, *c, true));
         if (m_esito) m_esito = q.esito();
         q.finish();
     }
@@ -381,12 +397,9 @@ double TirPortafoglio(FlussiPersonalizzazione& f, qint32 cliente, int inizio, in
         }
     };
     while (q.next()) {
-        // A movement of a causal that is not in the table takes no part.
-        const CausaliInMemoria::Voce* c = q.nullo(6) ? nullptr : causali.trova(q.byte(6));
+        const CausaliInMemoria::Voce* c = causale(q, causali);
         if (!c) continue;
-        RigaFlusso r = leggi(q);
-        r.segno = c->segno;
-        r.tipo = c->tipo;
+        const RigaFlusso r = leggi(q, *c);
         righe = true;
         if (m.altro(r)) chiudi();
         if (!m.aperto) m.apri(r, 0);

@@ -48,26 +48,23 @@ QString ChiaveGruppo(const QString& gruppo) { return QStringLiteral("   ") + gru
 bool LeggiRigaPersPortafoglio(qint32 cliente, const QString& chiave, RigaPersPortafoglio& riga)
 {
     riga = RigaPersPortafoglio{};
-    // Prepared once: an analysis run reads a row per key.
-    QSqlQuery& q = Workspace::predefinito().preparata(kSqlRigaCliente);
-    q.bindValue(0, cliente);
-    q.bindValue(1, chiave);
-    struct Fine {
-        QSqlQuery& q;
-        ~Fine() { q.finish(); }
-    } fine{q};
-    if (!q.exec() || !q.next()) return false;
-    riga.prfMin = q.value(0).toDouble();
-    riga.prfMax = q.value(1).toDouble();
-    riga.alcMin = q.value(2).toDouble();
-    riga.alcMax = q.value(3).toDouble();
-    riga.rendim = q.value(4).toDouble();
-    riga.varian = q.value(5).toDouble();
-    riga.varInf = q.value(6).toDouble();
-    riga.varSup = q.value(7).toDouble();
-    riga.data = q.value(8).toInt();
-    riga.adegua = q.value(9).toDouble();
-    return true;
+    // Prepared once and read straight on the engine: an analysis run reads a row per key.
+    LetturaDiretta& q = Workspace::predefinito().lettura(kSqlRigaCliente);
+    const bool trovata = q.esegui({cliente, chiave}) && q.next();
+    if (trovata) {
+        riga.prfMin = q.reale(0);
+        riga.prfMax = q.reale(1);
+        riga.alcMin = q.reale(2);
+        riga.alcMax = q.reale(3);
+        riga.rendim = q.reale(4);
+        riga.varian = q.reale(5);
+        riga.varInf = q.reale(6);
+        riga.varSup = q.reale(7);
+        riga.data = q.intero(8);
+        riga.adegua = q.reale(9);
+    }
+    q.finish();
+    return trovata;
 }
 
 bool ClientePersonalizzato(qint32 cliente)
