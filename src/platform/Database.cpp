@@ -630,11 +630,11 @@ QSqlQuery& Workspace::preparata(const QString& sql)
     return *it.value();
 }
 
-EsitoDb Database::Execute(const QString& sql, const QVariantList& valori) const
+namespace {
+// Binds the values to a prepared statement and runs it: the rows changed and the last insert's
+// rowid, or the engine's error.
+EsitoDb eseguiLegata(QSqlQuery& q, const QVariantList& valori)
 {
-    if (!Workspace::predefinito().connesso()) return errore(QStringLiteral("Database non aperto"), 3420);
-    QSqlQuery q(Workspace::predefinito().connessione());
-    if (!q.prepare(sql)) return errore(q.lastError());
     LegaValori(q, valori);
     if (!q.exec()) return errore(q.lastError());
     EsitoDb r;
@@ -642,18 +642,22 @@ EsitoDb Database::Execute(const QString& sql, const QVariantList& valori) const
     r.ultimoId = q.lastInsertId();
     return r;
 }
+} // namespace
+
+EsitoDb Database::Execute(const QString& sql, const QVariantList& valori) const
+{
+    if (!Workspace::predefinito().connesso()) return errore(QStringLiteral("Database non aperto"), 3420);
+    QSqlQuery q(Workspace::predefinito().connessione());
+    if (!q.prepare(sql)) return errore(q.lastError());
+    return eseguiLegata(q, valori);
+}
 
 EsitoDb Database::ExecutePreparata(const QString& sql, const QVariantList& valori) const
 {
     if (!Workspace::predefinito().connesso()) return errore(QStringLiteral("Database non aperto"), 3420);
     QSqlQuery& q = Workspace::predefinito().preparata(sql);
     FineQuery fine{q};
-    LegaValori(q, valori);
-    if (!q.exec()) return errore(q.lastError());
-    EsitoDb r;
-    r.righe = q.numRowsAffected();
-    r.ultimoId = q.lastInsertId();
-    return r;
+    return eseguiLegata(q, valori);
 }
 
 QSqlQuery Database::Query(const QString& sql, const QVariantList& valori, EsitoDb* esito) const
