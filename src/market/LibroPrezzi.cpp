@@ -42,6 +42,12 @@ QString chiave(const QString& codice)
     return k;
 }
 
+void annota(EsitoDb* esito, const EsitoDb& e)
+{
+    if (!esito || !esito->ok) return;  // the first failure is the one reported
+    *esito = e;
+}
+
 void annota(EsitoDb* esito, const QSqlQuery& q)
 {
     if (!esito || !esito->ok) return;  // the first failure is the one reported
@@ -179,28 +185,27 @@ T* trova(const QString& codice, QHash<QString, std::shared_ptr<T>>& perChiave, Q
 ProdottoLibro* Libro::prodotto(const QString& p, EsitoDb* esito)
 {
     return trova(p, m_prodotti, m_aliasProdotti, m_ultimoProdotto, m_ultimo, [&]() -> std::shared_ptr<ProdottoLibro> {
-        QSqlQuery& q = Workspace::predefinito().preparata(kSqlProdotto);
-        q.bindValue(0, p);
-        if (!q.exec()) {
-            annota(esito, q);
+        // Read straight on the engine: a product's whole series, at its first look-up of a run.
+        LetturaDiretta& q = Workspace::predefinito().lettura(kSqlProdotto);
+        if (const EsitoDb e = q.esegui({p}); !e) {
+            annota(esito, e);
             q.finish();
             return nullptr;
         }
         auto nuovo = std::make_shared<ProdottoLibro>();
         nuovo->codice = p;
         while (q.next()) {
-            const int data = q.value(0).toInt();
-            const QVariant v = q.value(1);
+            const int data = q.intero(0);
             if (data == kDataPrezzoCorrente) {
-                nuovo->corrente = Arrotonda(v.toDouble(), m_decimali);
-            } else if (data > kDataRigaOrdine && data < kDataRigaOrdineTitoli && !v.isNull()) {
+                nuovo->corrente = Arrotonda(q.reale(1), m_decimali);
+            } else if (data > kDataRigaOrdine && data < kDataRigaOrdineTitoli && !q.nullo(1)) {
                 nuovo->date.push_back(data);
-                nuovo->valori.push_back({v.toDouble(), kNonArrotondato});
+                nuovo->valori.push_back({q.reale(1), kNonArrotondato});
             }
         }
         // A read cut short is no series: nothing is kept, the next look-up reads again.
-        if (!Database::FineLettura(q).ok) {
-            annota(esito, q);
+        if (!q.esito().ok) {
+            annota(esito, q.esito());
             q.finish();
             return nullptr;
         }
