@@ -161,6 +161,17 @@ struct LavoroValutazione {
     std::vector<BoxValutazione> box;
 };
 
+// The export amounts of every product row and the flows, back to none.
+void azzeraEsportazioneEFlussi(StatoSituazione& s)
+{
+    const size_t righeExpo = size_t(s.righeProdottiExpo.size());
+    s.espImportiLista2.assign(righeExpo, 0.0);
+    s.espImportiLista3.assign(righeExpo, 0.0);
+    s.espImportiPeriodici.assign(righeExpo, 0.0);
+    s.flussiNum = 0;
+    s.flussiDim = 0;
+}
+
 void fine(StatoSituazione& s)
 {
     if (s.ganci.fineValutazione) s.ganci.fineValutazione();
@@ -600,12 +611,7 @@ bool CalcolaSituazione(StatoSituazione& s)
         InteroDaValore(LeggiIni(gIniProgramma, QStringLiteral("PARAMETRI"), QStringLiteral("ChiusiPrima")));
 
     if (s.cliente == 0) {
-        const size_t righeExpo = size_t(s.righeProdottiExpo.size());
-        s.espImportiLista2.assign(righeExpo, 0.0);
-        s.espImportiLista3.assign(righeExpo, 0.0);
-        s.espImportiPeriodici.assign(righeExpo, 0.0);
-        s.flussiNum = 0;
-        s.flussiDim = 0;
+        azzeraEsportazioneEFlussi(s);
         fine(s);
         return false;
     }
@@ -615,12 +621,7 @@ bool CalcolaSituazione(StatoSituazione& s)
     // Worked on a copy: the screen's state takes it only once the writes are committed, so a
     // failure leaves the figures and the accrual slots matching the tables as they stayed.
     StatoSituazione v = s;
-    const size_t righeExpo = size_t(v.righeProdottiExpo.size());
-    v.espImportiLista2.assign(righeExpo, 0.0);
-    v.espImportiLista3.assign(righeExpo, 0.0);
-    v.espImportiPeriodici.assign(righeExpo, 0.0);
-    v.flussiNum = 0;
-    v.flussiDim = 0;
+    azzeraEsportazioneEFlussi(v);
     v.totaleSituazione = v.totaleSaldoIniziale = v.switchLordo = v.switchNetto = v.tirMandato = 0;
 
     LavoroValutazione l{v, TabellaTransitoria(v.tabella), chiusiPrima, {}, {}, {}};

@@ -116,4 +116,15 @@ struct SituazioneTest : ::testing::Test, ArchivioSituazione {
     {
         movimentoIn(QStringLiteral("dati.Movimenti"), m, data, causale, importo, quote);
     }
+    // Client 10's security mandate M13 on PTIT (a half-yearly coupon of 25) with one payment of
+    // 1000 for 10 units on the day given and a coupon due on 31/12/2024.
+    void titoloConCedola(int data)
+    {
+        esegui("INSERT INTO dati.Mandati (ManMandato, ManProdotto, ManTipo, ManRata, ManRataImp, ManPeriodo,"
+               " ManTipoPeriodo) VALUES ('M13', 'PTIT', '1', 1, 25, 6, 1)");
+        esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M13', 10, 0)");
+        esegui("INSERT INTO dati.Cedole (CeMandato, CeData, CeImporto, CeStato) VALUES ('M13', ?, 25, 1)",
+               {dt(2024, 12, 31)});
+        lavoro("M13", data, "VER", 1000, 10);
+    }
 };

@@ -43,12 +43,7 @@ struct GuastiValutazioneTest : SituazioneTest {
         mandato("M14", "PZER");
         lavoro("M14", g1, "VER", 500, 50);
         lavoro("M14", dt(2024, 6, 1), "PM+", 510, 0);
-        esegui("INSERT INTO dati.Mandati (ManMandato, ManProdotto, ManTipo, ManRata, ManRataImp, ManPeriodo,"
-               " ManTipoPeriodo) VALUES ('M13', 'PTIT', '1', 1, 25, 6, 1)");
-        esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M13', 10, 0)");
-        esegui("INSERT INTO dati.Cedole (CeMandato, CeData, CeImporto, CeStato) VALUES ('M13', ?, 25, 1)",
-               {dt(2024, 12, 31)});
-        lavoro("M13", g1, "VER", 1000, 10);
+        titoloConCedola(g1);
     }
 };
 

@@ -163,12 +163,7 @@ struct ValutazioneTest : SituazioneTest {
         mandato("M12", "PB0");
         lavoro("M12", g1, "VER", 300, 30);
         // A security whose coupon falls on the valuation date.
-        esegui("INSERT INTO dati.Mandati (ManMandato, ManProdotto, ManTipo, ManRata, ManRataImp, ManPeriodo,"
-               " ManTipoPeriodo) VALUES ('M13', 'PTIT', '1', 1, 25, 6, 1)");
-        esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M13', 10, 0)");
-        esegui("INSERT INTO dati.Cedole (CeMandato, CeData, CeImporto, CeStato) VALUES ('M13', ?, 25, 1)",
-               {dt(2024, 12, 31)});
-        lavoro("M13", g1, "VER", 1000, 10);
+        titoloConCedola(g1);
         // A unit value of 0 with an adjustment.
         mandato("M14", "PZER");
         lavoro("M14", g1, "VER", 500, 50);
