@@ -384,23 +384,7 @@ void PersPort::LeggiPeriodo()
 {
     const bool prima = m_riempimento;
     m_riempimento = true;
-    auto testi = [this](int primo) {
-        return TestiData{m_txt[size_t(primo)]->text().trimmed(), m_txt[size_t(primo + 1)]->text().trimmed(),
-                         m_txt[size_t(primo + 2)]->text().trimmed()};
-    };
-    m_da = DataDaTesti(testi(3));
-    if (m_da <= 0) {
-        m_da = 2;
-        for (int n = 3; n <= 5; ++n) m_txt[size_t(n)]->setText(QStringLiteral(" "));
-    }
-    m_a = DataDaTesti(testi(6));
-    if (m_a <= 0) {
-        m_a = DataOle(Oggi());
-        const TestiData t = TestiDaData(m_a);
-        m_txt[6]->setText(t.giorno);
-        m_txt[7]->setText(t.mese);
-        m_txt[8]->setText(t.anno);
-    }
+    LeggiPeriodoBox(m_txt, m_da, m_a);
     m_riempimento = prima;
 }
 

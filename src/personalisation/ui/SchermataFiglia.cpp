@@ -1,11 +1,14 @@
 #include "personalisation/ui/SchermataFiglia.h"
 
 #include "app/Avvio.h"
+#include "app/Periodo.h"
 #include "app/Principale.h"
 #include "app/ui/Startup.h"
+#include "platform/DataOle.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -49,4 +52,25 @@ void SchermataFiglia::closeEvent(QCloseEvent* e)
     if (m_scaricata) return;
     m_scaricata = true;
     Unload();
+}
+
+void SchermataFiglia::LeggiPeriodoBox(const std::array<QLineEdit*, 9>& txt, int& da, int& a)
+{
+    auto data = [&txt](int primo) {
+        return DataDaTesti(TestiData{txt[size_t(primo)]->text().trimmed(), txt[size_t(primo + 1)]->text().trimmed(),
+                                     txt[size_t(primo + 2)]->text().trimmed()});
+    };
+    da = data(3);
+    if (da <= 0) {
+        da = 2;  // 01/01/1900
+        for (int n = 3; n <= 5; ++n) txt[size_t(n)]->setText(QStringLiteral(" "));
+    }
+    a = data(6);
+    if (a <= 0) {
+        a = DataOle(Oggi());
+        const TestiData t = TestiDaData(a);
+        txt[6]->setText(t.giorno);
+        txt[7]->setText(t.mese);
+        txt[8]->setText(t.anno);
+    }
 }

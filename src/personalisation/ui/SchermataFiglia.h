@@ -5,7 +5,10 @@
 
 #include <QWidget>
 
+#include <array>
+
 class QCloseEvent;
+class QLineEdit;
 class QMenuBar;
 
 class SchermataFiglia : public QWidget {
@@ -31,6 +34,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
     QMenuBar* barraMenu() const { return m_barra; }
+
+    // The period of the header boxes Txt(3)..Txt(5) (from) and Txt(6)..Txt(8) (to): a from-date
+    // that is not a date is 01/01/1900 with its boxes blanked; a to-date that is not one is
+    // today, written into its boxes.
+    static void LeggiPeriodoBox(const std::array<QLineEdit*, 9>& txt, int& da, int& a);
 
 private:
     QMenuBar* m_barra = nullptr;
