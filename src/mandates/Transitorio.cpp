@@ -133,11 +133,13 @@ QString sqlMovimentiPrecedenti(bool congiunto, const QString& insieme, QVariantL
         ? QStringLiteral("(Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)")
         : QStringLiteral("Cointestatari.CoCliente = ? AND COALESCE(Cointestatari.CoIntestato, 0) < 1");
     // The causal's sign comes from the causals in memory: no join on every movement.
+    // A mandate whose product is not in the table has no opening row, but its units are kept
+    // for the rates (a list type's condition leaves it out all the same).
     QString sql = QStringLiteral(
-        "SELECT Movimenti.MovMandato, Movimenti.MovQuote, Movimenti.MovCausale, TabProdotti.Codice"
-        " FROM dati.Movimenti AS Movimenti"
+        "SELECT Movimenti.MovMandato, Movimenti.MovQuote, Movimenti.MovCausale, TabProdotti.Codice,"
+        " Mandati.ManProdotto FROM dati.Movimenti AS Movimenti"
         " INNER JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = Movimenti.MovMandato"
-        " INNER JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+        " LEFT JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
         " WHERE ");
     sql += condizioneInsieme(insieme, valori);
     // The client's mandates drive the read through the movements' mandate index; a test of
@@ -147,6 +149,66 @@ QString sqlMovimentiPrecedenti(bool congiunto, const QString& insieme, QVariantL
            titolare +
            QStringLiteral(") ORDER BY Movimenti.MovMandato, Movimenti.MovData, Movimenti.MovCodice");
     return sql;
+}
+
+// The units before the start as the last opening balances read them (UnitaPrecedentiInMemoria).
+class MemoriaUnitaPrecedenti final : public OsservatoreWorkspace {
+public:
+    static MemoriaUnitaPrecedenti& istanza()
+    {
+        static MemoriaUnitaPrecedenti m;
+        return m;
+    }
+    ~MemoriaUnitaPrecedenti() override { Workspace::predefinito().togliOsservatore(this); }
+
+    void tieni(qint32 cliente, int giorno, std::vector<UnitaPrecedentiMandato> righe)
+    {
+        m_versione = Workspace::predefinito().versioneDati(gDbOperativo.alias());
+        m_valida = m_versione >= 0;
+        m_cliente = cliente;
+        m_giorno = giorno;
+        m_righe = std::move(righe);
+    }
+    void dimentica()
+    {
+        m_valida = false;
+        m_righe.clear();
+    }
+    const std::vector<UnitaPrecedentiMandato>* cerca(qint32 cliente, int giorno)
+    {
+        if (!m_valida || cliente != m_cliente || giorno != m_giorno) return nullptr;
+        if (Workspace::predefinito().versioneDati(gDbOperativo.alias()) != m_versione) {
+            dimentica();
+            return nullptr;
+        }
+        return &m_righe;
+    }
+
+    void rigaScritta(TipoScrittura, const char* schema, const char* tabella) override
+    {
+        if (!m_valida || qstricmp(schema, "dati") != 0) return;
+        for (const char* t : {"Movimenti", "Cointestatari", "Mandati", "TabCausali"})
+            if (qstricmp(tabella, t) == 0) dimentica();
+    }
+    // A rollback may take back rows the sums were read with.
+    void fineTransazione(bool confermata, bool) override
+    {
+        if (!confermata) dimentica();
+    }
+    void databaseCambiati() override { dimentica(); }
+
+private:
+    MemoriaUnitaPrecedenti() { Workspace::predefinito().aggiungiOsservatore(this); }
+    bool m_valida = false;
+    qint32 m_cliente = 0;
+    int m_giorno = 0;
+    qint64 m_versione = -1;
+    std::vector<UnitaPrecedentiMandato> m_righe;
+};
+
+bool stessoCodice(QByteArrayView a, QByteArrayView b)
+{
+    return qstrnicmp(a.data(), a.size(), b.data(), b.size()) == 0;
 }
 
 struct SaldoMandato {
@@ -307,10 +369,14 @@ EsitoSaldiTransitorio saldiIniziali(bool congiunto, int inizio, int dataCedole, 
     r.db = causali.leggi();
     if (r.db.ok) r.db = q.esegui(valori);
     if (!r.db.ok) {
+        MemoriaUnitaPrecedenti::istanza().dimentica();
         q.finish();
         r.passo = PassoSaldi::Lettura;
         return r;
     }
+    // Every product and the client's own holder rows: the units a portfolio rate starts from.
+    const bool perTassi = !congiunto && insiemeTipoElenco(tipoElenco).isEmpty();
+    std::vector<UnitaPrecedentiMandato> unita;
     QList<SaldoMandato> saldi;
     QByteArray ultimo;  // the mandate code of the last row as read
     while (q.next()) {
@@ -318,6 +384,13 @@ EsitoSaldiTransitorio saldiIniziali(bool congiunto, int inizio, int dataCedole, 
         const CausaliInMemoria::Voce* causale = q.nullo(2) ? nullptr : causali.trova(q.byte(2));
         if (!causale) continue;
         const QByteArrayView codice = q.byte(0);
+        if (perTassi) {
+            if (unita.empty() || !stessoCodice(unita.back().codice, codice))
+                unita.push_back({codice.toByteArray(), q.testo(0), q.testo(4), 0});
+            if (causale->segno == '+') unita.back().quote += q.reale(1);
+            else if (causale->segno == '-') unita.back().quote -= q.reale(1);
+        }
+        if (q.nullo(3)) continue;
         if (saldi.isEmpty() || codice != QByteArrayView(ultimo)) {
             const QString mandato = q.testo(0);
             if (saldi.isEmpty() || saldi.last().mandato.compare(mandato, Qt::CaseInsensitive) != 0)
@@ -333,9 +406,11 @@ EsitoSaldiTransitorio saldiIniziali(bool congiunto, int inizio, int dataCedole, 
     r.db = q.esito();
     q.finish();
     if (!r.db.ok) {
+        MemoriaUnitaPrecedenti::istanza().dimentica();
         r.passo = PassoSaldi::Lettura;
         return r;
     }
+    if (perTassi) MemoriaUnitaPrecedenti::istanza().tieni(gCodCliente, inizio, std::move(unita));
     if (saldi.isEmpty()) return r;
 
     const QString tabella = TabellaTransitoriaInUso(&r.db);
@@ -392,6 +467,11 @@ int mostraSaldi(const EsitoSaldiTransitorio& r)
 }
 
 } // namespace
+
+const std::vector<UnitaPrecedentiMandato>* UnitaPrecedentiInMemoria(qint32 cliente, int giorno)
+{
+    return MemoriaUnitaPrecedenti::istanza().cerca(cliente, giorno);
+}
 
 int GeneraTransitorio(bool svuotaPrima, bool congiunto, int da, int a, int tipoElenco)
 {

@@ -15,6 +15,8 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <vector>
+
 // The working table of the screen in use; set by each valuation screen at load and activation.
 inline QString gTabTransitorio;
 // The group member chosen in the client situation's group list (0 = none). Only the client
@@ -67,6 +69,20 @@ int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoE
 // conSaldi, the opening rows at da (coupons up to a). On a failure of either the table is left
 // as it was, the step's message is shown once the transaction has ended and the result is 1.
 int GeneraTransitorioConSaldi(bool congiunto, int da, int a, bool conSaldi, int tipoElenco = kNessunTipoElenco);
+
+// The units each mandate of a client's own holder rows (not paired to somebody else) held before
+// a day, over every product, as the last read of opening balances without the joint flag and
+// without a list type summed them: the signed units of each movement of a known causal, by the
+// sign's one character, in the read's order (mandate, date, code). Kept until a movement,
+// holder row, mandate or causal is written, a transaction is rolled back or another connection
+// changes the file; a rate over the same client from that day on reads only its period.
+struct UnitaPrecedentiMandato {
+    QByteArray codice;  // as the engine returned it: the read orders and groups by it
+    QString mandato, prodotto;
+    double quote = 0;
+};
+// Those of cliente before giorno, in the order of the mandates' codes; none when not kept.
+const std::vector<UnitaPrecedentiMandato>* UnitaPrecedentiInMemoria(qint32 cliente, int giorno);
 
 // One member of a group copied into one working table: its client code and whether its
 // opening rows at the period's start are added.

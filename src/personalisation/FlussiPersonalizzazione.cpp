@@ -23,32 +23,46 @@ bool uguale(const QString& a, const QString& b) { return a.compare(b, Qt::CaseIn
 
 // The main movements up to the end day of the mandates the client holds on an ordinary holder
 // row (an empty CoIntestato is one), every product, mandate by mandate in date order; the
-// causal's sign and type come from the causals in memory (columns 7 and 8 are blank here).
-const QString kSqlPortafoglio = QStringLiteral(
-    "SELECT Movimenti.MovMandato, Movimenti.MovData, IFNULL(Movimenti.MovImporto, 0), IFNULL(Movimenti.MovQuote, 0),"
-    " IFNULL(Movimenti.MovSpese, 0), IFNULL(Movimenti.MovCommissioni, 0), Movimenti.MovCausale, NULL, NULL,"
-    " Mandati.ManProdotto"
-    " FROM dati.Cointestatari AS Cointestatari"
-    " CROSS JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = Cointestatari.CoMandato"
-    " CROSS JOIN dati.Movimenti AS Movimenti ON Movimenti.MovMandato = Mandati.ManMandato"
-    " WHERE Cointestatari.CoCliente = ? AND IFNULL(Cointestatari.CoIntestato, 0) < 1 AND Movimenti.MovData <= ?"
-    " ORDER BY Movimenti.MovMandato, Movimenti.MovData, Movimenti.MovCodice");
+// causal's sign and type come from the causals in memory (columns 7 and 8 are blank here). From
+// the start day on only, when the units held before it are known.
+QString sqlPortafoglio(bool daInizio)
+{
+    return QStringLiteral(
+               "SELECT Movimenti.MovMandato, Movimenti.MovData, IFNULL(Movimenti.MovImporto, 0),"
+               " IFNULL(Movimenti.MovQuote, 0), IFNULL(Movimenti.MovSpese, 0), IFNULL(Movimenti.MovCommissioni, 0),"
+               " Movimenti.MovCausale, NULL, NULL, Mandati.ManProdotto"
+               " FROM dati.Cointestatari AS Cointestatari"
+               " CROSS JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = Cointestatari.CoMandato"
+               " CROSS JOIN dati.Movimenti AS Movimenti ON Movimenti.MovMandato = Mandati.ManMandato"
+               " WHERE Cointestatari.CoCliente = ? AND IFNULL(Cointestatari.CoIntestato, 0) < 1 AND ") +
+           (daInizio ? QStringLiteral("Movimenti.MovData >= ? AND ") : QString()) +
+           QStringLiteral("Movimenti.MovData <= ? ORDER BY Movimenti.MovMandato, Movimenti.MovData, Movimenti.MovCodice");
+}
+const QString kSqlPortafoglio = sqlPortafoglio(false);
+const QString kSqlPortafoglioPeriodo = sqlPortafoglio(true);
 
 using RigaFlusso = RigaFlussoPersonalizzazione;
 
 // One row of either query (the columns of SqlMovimentiLavoro as far as the product code, and
 // its group when asked) with its causal's sign and type, read straight on the engine: a pass
 // converts only what it uses.
-RigaFlusso leggi(const LetturaDiretta& q, const CausaliInMemoria::Voce& c, bool conGruppo = false)
+// The numbers of a row, without its texts.
+RigaFlusso leggiValori(const LetturaDiretta& q, const CausaliInMemoria::Voce& c)
 {
     RigaFlusso r;
-    r.mandato = q.testo(0);
     r.data = q.intero(1);
     r.lordo = q.reale(2);
     r.quote = q.reale(3);
     r.netto = r.lordo - q.reale(4) - q.reale(5);
     r.segno = c.segno;
     r.tipo = c.tipo;
+    return r;
+}
+
+RigaFlusso leggi(const LetturaDiretta& q, const CausaliInMemoria::Voce& c, bool conGruppo = false)
+{
+    RigaFlusso r = leggiValori(q, c);
+    r.mandato = q.testo(0);
     r.prodotto = q.testo(9);
     if (conGruppo) r.gruppo = q.testo(11);
     return r;
@@ -362,11 +376,17 @@ double TirPortafoglio(FlussiPersonalizzazione& f, qint32 cliente, int inizio, in
     if (cliente == 0) return 0;
     VerificaLibroPrezzi();
 
+    // The units before the start as the client's opening balances just summed them: only the
+    // period is read then. A copy: a look-up below may write, and a write drops what is kept.
+    std::vector<UnitaPrecedentiMandato> prima;
+    const std::vector<UnitaPrecedentiMandato>* tenute = inizio <= fine ? UnitaPrecedentiInMemoria(cliente, inizio) : nullptr;
+    if (tenute) prima = *tenute;
+
     // Read straight on the engine: the client's whole history passes here at every analysis.
     CausaliInMemoria causali;
-    LetturaDiretta& q = Workspace::predefinito().lettura(kSqlPortafoglio);
+    LetturaDiretta& q = Workspace::predefinito().lettura(tenute ? kSqlPortafoglioPeriodo : kSqlPortafoglio);
     EsitoDb e = causali.leggi();
-    if (e) e = q.esegui({cliente, fine});
+    if (e) e = tenute ? q.esegui({cliente, inizio, fine}) : q.esegui({cliente, fine});
     if (!e) {
         q.finish();
         MsgBox(e.errore);
@@ -375,6 +395,7 @@ double TirPortafoglio(FlussiPersonalizzazione& f, qint32 cliente, int inizio, in
 
     bool righe = false;
     MandatoFlussi m;
+    QByteArray codice;  // of the open mandate, as read: the rows are grouped as the engine orders them
     // Units held before the start enter once, as money put in the day before it, at day 1.
     auto apertura = [&] {
         if (Arrotonda(m.quoteIniziali, 3) > 0) {
@@ -396,13 +417,40 @@ double TirPortafoglio(FlussiPersonalizzazione& f, qint32 cliente, int inizio, in
             f.aggiungi(-valore, double(std::min(fine - m.origine + 1, 365)));
         }
     };
+    auto apri = [&](QByteArrayView chiave, const QString& mandato, const QString& prodotto) {
+        RigaFlusso r;
+        r.mandato = mandato;
+        r.prodotto = prodotto;
+        m.apri(r, 0);
+        codice = chiave.toByteArray();
+        righe = true;
+    };
+    // The kept mandates up to the one of chiave (every one without it), each closed but that
+    // one, which stays open with its units; false when chiave has none kept.
+    size_t prossima = 0;
+    auto riprendi = [&](const QByteArrayView* chiave) {
+        while (prossima < prima.size()) {
+            const UnitaPrecedentiMandato& u = prima[prossima];
+            const int ordine =
+                chiave ? qstrnicmp(u.codice.constData(), u.codice.size(), chiave->data(), chiave->size()) : -1;
+            if (ordine > 0) break;
+            ++prossima;
+            apri(u.codice, u.mandato, u.prodotto);
+            m.quote = m.quoteIniziali = u.quote;
+            if (ordine == 0) return true;
+            chiudi();
+        }
+        return false;
+    };
     while (q.next()) {
         const CausaliInMemoria::Voce* c = causale(q, causali);
         if (!c) continue;
-        const RigaFlusso r = leggi(q, *c);
-        righe = true;
-        if (m.altro(r)) chiudi();
-        if (!m.aperto) m.apri(r, 0);
+        const QByteArrayView chiave = q.byte(0);
+        if (!m.aperto || qstrnicmp(codice.constData(), codice.size(), chiave.data(), chiave.size()) != 0) {
+            if (m.aperto) chiudi();
+            if (!riprendi(&chiave)) apri(chiave, q.testo(0), q.testo(9));
+        }
+        const RigaFlusso r = leggiValori(q, *c);
         m.quote += unitaDi(r);
         if (r.data < inizio) {
             m.quoteIniziali = m.quote;
@@ -419,6 +467,7 @@ double TirPortafoglio(FlussiPersonalizzazione& f, qint32 cliente, int inizio, in
         return 0;
     }
     if (m.aperto) chiudi();
+    riprendi(nullptr);
     if (!righe) return 0;
     return RisolviTirx(f, kTirSilenzioso);
 }

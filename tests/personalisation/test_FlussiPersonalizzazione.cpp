@@ -3,6 +3,7 @@
 #include "personalisation/FlussiPersonalizzazione.h"
 #include "support/RispostaScriptata.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -315,6 +316,163 @@ TEST_F(TirPortafoglioTest, SoloIMandatiDelClienteComeTitolareOrdinario)
     EXPECT_EQ(TirPortafoglio(f, 10, dt(2020, 1, 1), dt(2020, 6, 1), true), 0);
     EXPECT_EQ(TirPortafoglio(f, 0, inizio, inizio + 400, true), 0);
     EXPECT_EQ(risposte.quanti(), 0);
+}
+
+// The statements run while it is alive, as the engine starts them.
+struct IstruzioniEseguite {
+    QStringList testi;
+    IstruzioniEseguite()
+    {
+        Workspace::predefinito().impostaGuasto([this](const char* sql) {
+            testi << QString::fromUtf8(sql);
+            return false;
+        });
+    }
+    ~IstruzioniEseguite() { Workspace::predefinito().impostaGuasto({}); }
+    bool soloPeriodo() const
+    {
+        return !testi.filter(QStringLiteral("Movimenti.MovData >= ?")).isEmpty();
+    }
+};
+
+TEST_F(TirPortafoglioTest, DopoISaldiInizialiLeggeSoloIlPeriodoEDaGliStessiFlussi)
+{
+    const int inizio = dt(2022, 1, 1), fine = inizio + 500;
+    mandato("M1", "PA");
+    reale("M1", inizio - 300, "VER", 1000, 1000, 10);
+    reale("M1", inizio - 200, "RIS", 100, 80);
+    reale("M1", inizio - 150, "ANN", 50, 50);  // sign "=": no units
+    reale("M1", inizio - 120, "ZZZ", 70, 70);  // a causal not in the table
+    reale("M1", inizio + 30, "VER", 500, 400, 5);
+    mandato("m2", "PB");  // held before the start only, its code in lower case
+    reale("m2", inizio - 400, "VER", 2000, 2000);
+    mandato("M3", "PX");  // a product missing from the table: no opening row, but a holding
+    reale("M3", inizio - 100, "VER", 300, 300);
+    mandato("M4", "PA");  // bought in the period
+    reale("M4", inizio + 60, "VER", 700, 700);
+    mandato("M9", "PA", 11);  // a neighbour's
+    reale("M9", inizio - 10, "VER", 9000, 9000);
+    for (const char* p : {"PA", "PB", "PX"}) {
+        prezzo(p, inizio - 400, 1);
+        prezzo(p, inizio - 1, 1.05);
+    }
+    prezzo("PA", fine, 1.2);
+    prezzo("PB", fine, 0.9);
+    prezzo("PX", fine, 1.3);
+
+    FlussiPersonalizzazione tutta[2];
+    {
+        IstruzioniEseguite istruzioni;
+        for (const bool netto : {true, false}) TirPortafoglio(tutta[netto], 10, inizio, fine, netto);
+        EXPECT_FALSE(istruzioni.soloPeriodo());
+    }
+    gCodCliente = 10;
+    ASSERT_EQ(InserisciSaldiIniziali(false, inizio, fine), 0);
+    for (const bool netto : {true, false}) {
+        const FlussiPersonalizzazione& attesi = tutta[netto];
+        FlussiPersonalizzazione periodo;
+        IstruzioniEseguite istruzioni;
+        EXPECT_EQ(TirPortafoglio(periodo, 10, inizio, fine, netto), attesi.tirx) << netto;
+        EXPECT_TRUE(istruzioni.soloPeriodo());
+        // Four mandates: three opening flows, two bought in the period, four closing values.
+        ASSERT_EQ(attesi.numFlussi, 9) << netto;
+        ASSERT_EQ(periodo.numFlussi, attesi.numFlussi) << netto;
+        for (size_t k = 1; k <= size_t(attesi.numFlussi); ++k) {
+            EXPECT_EQ(periodo.importi[k], attesi.importi[k]) << netto << " flow " << k;
+            EXPECT_EQ(periodo.giorni[k], attesi.giorni[k]) << netto << " flow " << k;
+        }
+        EXPECT_EQ(periodo.segno, attesi.segno) << netto;
+    }
+}
+
+TEST_F(TirPortafoglioTest, OgniScritturaCheCambiaLeQuotePrimaDellInizioFaRileggereTutto)
+{
+    const int inizio = dt(2022, 1, 1), fine = inizio + 365;
+    prezzo("PA", inizio - 1, 1);
+    prezzo("PA", fine, 1.1);
+    prezzo("PB", inizio - 1, 1);
+    prezzo("PB", fine, 1.3);
+    const double soloPrimo = TassoDi({{1000, 1}, {-1100, 365}}, 1);
+    const double entrambi = TassoDi({{1000, 1}, {-1100, 365}, {1000, 1}, {-1300, 365}}, 1);
+    struct Caso {
+        const char* nome;
+        std::function<void(PersonalizzazioneTest&, const QString&)> prima;  // before the opening balances
+        std::function<void(PersonalizzazioneTest&, const QString&)> dopo;   // after them
+        bool conSecondo;
+    };
+    const int giorno = inizio - 50;
+    const std::vector<Caso> casi = {
+        {"a movement written", {}, [&](PersonalizzazioneTest& t, const QString& m) {
+             t.mandato(m + "B", "PB", 30);
+             t.reale(m + "B", giorno, "VER", 1000, 1000);
+         }, true},
+        {"a holder row moved to the client", [&](PersonalizzazioneTest& t, const QString& m) {
+             t.mandato(m + "B", "PB", 99);
+             t.reale(m + "B", giorno, "VER", 1000, 1000);
+         }, [&](PersonalizzazioneTest& t, const QString& m) {
+             t.esegui("UPDATE dati.Cointestatari SET CoCliente = 30 WHERE CoMandato = ?", {m + "B"});
+         }, true},
+        {"a causal added", [&](PersonalizzazioneTest& t, const QString& m) {
+             t.mandato(m + "B", "PB", 30);
+             t.reale(m + "B", giorno, "NUO", 1000, 1000);
+         }, [&](PersonalizzazioneTest& t, const QString&) {
+             t.esegui("INSERT INTO dati.TabCausali (Codice, Segno, Tipo) VALUES ('NUO', '+', 'V')");
+         }, true},
+        {"a mandate's product changed", [&](PersonalizzazioneTest& t, const QString& m) {
+             t.mandato(m + "B", "PA", 30);
+             t.reale(m + "B", giorno, "VER", 1000, 1000);
+         }, [&](PersonalizzazioneTest& t, const QString& m) {
+             t.esegui("UPDATE dati.Mandati SET ManProdotto = 'PB' WHERE ManMandato = ?", {m + "B"});
+         }, true},
+    };
+    for (const Caso& c : casi) {
+        esegui("DELETE FROM dati.Cointestatari WHERE CoCliente = 30");
+        esegui("DELETE FROM main.MovCkPersCli");
+        const QString m = QString::fromLatin1(c.nome).left(6);
+        mandato(m + "A", "PA", 30);
+        reale(m + "A", giorno, "VER", 1000, 1000);
+        if (c.prima) c.prima(*this, m);
+        gCodCliente = 30;
+        ASSERT_EQ(InserisciSaldiIniziali(false, inizio, fine), 0) << c.nome;
+        c.dopo(*this, m);
+        FlussiPersonalizzazione f;
+        IstruzioniEseguite istruzioni;
+        EXPECT_NEAR(TirPortafoglio(f, 30, inizio, fine, true), c.conSecondo ? entrambi : soloPrimo, 1e-9) << c.nome;
+        EXPECT_FALSE(istruzioni.soloPeriodo()) << c.nome;
+    }
+
+    // Units read inside a transaction that is then rolled back are no longer there.
+    esegui("DELETE FROM dati.Cointestatari WHERE CoCliente = 30");
+    esegui("DELETE FROM main.MovCkPersCli");
+    mandato("RBA", "PA", 30);
+    reale("RBA", giorno, "VER", 1000, 1000);
+    {
+        Transazione t;
+        ASSERT_TRUE(t.ok());
+        mandato("RBB", "PB", 30);
+        reale("RBB", giorno, "VER", 1000, 1000);
+        ASSERT_EQ(InserisciSaldiIniziali(false, inizio, fine), 0);
+        t.rollback();
+    }
+    FlussiPersonalizzazione f;
+    EXPECT_NEAR(TirPortafoglio(f, 30, inizio, fine, true), soloPrimo, 1e-9);
+    // Kept for that client and start day only.
+    ASSERT_EQ(InserisciSaldiIniziali(false, inizio, fine), 0);
+    for (const auto& [cliente, giornoInizio] : {std::pair{31, inizio}, std::pair{30, inizio + 1}}) {
+        IstruzioniEseguite istruzioni;
+        TirPortafoglio(f, cliente, giornoInizio, fine, true);
+        EXPECT_FALSE(istruzioni.soloPeriodo()) << cliente << " " << giornoInizio;
+    }
+    // Opening balances with the joint flag or a list type keep nothing.
+    gTipoEC[2] = QStringLiteral("AZI");
+    for (const auto& [congiunto, tipo] : {std::pair{true, kNessunTipoElenco}, std::pair{false, 2}}) {
+        reale("M9", giorno, "VER", 1, 1);  // another client's movement: what was kept goes
+        esegui("DELETE FROM main.MovCkPersCli");
+        ASSERT_EQ(InserisciSaldiIniziali(congiunto, inizio, fine, tipo), 0);
+        IstruzioniEseguite istruzioni;
+        EXPECT_NEAR(TirPortafoglio(f, 30, inizio, fine, true), soloPrimo, 1e-9) << congiunto;
+        EXPECT_FALSE(istruzioni.soloPeriodo()) << congiunto;
+    }
 }
 
 } // namespace
