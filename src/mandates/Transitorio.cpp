@@ -135,19 +135,19 @@ QString sqlMovimentiPrecedenti(bool congiunto, const QString& insieme, QVariantL
     // The causal's sign comes from the causals in memory: no join on every movement.
     // A mandate whose product is not in the table has no opening row, but its units are kept
     // for the rates (a list type's condition leaves it out all the same).
+    // The client's mandates drive the read, each with its product looked up once, then its
+    // movements through their mandate index in date order (only ties of a day are sorted); a
+    // test of each movement against the holders would read every movement of every client.
     QString sql = QStringLiteral(
         "SELECT Movimenti.MovMandato, Movimenti.MovQuote, Movimenti.MovCausale, TabProdotti.Codice,"
-        " Mandati.ManProdotto FROM dati.Movimenti AS Movimenti"
-        " INNER JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = Movimenti.MovMandato"
+        " Mandati.ManProdotto, Mandati.ManTipo FROM dati.Mandati AS Mandati"
         " LEFT JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+        " CROSS JOIN dati.Movimenti AS Movimenti ON Movimenti.MovMandato = Mandati.ManMandato"
         " WHERE ");
     sql += condizioneInsieme(insieme, valori);
-    // The client's mandates drive the read through the movements' mandate index; a test of
-    // each movement against the holders would read every movement of every client.
-    sql += QStringLiteral("Movimenti.MovData < ? AND Movimenti.MovMandato IN (SELECT Cointestatari.CoMandato"
+    sql += QStringLiteral("Movimenti.MovData < ? AND Mandati.ManMandato IN (SELECT Cointestatari.CoMandato"
                           " FROM dati.Cointestatari AS Cointestatari WHERE ") +
-           titolare +
-           QStringLiteral(") ORDER BY Movimenti.MovMandato, Movimenti.MovData, Movimenti.MovCodice");
+           titolare + QStringLiteral(") ORDER BY Mandati.ManMandato, Movimenti.MovData, Movimenti.MovCodice");
     return sql;
 }
 
@@ -215,6 +215,7 @@ struct SaldoMandato {
     QString mandato;
     QString prodotto;
     double quote = 0;
+    bool titolo = false;  // a security: the only kind that accrues coupons
 };
 
 // The opening row of one mandate, valued before any write: the look-ups may tidy the price
@@ -231,7 +232,7 @@ EsitoDb valutaSaldo(const SaldoMandato& s, int inizio, int dataCedole, RigaSaldo
     const double indice = ValoreIndiceAllaData(s.prodotto, inizio - 1, &e);
     if (!e.ok) return e;
     double quote = Arrotonda(s.quote, 3);
-    const double rateo = RateoCedola(s.mandato, inizio, dataCedole, kRateoApertura, &e);
+    const double rateo = s.titolo ? RateoCedola(s.mandato, inizio, dataCedole, kRateoApertura, &e) : 0;
     if (!e.ok) return e;
     // A unit value of 0 cannot take the coupon into units.
     if (rateo > 0 && indice != 0) quote = Arrotonda(quote + rateo / indice, 3);
@@ -239,18 +240,19 @@ EsitoDb valutaSaldo(const SaldoMandato& s, int inizio, int dataCedole, RigaSaldo
     return e;
 }
 
-EsitoDb scriviSaldo(const QString& tabella, const RigaSaldo& s, int inizio)
+// The insert of one opening row into the table.
+QString sqlSaldo(const QString& tabella)
 {
-    EsitoDb e;
-    const qint32 codice = NuovoCodiceTransitorio(tabella, &e);
-    if (!e.ok) return e;
     QStringList segnaposti;
     for (int i = 0; i < CampiMovimenti().size(); ++i) segnaposti << QStringLiteral("?");
-    return gDbLavoro.ExecutePreparata(QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
-                                          .arg(tabella, CampiMovimenti().join(QStringLiteral(", ")),
-                                               segnaposti.join(QStringLiteral(", "))),
-                                      {codice, s.mandato, gCauSaldoIniPiu, inizio, s.quote, gValutaBase, s.importo, 0.0,
-                                       0.0, gValutaBase, s.indice, 1.0, s.importo, s.indice, kMovSaldoIniziale});
+    return QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
+        .arg(tabella, CampiMovimenti().join(QStringLiteral(", ")), segnaposti.join(QStringLiteral(", ")));
+}
+
+EsitoDb scriviSaldo(const QString& sql, qint32 codice, const RigaSaldo& s, int inizio)
+{
+    return gDbLavoro.ExecutePreparata(sql, {codice, s.mandato, gCauSaldoIniPiu, inizio, s.quote, gValutaBase, s.importo, 0.0,
+                                            0.0, gValutaBase, s.indice, 1.0, s.importo, s.indice, kMovSaldoIniziale});
 }
 
 void erroreSaldi(const EsitoDb& e)
@@ -394,7 +396,7 @@ EsitoSaldiTransitorio saldiIniziali(bool congiunto, int inizio, int dataCedole, 
         if (saldi.isEmpty() || codice != QByteArrayView(ultimo)) {
             const QString mandato = q.testo(0);
             if (saldi.isEmpty() || saldi.last().mandato.compare(mandato, Qt::CaseInsensitive) != 0)
-                saldi.append({mandato, q.testo(3), 0});
+                saldi.append({mandato, q.testo(3), 0, q.byte(5).trimmed() == kManTitolo.toLatin1()});
             ultimo = codice.toByteArray();
         }
         const QByteArrayView segno = QByteArrayView(causale->testoSegno).trimmed();
@@ -438,11 +440,18 @@ EsitoSaldiTransitorio saldiIniziali(bool congiunto, int inizio, int dataCedole, 
 void scriviSaldi(EsitoSaldiTransitorio& r, int inizio)
 {
     r.db = InTransazione(AmbitoTransazione::SoloLavoro, [&]() -> EsitoDb {
+        const QString sql = sqlSaldo(r.tabella);
+        EsitoDb e;
+        qint32 codice = NuovoCodiceTransitorio(r.tabella, &e);
         for (const RigaSaldo& riga : r.righe) {
-            EsitoDb w = scriviSaldo(r.tabella, riga, inizio);
-            if (!w) return w;
+            if (!e) return e;
+            e = scriviSaldo(sql, codice, riga, inizio);
+            if (!e) return e;
+            // Each row takes the highest code plus 1, as a new look-up would give it.
+            if (codice <= kCodiceMassimo) ++codice;
+            else codice = NuovoCodiceTransitorio(r.tabella, &e);
         }
-        return {};
+        return e;
     });
     if (!r.db.ok) r.passo = PassoSaldi::Scrittura;
 }

@@ -36,7 +36,8 @@ QString sqlPortafoglio(bool daInizio)
                " CROSS JOIN dati.Movimenti AS Movimenti ON Movimenti.MovMandato = Mandati.ManMandato"
                " WHERE Cointestatari.CoCliente = ? AND IFNULL(Cointestatari.CoIntestato, 0) < 1 AND ") +
            (daInizio ? QStringLiteral("Movimenti.MovData >= ? AND ") : QString()) +
-           QStringLiteral("Movimenti.MovData <= ? ORDER BY Movimenti.MovMandato, Movimenti.MovData, Movimenti.MovCodice");
+           // By the holder row's code, which its index gives in order: only ties of a day are sorted.
+           QStringLiteral("Movimenti.MovData <= ? ORDER BY Cointestatari.CoMandato, Movimenti.MovData, Movimenti.MovCodice");
 }
 const QString kSqlPortafoglio = sqlPortafoglio(false);
 const QString kSqlPortafoglioPeriodo = sqlPortafoglio(true);

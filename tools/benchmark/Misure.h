@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmarks over a generated data folder share: creating and opening a database with
-// the program's schema, the peak memory of the process and the median of the times measured.
+// the program's schema, the peak memory and processor time of the process and the median of the
+// times measured.
 
 #include "app/Archivi.h"
 #include "app/Schema.h"
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace banco {
@@ -39,6 +41,15 @@ inline long PiccoMemoria()
     for (const QByteArray& riga : f.readAll().split('\n'))
         if (riga.startsWith("VmHWM:")) return riga.mid(6).trimmed().split(' ').value(0).toLong();
     return 0;
+}
+
+// The processor time this process has used, in ms: a measure that time taken by other
+// programs on a busy machine does not move.
+inline double TempoCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 inline double Mediana(std::vector<double> v)

@@ -2,9 +2,9 @@
 // with 10 mandates each and 50 movements a mandate on 500 products in 10 groups with 20 years of
 // weekly prices, plus one client of 100 mandates over the 10 groups. Times the group rate of
 // every group of that client, the solver alone on 100,000 flow sets, the all-clients control run
-// (working copy and analysis of each client) against one plain ordered read of all movements, one
-// client analysed again after an option change, and compares the peak memory with a run of its
-// own over 200 clients. Not a test: run it by hand,
+// (working copy and analysis of each client) against a plain ordered read of all movements, the
+// two taking turns three times, one client analysed again after an option change, and compares
+// the peak memory with a run of its own over 200 clients. Not a test: run it by hand,
 // build/tools/benchmark/tarsendo-benchmark-personalizzazione [--clienti N] [--cartella DIR].
 
 #include "FlussiDiProva.h"
@@ -254,43 +254,65 @@ int main(int argc, char** argv)
         if (!copiaDiLavoro(c, inizio, fine)) return 1;
         soloCopia.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    QElapsedTimer passo;
-    orologio.restart();
-    passo.start();
-    const EsitoAnalisiTuttiClienti batch = AnalizzaTuttiClienti(s, false, inizio, fine, [&](int n, qint32, const QString&) {
-        if (n > 1) perCliente.push_back(double(passo.nsecsElapsed()) / 1e6);
-        passo.restart();
-        return true;
-    });
-    const double tempoTutti = double(orologio.nsecsElapsed()) / 1e6;
-    if (batch.analizzati != batch.clienti || !batch.errore) {
-        std::fprintf(stderr, "all-clients run: %d of %d analysed: %s\n", batch.analizzati, batch.clienti,
-                     qPrintable(batch.errore.errore));
-        return 1;
-    }
-    const int sforati = gDbLavoro.Valore(QStringLiteral("SELECT COUNT(*) FROM main.CliCkPersCli WHERE CliOut0 > ' '"
-                                                        " OR CliOut1 > ' ' OR CliOut2 > ' ' OR CliOut3 > ' ' OR CliOut4 > ' '"))
-                            .toInt();
-    // What the run wrote, to tell a faster run from one that computes something else.
-    const double sommaClienti =
-        gDbLavoro
-            .Valore(QStringLiteral("SELECT TOTAL(CliInvestito) + TOTAL(CliSaldo) + TOTAL(CliDifferenza) + TOTAL(CliDiffPerc)"
-                                   " + TOTAL(CliPercPrfMin) + TOTAL(CliPercPrfMax) + TOTAL(CliCodice % 97 * (unicode(CliOut0)"
-                                   " + 3 * unicode(CliOut1) + 7 * unicode(CliOut2) + 11 * unicode(CliOut3)"
-                                   " + 13 * unicode(CliOut4))) FROM main.CliCkPersCli"))
-            .toDouble();
+    // The run and the plain read take turns, three times each: the machine's pace moves both
+    // alike, and the ratio is that of their medians.
+    constexpr int kGiri = 7;
+    std::vector<double> tempiTutti, tempiLettura, cpuTutti, cpuLettura;
+    double sommaClienti = 0, sommaLettura = 0;
+    int sforati = 0, analizzati = 0;
+    for (int giro = 0; giro < kGiri; ++giro) {
+        QElapsedTimer passo;
+        double cpu = banco::TempoCpu();
+        orologio.restart();
+        passo.start();
+        perCliente.clear();
+        const EsitoAnalisiTuttiClienti batch = AnalizzaTuttiClienti(s, false, inizio, fine, [&](int n, qint32, const QString&) {
+            if (n > 1) perCliente.push_back(double(passo.nsecsElapsed()) / 1e6);
+            passo.restart();
+            return true;
+        });
+        tempiTutti.push_back(double(orologio.nsecsElapsed()) / 1e6);
+        cpuTutti.push_back(banco::TempoCpu() - cpu);
+        if (batch.analizzati != batch.clienti || !batch.errore) {
+            std::fprintf(stderr, "all-clients run: %d of %d analysed: %s\n", batch.analizzati, batch.clienti,
+                         qPrintable(batch.errore.errore));
+            return 1;
+        }
+        analizzati = batch.clienti;
+        sforati = gDbLavoro.Valore(QStringLiteral("SELECT COUNT(*) FROM main.CliCkPersCli WHERE CliOut0 > ' '"
+                                                  " OR CliOut1 > ' ' OR CliOut2 > ' ' OR CliOut3 > ' ' OR CliOut4 > ' '"))
+                      .toInt();
+        // What the run wrote, to tell a faster run from one that computes something else.
+        const double somma =
+            gDbLavoro
+                .Valore(QStringLiteral("SELECT TOTAL(CliInvestito) + TOTAL(CliSaldo) + TOTAL(CliDifferenza) + TOTAL(CliDiffPerc)"
+                                       " + TOTAL(CliPercPrfMin) + TOTAL(CliPercPrfMax) + TOTAL(CliCodice % 97 * (unicode(CliOut0)"
+                                       " + 3 * unicode(CliOut1) + 7 * unicode(CliOut2) + 11 * unicode(CliOut3)"
+                                       " + 13 * unicode(CliOut4))) FROM main.CliCkPersCli"))
+                .toDouble();
+        if (giro > 0 && somma != sommaClienti) {
+            std::fprintf(stderr, "all-clients run: round %d wrote %.12g, the first %.12g\n", giro + 1, somma, sommaClienti);
+            return 1;
+        }
+        sommaClienti = somma;
 
-    // The plain ordered read of all movements through the same connection.
-    orologio.restart();
-    double sommaLettura = 0;
-    {
-        QSqlQuery q(Workspace::predefinito().connessione());
-        q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, MovCausale"
-                              " FROM dati.Movimenti ORDER BY MovMandato, MovData, MovCodice"));
-        while (q.next()) sommaLettura += q.value(2).toDouble() + q.value(3).toDouble() + q.value(1).toInt();
+        // The plain ordered read of all movements through the same connection.
+        cpu = banco::TempoCpu();
+        orologio.restart();
+        sommaLettura = 0;
+        {
+            QSqlQuery q(Workspace::predefinito().connessione());
+            q.setForwardOnly(true);
+            q.exec(QStringLiteral("SELECT MovMandato, MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, MovCausale"
+                                  " FROM dati.Movimenti ORDER BY MovMandato, MovData, MovCodice"));
+            while (q.next()) sommaLettura += q.value(2).toDouble() + q.value(3).toDouble() + q.value(1).toInt();
+        }
+        tempiLettura.push_back(double(orologio.nsecsElapsed()) / 1e6);
+        cpuLettura.push_back(banco::TempoCpu() - cpu);
+        if (figlio) break;  // the memory run needs one round
     }
-    const double tempoLettura = double(orologio.nsecsElapsed()) / 1e6;
+    const double tempoTutti = banco::Mediana(tempiTutti);
+    const double tempoLettura = banco::Mediana(tempiLettura);
 
     // 4. One client analysed again after an option change (the working copy stays).
     std::vector<double> ancora;
@@ -321,11 +343,21 @@ int main(int argc, char** argv)
     std::printf("RisolviTirx on %d flow sets: %.0f ms (%.2f us a set; checksum %.6g)\n", banco::kInsiemi, tempoSolutore,
                 tempoSolutore * 1000 / banco::kInsiemi, sommaSolutore);
     const double rapporto = tempoLettura > 0 ? tempoTutti / tempoLettura : 0;
-    std::printf("all-clients control run of %d clients: %.0f ms, median %.2f ms a client (working copy %.2f ms; %d beyond"
-                " their limits; checksum %.12g); plain ordered read of all movements: %.0f ms; ratio %.2f, target at"
-                " most 3: %s (checksum %.6g)\n",
-                batch.clienti, tempoTutti, banco::Mediana(perCliente), banco::Mediana(soloCopia), sforati, sommaClienti,
-                tempoLettura, rapporto, rapporto <= 3 ? "met" : "MISSED", sommaLettura);
+    auto elenco = [](const std::vector<double>& v) {
+        QStringList t;
+        for (double x : v) t << QString::number(x, 'f', 0);
+        return t.join(QStringLiteral(", "));
+    };
+    std::printf("all-clients control run of %d clients: %.0f ms (median of %s), median %.2f ms a client (working copy"
+                " %.2f ms; %d beyond their limits; checksum %.12g); plain ordered read of all movements: %.0f ms (median"
+                " of %s); ratio %.2f, target at most 3: %s (checksum %.6g)\n",
+                analizzati, tempoTutti, qPrintable(elenco(tempiTutti)), banco::Mediana(perCliente),
+                banco::Mediana(soloCopia), sforati, sommaClienti, tempoLettura, qPrintable(elenco(tempiLettura)), rapporto,
+                rapporto <= 3 ? "met" : "MISSED", sommaLettura);
+    const double cpuLetturaMediana = banco::Mediana(cpuLettura);
+    std::printf("the same in processor time: run %.0f ms (median of %s), read %.0f ms (median of %s); ratio %.2f\n",
+                banco::Mediana(cpuTutti), qPrintable(elenco(cpuTutti)), cpuLetturaMediana, qPrintable(elenco(cpuLettura)),
+                cpuLetturaMediana > 0 ? banco::Mediana(cpuTutti) / cpuLetturaMediana : 0);
     const double medAncora = banco::Mediana(ancora);
     std::printf("one client analysed again after an option change: median %.2f ms over 21, target under 50 ms: %s\n",
                 medAncora, medAncora < 50 ? "met" : "MISSED");
