@@ -136,8 +136,9 @@ QString sqlMovimentiPrecedenti(bool congiunto, const QString& insieme, QVariantL
     // A mandate whose product is not in the table has no opening row, but its units are kept
     // for the rates (a list type's condition leaves it out all the same).
     // The client's mandates drive the read, each with its product looked up once, then its
-    // movements through their mandate index in date order (only ties of a day are sorted); a
-    // test of each movement against the holders would read every movement of every client.
+    // movements in the order of their mandate index (by date, a day's by causal): nothing is
+    // sorted, and the order of a day's rows changes no sum. A test of each movement against the
+    // holders would read every movement of every client.
     QString sql = QStringLiteral(
         "SELECT Movimenti.MovMandato, Movimenti.MovQuote, Movimenti.MovCausale, TabProdotti.Codice,"
         " Mandati.ManProdotto, Mandati.ManTipo FROM dati.Mandati AS Mandati"
@@ -147,7 +148,8 @@ QString sqlMovimentiPrecedenti(bool congiunto, const QString& insieme, QVariantL
     sql += condizioneInsieme(insieme, valori);
     sql += QStringLiteral("Movimenti.MovData < ? AND Mandati.ManMandato IN (SELECT Cointestatari.CoMandato"
                           " FROM dati.Cointestatari AS Cointestatari WHERE ") +
-           titolare + QStringLiteral(") ORDER BY Mandati.ManMandato, Movimenti.MovData, Movimenti.MovCodice");
+           titolare + QStringLiteral(") ORDER BY Mandati.ManMandato, Movimenti.MovData, Movimenti.MovCausale,"
+                                             " Movimenti.MovCodice");
     return sql;
 }
 

@@ -22,22 +22,23 @@ int segnoDi(double v) { return (v > 0) - (v < 0); }
 bool uguale(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The main movements up to the end day of the mandates the client holds on an ordinary holder
-// row (an empty CoIntestato is one), every product, mandate by mandate in date order; the
-// causal's sign and type come from the causals in memory (columns 7 and 8 are blank here). From
-// the start day on only, when the units held before it are known.
+// row (an empty CoIntestato is one), every product, mandate by mandate in the order of the
+// mandate index (by date, a day's by causal, as the opening balances read them: nothing is
+// sorted); the causal's sign and type come from the causals in memory (columns 7 and 8 are
+// blank here). From the start day on only, when the units held before it are known.
 QString sqlPortafoglio(bool daInizio)
 {
     return QStringLiteral(
                "SELECT Movimenti.MovMandato, Movimenti.MovData, IFNULL(Movimenti.MovImporto, 0),"
                " IFNULL(Movimenti.MovQuote, 0), IFNULL(Movimenti.MovSpese, 0), IFNULL(Movimenti.MovCommissioni, 0),"
                " Movimenti.MovCausale, NULL, NULL, Mandati.ManProdotto"
-               " FROM dati.Cointestatari AS Cointestatari"
-               " CROSS JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = Cointestatari.CoMandato"
+               " FROM dati.Mandati AS Mandati"
                " CROSS JOIN dati.Movimenti AS Movimenti ON Movimenti.MovMandato = Mandati.ManMandato"
-               " WHERE Cointestatari.CoCliente = ? AND IFNULL(Cointestatari.CoIntestato, 0) < 1 AND ") +
+               " WHERE Mandati.ManMandato IN (SELECT Cointestatari.CoMandato FROM dati.Cointestatari AS Cointestatari"
+               " WHERE Cointestatari.CoCliente = ? AND IFNULL(Cointestatari.CoIntestato, 0) < 1) AND ") +
            (daInizio ? QStringLiteral("Movimenti.MovData >= ? AND ") : QString()) +
-           // By the holder row's code, which its index gives in order: only ties of a day are sorted.
-           QStringLiteral("Movimenti.MovData <= ? ORDER BY Cointestatari.CoMandato, Movimenti.MovData, Movimenti.MovCodice");
+           QStringLiteral("Movimenti.MovData <= ? ORDER BY Mandati.ManMandato, Movimenti.MovData, Movimenti.MovCausale,"
+                          " Movimenti.MovCodice");
 }
 const QString kSqlPortafoglio = sqlPortafoglio(false);
 const QString kSqlPortafoglioPeriodo = sqlPortafoglio(true);

@@ -256,7 +256,7 @@ int main(int argc, char** argv)
     }
     // The run and the plain read take turns, three times each: the machine's pace moves both
     // alike, and the ratio is that of their medians.
-    constexpr int kGiri = 7;
+    constexpr int kGiri = 3;
     std::vector<double> tempiTutti, tempiLettura, cpuTutti, cpuLettura;
     double sommaClienti = 0, sommaLettura = 0;
     int sforati = 0, analizzati = 0;
