@@ -539,15 +539,12 @@ private:
         const EsitoDb e = InTransazione([&]() -> EsitoDb {
             EsitoDb r = SvuotaTabellaAnalisi(s.variante);
             if (!r.ok) return r;
-            QSqlQuery& ins = Workspace::predefinito().preparata(
-                QStringLiteral("INSERT OR REPLACE INTO main.") + tabella + QStringLiteral(" (") + kCampiAnalisi +
-                QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(kNumCampiAnalisi - 1) + QStringLiteral(")"));
+            const QString ins = QStringLiteral("INSERT OR REPLACE INTO main.") + tabella + QStringLiteral(" (") +
+                                kCampiAnalisi + QStringLiteral(") VALUES (?") +
+                                QStringLiteral(", ?").repeated(kNumCampiAnalisi - 1) + QStringLiteral(")");
             auto inserisci = [&](const RigaAnalisiPersonalizzazione& riga) {
-                LegaValori(ins, riga.valori());
-                if (ins.exec()) return true;
-                r.ok = false;
-                r.errore = ins.lastError().text();
-                return false;
+                r = gDbLavoro.ExecutePreparata(ins, riga.valori());
+                return r.ok;
             };
             for (const auto& [k, riga] : mandati)
                 if (!inserisci(riga)) return r;

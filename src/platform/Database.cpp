@@ -538,7 +538,10 @@ EsitoDb LetturaDiretta::esegui(const QVariantList& valori)
     for (int i = 0; i < valori.size(); ++i) {
         const QVariant& v = valori.at(i);
         int rc = SQLITE_OK;
-        switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+        // A null text or byte array binds NULL, as the Qt driver binds it.
+        const bool nullo = v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull()) ||
+                           (v.typeId() == QMetaType::QByteArray && v.toByteArray().isNull());
+        switch (nullo ? QMetaType::UnknownType : v.typeId()) {
         case QMetaType::UnknownType: rc = sqlite3_bind_null(m_stmt, i + 1); break;
         case QMetaType::Bool:
         case QMetaType::Int:
@@ -551,6 +554,11 @@ EsitoDb LetturaDiretta::esegui(const QVariantList& valori)
         case QMetaType::SChar: rc = sqlite3_bind_int64(m_stmt, i + 1, v.toLongLong()); break;
         case QMetaType::Double:
         case QMetaType::Float: rc = sqlite3_bind_double(m_stmt, i + 1, v.toDouble()); break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(m_stmt, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
         default: {
             const QByteArray t = senzaMezziCaratteri(v.toString()).toUtf8();
             rc = sqlite3_bind_text(m_stmt, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
@@ -654,10 +662,23 @@ EsitoDb Database::Execute(const QString& sql, const QVariantList& valori) const
 
 EsitoDb Database::ExecutePreparata(const QString& sql, const QVariantList& valori) const
 {
-    if (!Workspace::predefinito().connesso()) return errore(QStringLiteral("Database non aperto"), 3420);
-    QSqlQuery& q = Workspace::predefinito().preparata(sql);
-    FineQuery fine{q};
-    return eseguiLegata(q, valori);
+    Workspace& ws = Workspace::predefinito();
+    if (!ws.connesso()) return errore(QStringLiteral("Database non aperto"), 3420);
+    // Bound and run straight on the engine: a write repeated for every row pays for no copy of
+    // its values into the driver's.
+    LetturaDiretta& q = ws.lettura(sql);
+    EsitoDb r = q.esegui(valori);
+    if (r) {
+        while (q.next()) {
+        }
+        r = q.esito();
+    }
+    q.finish();
+    if (!r) return r;
+    sqlite3* db = motoreDi(ws.connessione());
+    r.righe = sqlite3_changes(db);
+    if (const qint64 id = sqlite3_last_insert_rowid(db)) r.ultimoId = id;
+    return r;
 }
 
 QSqlQuery Database::Query(const QString& sql, const QVariantList& valori, EsitoDb* esito) const

@@ -460,6 +460,41 @@ TEST_F(DatabaseTest, DirectReadGivesTypedColumnsAndPreparesAgainAfterAFailure)
     EXPECT_TRUE(InTransazione([] { return scrivi("Z"); }).ok);
 }
 
+TEST_F(DatabaseTest, APreparedWriteStoresEveryValueAsAPlainOneAndTellsRowsAndRowid)
+{
+    ASSERT_TRUE(gDbLavoro.Execute("CREATE TABLE main.Tipi (Via TEXT, Valore)").ok);
+    const QString inserisci = QStringLiteral("INSERT INTO main.Tipi VALUES (?, ?)");
+    const QVariantList valori{QString(), QStringLiteral(""), QStringLiteral("testo"), 7, qint64(1) << 40, 2.5, true,
+                              QVariant(), QByteArray(), QByteArray("\x01\x02", 2), QDate(2024, 2, 29)};
+    for (const QVariant& v : valori) {
+        ASSERT_TRUE(gDbLavoro.Execute(inserisci, {"semplice", v}).ok);
+        const EsitoDb e = gDbLavoro.ExecutePreparata(inserisci, {"preparata", v});
+        ASSERT_TRUE(e.ok) << e.errore.toStdString();
+        EXPECT_EQ(e.righe, 1);
+        EXPECT_EQ(e.ultimoId.toLongLong(), gDbLavoro.Valore("SELECT max(rowid) FROM main.Tipi").toLongLong());
+    }
+    // Row by row the two ways stored the same type and the same value.
+    QSqlQuery q = gDbLavoro.Query("SELECT a.rowid, typeof(a.Valore), quote(a.Valore), typeof(b.Valore), quote(b.Valore)"
+                                  " FROM main.Tipi AS a JOIN main.Tipi AS b ON b.rowid = a.rowid + 1"
+                                  " WHERE a.Via = 'semplice' ORDER BY a.rowid");
+    int n = 0;
+    while (q.next()) {
+        const int k = n++;
+        EXPECT_EQ(q.value(3).toString(), q.value(1).toString()) << "value " << k;
+        EXPECT_EQ(q.value(4).toString(), q.value(2).toString()) << "value " << k;
+    }
+    EXPECT_EQ(n, valori.size());
+    EXPECT_EQ(gDbLavoro.Valore("SELECT count(*) FROM main.Tipi WHERE Via = 'preparata' AND Valore IS NULL").toInt(), 3)
+        << "a null text, a null byte array and an empty value";
+    const EsitoDb cancellate = gDbLavoro.ExecutePreparata("DELETE FROM main.Tipi WHERE Via = ?", {"preparata"});
+    EXPECT_EQ(cancellate.righe, valori.size());
+    // A failure comes back with the engine's message; nothing is left open.
+    const EsitoDb doppia = gDbLavoro.ExecutePreparata("INSERT INTO main.Manca VALUES (?)", {1});
+    EXPECT_FALSE(doppia.ok);
+    EXPECT_TRUE(doppia.errore.contains("Manca")) << doppia.errore.toStdString();
+    EXPECT_TRUE(InTransazione([] { return scrivi("Z"); }).ok);
+}
+
 TEST_F(DatabaseTest, TextComparesWithoutCaseAndFieldSizeReadsBack)
 {
     gDbOperativo.Execute("INSERT INTO T1 VALUES (?, ?)", {"Rossi", 1});
