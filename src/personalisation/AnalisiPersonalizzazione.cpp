@@ -16,6 +16,7 @@
 #include "platform/Messaggi.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -167,6 +168,7 @@ private:
     std::vector<RigaAnalisiPersonalizzazione> altre;          // groups and "   z"
     std::vector<GruppoAnalisi> gruppi;
     MovimentiGruppiPersonalizzazione movimentiGruppi;  // the group rates' rows, read once
+    QHash<QString, QString> coloriGruppi;               // by the group code as asked for
     std::vector<ScostamentoSaldo> scostamenti;
     bool interrotta = false;   // a level could not be stored
     bool saldoTotaleOk = true;
@@ -219,18 +221,31 @@ private:
         EsitoDb letto = causali.leggi();
         if (letto) letto = q.esegui();
         if (letto) {
+            // A mandate's texts repeat on each of its rows, a causal's on many: made once each.
+            QByteArray codiceLetto;
+            QString mandato, prodotto, descrizione, gruppo, causale;
+            const CausaliInMemoria::Voce* ultimaCausale = nullptr;
             while (q.next()) {
                 // A movement of a causal that is not in the table takes no part.
                 const CausaliInMemoria::Voce* c = q.nullo(6) ? nullptr : causali.trova(q.byte(6));
                 if (!c) continue;
+                if (mandato.isNull() || q.byte(0) != QByteArrayView(codiceLetto)) {
+                    codiceLetto = q.byte(0).toByteArray();
+                    mandato = q.testo(0);
+                    prodotto = q.testo(9);
+                    descrizione = q.testo(10);
+                    gruppo = q.testo(11);
+                }
+                if (c != ultimaCausale) {
+                    ultimaCausale = c;
+                    causale = QString::fromUtf8(c->codice);
+                }
                 const double netto = q.reale(2) - q.reale(4) - q.reale(5);
                 if (q.intero(12) == 1)
-                    righe.push_back({q.testo(0), q.intero(1), q.reale(2), q.reale(3), netto,
-                                     QString::fromUtf8(c->codice), c->segno, c->tipo, q.testo(9), q.testo(10),
-                                     q.testo(11)});
+                    righe.push_back({mandato, q.intero(1), q.reale(2), q.reale(3), netto, causale, c->segno, c->tipo,
+                                     prodotto, descrizione, gruppo});
                 if (q.intero(13) == 1)
-                    righeGruppi.push_back(
-                        {q.testo(0), q.intero(1), q.reale(2), netto, q.reale(3), c->segno, c->tipo, q.testo(9), q.testo(11)});
+                    righeGruppi.push_back({mandato, q.intero(1), q.reale(2), netto, q.reale(3), c->segno, c->tipo, prodotto, gruppo});
             }
             letto = q.esito();
         }
@@ -337,13 +352,17 @@ private:
     }
 
     // ---- Second pass: colours, group sums, weights, figures and tests of the mandates ----
+    // Asked for every mandate: read once a group in a run.
     QString coloreGruppo(const QString& gruppo)
     {
+        const auto noto = coloriGruppi.constFind(gruppo);
+        if (noto != coloriGruppi.cend()) return noto.value();
         QSqlQuery& q = Workspace::predefinito().preparata(kSqlColoreGruppo);
         q.bindValue(0, gruppo);
         QString c;
         if (q.exec() && q.next() && !q.value(0).isNull()) c = q.value(0).toString().trimmed();
         q.finish();
+        coloriGruppi.insert(gruppo, c);
         return c;
     }
 

@@ -216,7 +216,8 @@ QString TitoloErroreTir() { return TitoloMessaggio(QStringLiteral(" - ERRORE"));
 double RisolviTirx(FlussiPersonalizzazione& f, const QString& etichetta)
 {
     const size_t n = size_t(std::max(f.numFlussi, 0));
-    const ParametriTir p{etichetta, f.segno, TitoloErroreTir()};
+    // A silent rate shows no message: no title to make.
+    const ParametriTir p{etichetta, f.segno, etichetta == kTirSilenzioso ? QString() : TitoloErroreTir()};
     const EsitoTir e = RisolviTir(std::span<const double>(f.importi.data() + 1, n), std::span<double>(f.giorni.data() + 1, n), p);
     f.tirx = e.tasso;
     f.stato = e.stato;
