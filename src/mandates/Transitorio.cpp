@@ -132,13 +132,13 @@ QString sqlMovimentiPrecedenti(bool congiunto, const QString& insieme, QVariantL
     const QString titolare = congiunto
         ? QStringLiteral("(Cointestatari.CoCliente = ? OR Cointestatari.CoIntestato = ?)")
         : QStringLiteral("Cointestatari.CoCliente = ? AND COALESCE(Cointestatari.CoIntestato, 0) < 1");
-    // The causal's sign comes from the causals in memory: no join on every movement.
-    // A mandate whose product is not in the table has no opening row, but its units are kept
-    // for the rates (a list type's condition leaves it out all the same).
     // The client's mandates drive the read, each with its product looked up once, then its
     // movements in the order of their mandate index (by date, a day's by causal): nothing is
     // sorted, and the order of a day's rows changes no sum. A test of each movement against the
-    // holders would read every movement of every client.
+    // holders would read every movement of every client. The causal's sign comes from the
+    // causals in memory: no join on every movement. A mandate whose product is not in the table
+    // has no opening row, but its units are kept for the rates (a list type's condition leaves
+    // it out all the same).
     QString sql = QStringLiteral(
         "SELECT Movimenti.MovMandato, Movimenti.MovQuote, Movimenti.MovCausale, TabProdotti.Codice,"
         " Mandati.ManProdotto, Mandati.ManTipo FROM dati.Mandati AS Mandati"

@@ -47,8 +47,7 @@ using RigaFlusso = RigaFlussoPersonalizzazione;
 
 // One row of either query (the columns of SqlMovimentiLavoro as far as the product code, and
 // its group when asked) with its causal's sign and type, read straight on the engine: a pass
-// converts only what it uses.
-// The numbers of a row, without its texts.
+// converts only what it uses; leggiValori leaves the texts out.
 RigaFlusso leggiValori(const LetturaDiretta& q, const CausaliInMemoria::Voce& c)
 {
     RigaFlusso r;
@@ -385,7 +384,8 @@ double TirPortafoglio(FlussiPersonalizzazione& f, qint32 cliente, int inizio, in
     const std::vector<UnitaPrecedentiMandato>* tenute = inizio <= fine ? UnitaPrecedentiInMemoria(cliente, inizio) : nullptr;
     if (tenute) prima = *tenute;
 
-    // Read straight on the engine: the client's whole history passes here at every analysis.
+    // Read straight on the engine: the client's history, or its period, passes here at every
+    // analysis.
     CausaliInMemoria causali;
     LetturaDiretta& q = Workspace::predefinito().lettura(tenute ? kSqlPortafoglioPeriodo : kSqlPortafoglio);
     EsitoDb e = causali.leggi();
