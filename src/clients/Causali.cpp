@@ -175,10 +175,7 @@ EsitoDb EliminaCausale(const QString& codice)
 namespace {
 const QString kSqlCausaliInMemoria = QStringLiteral("SELECT Codice, Segno, Tipo FROM dati.TabCausali");
 
-bool stessoCodice(const QByteArray& a, QByteArrayView b)
-{
-    return a.size() == b.size() && qstrnicmp(a.constData(), a.size(), b.data(), b.size()) == 0;
-}
+bool stessoCodice(QByteArrayView a, QByteArrayView b) { return ConfrontaNocase(a, b) == 0; }
 } // namespace
 
 EsitoDb CausaliInMemoria::leggi()

@@ -208,11 +208,6 @@ private:
     std::vector<UnitaPrecedentiMandato> m_righe;
 };
 
-bool stessoCodice(QByteArrayView a, QByteArrayView b)
-{
-    return qstrnicmp(a.data(), a.size(), b.data(), b.size()) == 0;
-}
-
 struct SaldoMandato {
     QString mandato;
     QString prodotto;
@@ -389,7 +384,7 @@ EsitoSaldiTransitorio saldiIniziali(bool congiunto, int inizio, int dataCedole, 
         if (!causale) continue;
         const QByteArrayView codice = q.byte(0);
         if (perTassi) {
-            if (unita.empty() || !stessoCodice(unita.back().codice, codice))
+            if (unita.empty() || ConfrontaNocase(unita.back().codice, codice) != 0)
                 unita.push_back({codice.toByteArray(), q.testo(0), q.testo(4), 0});
             if (causale->segno == '+') unita.back().quote += q.reale(1);
             else if (causale->segno == '-') unita.back().quote -= q.reale(1);

@@ -434,8 +434,7 @@ double TirPortafoglio(FlussiPersonalizzazione& f, qint32 cliente, int inizio, in
     auto riprendi = [&](const QByteArrayView* chiave) {
         while (prossima < prima.size()) {
             const UnitaPrecedentiMandato& u = prima[prossima];
-            const int ordine =
-                chiave ? qstrnicmp(u.codice.constData(), u.codice.size(), chiave->data(), chiave->size()) : -1;
+            const int ordine = chiave ? ConfrontaNocase(u.codice, *chiave) : -1;
             if (ordine > 0) break;
             ++prossima;
             apri(u.codice, u.mandato, u.prodotto);
@@ -449,7 +448,7 @@ double TirPortafoglio(FlussiPersonalizzazione& f, qint32 cliente, int inizio, in
         const CausaliInMemoria::Voce* c = causale(q, causali);
         if (!c) continue;
         const QByteArrayView chiave = q.byte(0);
-        if (!m.aperto || qstrnicmp(codice.constData(), codice.size(), chiave.data(), chiave.size()) != 0) {
+        if (!m.aperto || ConfrontaNocase(codice, chiave) != 0) {
             if (m.aperto) chiudi();
             if (!riprendi(&chiave)) apri(chiave, q.testo(0), q.testo(9));
         }

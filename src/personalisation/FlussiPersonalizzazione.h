@@ -74,8 +74,9 @@ QString TitoloErroreTir();
 // The statement of the personalisation passes over a working movement table (tabella must be
 // one of TabelleTransitorie()) joined with its mandate and product: mandate, day, amount, units,
 // expenses, commissions (NULLs as 0), the movement's causal code, two NULLs (the causal's sign
-// and type come from CausaliInMemoria: no join on every row), product code, description and group; unione adds joins, condizione filters, ordine comes before mandate,
-// day and code; altriCampi (each after a comma) follow the group.
+// and type come from CausaliInMemoria: no join on every row), product code, description and
+// group; unione adds joins, condizione filters, ordine comes before mandate, day and code;
+// altriCampi (each after a comma) follow the group.
 QString SqlMovimentiLavoro(const QString& tabella, const QString& unione, const QString& condizione, const QString& ordine,
                            const QString& altriCampi = QString());
 

@@ -62,6 +62,13 @@ public:
     virtual void databaseCambiati() = 0;
 };
 
+// Two texts as a NOCASE column compares them (ASCII letters without regard to case, then the
+// length): below 0, 0 or above 0; the codes read by LetturaDiretta::byte group and order so.
+inline int ConfrontaNocase(QByteArrayView a, QByteArrayView b)
+{
+    return qstrnicmp(a.data(), a.size(), b.data(), b.size());
+}
+
 // A select stepped straight on the engine, its columns read by index and typed: a loop over a
 // great many rows pays for no QVariant or text per value, as the Qt query fills for every column
 // of every row. Held by the workspace (Workspace::lettura), prepared once per connection and

@@ -218,9 +218,7 @@ public:
     {
         const QByteArrayView mandato = q.byte(0);
         // The codes compare without regard to case, as the read orders them.
-        if (m_aperto && (mandato.size() != m_codice.size() || qstrnicmp(mandato.data(), mandato.size(),
-                                                                        m_codice.constData(), m_codice.size()) != 0))
-            chiudi();
+        if (m_aperto && ConfrontaNocase(mandato, m_codice) != 0) chiudi();
         if (!m_aperto) {
             m_m = MandatoTir{};
             m_codice = mandato.toByteArray();
