@@ -28,8 +28,10 @@ run: deps $(BUILD)/CMakeCache.txt
 	  echo "make run: the program needs a graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)"; exit 1; fi
 	XDG_CONFIG_HOME=$(abspath $(DEMO)) $(BUILD)/tarsendo
 
+# The suite runs under the advisors' Italian locale here and under C.UTF-8 in test-asan, so no
+# figure may depend on the process locale.
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(BUILD) && LANG=it_IT.UTF-8 LC_ALL=it_IT.UTF-8 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # The whole build and suite again under AddressSanitizer and UBSan, in a folder of its own,
 # unoptimised so that every inline function keeps its own body (two types of one name then
@@ -43,7 +45,7 @@ $(ASAN_BUILD)/CMakeCache.txt:
 
 test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(ASAN_BUILD) && LANG=C.UTF-8 LC_ALL=C.UTF-8 $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # The readers of outside text under libFuzzer (clang, with AddressSanitizer and UBSan), each
 # for FUZZ_SECONDS seconds: `make fuzz FUZZ_SECONDS=600` for a long run.

@@ -87,8 +87,8 @@ double NumeroIniziale(const QString& testo)
             c += e;
         }
     }
-    const double v = std::strtod(c.c_str(), nullptr);
-    return std::isfinite(v) ? v : 0;
+    double v = 0;
+    return LeggiDecimaleC(c, &v) ? v : 0;
 }
 
 CampiRigaComando LeggiRigaComando(const QString& riga)

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -107,9 +108,57 @@ bool TestoNumerico(const QString& testo, double* valore)
         if (cifreEsp == 0) return false;
     }
     if (i != n) return false;
-    const double v = std::strtod(c.c_str(), nullptr);
-    if (!std::isfinite(v)) return false;
+    double v = 0;
+    if (!LeggiDecimaleC(c, &v)) return false;
     if (valore) *valore = v;
+    return true;
+}
+
+bool LeggiDecimaleC(std::string_view testo, double* valore)
+{
+    // std::from_chars reads "." whatever LC_NUMERIC says (strtod would stop at it under Italian),
+    // but takes no "+" and gives no value on an underflow.
+    std::string_view t = testo;
+    bool negativo = false;
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+        negativo = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    if (t.empty() || t.front() == '+' || t.front() == '-') return false;
+    double v = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ptr != t.data() + t.size()) return false;
+    if (r.ec == std::errc::result_out_of_range) {
+        // The decimal exponent of the first significant digit tells an overflow from an underflow.
+        long esponente = 0;
+        const auto e = t.find_first_of("eE");
+        if (e != std::string_view::npos) {
+            std::string_view te = t.substr(e + 1);
+            const bool meno = !te.empty() && te.front() == '-';
+            if (!te.empty() && (te.front() == '+' || te.front() == '-')) te.remove_prefix(1);
+            long x = 0;
+            const auto re = std::from_chars(te.data(), te.data() + te.size(), x);
+            esponente = re.ec == std::errc::result_out_of_range ? 100000L : std::min(x, 100000L);
+            if (meno) esponente = -esponente;
+        }
+        const std::string_view mantissa = t.substr(0, e);
+        const auto punto = mantissa.find('.');
+        const std::string_view intera = mantissa.substr(0, punto);
+        const auto primaIntera = intera.find_first_not_of('0');
+        long posizione = 0;
+        if (primaIntera != std::string_view::npos) {
+            posizione = long(intera.size() - primaIntera) - 1;
+        } else if (punto != std::string_view::npos) {
+            const auto primaDecimale = mantissa.find_first_not_of('0', punto + 1);
+            posizione = primaDecimale == std::string_view::npos ? -1 : -long(primaDecimale - punto);
+        }
+        if (posizione + esponente > 0) return false;
+        v = 0;
+    } else if (r.ec != std::errc()) {
+        return false;
+    }
+    if (!std::isfinite(v)) return false;
+    if (valore) *valore = negativo ? -v : v;
     return true;
 }
 
@@ -281,7 +330,8 @@ double Arrotonda(double valore, int decimali)
     std::string in, fr;
     cifreArrotondate(valore, decimali, &in, &fr);
     std::string t = (valore < 0 ? "-" : "") + (in.empty() ? std::string("0") : in) + "." + fr;
-    return std::strtod(t.c_str(), nullptr);
+    double r = 0;
+    return LeggiDecimaleC(t, &r) ? r : valore;
 }
 
 int DecimaliFormato(const QString& formato)

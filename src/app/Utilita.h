@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include <string_view>
+
 class QFile;
 
 // ---- Regional notation -----------------------------------------------------------------------
@@ -22,6 +24,11 @@ bool TestoNumerico(const QString& testo, double* valore = nullptr);
 // The value as text: a text itself, a number in the system's notation (no grouping), a date
 // as dd/mm/yyyy, Null as "".
 QString TestoDelValore(const QVariant& valore);
+
+// A number written with "." as its decimal point (optional sign, digits, optional exponent), read
+// the same whatever the process locale; false when it is not one or does not fit a double (a
+// value too small for one reads as 0).
+bool LeggiDecimaleC(std::string_view testo, double* valore);
 
 // A date text "d/m/yy" or "dd/mm/yyyy" as a day number, 0 when it is no date.
 int DataDaTesto(const QString& testo);

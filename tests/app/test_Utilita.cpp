@@ -1,4 +1,5 @@
 #include "app/Avvio.h"
+#include "app/RigaComando.h"
 #include "app/Utilita.h"
 #include "app/ui/UtilitaUi.h"
 #include "platform/DataOle.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <limits>
 
 #include <QDate>
@@ -568,4 +570,65 @@ TEST_F(UtilitaTest, MostraGiornoSettimanaWritesNameAndColourIntoTheLabel)
     MostraGiornoSettimana(&l, DataOle(2004, 3, 13));
     EXPECT_EQ(l.text(), "Sabato");
     EXPECT_EQ(l.palette().color(QPalette::WindowText), QColor(192, 96, 0));
+}
+
+namespace {
+// The process locale as Qt leaves it on an Italian desktop (LC_NUMERIC decimal ","), put back
+// to "C" afterwards.
+struct LocaleDiProcesso {
+    explicit LocaleDiProcesso(const char* nome) : ok(std::setlocale(LC_NUMERIC, nome) != nullptr) {}
+    ~LocaleDiProcesso() { std::setlocale(LC_NUMERIC, "C"); }
+    bool ok;
+};
+} // namespace
+
+// Rounding and the number readers give the same figures whatever the process locale says.
+TEST_F(UtilitaTest, NumbersDoNotFollowTheProcessLocale)
+{
+    for (const char* nome : {"it_IT.UTF-8", "C"}) {
+        LocaleDiProcesso locale(nome);
+        ASSERT_TRUE(locale.ok) << "the locale " << nome << " cannot be set: scripts/install-deps generates it";
+        const struct {
+            const char* cosa;
+            double ottenuto, atteso;
+        } casi[] = {
+            {"Arrotonda(7096.8875, 3)", Arrotonda(7096.8875, 3), 7096.888},
+            {"Arrotonda(11.7949, 3)", Arrotonda(11.7949, 3), 11.795},
+            {"Arrotonda(-2.675, 2)", Arrotonda(-2.675, 2), -2.68},
+            {"ValoreNumerico(12,5)", ValoreNumerico(t("12,5")), 12.5},
+            {"ValoreNumerico(1.234,56)", ValoreNumerico(t("1.234,56")), 1234.56},
+            {"ValoreNumerico(+0,25e1)", ValoreNumerico(t("+0,25e1")), 2.5},
+            {"ConvertiNumero(1.234,5)", ConvertiNumero(t("1.234,5")), 1234.5},
+            {"ConvertiNumero(3.75)", ConvertiNumero(t("3.75")), 3.75},
+            {"NumeroDaCampo(7,125)", NumeroDaCampo(t("7,125")), 7.125},
+            {"NumeroIniziale(-3.5x)", NumeroIniziale(t("  -3.5x")), -3.5},
+            {"NumeroIniziale(+2.25e1)", NumeroIniziale(t("+2.25e1")), 22.5},
+            // A mode of 3.5 rounds to 4, a last position of 300.7 to 301.
+            {"modo di A|3.5", double(LeggiRigaComando(t("A|3.5")).modoAvvio), 4},
+            {"top di A|4|500|300.7", double(LeggiRigaComando(t("A|4|500|300.7")).top), 301},
+        };
+        for (const auto& c : casi) EXPECT_DOUBLE_EQ(c.ottenuto, c.atteso) << c.cosa << " under " << nome;
+    }
+}
+
+// The decimal reader behind them: what strtod accepted, and the limits of a double.
+TEST(LeggiDecimaleC, ReadsPointDecimalsOnly)
+{
+    const struct {
+        const char* testo;
+        bool ok;
+        double valore;
+    } casi[] = {{"1.5", true, 1.5},   {"+1.5", true, 1.5},     {"-0.25", true, -0.25}, {".5", true, 0.5},
+                {"5.", true, 5},      {"1e3", true, 1000},     {"2.5E-1", true, 0.25}, {"1e-400", true, 0},
+                {"-1e-400", true, 0}, {"0.0001e-400", true, 0}, {"1e400", false, 0},   {"999e306", false, 0},
+                {"1,5", false, 0},    {"", false, 0},           {"+", false, 0},       {"+-1", false, 0},
+                {"1.5x", false, 0},   {"nan", false, 0},        {"inf", false, 0}};
+    for (const auto& c : casi) {
+        double v = -7;
+        EXPECT_EQ(LeggiDecimaleC(c.testo, &v), c.ok) << c.testo;
+        if (c.ok) EXPECT_DOUBLE_EQ(v, c.valore) << c.testo;
+    }
+    double minimo = 0;
+    ASSERT_TRUE(LeggiDecimaleC("4.9406564584124654e-324", &minimo));
+    EXPECT_EQ(minimo, std::numeric_limits<double>::denorm_min());
 }

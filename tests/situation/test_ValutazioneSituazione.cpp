@@ -5,9 +5,15 @@
 #include "situation/ValutazioneSituazione.h"
 #include "support/RispostaScriptata.h"
 
+#include <QCoreApplication>
 #include <QList>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlQuery>
 
+#include <clocale>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -517,3 +523,40 @@ TEST_F(EsportazioneTest, AverageYieldRunsOnceWhenAsked)
 }
 
 } // namespace
+
+namespace {
+// The golden table again in a copy of this test program started as the program starts on an
+// Italian desktop: LANG and LC_ALL set before its QApplication, which takes the process locale
+// from them (decimal ","). Run only by the test below, as a child process.
+TEST_F(ValutazioneTest, DISABLED_GoldenTableUnderTheItalianProcessLocale)
+{
+    const char* numerico = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_TRUE(numerico && QByteArray(numerico).startsWith("it_IT")) << (numerico ? numerico : "(none)");
+    ASSERT_DOUBLE_EQ(std::strtod("1.5", nullptr), 1.0) << "the process locale's decimal point is not \",\"";
+}
+} // namespace
+
+TEST(ValutazioneLocale, SameFiguresOnAnItalianDesktop)
+{
+    // The locale must exist here: without it the check would prove nothing.
+    const std::string prima = std::setlocale(LC_ALL, nullptr);
+    const bool esiste = std::setlocale(LC_ALL, "it_IT.UTF-8") != nullptr;
+    std::setlocale(LC_ALL, prima.c_str());
+    ASSERT_TRUE(esiste) << "the locale it_IT.UTF-8 cannot be set: scripts/install-deps generates it";
+
+    QProcess figlio;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), QStringLiteral("it_IT.UTF-8"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("it_IT.UTF-8"));
+    figlio.setProcessEnvironment(env);
+    figlio.setProcessChannelMode(QProcess::MergedChannels);
+    figlio.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_also_run_disabled_tests"),
+                  QStringLiteral("--gtest_filter=ValutazioneTest.DISABLED_GoldenTableUnderTheItalianProcessLocale:"
+                                 "ValutazioneTest.GoldenTableGrossWithoutClosedMandates")});
+    ASSERT_TRUE(figlio.waitForFinished(120000));
+    const QString uscita = QString::fromUtf8(figlio.readAll());
+    EXPECT_EQ(figlio.exitStatus(), QProcess::NormalExit) << qPrintable(uscita);
+    EXPECT_EQ(figlio.exitCode(), 0) << qPrintable(uscita);
+    EXPECT_TRUE(uscita.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << qPrintable(uscita);
+}

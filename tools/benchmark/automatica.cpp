@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <clocale>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -94,6 +95,8 @@ bool genera(const QString& cartella, int clienti)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Qt set the desktop's locale: the figures printed for scripts keep "." as their decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     int clienti = 2000;
     QString cartella;
     const QStringList argomenti = app.arguments();

@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <clocale>
 #include <cstdio>
 #include <random>
 
@@ -84,6 +85,8 @@ bool genera(const QString& cartella)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Qt set the desktop's locale: the figures printed for scripts keep "." as their decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     QTemporaryDir dir;
     const QString cartella = dir.path() + QLatin1Char('/');
     gIniProgramma = cartella + QStringLiteral("tarsendo.ini");

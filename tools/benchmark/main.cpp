@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -139,6 +140,8 @@ bool DemoIndici::crea(int n, int anni)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Qt set the desktop's locale: the figures printed for scripts keep "." as their decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--memoria-ricerca=", 18) == 0) return EseguiMemoriaRicerca(std::atoi(argv[i] + 18));
     benchmark::Initialize(&argc, argv);

@@ -26,6 +26,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <clocale>
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -197,6 +198,8 @@ TempiPensione misura(StatoPensioni& s, qint32 cliente)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Qt set the desktop's locale: the figures printed for scripts keep "." as their decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     int clienti = 2000;
     const QStringList argomenti = app.arguments();
     bool senzaSync = false;

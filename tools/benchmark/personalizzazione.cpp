@@ -30,6 +30,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <clocale>
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -172,6 +173,8 @@ bool copiaDiLavoro(qint32 cliente, int inizio, int fine)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Qt set the desktop's locale: the figures printed for scripts keep "." as their decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     int clienti = 2000;
     bool figlio = false;
     QString cartella;

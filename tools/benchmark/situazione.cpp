@@ -30,6 +30,7 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <clocale>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -121,6 +122,8 @@ void boxData(std::array<QString, 3>& box, int data)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Qt set the desktop's locale: the figures printed for scripts keep "." as their decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     int clienti = 2000;
     bool figlio = false;
     const QStringList argomenti = app.arguments();

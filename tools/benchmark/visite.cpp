@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <clocale>
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -128,6 +129,8 @@ bool genera(const QString& cartella, int clienti)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Qt set the desktop's locale: the figures printed for scripts keep "." as their decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     int clienti = 2000;
     const QStringList argomenti = app.arguments();
     for (int i = 1; i < argomenti.size(); ++i)
