@@ -181,9 +181,11 @@ EsitoCalcoloQuote CalcolaQuote(const CaselleQuote& caselle, ModoCalcoloQuote mod
     }
 
     double quote = netto / valore;
-    // A lira amount against a euro index that nothing converted (unit value fixed at 1): the
-    // units count euro. Once converted, or against a lira index, the units are already right.
-    if (!convertito && stessoCodice(c.monetaImporto, gCodLire) && stessoCodice(c.monetaIndice, gCodEuro) && gCambioLire > 0)
+    // A lira amount that nothing converted (unit value fixed at 1) against an index in any
+    // other currency: the units count euro. Once converted, or against a lira index, the units
+    // are already right.
+    if (!convertito && stessoCodice(c.monetaImporto, gCodLire) && !stessoCodice(c.monetaIndice, gCodLire) &&
+        gCambioLire > 0)
         quote /= gCambioLire;
 
     c.quote = Arrotonda(quote, 3);

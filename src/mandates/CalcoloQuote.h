@@ -65,8 +65,8 @@ int ControllaMonetaIndice(CaselleQuote& c, ModoCalcoloQuote modo);
 
 // Units = net amount (expenses and commissions off for a causal of sign "+"), converted to the
 // index currency when the two currencies differ, divided by the unit value; rounded to three
-// decimals, halves away from zero. A lira amount of a product whose index is in euro and that
-// needed no conversion (a product with the unit value fixed at 1) is divided by gCambioLire.
+// decimals, halves away from zero. A lira amount that needed no conversion (a product with the
+// unit value fixed at 1) against an index in any currency but the lira is divided by gCambioLire.
 // No unit value at the date gives the message "AL PRODOTTO '<code>' MANCANO GLI INDICI" and
 // leaves the units as they were; an invalid date leaves them too. For the movement entry screen
 // the number boxes are normalised even when the date is invalid, and blank currencies take the

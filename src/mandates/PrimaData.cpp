@@ -2,6 +2,7 @@
 
 #include "app/Archivi.h"
 #include "app/Avvio.h"
+#include "app/Periodo.h"
 #include "clients/TipiElenco.h"
 #include "platform/DataOle.h"
 #include "platform/Database.h"
@@ -58,7 +59,7 @@ QString condizioneProprie()
 
 int PrimaDataCliente(int tipoElenco, EsitoDb* esito)
 {
-    const int oggi = DataOle(QDate::currentDate());
+    const int oggi = DataOle(Oggi());
     QString insieme;
     if (tipoElenco >= 0 && tipoElenco < int(gTipoEC.size()) && !TipoECTutto(gTipoEC[size_t(tipoElenco)]))
         insieme = gTipoEC[size_t(tipoElenco)].trimmed();
@@ -69,7 +70,7 @@ int PrimaDataCliente(int tipoElenco, EsitoDb* esito)
 
 int PrimaDataMandato(const QString& mandato)
 {
-    const int oggi = DataOle(QDate::currentDate());
+    const int oggi = DataOle(Oggi());
     if (gCodCliente == 0) return oggi;
     const QString m = QStringLiteral("Movimenti.MovMandato = ? AND ");
     return std::min(primaData(m + condizioneProprie(), {mandato, gCodCliente}, {}, oggi),

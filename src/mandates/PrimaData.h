@@ -9,7 +9,7 @@
 // record another client in CoIntestato. Set by the situation and personalisation screens.
 inline bool gMarriage = false;
 
-// The earlier of two dates, each today when its selection finds no movement: the earliest
+// The earlier of two dates, each today (Oggi()) when its selection finds no movement: the earliest
 // MovData of the mandates the current client holds (CoCliente = client; with gMarriage unset
 // only ordinary holder rows, CoIntestato below 1) and that of the mandates on which it is
 // recorded in CoIntestato. A list-type index 0 to 8 restricts the movements to products whose

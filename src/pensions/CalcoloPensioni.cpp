@@ -269,7 +269,9 @@ int PreparaMovimentiPensione(StatoPensioni& s)
     gDataDa = s.dataInizio;
     gDataA = s.dataFine;
     int esito = CopiaMovimentiPensione(s);
-    if (esito == 0 && s.dataPrimoMovimento < s.dataInizio) esito = InserisciSaldiPensione(s);
+    // Not gated on the client's first date: that one leaves out the funds held for another
+    // holder, which the copy takes; with nothing before the period the read finds no fund.
+    if (esito == 0) esito = InserisciSaldiPensione(s);
     if (esito == 0 && s.ganci.togliClessidra) s.ganci.togliClessidra();
     return esito;
 }

@@ -32,9 +32,9 @@ int InserisciSaldiPensione(const StatoPensioni& s);
 
 // The build: nothing (result 0) without a client or while saltaValidazione is set; otherwise
 // the work table becomes "MovPensione" (s.tabella and gTabTransitorio), the period is read,
-// gCodCliente, gDataDa and gDataA are set, the movements are copied and, when the client's
-// first movement lies before the period, the opening rows added. 1 when the copy or the
-// opening rows failed (already reported): the table does not hold the period.
+// gCodCliente, gDataDa and gDataA are set, the movements are copied and the opening rows of
+// the funds with movements before the period added. 1 when the copy or the opening rows failed
+// (already reported): the table does not hold the period.
 int PreparaMovimentiPensione(StatoPensioni& s);
 
 // The aggregation of s.tabella into MovimentiFinti: one row per pension-fund mandate (every

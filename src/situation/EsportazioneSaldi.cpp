@@ -61,14 +61,16 @@ const QString kSqlSerie = QStringLiteral(
     " ON m.MovCausale = c.Codice WHERE c.Segno = ?%1 GROUP BY m.MovData, c.Segno%2 ORDER BY m.MovData");
 
 const QString kSqlSvuotaWeek = QStringLiteral("DELETE FROM main.MovWeek");
+// A movement enters once when some holder row of its mandate is the client's own (without
+// "marriage" only one paired to nobody) or names the client as the other holder.
 const QString kSqlRiempiWeek = QStringLiteral(
     "INSERT INTO main.MovWeek (MovData, MovImporto, MovQuote, MovSpese, MovCommissioni, ProdCodice, CauTipo,"
     " CauSegno) SELECT v.MovData, v.MovImporto, v.MovQuote, v.MovSpese, v.MovCommissioni, m.ManProdotto, c.Tipo,"
     " c.Segno FROM dati.Movimenti AS v INNER JOIN dati.Mandati AS m ON m.ManMandato = v.MovMandato"
     " INNER JOIN dati.TabProdotti AS p ON p.Codice = m.ManProdotto INNER JOIN dati.TabCausali AS c"
     " ON c.Codice = v.MovCausale INNER JOIN dati.TabCategorie AS k ON k.Codice = p.Categoria"
-    " INNER JOIN dati.Cointestatari AS co ON co.CoMandato = v.MovMandato WHERE k.Tipo = 'N' AND v.MovData < ?"
-    " AND %1");
+    " WHERE k.Tipo = 'N' AND v.MovData < ? AND EXISTS (SELECT 1 FROM dati.Cointestatari AS co"
+    " WHERE co.CoMandato = v.MovMandato AND (%1 OR co.CoIntestato = ?))");
 
 QString importo(double v) { return FormattaNumero(v, kFormatoImportoExpo); }
 QString semplice(double v) { return TestoDelValore(QVariant(v)); }
@@ -379,9 +381,8 @@ EsitoDb RiempiMovWeek(int dataValutazione, qint32 cliente, bool congiunto)
     return InTransazione([&]() {
         EsitoDb e = gDbLavoro.Execute(kSqlSvuotaWeek);
         const QString propri = congiunto ? QStringLiteral("co.CoCliente = ?")
-                                         : QStringLiteral("co.CoCliente = ? AND COALESCE(co.CoIntestato, 0) < 1");
-        if (e) e = gDbLavoro.Execute(kSqlRiempiWeek.arg(propri), {dataValutazione, cliente});
-        if (e) e = gDbLavoro.Execute(kSqlRiempiWeek.arg(QStringLiteral("co.CoIntestato = ?")), {dataValutazione, cliente});
+                                         : QStringLiteral("(co.CoCliente = ? AND COALESCE(co.CoIntestato, 0) < 1)");
+        if (e) e = gDbLavoro.Execute(kSqlRiempiWeek.arg(propri), {dataValutazione, cliente, cliente});
         return e;
     });
 }

@@ -56,8 +56,9 @@ bool RigheRendimentoMedio(StatoSituazione& s, std::vector<SaldoProdottoExpo>& sa
 // TabStanley, in one transaction.
 EsitoDb RiempiMovMorgan(int limite, qint32 cliente);
 // MovWeek emptied and filled with the client's movements before the valuation date of the
-// categories of type "N" (through its holder rows, without the joint flag only those paired to
-// nobody, then the rows paired to it), in one transaction.
+// categories of type "N", each movement once when some holder row of its mandate is the
+// client's (without the joint flag only one paired to nobody) or pairs the client to it, in one
+// transaction.
 EsitoDb RiempiMovWeek(int dataValutazione, qint32 cliente, bool congiunto);
 
 // The arguments of the spreadsheet program after the export: the file, EspSaldXls and

@@ -7,19 +7,11 @@
 #include "mandates/Transitorio.h"
 #include "market/Valori.h"
 #include "platform/DataOle.h"
-#include "situation/CalcoloTir.h"
 
 #include <QSqlQuery>
 
-#include <cmath>
-
 namespace {
 
-// The situation's rows that count in its totals: the asset classes above "0".
-const QString kSqlRigheSituazione =
-    QStringLiteral("SELECT FinProdottoCod, FinMoneta, FinQuote, FinEffett, FinRNetto, FinVLordo, FinVNetto, "
-                   "FinTLordP, FinTLordN,"
-                   " FinTNettP, FinTNettN FROM main.MovimentiFinti WHERE FinBuoniCattivi > '0'");
 // The working table's movements with their causal's sign and type, in date order; the table name
 // is one of the working tables, never outside text.
 const QString kSqlMovimenti = QStringLiteral(
@@ -90,36 +82,16 @@ double ValoreRigaSituazione(const QString& prodotto, const QString& moneta, doub
     return Arrotonda(q * valoreQuota, 2);
 }
 
-TotaliInteressiMedi TotaliSituazioneInteressi(const StatoSituazione& s, EsitoDb* esito) {
+std::optional<TotaliInteressiMedi> TotaliSituazioneInteressi(StatoSituazione& s, GrigliaSituazioneDati d) {
+    if (d.gruppi.empty()) return std::nullopt;
+    CompletaFigureTotali(s, d);
     TotaliInteressiMedi t;
-    EsitoDb e;
-    QSqlQuery q = gDbLavoro.Query(kSqlRigheSituazione, {}, &e);
-    double versato = 0, trasfPiu = 0, trasfMeno = 0;
-    while (e && q.next()) {
-        ++t.righe;
-        const double effettivo = q.value(3).toDouble();
-        t.investito += effettivo;
-        t.saldo += ValoreRigaSituazione(q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(),
-                                        effettivo, s.dataValutazione) +
-                   q.value(4).toDouble();
-        versato += q.value(s.lordo ? 5 : 6).toDouble();
-        trasfPiu += q.value(s.lordo ? 7 : 9).toDouble();
-        trasfMeno += q.value(s.lordo ? 8 : 10).toDouble();
+    for (const GruppoTotaleSituazione& g : d.gruppi) {
+        t.investito += g.investitoEffettivo;
+        t.saldo += g.saldo;
     }
-    if (e) e = Database::FineLettura(q);
-    // % ASS of the whole: on the effective invested amount while the rule holds, else on the
-    // paid-in amount plus the net transfers when positive, the incoming transfers when nothing
-    // was paid in.
-    const double guadagno = t.saldo - t.investito;
-    double base = 0;
-    if (gPercAss == QLatin1String("I") && VerificaPercMax(guadagno, t.investito)) {
-        base = t.investito;
-    } else {
-        base = versato + trasfPiu + trasfMeno;
-        if (base <= 0) base = versato != 0 ? versato : trasfPiu;
-    }
-    t.percAssoluta = base == 0 ? 0 : Arrotonda(guadagno * 100 / std::fabs(base), 2);
-    if (esito) *esito = e;
+    t.percAssoluta = d.totali.percAss;
+    t.tir = d.totali.tir;
     return t;
 }
 
@@ -140,20 +112,18 @@ std::vector<MovimentoInteressiMedi> MovimentiInteressiMedi(const StatoSituazione
     return r;
 }
 
-bool RiempiInteressiMedi(const StatoSituazione& s, const QString& codice, const QString& nome,
-                         int dataVisita) {
+bool RiempiInteressiMedi(StatoSituazione& s, const GrigliaSituazioneDati& d, const QString& codice,
+                         const QString& nome, int dataVisita) {
     if (!s.situazionePronta) return false;
+    const std::optional<TotaliInteressiMedi> tot = TotaliSituazioneInteressi(s, d);
+    if (!tot) return false;
     EsitoDb e;
-    const TotaliInteressiMedi tot = TotaliSituazioneInteressi(s, &e);
-    if (!e || tot.righe == 0) return false;
-    // The grand total's rate of return is the client's rate over the period, as the grid's.
-    const double tir = TirClientePeriodo(s.dataInizio, s.dataValutazione, 0);
     const std::vector<MovimentoInteressiMedi> movimenti = MovimentiInteressiMedi(s, &e);
     if (!e) return false;
 
     const int giorni = s.dataFineEffettiva - s.dataInizioEffettiva + 1;
-    const double investito = ImportoInValutaBase(tot.investito);
-    const double saldo = ImportoInValutaBase(tot.saldo);
+    const double investito = ImportoInValutaBase(tot->investito);
+    const double saldo = ImportoInValutaBase(tot->saldo);
     const double guadagno = saldo - investito;
     const double giornaliero = giorni > 0 ? Arrotonda(guadagno / giorni, 6) : 0;
 
@@ -166,8 +136,8 @@ bool RiempiInteressiMedi(const StatoSituazione& s, const QString& codice, const 
         {QStringLiteral("TCampo6"), FormattaNumero(investito, kFormatoImporto)},
         {QStringLiteral("TCampo7"), FormattaNumero(saldo, kFormatoImporto)},
         {QStringLiteral("TCampo8"), FormattaNumero(guadagno, kFormatoImporto)},
-        {QStringLiteral("TCampo9"), FormattaNumero(tot.percAssoluta, kFormatoImporto)},
-        {QStringLiteral("TCampo10"), FormattaNumero(tir, kFormatoImporto)},
+        {QStringLiteral("TCampo9"), FormattaNumero(tot->percAssoluta, kFormatoImporto)},
+        {QStringLiteral("TCampo10"), FormattaNumero(tot->tir, kFormatoImporto)},
         {QStringLiteral("TCampo11"), QString::number(giornaliero, 'f', 6)},
         {QStringLiteral("TNumero1"), giorni},
     };

@@ -5,11 +5,13 @@
 // (work table Liquidazioni).
 
 #include "platform/Database.h"
+#include "situation/GrigliaSituazione.h"
 #include "situation/StatoSituazione.h"
 
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 // One movement of the working table as the average interest reads it.
@@ -39,13 +41,13 @@ bool MovimentoCapitale(const MovimentoInteressiMedi& m);
 std::vector<TrattoInteressiMedi> TrattiInteressiMedi(const std::vector<MovimentoInteressiMedi>& movimenti,
                                                      int dataFine, double guadagnoGiornaliero);
 
-// What the header of the average interest shows besides the screen's boxes.
+// What the header of the average interest shows besides the screen's boxes: the figures of the
+// grid's totals, so the print and the grid show one situation.
 struct TotaliInteressiMedi {
-    double investito = 0;    // effective invested of the situation's mandates of a class above "0"
-    double saldo = 0;        // value plus adjustments of the same mandates
-    double percAssoluta = 0; // % ASS of the whole situation
-    double tir = 0;          // rate of return of the whole situation, when computed
-    int righe = 0;           // rows of MovimentiFinti taken
+    double investito = 0;    // the total groups' effective invested
+    double saldo = 0;        // the total groups' saldo
+    double percAssoluta = 0; // % ASS of the grand total row
+    double tir = 0;          // rate of return of the grand total row
 };
 
 // The value of one MovimentiFinti row at the valuation date as the grid shows it: units at the
@@ -54,8 +56,10 @@ struct TotaliInteressiMedi {
 double ValoreRigaSituazione(const QString& prodotto, const QString& moneta, double quote, double effettivo,
                             int dataValutazione, double* indice = nullptr);
 
-// Sums the situation's rows of MovimentiFinti of a class above "0", gross or net as s.lordo.
-TotaliInteressiMedi TotaliSituazioneInteressi(const StatoSituazione& s, EsitoDb* esito = nullptr);
+// The header's figures from the last grid fill d (in euro): invested amount and saldo summed
+// over GruppiTotaleSituazione, % ASS and rate of TotaliSituazione, those the fill left out
+// completed as the grid would show them. None without a total group.
+std::optional<TotaliInteressiMedi> TotaliSituazioneInteressi(StatoSituazione& s, GrigliaSituazioneDati d);
 
 // The movements of the working table s.tabella, ordered by date and code, amounts in the base
 // currency rounded to 2 decimals.
@@ -63,10 +67,11 @@ std::vector<MovimentoInteressiMedi> MovimentiInteressiMedi(const StatoSituazione
                                                            EsitoDb* esito = nullptr);
 
 // Fills PrtTesta and PrtCorpo for the average interest (the print protocol's stage messages on
-// failure). The codice and nome texts are the client boxes', dataVisita the visit boxes' date.
-// False when nothing may be printed: no situation computed, or a failure (already told).
-bool RiempiInteressiMedi(const StatoSituazione& s, const QString& codice, const QString& nome,
-                         int dataVisita);
+// failure) from the situation and its last grid fill d. The codice and nome texts are the
+// client boxes', dataVisita the visit boxes' date. False when nothing may be printed: no
+// situation computed or no total group in d, or a failure (already told).
+bool RiempiInteressiMedi(StatoSituazione& s, const GrigliaSituazioneDati& d, const QString& codice,
+                         const QString& nome, int dataVisita);
 
 // Whether the report is a liquidation one: its name begins with "LIQUIDAZ", in any case.
 bool ReportLiquidazione(const QString& nomeFile);

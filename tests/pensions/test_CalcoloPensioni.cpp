@@ -91,6 +91,7 @@ struct PensioniTest : ::testing::Test, ArchivioSituazione {
     QString transitorioPrima = gTabTransitorio, euroPrima = gCodEuro, piuPrima = gCauSaldoIniPiu,
             menoPrima = gCauSaldoIniMeno;
     int daPrima = gDataDa, aPrima = gDataA;
+    bool marriagePrima = gMarriage;
     QDate oggiPrima = Oggi();
     RispostaScriptata risposte;
     StatoPensioni s;
@@ -131,6 +132,7 @@ struct PensioniTest : ::testing::Test, ArchivioSituazione {
         gCauSaldoIniMeno = menoPrima;
         gDataDa = daPrima;
         gDataA = aPrima;
+        gMarriage = marriagePrima;
         ImpostaOggi(oggiPrima);
     }
     // A movement of the working table.
@@ -294,6 +296,45 @@ TEST_F(PensioniTest, UnSaldoFallitoNonNeLasciaNessuno)
     EXPECT_EQ(risposte.ultimo().titolo, "TARSENDO -ERRORE");
     EXPECT_EQ(contaLavoro(), 1);
     EXPECT_TRUE(saldi().empty());
+}
+
+// A fund the client holds for another holder: the copy takes it, and so does its opening row,
+// whatever else the client holds and whether or not "marriage" is on.
+TEST_F(PensioniTest, IlSaldoDiUnFondoIntestatoAdAltri)
+{
+    struct Caso {
+        const char* nome;
+        bool conAzioni, marriage;
+    };
+    const Caso casi[] = {
+        {"the fund alone", false, false},
+        {"beside a share mandate of 2020", true, false},
+        {"with marriage", false, true},
+    };
+    mandato("F1", "PF1", 10, 77);
+    reale("F1", dt(2023, 3, 1), "VE1", 1000, 100);
+    reale("F1", dt(2024, 6, 1), "VE2", 120, 10);
+    prezzo("PF1", dt(2023, 1, 1), 12);
+    mandato("A1", "PA");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        gMarriage = c.marriage;
+        esegui("DELETE FROM dati.Movimenti WHERE MovMandato = 'A1'");
+        if (c.conAzioni) reale("A1", dt(2020, 5, 4), "VE1", 100, 10);
+        CostruisciEAggregaFondi(s);
+        const auto r0 = saldi();
+        ASSERT_EQ(r0.size(), 1u);
+        EXPECT_DOUBLE_EQ(r0[0].quote, 100);
+        EXPECT_DOUBLE_EQ(r0[0].importo, 1200);
+        const auto f = fondi();
+        ASSERT_EQ(f.size(), 1u);
+        EXPECT_EQ(f[0].mandato, "F1");
+        EXPECT_DOUBLE_EQ(f[0].quote, 110);
+        EXPECT_DOUBLE_EQ(f[0].valore, 1320);
+        EXPECT_DOUBLE_EQ(s.totaleValore, 1320);
+        EXPECT_DOUBLE_EQ(s.totaleSaldoIniziale, 1200);
+    }
+    EXPECT_EQ(risposte.quanti(), 0);
 }
 
 // ---- The aggregation ---------------------------------------------------------------------------

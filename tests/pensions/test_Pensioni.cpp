@@ -9,6 +9,7 @@
 #include "clients/Clienti.h"
 #include "clients/ControlliCliente.h"
 #include "clients/ListaClienti.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Schermo.h"
 #include "clients/ui/ListaCli.h"
 #include "pensions/CalcoloPensioni.h"
@@ -153,13 +154,16 @@ TEST_F(PensioniSchermataTest, SenzaClienteAttendeUnCliente)
 
 TEST_F(PensioniSchermataTest, DallaSituazioneAggregaLaCopiaDelChiamanteSenzaCopiare)
 {
-    // The opener's copy of the period, with its opening row.
+    // The opener's copy of the period, with its opening row; the fund's category for the grid.
+    esegui("INSERT INTO dati.TabCategorie (Codice, Descrizione, Totale) VALUES ('FPA', 'APERTI', 'A')");
     movimentoIn("main.MovCliente", "F1", inizio, "SI+", 1000, 100);
     movimentoIn("main.MovCliente", "F1", dt(2024, 3, 1), "VE2", 200, 20);
     gDataDa = 0;
     gCodCliente = 10;
     gCodFunzione = 70;
     auto p = std::make_unique<Pensioni>();
+    // No copy built: the screen and its child screens work on the opener's table.
+    EXPECT_EQ(gTabTransitorio, "MovCliente");
     MostraEAttiva(p.get(), 2);
 
     EXPECT_TRUE(p->windowTitle().startsWith("SITUAZIONE FONDI PENSIONE  (da altra funzione)"));
@@ -175,10 +179,30 @@ TEST_F(PensioniSchermataTest, DallaSituazioneAggregaLaCopiaDelChiamanteSenzaCopi
     EXPECT_DOUBLE_EQ(p->stato().totaleSaldoIniziale, 1000);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM main.MovPensione"), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM main.MovCliente"), 2);
-    EXPECT_EQ(gTabTransitorio, "MovPensione");
+    EXPECT_EQ(gTabTransitorio, "MovCliente");
     EXPECT_TRUE(visibile(*p, "mnuStampe"));
     EXPECT_FALSE(visibile(*p, "mnuFoglio"));
 
+    // The fund's movement list reads the rows the grid shows, and the activation after it keeps
+    // that table.
+    ModaleScriptata modali;
+    QString tabellaElenco;
+    modali.poi([&](QDialog* d) {
+        // In front, as the advisor sees it, so that its closing activates the screen again.
+        Attiva(d, 2);
+        tabellaElenco = gTabTransitorio;
+        gTabTransitorio = QStringLiteral("MovPersCli");
+        return 0;
+    });
+    FlexGrid* g = p->griglia();
+    int riga = -1;
+    for (int r = 1; r < g->Rows() && riga < 0; ++r)
+        if (g->TextMatrix(r, g->Cols() - 1).trimmed() == "F1") riga = r;
+    DoppioClicCella(g, riga, p->layoutInUso().colonnaMandato, 3);
+    EXPECT_EQ(modali.mostrate(), QStringList{"EleMovCl"});
+    EXPECT_EQ(tabellaElenco, "MovCliente");
+    EXPECT_EQ(gTabTransitorio, "MovCliente");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM main.MovPensione"), 0);
 }
 
 TEST_F(PensioniSchermataTest, DopoLaPrimaAggregazioneSiCostruisceLaPropriaTabella)
@@ -187,6 +211,7 @@ TEST_F(PensioniSchermataTest, DopoLaPrimaAggregazioneSiCostruisceLaPropriaTabell
     auto p = apriDaSituazione(70);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM main.MovPensione"), 0);
     EXPECT_EQ(p->stato().tabella, "MovCliente");
+    EXPECT_EQ(gTabTransitorio, "MovCliente");
     // A period change builds the screen's own table and leaves the opener's alone.
     p->txt(5)->setFocus();
     Passi(2);
@@ -198,6 +223,7 @@ TEST_F(PensioniSchermataTest, DopoLaPrimaAggregazioneSiCostruisceLaPropriaTabell
     EXPECT_EQ(gDataDa, dt(2024, 6, 1));
     EXPECT_EQ(conta("SELECT COUNT(*) FROM main.MovCliente"), 1);
     EXPECT_EQ(p->stato().tabella, "MovPensione");
+    EXPECT_EQ(gTabTransitorio, "MovPensione");
     // No movement of F1 in the period: its opening row alone (120 units at 10).
     EXPECT_EQ(conta("SELECT COUNT(*) FROM main.MovPensione WHERE MovTipo = 'S'"), 1);
     EXPECT_EQ(fondi(), QStringList{"F1"});

@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -113,16 +112,7 @@ struct PannelloFondoTest : ::testing::Test, ArchivioPensioni {
                 return r;
         return -1;
     }
-    void doppioClic(int riga, int colonna)
-    {
-        ASSERT_GT(riga, 0);
-        QTableView* v = colonna < grid()->FixedCols() ? grid()->findChild<QTableView*>("colonneFisse")
-                                                      : static_cast<QTableView*>(grid());
-        const QPoint c = v->visualRect(v->model()->index(riga - 1, colonna)).center();
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, c);
-        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, c);
-        Passi(2);
-    }
+    void doppioClic(int riga, int colonna) { DoppioClicCella(grid(), riga, colonna); }
     void apriFondo(const QString& mandato, const QString& fondo = QString())
     {
         doppioClic(rigaDi(mandato, fondo), p->layoutInUso().colonnaProdotto);

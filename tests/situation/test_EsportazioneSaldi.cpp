@@ -219,6 +219,42 @@ TEST_F(EsportazioneSaldiTest, FlowSeriesRepeatTheLastElementOfTheShorterOnes)
     EXPECT_EQ(gDbLavoro.Valore("SELECT COUNT(*) FROM MovMorgan").toInt(), 4);
 }
 
+// Each movement enters the weekly series once, however many of its mandate's holder rows
+// reach the client: its own row and a row naming it as the other holder are one mandate.
+TEST_F(EsportazioneSaldiTest, TheWeeklySeriesTakesEachMovementOnce)
+{
+    struct Titolare {
+        qint32 cliente, intestato;
+    };
+    struct Caso {
+        const char* nome;
+        QList<Titolare> titolari;
+        int senzaMarriage, conMarriage;  // rows of the movement in MovWeek
+    };
+    const QList<Caso> casi{
+        {"own row and named by another holder's row", {{42, 0}, {43, 42}}, 1, 1},
+        {"held for another holder and named by it", {{42, 77}, {77, 42}}, 1, 1},
+        {"held for another holder only", {{42, 77}}, 0, 1},
+        {"named by another holder's row only", {{43, 42}}, 1, 1},
+        {"another client's mandate", {{43, 0}}, 0, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        esegui("DELETE FROM dati.Cointestatari WHERE CoMandato = 'M1'");
+        for (const Titolare& t : c.titolari)
+            esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', ?, ?)",
+                   {t.cliente, t.intestato});
+        esegui("DELETE FROM dati.Movimenti");
+        reale("M1", dt(2005, 2, 1), "VER", 1000, 100);
+        for (const bool congiunto : {false, true}) {
+            ASSERT_TRUE(RiempiMovWeek(dt(2006, 1, 16), 42, congiunto).ok);
+            EXPECT_EQ(gDbLavoro.Valore("SELECT COUNT(*) FROM main.MovWeek").toInt(),
+                      congiunto ? c.conMarriage : c.senzaMarriage)
+                << (congiunto ? "with marriage" : "without marriage");
+        }
+    }
+}
+
 TEST_F(EsportazioneSaldiTest, AFileInUseIsToldAndStartsNothing)
 {
     apri();

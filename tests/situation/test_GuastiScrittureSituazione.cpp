@@ -235,9 +235,9 @@ TEST_F(GuastiScrittureSituazioneTest, TheAverageYieldWorkTables)
         // Begin, the emptying, the copy, commit.
         {"flow series", [] { return RiempiMovMorgan(dt(2023, 12, 31), 10); },
          "SELECT group_concat(MovImporto || ' ' || MovCausale) FROM main.MovMorgan", "1000.0 VER", 4},
-        // Begin, the emptying, the two copies, commit.
+        // Begin, the emptying, the copy, commit.
         {"weekly series", [this] { return RiempiMovWeek(s.dataValutazione, 10, false); },
-         "SELECT group_concat(MovImporto || ' ' || ProdCodice) FROM main.MovWeek", "1000.0 PA", 5},
+         "SELECT group_concat(MovImporto || ' ' || ProdCodice) FROM main.MovWeek", "1000.0 PA", 4},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

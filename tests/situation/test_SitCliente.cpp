@@ -926,9 +926,10 @@ TEST_F(SitClienteTest, ThePensionFundsOpenOnTheSituationsCopyAndItsRowsAreWritte
         EXPECT_EQ(gDataA, sc->stato().dataValutazione);
         EXPECT_TRUE(gAncheChiusi);
         EXPECT_TRUE(p->windowTitle().startsWith("SITUAZIONE FONDI PENSIONE  (da altra funzione)"));
-        // Its first aggregation reads the situation's copy; its own builds use MovPensione.
+        // Its first aggregation reads the situation's copy, and so do its child screens until
+        // it builds its own.
         EXPECT_EQ(p->stato().tabella, "MovCliente");
-        EXPECT_EQ(gTabTransitorio, "MovPensione");
+        EXPECT_EQ(gTabTransitorio, "MovCliente");
         // The pension screen's rows replace the situation's.
         EXPECT_TRUE(gDbLavoro.Execute("DELETE FROM MovimentiFinti WHERE FinCodice > 0"));
         return 0;
@@ -988,6 +989,8 @@ TEST_F(SitClienteTest, MandatePrintAndAverageInterestGoToTheirReports)
     CaricaTabellaModuli();
     gTipoStampa = "V";
     PEOpenEngine();
+    // The average interest prints the grid's totals: the category gives the grid its group.
+    esegui("INSERT INTO dati.TabCategorie (Codice, Totale) VALUES ('AZI', '1')");
     gCodCliente = 10;
     gDataDa = dt(2024, 1, 1);
     gDataA = dt(2024, 12, 31);

@@ -3,13 +3,16 @@
 
 #include "app/Stampe.h"
 #include "app/Utilita.h"
-#include "situation/CalcoloTir.h"
+#include "situation/GrigliaSituazione.h"
 #include "situation/StampeInteressiMandati.h"
+#include "situation/ValutazioneSituazione.h"
 #include "support/RispostaScriptata.h"
 
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+
+#include <functional>
 
 namespace {
 
@@ -75,13 +78,28 @@ TEST(TrattiInteressiMedi, AFullWithdrawalGivesAZeroPercentRow) {
 
 struct StampeSituazioneTest : SituazioneTest {
     RispostaScriptata risposte;
+    QString percAssPrima = gPercAss;
 
+    void SetUp() override {
+        SituazioneTest::SetUp();
+        esegui("INSERT INTO dati.TabCategorie (Codice, Tipo, Totale) VALUES ('AZI', 'N', '1')");
+    }
+    void TearDown() override {
+        gPercAss = percAssPrima;
+        SituazioneTest::TearDown();
+    }
     void riga(int codice, const QString& mandato, const QString& prodotto, const QString& descrizione,
               double quote, double effettivo, double rnetto, double versato, const QString& classe = "5") {
         esegui("INSERT INTO main.MovimentiFinti (FinCodice, FinMandato, FinProdottoCod, FinProdottoDes,"
                " FinBuoniCattivi, FinQuote, FinEffett, FinRNetto, FinVLordo, FinVNetto, FinTLordP, FinTLordN,"
-               " FinTNettP, FinTNettN, FinMoneta) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 'EUR')",
+               " FinTNettP, FinTNettN, FinMoneta, FinCategoria, FinGruppo, FinSaldoI)"
+               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 'EUR', 'AZI', 'A', 0)",
                {codice, mandato, prodotto, descrizione, classe, quote, effettivo, rnetto, versato, versato});
+    }
+    GrigliaSituazioneDati griglia() {
+        GrigliaSituazioneDati d;
+        RiempiGrigliaSituazione(s, LayoutSituazioneDaCampi(s, kLayoutSituazionePredefinito), 0, d);
+        return d;
     }
 };
 
@@ -94,14 +112,12 @@ TEST_F(StampeSituazioneTest, AverageInterestFillsHeaderAndStretches) {
     riga(2, "M9", "PB0", "ESCLUSO", 50, 500, 0, 500, "0");
     lavoro("M1", dt(2024, 1, 1), "VER", 1000, 100);
     lavoro("M1", dt(2024, 7, 1), "RIS", 1000, 100);
-    // The grand total's rate comes from the client's movements of the period.
     mandato("M1", "PA");
-    reale("M1", dt(2024, 1, 1), "VER", 1000, 100);
     s.dataInizioEffettiva = dt(2024, 1, 1);
     s.dataFineEffettiva = dt(2024, 12, 31);
     s.situazionePronta = true;
     gPercAss = "I";
-    ASSERT_TRUE(RiempiInteressiMedi(s, "10", "ROSSI", 0));
+    ASSERT_TRUE(RiempiInteressiMedi(s, griglia(), "10", "ROSSI", 0));
     EXPECT_EQ(risposte.quanti(), 0);
     QSqlQuery t =
         gDbLavoro.Query("SELECT TCampo1, TCampo2, TCampo3, TCampo4, TCampo5, TCampo6, TCampo7, TCampo8,"
@@ -118,9 +134,8 @@ TEST_F(StampeSituazioneTest, AverageInterestFillsHeaderAndStretches) {
     const double giornaliero = Arrotonda(210.0 / 366, 6);
     EXPECT_EQ(t.value(9).toString(), QString::number(giornaliero, 'f', 6));
     EXPECT_EQ(t.value(10).toInt(), 366);
-    const double tir = TirClientePeriodo(s.dataInizio, s.dataValutazione, 0);
-    EXPECT_GT(tir, 0);
-    EXPECT_EQ(t.value(11).toString(), FormattaNumero(tir, "#,###,###,##0.00"));
+    // The rate of the grid's total row: the mandate was withdrawn whole, so it has none.
+    EXPECT_EQ(t.value(11).toString(), FormattaNumero(0, "#,###,###,##0.00"));
 
     // The withdrawal empties the capital: its row has 0 % and the print goes on.
     QSqlQuery c = gDbLavoro.Query("SELECT CCampo1, CNumero1, CNumero2, CNumero3, CNumero4, CNumero5, CNumero6"
@@ -142,10 +157,78 @@ TEST_F(StampeSituazioneTest, AverageInterestFillsHeaderAndStretches) {
 
 TEST_F(StampeSituazioneTest, AverageInterestWithoutASituationDoesNothing) {
     esegui("INSERT INTO main.PrtTesta (TCampo1) VALUES ('PRIMA')");
+    riga(1, "M1", "PA", "AZIONARIO A", 100, 1000, 10, 1000);
+    // Not computed, or computed without a total group in the grid.
     s.situazionePronta = false;
-    EXPECT_FALSE(RiempiInteressiMedi(s, "10", "ROSSI", 0));
+    EXPECT_FALSE(RiempiInteressiMedi(s, griglia(), "10", "ROSSI", 0));
+    s.situazionePronta = true;
+    EXPECT_FALSE(RiempiInteressiMedi(s, GrigliaSituazioneDati{}, "10", "ROSSI", 0));
     EXPECT_EQ(gDbLavoro.Valore("SELECT TCampo1 FROM PrtTesta").toString(), "PRIMA");
     EXPECT_EQ(risposte.quanti(), 0);
+}
+
+// The header of the print against the grid's last total row, for a situation valued from its
+// movements: the invested amount, the saldo, the % ASS and the rate are the grid's.
+TEST_F(StampeSituazioneTest, AverageInterestShowsTheGridsTotals) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> semina;
+        double investito, saldo, percAss;  // as the grid shows them
+    };
+    const QList<Caso> casi{
+        // 100 units for 1000, half of them transferred out for 500, 50 worth 550: % ASS on what
+        // was paid in (the net transfers are negative), 50 on 1000.
+        {"an outgoing transfer", [this] {
+             mandato("M1", "PA");
+             lavoro("M1", dt(2024, 1, 10), "VER", 1000, 100);
+             lavoro("M1", dt(2024, 6, 1), "TRU", 500, 50);
+         }, 500, 550, 5},
+        // A mandate whose category is missing from TabCategorie is not in the grid's totals.
+        {"a mandate of a category the grid does not list", [this] {
+             mandato("M1", "PA");
+             lavoro("M1", dt(2024, 1, 10), "VER", 1000, 100);
+             esegui("INSERT INTO dati.TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, BuoniCattivi)"
+                    " VALUES ('PZ', 'SENZA CATEGORIA', 'ZZZ', 'A', 'EUR', '5')");
+             mandato("M2", "PZ");
+             lavoro("M2", dt(2024, 1, 10), "VER", 500, 50);
+             prezzo("PZ", dt(2024, 12, 31), 10);
+         }, 1000, 1100, 10},
+    };
+    risposte.rispondiDefault(true);
+    gPercAss = "V";
+    prezzo("PA", dt(2024, 12, 31), 11);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        esegui("DELETE FROM main.MovCliente");
+        esegui("DELETE FROM dati.Cointestatari");
+        c.semina();
+        s.dataFineEffettiva = s.dataValutazione;
+        ASSERT_TRUE(CalcolaSituazione(s));
+        const GrigliaSituazioneDati d = griglia();
+        ASSERT_FALSE(d.righe.empty());
+        const RigaGrigliaSituazione& totale = d.righe.back();
+        ASSERT_EQ(totale.tipo, TipoRigaSituazione::TotaleGruppo);
+        auto cella = [&](int codice) {
+            return ConvertiNumero(totale.celle[d.layout.codici.indexOf(codice)].trimmed());
+        };
+        EXPECT_DOUBLE_EQ(cella(8), c.investito);
+        EXPECT_DOUBLE_EQ(cella(10), c.saldo);
+        EXPECT_DOUBLE_EQ(cella(14), c.percAss);
+        const double tir = cella(15);
+        EXPECT_NE(tir, 0);
+
+        ASSERT_TRUE(RiempiInteressiMedi(s, d, "10", "ROSSI", 0));
+        QSqlQuery t = gDbLavoro.Query("SELECT TCampo6, TCampo7, TCampo8, TCampo9, TCampo10, TCampo11 FROM PrtTesta");
+        ASSERT_TRUE(t.next());
+        const QString formato = "#,###,###,##0.00";
+        EXPECT_EQ(t.value(0).toString(), FormattaNumero(c.investito, formato));
+        EXPECT_EQ(t.value(1).toString(), FormattaNumero(c.saldo, formato));
+        EXPECT_EQ(t.value(2).toString(), FormattaNumero(c.saldo - c.investito, formato));
+        EXPECT_EQ(t.value(3).toString(), FormattaNumero(c.percAss, formato));
+        EXPECT_EQ(t.value(4).toString(), FormattaNumero(tir, formato));
+        const double giornaliero = Arrotonda((c.saldo - c.investito) / 366, 6);
+        EXPECT_EQ(t.value(5).toString(), QString::number(giornaliero, 'f', 6));
+    }
 }
 
 TEST_F(StampeSituazioneTest, LiquidationRowsKeepQuotesAndFailLeavingTheTable) {

@@ -1,10 +1,13 @@
 #include "support/SchermataDiProva.h"
 
+#include "platform/ui/FlexGrid.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -78,4 +81,16 @@ QStringList Colonna(const QTableWidget* g, int colonna)
     QStringList r;
     for (int i = 0; i < g->rowCount(); ++i) r << g->item(i, colonna)->text();
     return r;
+}
+
+void DoppioClicCella(FlexGrid* g, int riga, int colonna, int passi)
+{
+    ASSERT_GT(riga, 0);
+    QTableView* v = colonna < g->FixedCols() ? g->findChild<QTableView*>(QStringLiteral("colonneFisse"))
+                                             : static_cast<QTableView*>(g);
+    ASSERT_NE(v, nullptr);
+    const QPoint c = v->visualRect(v->model()->index(riga - 1, colonna)).center();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, c);
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, c);
+    Passi(passi);
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+class FlexGrid;
 class QLineEdit;
 class QTableWidget;
 class QWidget;
@@ -29,3 +30,6 @@ void Clicca(QWidget* b, int passi = 1);
 void Clicca(QWidget* schermata, const QString& nome, int passi = 1);
 // The texts of one column of the grid, row by row.
 QStringList Colonna(const QTableWidget* g, int colonna);
+// Clicks, then double clicks the cell of the grid (row 1 is the first below the header row),
+// through the overlay of the fixed columns for a fixed column.
+void DoppioClicCella(FlexGrid* g, int riga, int colonna, int passi = 2);

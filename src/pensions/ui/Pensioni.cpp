@@ -355,8 +355,9 @@ void Pensioni::carica()
         m_actSituazione->setVisible(true);
         m_calcoloIniziale = false;
     }
-    // Child screens of this one work on its own table, never on the opener's.
-    gTabTransitorio = kTabellaPensioni;
+    // The table this screen aggregates, for its child screens too: the opener's until the
+    // screen builds its own copy.
+    gTabTransitorio = m_s.tabella;
     m_s.cliente = qint32(ValoreNumerico(m_txt[1]->text().trimmed()));
     m_inCaricamento = false;
 
@@ -426,7 +427,7 @@ void Pensioni::attivata()
     gChiaveElenco = QStringLiteral("Pensioni");
     if (!gApertoLayout) ApriLayout();
     gPeriodo = m_periodoScelto;
-    gTabTransitorio = kTabellaPensioni;
+    gTabTransitorio = m_s.tabella;
     m_inCaricamento = true;
     m_s.cliente = qint32(ValoreNumerico(m_txt[1]->text().trimmed()));
     gCodCliente = m_s.cliente;

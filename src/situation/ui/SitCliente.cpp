@@ -1627,7 +1627,8 @@ void SitCliente::EsportaTorta()
 
 void SitCliente::StampaInteressiMedi()
 {
-    if (!RiempiInteressiMedi(m_stato, m_txt[1]->text(), m_txt[2]->text(), dataBox(m_txt[9], m_txt[10], m_txt[11])))
+    if (!RiempiInteressiMedi(m_stato, m_griglia->dati(), m_txt[1]->text(), m_txt[2]->text(),
+                             dataBox(m_txt[9], m_txt[10], m_txt[11])))
         return;
     gFileReport = NomeFileReport(QStringLiteral("InterMedi"));
     Gstampe::Stampa();
