@@ -599,6 +599,8 @@ void SitCliente::carica()
     s.rateiCodici = QVector<qint32>{0};
 
     LeggiImpostazioniSituazione(s);
+    // The valuation's window and the automatic average-yield run need them before any panel.
+    LeggiParametriEsportazione();
     m_checkClose->setChecked(s.chiusi);
     m_chkMarry->setChecked(s.congiunto);
     m_cmdSquad->hide();
@@ -1572,7 +1574,6 @@ void SitCliente::CalcolaRendimento()
         MsgBox(QStringLiteral("Indicare la colonna del foglio Excel con il calcolo del Rendimento Medio"));
         return;
     }
-    if (m_pannelloEsporta->lbFilxls()->text().isEmpty()) LeggiParametriEsportazione();
     EsportaSaldi(QStringLiteral("RDM"));
 }
 
