@@ -59,13 +59,18 @@ struct UfficiDiProva {
             qputenv("TMPDIR", tmpPrima);
     }
     QList<UfficioFoglioCalcolo> avviati() const { return UfficiFoglioCalcoloAvviati().mid(primo); }
-    // True when every process of the offices started has ended within the time.
-    bool finiti(int ms = 30000) const
+    QStringList profili() const
+    {
+        return QDir(temporanea.path()).entryList({"tarsendo-foglio-*"}, QDir::AllEntries | QDir::Hidden);
+    }
+    // True when every process of the offices started has ended within the time, and the last
+    // step of their ending, the removal of their profiles, is done.
+    bool finiti(int ms = 30000, bool profiliTolti = true) const
     {
         QElapsedTimer t;
         t.start();
         for (;;) {
-            bool vivi = false;
+            bool vivi = profiliTolti && !profili().isEmpty();
             for (const UfficioFoglioCalcolo& u : avviati())
                 for (qint64 p : u.processi) vivi = vivi || processoVivo(p);
             if (!vivi) return true;
@@ -80,8 +85,7 @@ struct UfficiDiProva {
             EXPECT_GE(u.processi.size(), 2) << "the launcher and the office";
             for (qint64 p : u.processi) EXPECT_FALSE(processoVivo(p)) << p;
         }
-        EXPECT_TRUE(QDir(temporanea.path()).entryList({"tarsendo-foglio-*"}, QDir::AllEntries | QDir::Hidden).isEmpty())
-            << "a temporary profile was left";
+        EXPECT_TRUE(profili().isEmpty()) << "a temporary profile was left";
     }
 };
 
@@ -188,7 +192,7 @@ TEST_F(FoglioCalcoloLibreOffice, AnOfficeThatDiesFailsTheRequestAndLeavesNoLock)
     const QList<qint64> processi = uffici.avviati()[0].processi;
     ASSERT_GE(processi.size(), 2);
     ::kill(pid_t(processi.last()), SIGKILL);
-    ASSERT_TRUE(uffici.finiti());
+    ASSERT_TRUE(uffici.finiti(30000, false));
 
     EXPECT_FALSE(c->mostra());
     EXPECT_EQ(c->errore(), QString::fromUtf8("IL PROGRAMMA DI CALCOLO SI È CHIUSO"));
@@ -365,6 +369,9 @@ TEST_F(EsportazioniLibreOffice, TheThreeWorkbookExportsOfAClientWriteTheirFigure
     MostraEAttiva(sc.get(), 3);
     ASSERT_TRUE(sc->stato().situazionePronta);
     dati.ini("ESPSALDI", "EXT", "xls");
+    // The lock an office of ours left when it died with the program: no obstacle.
+    scriviFile(blocco(gDirDati.chopped(1), "Saldi.xls"),
+               ",root,pc,01.01.2026 10:00,file://" + uffici.temporanea.path().toUtf8() + "/tarsendo-foglio-finito;");
     sc->ApriPannelloEsporta();
     Clicca(p()->cmdExcel(1));
     EXPECT_EQ(risposte.quanti(), 0);

@@ -14,7 +14,7 @@ removes the profile. With --headless (or without a display) the office shows not
 watcher also ends it when the program that asked for it has ended.
 
 An office that dies makes the request fail, and the lock file it left beside the workbook is
-removed."""
+removed; so is one found beside a workbook to open that names a profile of ours already gone."""
 import glob
 import json
 import os
@@ -82,6 +82,19 @@ def togli_blocco(blocco, profilo):
         if nostro:
             os.remove(blocco)
     except OSError:
+        pass
+
+
+def togli_blocco_orfano(blocco):
+    """Removes a lock file written by an office of ours that is gone: it names a temporary
+    profile of ours that no longer exists."""
+    try:
+        with open(blocco, encoding="utf-8", errors="replace") as f:
+            indirizzo = f.read().strip().rstrip(";").split(",")[-1]
+        profilo = uno.fileUrlToSystemPath(indirizzo)
+        if os.path.basename(profilo).startswith("tarsendo-foglio-") and not os.path.isdir(profilo):
+            os.remove(blocco)
+    except Exception:
         pass
 
 
@@ -188,6 +201,7 @@ class Ponte:
             argomenti.append(prop("ReadOnly", True))
         else:
             self.blocco = file_blocco(percorso)
+            togli_blocco_orfano(self.blocco)
         self.doc = self.desktop.loadComponentFromURL(url, "_blank", 0, tuple(argomenti))
         if self.doc is None or not hasattr(self.doc, "Sheets"):
             self.doc = None

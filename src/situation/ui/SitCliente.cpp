@@ -1544,8 +1544,7 @@ void SitCliente::EsportaSaldiRendimentoMedio(const QString& file, std::vector<Sa
         return;
     }
     QCoreApplication::processEvents();
-    EseguiProgramma(LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel")),
-                    ArgomentiRendimentoMedio(file));
+    EseguiFoglioCalcolo(ArgomentiRendimentoMedio(file));
     ChiudiPannelloEsporta();
 }
 
@@ -1591,8 +1590,7 @@ void ScriviEApriNelFoglio(const QString& file, const QStringList& righe, const Q
         return;
     }
     QCoreApplication::processEvents();
-    EseguiProgramma(LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel")),
-                    QStringList{file} + altri);
+    EseguiFoglioCalcolo(QStringList{file} + altri);
     QCoreApplication::processEvents();
 }
 
