@@ -272,8 +272,12 @@ class Ponte:
         except UfficioMorto:
             pass
         if self.lasciato is not None and self.vivo():
-            self.sorveglia()
-            return
+            try:
+                self.sorveglia()
+                return
+            except Exception:
+                # Without a watcher nobody would end the office: it ends now, the workbook unsaved.
+                self.doc, self.lasciato = self.lasciato, None
         try:
             # An open workbook is closed unsaved, leaving no lock file behind.
             if self.doc is not None:
