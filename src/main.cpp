@@ -12,9 +12,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("tarsendo"));
     InstallaFinestraMessaggi();
     InstallaGestoreTasti();
-    gApriCartellaFoglioCalcolo = [](const QString& percorso, QString* errore) {
-        return ApriCartellaLibreOffice(percorso, errore);
-    };
+    gApriCartellaFoglioCalcolo = ApriCartellaLibreOffice;
 
     OpzioniAvvio opzioni;
     opzioni.rigaComando = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));

@@ -37,13 +37,32 @@ bool offriCreazione(const QString& percorso, const QString& domanda, const QStri
     return creaFile(percorso, riga);
 }
 
+void avvisaNonTrovato(const QString& programma, const QStringList& argomenti, const QString& dettaglio = QString())
+{
+    QString testo = RigaDiComando(programma, argomenti) + QStringLiteral("  NON TROVATO");
+    if (!dettaglio.isEmpty()) testo += QLatin1Char('\n') + dettaglio;
+    MsgBox(testo, MbPulsanti::Ok, MbIcona::Nessuna, TitoloMessaggio());
+}
+
 } // namespace
 
 bool EseguiProgramma(const QString& programma, const QStringList& argomenti, const QString& cartella)
 {
     if (AvviaProgramma(programma, argomenti, cartella)) return true;
-    MsgBox(RigaDiComando(programma, argomenti) + QStringLiteral("  NON TROVATO"), MbPulsanti::Ok, MbIcona::Nessuna,
-           TitoloMessaggio());
+    avvisaNonTrovato(programma, argomenti);
+    return false;
+}
+
+bool EseguiFoglioCalcolo(const QStringList& argomenti)
+{
+    constexpr int kSorveglianzaMs = 5000;
+    const QString programma = LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel")).trimmed();
+    if (AvviaProgrammaSorvegliato(programma, argomenti, QString(), kSorveglianzaMs,
+                                  [programma, argomenti](const QString& testo) {
+                                      avvisaNonTrovato(programma, argomenti, testo);
+                                  }))
+        return true;
+    avvisaNonTrovato(programma, argomenti);
     return false;
 }
 
@@ -80,7 +99,7 @@ void ApriFoglioCliente(const QString& parola, bool cartellaFogli)
             return;
         }
     }
-    EseguiProgramma(excel, {foglio});
+    EseguiFoglioCalcolo({foglio});
 }
 
 void ApriSchedaCliente()

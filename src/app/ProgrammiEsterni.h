@@ -13,6 +13,11 @@
 // program's title. True when it started.
 bool EseguiProgramma(const QString& programma, const QStringList& argomenti = {}, const QString& cartella = {});
 
+// The spreadsheet program of [APPLICATIVI] Excel started for the advisor on the files, as
+// EseguiProgramma; when it ends with an error within 5 s, the same message follows with a line
+// feed and its exit text (a program that cannot show anything dies at once).
+bool EseguiFoglioCalcolo(const QStringList& argomenti);
+
 // The client's workbook: "XK" + the code in six digits + ".xls".
 QString NomeFoglioCliente(qint32 codice);
 

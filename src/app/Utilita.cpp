@@ -203,6 +203,27 @@ std::string formaBreve(double v)
     return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0");
 }
 
+// |v| with at most 15 significant digits, rounded, in fixed notation without trailing zeros
+// ("142911.22999999998" as "142911.23"), as the system's default conversion wrote a number.
+std::string formaQuindiciCifre(double v)
+{
+    if (!std::isfinite(v)) return formaBreve(v);
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+    if (r.ec != std::errc()) return "0";
+    const std::string t(buf, r.ptr);  // d.dddddddddddddde[+-]xx
+    const auto e = t.find('e');
+    std::string cifre = t.substr(0, 1) + t.substr(2, e - 2);
+    const int esponente = std::stoi(t.substr(e + 1));
+    const auto fine = cifre.find_last_not_of('0');
+    if (fine == std::string::npos) return "0";
+    cifre.resize(fine + 1);
+    const int intere = esponente + 1;  // digits before the point
+    if (intere <= 0) return "0." + std::string(size_t(-intere), '0') + cifre;
+    if (intere >= int(cifre.size())) return cifre + std::string(size_t(intere) - cifre.size(), '0');
+    return cifre.substr(0, size_t(intere)) + "." + cifre.substr(size_t(intere));
+}
+
 // |v| rounded half away from zero to the decimals: integer digits and exactly that many
 // decimal digits.
 void cifreArrotondate(double v, int decimali, std::string* intera, std::string* decimale)
@@ -297,9 +318,9 @@ QString TestoDelValore(const QVariant& valore)
     if (eNullo(valore)) return QString();
     if (eNumero(valore)) {
         if (valore.typeId() == QMetaType::Double || valore.typeId() == QMetaType::Float) {
-            QString s = QString::fromStdString(formaBreve(valore.toDouble()));
+            QString s = QString::fromStdString(formaQuindiciCifre(valore.toDouble()));
             if (s.contains(QLatin1Char('.'))) s.replace(QLatin1Char('.'), SeparatoreDecimale());
-            if (valore.toDouble() < 0) s.prepend(QLatin1Char('-'));
+            if (valore.toDouble() < 0 && s != QLatin1String("0")) s.prepend(QLatin1Char('-'));
             return s;
         }
         return valore.toString();

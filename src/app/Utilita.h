@@ -21,8 +21,9 @@ QChar SeparatoreMigliaia();
 // True when the trimmed text is a number in the system's notation (sign, digits, grouping in
 // threes, one decimal separator, an exponent); *valore gets it.
 bool TestoNumerico(const QString& testo, double* valore = nullptr);
-// The value as text: a text itself, a number in the system's notation (no grouping), a date
-// as dd/mm/yyyy, Null as "".
+// The value as text: a text itself, a number in the system's notation (no grouping; a double
+// with at most 15 significant digits, rounded, in fixed notation), a date as dd/mm/yyyy, Null
+// as "".
 QString TestoDelValore(const QVariant& valore);
 
 // A number written with "." as its decimal point (optional sign, digits, optional exponent), read

@@ -27,9 +27,11 @@ public:
     virtual QString errore() const = 0;
 };
 
-// Opens the workbook of the path; null with the reason when it cannot.
-using ApriCartellaFoglioCalcolo =
-    std::function<std::unique_ptr<CartellaFoglioCalcolo>(const QString& percorso, QString* errore)>;
+// Opens the workbook of the path; null with the reason when it cannot. A hidden workbook is
+// worked on out of sight, read-only (never saved, so a copy open elsewhere does not stop it), and
+// the program behind it ends with the work; otherwise it can be shown and left to the user.
+using ApriCartellaFoglioCalcolo = std::function<std::unique_ptr<CartellaFoglioCalcolo>(
+    const QString& percorso, bool nascosta, QString* errore)>;
 inline ApriCartellaFoglioCalcolo gApriCartellaFoglioCalcolo;
 
 // The sheet named (without regard to case, the first in order), the first sheet for a blank

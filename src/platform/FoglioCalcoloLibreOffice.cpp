@@ -9,6 +9,19 @@
 
 namespace {
 
+QList<UfficioFoglioCalcolo>& uffici()
+{
+    static QList<UfficioFoglioCalcolo> u;
+    return u;
+}
+
+// The program shows nothing (the offscreen platform, or no display at all).
+bool senzaSchermo()
+{
+    if (qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen"))) return true;
+    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 constexpr int kAttesaAvvioMs = 90000;  // the office's first start makes its profile
 constexpr int kAttesaMs = 60000;
 const QString kInterprete = QStringLiteral("/usr/bin/python3");
@@ -31,6 +44,7 @@ public:
         }
         QStringList argomenti{ponte};
         if (nascosto) argomenti << QStringLiteral("--nascosto");
+        if (senzaSchermo()) argomenti << QStringLiteral("--headless");
         m_ponte.setProcessChannelMode(QProcess::SeparateChannels);
         m_ponte.start(kInterprete, argomenti);
         if (!m_ponte.waitForStarted(kAttesaMs)) {
@@ -39,6 +53,10 @@ public:
         }
         const QJsonObject r = chiedi({{QStringLiteral("op"), QStringLiteral("apri")}, {QStringLiteral("file"), percorso}},
                                      kAttesaAvvioMs);
+        UfficioFoglioCalcolo u;
+        for (const auto& p : r.value(QStringLiteral("processi")).toArray()) u.processi << qint64(p.toDouble());
+        u.tubo = r.value(QStringLiteral("tubo")).toString();
+        if (!u.processi.isEmpty()) uffici() << u;
         if (!r.value(QStringLiteral("ok")).toBool()) {
             *errore = m_errore;
             return false;
@@ -113,19 +131,28 @@ private:
 
 } // namespace
 
-QString PonteFoglioCalcolo()
+QString PonteFoglioCalcolo(const QString& cartellaProgramma)
 {
-    const QString cartella = QCoreApplication::applicationDirPath();
-    for (const QString& p : {cartella + QStringLiteral("/tarsendo-foglio.py"), cartella + QStringLiteral("/../tarsendo-foglio.py")})
+    const QString cartella =
+        cartellaProgramma.isEmpty() ? QCoreApplication::applicationDirPath() : cartellaProgramma;
+    // Beside the program; the tests one folder below the build, the launcher two.
+    for (const char* su : {"/", "/../", "/../../"}) {
+        const QString p = cartella + QLatin1String(su) + QStringLiteral("tarsendo-foglio.py");
         if (QFileInfo::exists(p)) return QFileInfo(p).canonicalFilePath();
+    }
     return QString();
 }
 
-std::unique_ptr<CartellaFoglioCalcolo> ApriCartellaLibreOffice(const QString& percorso, QString* errore, bool nascosto)
+QList<UfficioFoglioCalcolo> UfficiFoglioCalcoloAvviati()
+{
+    return uffici();
+}
+
+std::unique_ptr<CartellaFoglioCalcolo> ApriCartellaLibreOffice(const QString& percorso, bool nascosta, QString* errore)
 {
     auto c = std::make_unique<CartellaLibreOffice>();
     QString e;
-    if (!c->avvia(percorso, nascosto, &e)) {
+    if (!c->avvia(percorso, nascosta, &e)) {
         if (errore) *errore = e;
         return nullptr;
     }

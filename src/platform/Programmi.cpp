@@ -1,5 +1,7 @@
 #include "platform/Programmi.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,8 @@
 #include <QStandardPaths>
 
 namespace {
+
+QString testoUscita(const QString& errori, int codice);
 
 class SistemaReale : public SistemaProgrammi {
 public:
@@ -29,6 +33,47 @@ public:
         return r;
     }
 
+    EsitoAvvio avviaSorvegliato(const QString& programma, const QStringList& argomenti, const QString& cartella,
+                                int ms, std::function<void(const QString& testo)> seFallisce) override
+    {
+        EsitoAvvio r;
+        if (programma.trimmed().isEmpty()) {
+            r.errore = QStringLiteral("programma non indicato");
+            return r;
+        }
+        // A child of ours, so its status can be read; its error output goes to a file, never a
+        // pipe that would break once we stop reading. A program still running when we end keeps
+        // running: the process object is left to it.
+        static int n = 0;
+        const QString errori = QDir::temp().filePath(
+            QStringLiteral("tarsendo-avvio-%1-%2.err").arg(QCoreApplication::applicationPid()).arg(++n));
+        auto* p = new QProcess;
+        p->setProgram(programma);
+        p->setArguments(argomenti);
+        if (!cartella.isEmpty()) p->setWorkingDirectory(cartella);
+        p->setStandardInputFile(QProcess::nullDevice());
+        p->setStandardOutputFile(QProcess::nullDevice());
+        p->setStandardErrorFile(errori);
+        const QDeadlineTimer entro(ms);
+        QObject::connect(p, &QProcess::finished, p,
+                         [p, errori, entro, seFallisce](int codice, QProcess::ExitStatus stato) {
+                             if ((stato == QProcess::CrashExit || codice != 0) && !entro.hasExpired() && seFallisce)
+                                 seFallisce(testoUscita(errori, codice));
+                             QFile::remove(errori);
+                             p->deleteLater();
+                         });
+        p->start();
+        if (!p->waitForStarted()) {
+            r.errore = p->errorString();
+            delete p;
+            QFile::remove(errori);
+            return r;
+        }
+        r.ok = true;
+        r.pid = p->processId();
+        return r;
+    }
+
     bool apri(const QString& file) override
     {
         // The desktop's association, asked of its own opener with the file as one argument.
@@ -37,6 +82,18 @@ public:
 
     bool attivo(qint64 pid, const QString& programma) override { return ProcessoDelProgramma(pid, programma); }
 };
+
+// The last line the program wrote on its error output, else its status.
+QString testoUscita(const QString& errori, int codice)
+{
+    QFile f(errori);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QStringList righe = QString::fromLocal8Bit(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (auto r = righe.crbegin(); r != righe.crend(); ++r)
+            if (!r->trimmed().isEmpty()) return r->trimmed();
+    }
+    return QStringLiteral("CODICE DI USCITA %1").arg(codice);
+}
 
 std::shared_ptr<SistemaProgrammi>& sistema()
 {
@@ -78,6 +135,12 @@ std::shared_ptr<SistemaProgrammi> ImpostaSistemaProgrammi(std::shared_ptr<Sistem
 EsitoAvvio AvviaProgramma(const QString& programma, const QStringList& argomenti, const QString& cartella)
 {
     return sistema()->avvia(programma, argomenti, cartella);
+}
+
+EsitoAvvio AvviaProgrammaSorvegliato(const QString& programma, const QStringList& argomenti, const QString& cartella,
+                                     int ms, std::function<void(const QString& testo)> seFallisce)
+{
+    return sistema()->avviaSorvegliato(programma, argomenti, cartella, ms, std::move(seFallisce));
 }
 
 bool ApriConProgramma(const QString& file)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 struct EsitoAvvio {
@@ -23,6 +24,16 @@ public:
     virtual ~SistemaProgrammi() = default;
     // Starts the program detached, in the folder when one is given.
     virtual EsitoAvvio avvia(const QString& programma, const QStringList& argomenti, const QString& cartella) = 0;
+    // Starts it as avvia does and, when it ends with an error (a status other than 0, or a
+    // crash) within ms milliseconds, hands its exit text to seFallisce, from the event loop.
+    virtual EsitoAvvio avviaSorvegliato(const QString& programma, const QStringList& argomenti,
+                                        const QString& cartella, int ms,
+                                        std::function<void(const QString& testo)> seFallisce)
+    {
+        (void)ms;
+        (void)seFallisce;
+        return avvia(programma, argomenti, cartella);
+    }
     // Opens the file with its desktop program.
     virtual bool apri(const QString& file) = 0;
     // The task is alive and runs the program.
@@ -34,6 +45,12 @@ std::shared_ptr<SistemaProgrammi> ImpostaSistemaProgrammi(std::shared_ptr<Sistem
 
 // Starts the program with the arguments (detached; the program is not waited for).
 EsitoAvvio AvviaProgramma(const QString& programma, const QStringList& argomenti = {}, const QString& cartella = {});
+
+// Starts the program as AvviaProgramma does and watches it for ms milliseconds: when it ends
+// with an error in that time, seFallisce gets its exit text (the last line it wrote on its error
+// output, else "CODICE DI USCITA " and its status).
+EsitoAvvio AvviaProgrammaSorvegliato(const QString& programma, const QStringList& argomenti, const QString& cartella,
+                                     int ms, std::function<void(const QString& testo)> seFallisce);
 
 // Opens the file with the program the desktop associates with it.
 bool ApriConProgramma(const QString& file);

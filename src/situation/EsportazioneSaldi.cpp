@@ -97,7 +97,8 @@ QString rigaProdotto(const StatoSituazione& s, const SaldoProdottoExpo& e, const
     return QStringList{descrizione, semplice(peso), importo(e.saldo), importo(e.saldoIniziale), importo(e.investito),
                        pac, rid, periodici}
                .join(QLatin1Char(';')) +
-           IndiciInizioFine(s, e.codice) + DettaglioMandatiProdotto(s, e.codice) + QStringLiteral(";;") +
+           // The mandates' text ends with the separator that opens column 32, left empty.
+           IndiciInizioFine(s, e.codice) + DettaglioMandatiProdotto(s, e.codice) + QLatin1Char(';') +
            importo(e.versato) + QLatin1Char(';') + importo(pesoIniziale);
 }
 

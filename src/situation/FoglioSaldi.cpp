@@ -30,11 +30,11 @@ void avvisa(const QString& testo, MbIcona icona = MbIcona::Nessuna)
     MsgBox(testo, MbPulsanti::Ok, icona);
 }
 
-std::unique_ptr<CartellaFoglioCalcolo> apri(const QString& percorso)
+std::unique_ptr<CartellaFoglioCalcolo> apri(const QString& percorso, bool nascosta)
 {
     QString errore = QStringLiteral("PROGRAMMA DI CALCOLO NON DISPONIBILE");
     std::unique_ptr<CartellaFoglioCalcolo> c;
-    if (gApriCartellaFoglioCalcolo) c = gApriCartellaFoglioCalcolo(percorso, &errore);
+    if (gApriCartellaFoglioCalcolo) c = gApriCartellaFoglioCalcolo(percorso, nascosta, &errore);
     if (!c) avvisa(percorso + QLatin1Char('\n') + errore);
     return c;
 }
@@ -89,7 +89,7 @@ void EsportaSaldiFoglio(const ParametriEsportazioneSaldi& p, const QString& targ
         avvisa(QStringLiteral("File esterno inesistente"));
         return;
     }
-    std::unique_ptr<CartellaFoglioCalcolo> c = apri(file);
+    std::unique_ptr<CartellaFoglioCalcolo> c = apri(file, false);
     if (!c) return;
     const int foglio = CercaFoglio(c->fogli(), p.foglio);
     if (foglio < 0) {
@@ -102,13 +102,13 @@ void EsportaSaldiFoglio(const ParametriEsportazioneSaldi& p, const QString& targ
         c->chiudi(CartellaFoglioCalcolo::Chiusura::NonSalvare);
         return;
     }
-    // The advisor decides whether the written cells stay in the file.
-    c->mostra();
-    if (!c->chiudi(CartellaFoglioCalcolo::Chiusura::ChiediAllUtente)) {
+    // The advisor decides whether the written cells stay in the file; a workbook that could not
+    // be shown would lose them unseen, so that is told.
+    if (!c->mostra() || !c->chiudi(CartellaFoglioCalcolo::Chiusura::ChiediAllUtente)) {
         avvisa(c->errore());
         return;
     }
-    EseguiProgramma(LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel")), {file});
+    EseguiFoglioCalcolo({file});
 }
 
 EsitoDb ScriviRendimentoPortafoglio(qint32 cliente, double rendimento, double varianza)
@@ -127,7 +127,8 @@ bool CalcolaRendimentoMedio(const ParametriEsportazioneSaldi& p, const QStringLi
     const QString foglioRendimento = LeggiIni(gIniProgramma, kParametri, QStringLiteral("EspSaldRmF"));
     const int y = int(ValoreNumerico(LeggiIni(gIniProgramma, kParametri, QStringLiteral("EspSaldRmY"))));
     const int x = int(ValoreNumerico(LeggiIni(gIniProgramma, kParametri, QStringLiteral("EspSaldRmX"))));
-    std::unique_ptr<CartellaFoglioCalcolo> c = apri(file);
+    // Never saved, so a workbook open elsewhere does not stop the calculation.
+    std::unique_ptr<CartellaFoglioCalcolo> c = apri(file, true);
     if (!c) return false;
     const QStringList fogli = c->fogli();
     const int foglio = CercaFoglio(fogli, p.foglio);

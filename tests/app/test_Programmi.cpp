@@ -14,6 +14,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 
@@ -114,6 +117,106 @@ TEST_F(ProgrammiTest, EseguiProgrammaReportsTheCommandLineWhenTheStartFails)
     EXPECT_EQ(risposte.ultimo().titolo, QStringLiteral("TARSENDO"));
 
     EXPECT_TRUE(EseguiProgramma(QStringLiteral("/opt/altro"), {}));
+    EXPECT_EQ(risposte.quanti(), 1);
+}
+
+// ---- The spreadsheet program started for the advisor, really started ---------------------------
+
+struct FoglioCalcoloAvviato : ::testing::Test {
+    DatiDiProva dati{false};
+    RispostaScriptata risposte;
+    QTemporaryDir dir;
+    QString iniPrima = gIniProgramma;
+    void SetUp() override { gIniProgramma = dati.iniProgramma(); }
+    void TearDown() override { gIniProgramma = iniPrima; }
+    // A program that writes the text on its error output, waits and ends with the status.
+    QString programma(const char* nome, const char* errore, int secondi, int stato)
+    {
+        const QString p = dir.path() + "/" + nome;
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\n%1sleep %2\nexit %3\n")
+                    .arg(*errore ? QStringLiteral("echo '%1' >&2\n").arg(errore) : QString())
+                    .arg(secondi)
+                    .arg(stato)
+                    .toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        return p;
+    }
+    // Runs the events until the task has ended and its end was taken.
+    static void attendi(qint64 pid)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)) && t.elapsed() < 10000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(20);
+        }
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+    }
+};
+
+TEST_F(FoglioCalcoloAvviato, OneThatEndsWithAnErrorAtOnceIsReportedWithItsExitText)
+{
+    struct Caso {
+        const char* nome;
+        const char* errore;
+        int stato;
+        const char* dettaglio;  // "" for no message
+    } casi[] = {{"muore", "Unspecified Application Error", 1, "Unspecified Application Error"},
+                {"muto", "", 3, "CODICE DI USCITA 3"},
+                {"buono", "avviso", 0, ""}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString p = programma(c.nome, c.errore, 0, c.stato);
+        dati.ini("APPLICATIVI", "Excel", p + " ");
+        const int prima = risposte.quanti();
+        if (*c.dettaglio) risposte.poi(MbRisposta::Ok);
+        QElapsedTimer t;
+        t.start();
+        ASSERT_TRUE(EseguiFoglioCalcolo({"Saldi.csv", "b.xls"}));
+        EXPECT_LT(t.elapsed(), 2000) << "the start does not wait for the program";
+        QElapsedTimer attesa;
+        attesa.start();
+        while (risposte.quanti() == prima && attesa.elapsed() < 1500) {
+            QCoreApplication::processEvents();
+            QThread::msleep(20);
+        }
+        if (*c.dettaglio) {
+            ASSERT_EQ(risposte.quanti(), prima + 1);
+            EXPECT_EQ(risposte.ultimo().testo, "\"" + p + "\" Saldi.csv b.xls  NON TROVATO\n" + c.dettaglio);
+            EXPECT_EQ(risposte.ultimo().icona, MbIcona::Nessuna);
+        } else {
+            EXPECT_EQ(risposte.quanti(), prima);
+        }
+    }
+    EXPECT_TRUE(QDir::temp().entryList({QStringLiteral("tarsendo-avvio-%1-*").arg(QCoreApplication::applicationPid())})
+                    .isEmpty())
+        << "the error output's files are removed";
+}
+
+TEST_F(FoglioCalcoloAvviato, AnErrorAfterTheWatchIsNotReported)
+{
+    bool riferito = false;
+    const EsitoAvvio e = AvviaProgrammaSorvegliato(programma("tardi", "tardi", 1, 1), {}, QString(), 200,
+                                                   [&](const QString&) { riferito = true; });
+    ASSERT_TRUE(e.ok) << e.errore.toStdString();
+    attendi(e.pid);
+    EXPECT_FALSE(riferito);
+
+    const EsitoAvvio subito = AvviaProgrammaSorvegliato(programma("subito", "no", 0, 2), {}, QString(), 5000,
+                                                        [&](const QString&) { riferito = true; });
+    ASSERT_TRUE(subito.ok);
+    attendi(subito.pid);
+    EXPECT_TRUE(riferito);
+
+    risposte.poi(MbRisposta::Ok, "\"" + dir.path() + "/manca\" a.csv  NON TROVATO");
+    dati.ini("APPLICATIVI", "Excel", dir.path() + "/manca");
+    EXPECT_FALSE(EseguiFoglioCalcolo({"a.csv"}));
     EXPECT_EQ(risposte.quanti(), 1);
 }
 

@@ -160,6 +160,33 @@ TEST_F(UtilitaTest, TestoDaCampoNeverGivesAnEmptyText)
     for (const Caso& c : casi) EXPECT_EQ(TestoDaCampo(c.valore, c.predefinito), c.atteso);
 }
 
+TEST_F(UtilitaTest, APlainNumberHasAtMostFifteenSignificantDigits)
+{
+    struct Caso {
+        double valore;
+        const char* italiano;
+        const char* c;
+    } casi[] = {
+        {142911.22999999998, "142911,23", "142911.23"},
+        {0.1 + 0.2, "0,3", "0.3"},
+        {-1234.5, "-1234,5", "-1234.5"},
+        {100, "100", "100"},
+        {0, "0", "0"},
+        {2.675, "2,675", "2.675"},
+        {0.00001, "0,00001", "0.00001"},
+        {123456789012345.67, "123456789012346", "123456789012346"},
+        {1e17, "100000000000000000", "100000000000000000"},
+        {-0.000123456789012345678, "-0,000123456789012346", "-0.000123456789012346"},
+        {99999.99999999999, "100000", "100000"},
+    };
+    for (const Caso& c : casi) {
+        EXPECT_EQ(TestoDelValore(QVariant(c.valore)), t(c.italiano)) << c.italiano;
+        Notazione n(kC);
+        EXPECT_EQ(TestoDelValore(QVariant(c.valore)), t(c.c)) << c.c;
+    }
+    EXPECT_EQ(TestoDelValore(QVariant(qint64(1234567890123456789))), "1234567890123456789");
+}
+
 TEST_F(UtilitaTest, TextRoutines)
 {
     EXPECT_EQ(TagliaAlNul(QString("ab") + QChar(0) + "cd"), "ab");

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QSqlQuery>
 #include <QPushButton>
@@ -34,6 +35,8 @@ struct CartellaRegistrata : CartellaFoglioCalcolo {
         QMap<QString, QVariant> celle;  // "sheet:row:column"
         QStringList chiusure;
         bool ricalcolata = false, mostrata = false;
+        // An office that dies when asked to show the workbook.
+        bool muoreAlMostra = false;
         // The recalculation puts these into the yield cells.
         QVariant rendimento = 6.456, varianza = 2.0;
         QList<int> cellaRendimento{3, 5, 7};  // sheet, row, column
@@ -56,13 +59,20 @@ struct CartellaRegistrata : CartellaFoglioCalcolo {
         s->celle[chiave(p[0], p[1] + 1, p[2])] = s->varianza;
         return true;
     }
-    bool mostra() override { return s->mostrata = true; }
+    bool mostra() override
+    {
+        s->mostrata = true;
+        return !s->muoreAlMostra;
+    }
     bool chiudi(Chiusura modo) override
     {
         s->chiusure << (modo == Chiusura::Salva ? "salva" : modo == Chiusura::NonSalvare ? "no" : "chiedi");
         return true;
     }
-    QString errore() const override { return QString(); }
+    QString errore() const override
+    {
+        return s->muoreAlMostra ? QStringLiteral("IL PROGRAMMA DI CALCOLO SI È CHIUSO") : QString();
+    }
 };
 
 // Client 42 holds M1 on PA (group A, shares) and M2 on PTIT (bonds); client 43 shares M1.
@@ -72,6 +82,7 @@ struct EsportazioneSaldiTest : SituazioneTest {
     std::unique_ptr<SitCliente> sc;
     std::shared_ptr<CartellaRegistrata::Stato> cartella = std::make_shared<CartellaRegistrata::Stato>();
     QStringList aperte;
+    QList<bool> nascoste;
     QString dirDati = gDirDati, dirTesti = gDirTesti;
 
     void SetUp() override
@@ -100,8 +111,9 @@ struct EsportazioneSaldiTest : SituazioneTest {
         prezzo("PA", dt(2005, 1, 1), 10);
         prezzo("PA", dt(2005, 12, 30), 12);
         prezzo("PTIT", dt(2005, 1, 1), 1.02);
-        gApriCartellaFoglioCalcolo = [this](const QString& percorso, QString*) {
+        gApriCartellaFoglioCalcolo = [this](const QString& percorso, bool nascosta, QString*) {
             aperte << percorso;
+            nascoste << nascosta;
             return std::make_unique<CartellaRegistrata>(cartella);
         };
     }
@@ -192,6 +204,16 @@ TEST_F(EsportazioneSaldiTest, TheAverageYieldFileMatchesTheGoldenText)
     EXPECT_TRUE(righe[0].contains("TELEFONARE;"));
     EXPECT_EQ(righe[599].trimmed(), "DATA;SALDO;MOVIMENTATO");
     EXPECT_EQ(righe.size() - 1 - 600, 3) << "three weeks from 02/01 to 16/01";
+    // A product line has the header's 34 fields: column 32 empty, paid-in in 33, the opening
+    // weight in 34.
+    const QList<QByteArray> intestazione = righe[3].trimmed().split(';');
+    const QList<QByteArray> prodotto = righe[5].trimmed().split(';');
+    ASSERT_EQ(intestazione.size(), 34);
+    ASSERT_EQ(prodotto.size(), 34) << righe[5].toStdString();
+    EXPECT_EQ(prodotto[0], "AZIONARIO A");
+    EXPECT_EQ(prodotto[31], "");
+    EXPECT_EQ(prodotto[32], "1.200,00");
+    EXPECT_EQ(prodotto[33], "70,18");
     const QByteArray atteso = FileSorgente("tests/situation/golden/SaldiRendimento.csv");
     ASSERT_FALSE(atteso.isEmpty());
     EXPECT_EQ(scritto.toStdString(), atteso.toStdString());
@@ -285,6 +307,7 @@ TEST_F(EsportazioneSaldiTest, WorkbookGetsTheNameAndTheBalancesInItsColumns)
     Clicca(p()->cmdExcel(1));
     EXPECT_EQ(ContenutoFile(gDirDati + "Saldi.xls"), "modello");
     ASSERT_EQ(aperte, QStringList({gDirDati + "Saldi.xls"}));
+    EXPECT_EQ(nascoste, QList<bool>({false}));
     // Sheet "Saldi" (1), client name in Z1, balances in column Z on the plan's rows only.
     EXPECT_EQ(cartella->celle.value("1:1:26").toString(), TestoInColonna("ROSSI MARIO", 35));
     EXPECT_DOUBLE_EQ(cartella->celle.value("1:6:26").toDouble(), 90 * 12);
@@ -295,6 +318,55 @@ TEST_F(EsportazioneSaldiTest, WorkbookGetsTheNameAndTheBalancesInItsColumns)
     EXPECT_EQ(cartella->chiusure, QStringList({"chiedi"}));
     ASSERT_EQ(programmi.avvii().size(), 1);
     EXPECT_EQ(programmi.avvii()[0].argomenti, QStringList({gDirDati + "Saldi.xls"}));
+}
+
+// The run after a typed client's first valuation uses the settings read at the load: the
+// column plan puts the balances in column Z of the named sheet, the window is EspSaldiG.
+TEST_F(EsportazioneSaldiTest, ATypedClientsFirstValuationStoresItsAverageYieldWithTheSettings)
+{
+    dati.scrivi("rendimento.xls", "x");
+    dati.ini("PARAMETRI", "EspSaldRmP", dati.radice() + "rendimento.xls");
+    dati.ini("PARAMETRI", "EspSaldRmF", "calcolo");
+    dati.ini("PARAMETRI", "EspSaldRmY", "5");
+    dati.ini("PARAMETRI", "EspSaldRmX", "7");
+    dati.ini("PARAMETRI", "EspSaldiF", "SALDI");
+    dati.ini("PARAMETRI", "EspSaldiG", "12");
+    cartella->cellaRendimento = {2, 5, 7};
+    gCodCliente = 0;
+    sc = std::make_unique<SitCliente>();
+    MostraEAttiva(sc.get(), 3);
+    EXPECT_EQ(sc->stato().giorniFinestraExpo, 12);
+    sc->txt(1)->setFocus();
+    Scrivi(sc->txt(1), "42", 2);
+    Lascia(sc->txt(1), 4);
+    ASSERT_TRUE(sc->stato().situazionePronta);
+    EXPECT_EQ(risposte.quanti(), 0);
+    ASSERT_EQ(aperte, QStringList({dati.radice() + "rendimento.xls"}));
+    EXPECT_EQ(nascoste, QList<bool>({true})) << "never saved: opened out of sight, read-only";
+    EXPECT_EQ(cartella->celle.value("1:1:26").toString(), TestoInColonna("ROSSI MARIO", 35));
+    // Valued on the day proposed for a typed client, the last price day, before the withdrawal.
+    EXPECT_EQ(sc->stato().dataValutazione, dt(2005, 12, 30));
+    EXPECT_DOUBLE_EQ(cartella->celle.value("1:6:26").toDouble(), 100 * 12);
+    EXPECT_EQ(cartella->chiusure, QStringList({"no"}));
+    EXPECT_DOUBLE_EQ(gDbOperativo.Valore("SELECT PpPercRendim FROM dati.PersPortafoglio WHERE PpCliente = 42"
+                                         " AND PpMandato = '   z'")
+                         .toDouble(),
+                     6.46);
+}
+
+TEST_F(EsportazioneSaldiTest, AWorkbookTheOfficeCouldNotShowIsToldAndNothingIsStarted)
+{
+    dati.ini("ESPSALDI", "EXT", "xls");
+    dati.scrivi("esporta/Saldi.xls", "cartella");
+    cartella->muoreAlMostra = true;
+    apri();
+    sc->ApriPannelloEsporta();
+    risposte.poi(MbRisposta::Ok, QString::fromUtf8("IL PROGRAMMA DI CALCOLO SI È CHIUSO"));
+    Clicca(p()->cmdExcel(1));
+    EXPECT_EQ(risposte.quanti(), 1);
+    EXPECT_TRUE(cartella->mostrata);
+    EXPECT_TRUE(programmi.avvii().isEmpty());
+    EXPECT_FALSE(p()->isVisible());
 }
 
 TEST_F(EsportazioneSaldiTest, AverageYieldStoresTheClientsWholePortfolioTargets)

@@ -42,9 +42,7 @@ int main(int argc, char** argv)
     }
 
     InstallaFinestraMessaggi();
-    gApriCartellaFoglioCalcolo = [](const QString& percorso, QString* errore) {
-        return ApriCartellaLibreOffice(percorso, errore);
-    };
+    gApriCartellaFoglioCalcolo = ApriCartellaLibreOffice;
     InstallaGestoreTasti();
     gIniProgramma = ini;
     const QString comune = LeggiIni(ini, QStringLiteral("PATH"), QStringLiteral("Fileini"));

@@ -599,6 +599,8 @@ void SitCliente::carica()
     s.rateiCodici = QVector<qint32>{0};
 
     LeggiImpostazioniSituazione(s);
+    // The valuation's window and the automatic average-yield run need them before any panel.
+    LeggiParametriEsportazione();
     m_checkClose->setChecked(s.chiusi);
     m_chkMarry->setChecked(s.congiunto);
     m_cmdSquad->hide();
@@ -1542,8 +1544,7 @@ void SitCliente::EsportaSaldiRendimentoMedio(const QString& file, std::vector<Sa
         return;
     }
     QCoreApplication::processEvents();
-    EseguiProgramma(LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel")),
-                    ArgomentiRendimentoMedio(file));
+    EseguiFoglioCalcolo(ArgomentiRendimentoMedio(file));
     ChiudiPannelloEsporta();
 }
 
@@ -1572,7 +1573,6 @@ void SitCliente::CalcolaRendimento()
         MsgBox(QStringLiteral("Indicare la colonna del foglio Excel con il calcolo del Rendimento Medio"));
         return;
     }
-    if (m_pannelloEsporta->lbFilxls()->text().isEmpty()) LeggiParametriEsportazione();
     EsportaSaldi(QStringLiteral("RDM"));
 }
 
@@ -1590,8 +1590,7 @@ void ScriviEApriNelFoglio(const QString& file, const QStringList& righe, const Q
         return;
     }
     QCoreApplication::processEvents();
-    EseguiProgramma(LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel")),
-                    QStringList{file} + altri);
+    EseguiFoglioCalcolo(QStringList{file} + altri);
     QCoreApplication::processEvents();
 }
 
