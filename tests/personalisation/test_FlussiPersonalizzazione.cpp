@@ -20,19 +20,21 @@ TEST(RisolviTirxTest, TabellaDeiTassi)
         int segno;
         const char* etichetta;
         double tasso;
+        bool nonCalcolabile;
         const char* messaggio;  // nullptr: no box
     };
     const std::vector<Caso> casi = {
-        {"one year by simple interest", {{1000, 1}, {-1100, 365}}, 1, "M1", 10.03, nullptr},
-        {"one day more, compound", {{1000, 1}, {-1100, 366}}, 1, "M1", 10.00, nullptr},
-        {"flat value", {{1000, 1}, {-1000, 400}}, 0, "M1", 0.00, nullptr},
-        {"only payments", {{1000, 1}, {500, 90}}, 1, "M1", 0, nullptr},
-        {"no flow", {}, 0, "M1", 0, nullptr},
-        {"out of reach, group", {{1000, 1}, {5000, 700}, {-3000, 730}}, 1, "!", 0, nullptr},
-        {"out of reach, mandate", {{1000, 1}, {5000, 700}, {-3000, 730}}, 1, "M7",
-         0, "MANDATO M7: RENDIMENTO NON CALCOLABILE"},
-        {"overflow, group", {{1000, 1}, {-10, 400}}, 1, "!", 0, nullptr},
-        {"overflow, mandate", {{1000, 1}, {-10, 400}}, 1, "M7", 100, "MANDATO M7: OLTRE IL 100%"},
+        {"one year by simple interest", {{1000, 1}, {-1100, 365}}, 1, "M1", 10.03, false, nullptr},
+        {"one day more, compound", {{1000, 1}, {-1100, 366}}, 1, "M1", 10.00, false, nullptr},
+        {"flat value", {{1000, 1}, {-1000, 400}}, 0, "M1", 0.00, false, nullptr},
+        {"only payments", {{1000, 1}, {500, 90}}, 1, "M1", 0, false, nullptr},
+        {"no flow", {}, 0, "M1", 0, false, nullptr},
+        {"beyond the rounds, found by the scan", {{61.86, 1}, {108.44, 784}, {-96.34, 842}}, 1, "!", -66.21, false,
+         nullptr},
+        {"no rate, group", {{1, 1}, {-1e9, 400}}, 1, "!", 0, true, nullptr},
+        {"no rate, mandate", {{1, 1}, {-1e9, 400}}, 1, "M7", 0, true, "MANDATO M7: RENDIMENTO NON CALCOLABILE"},
+        {"overflow, group", {{1000, 1}, {-10, 400}}, 1, "!", 0, false, nullptr},
+        {"overflow, mandate", {{1000, 1}, {-10, 400}}, 1, "M7", 100, false, "MANDATO M7: OLTRE IL 100%"},
     };
     for (const Caso& c : casi) {
         RispostaScriptata risposte;
@@ -41,6 +43,7 @@ TEST(RisolviTirxTest, TabellaDeiTassi)
         const double r = RisolviTirx(f, QString::fromLatin1(c.etichetta));
         EXPECT_NEAR(r, c.tasso, 0.005) << c.nome;
         EXPECT_EQ(f.tirx, r) << c.nome;
+        EXPECT_EQ(f.nonCalcolabile(), c.nonCalcolabile) << c.nome;
         if (c.messaggio) {
             ASSERT_EQ(risposte.quanti(), 1) << c.nome;
             EXPECT_EQ(risposte.ultimo().testo, QString::fromLatin1(c.messaggio)) << c.nome;
