@@ -139,6 +139,6 @@ double TirGruppo(FlussiPersonalizzazione& f, const QString& gruppo, const Opzion
 // TirPortafoglio (TirPortafoglioControllo / TirPortafoglioImpostazione): the rate of the whole
 // portfolio from the main movements up to the end day of the mandates the client holds on an
 // ordinary holder row; units held before the start enter once, valued the day before it; each
-// mandate still holding units closes at the lesser of its distance and 365 days. A failed read
-// is shown with the engine's text and gives 0.
+// mandate still holding units closes at its own distance from its origin (end - origin + 1). A
+// failed read is shown with the engine's text and gives 0.
 double TirPortafoglio(FlussiPersonalizzazione& f, qint32 cliente, int inizio, int fine, bool netto);

@@ -317,7 +317,8 @@ TEST_F(AnalisiTest, TassiDelControllo)
         double valore, mandato, portafoglio;
     };
     RispostaScriptata risposte;
-    for (const Caso& c : {Caso{730, 1.21, 10.00, 21.07}, Caso{365, 1.10, 10.00, 10.03}}) {
+    // The portfolio closes each mandate at its own distance too: a yearly rate.
+    for (const Caso& c : {Caso{730, 1.21, 10.00, 10.00}, Caso{365, 1.10, 10.00, 10.00}}) {
         periodo(dt(2022, 1, 1), dt(2022, 1, 1) + c.giorni);
         prezzo("PA", fine, c.valore);
         prezzo("PQ", fine, c.valore);

@@ -279,7 +279,7 @@ struct TirPortafoglioTest : PersonalizzazioneTest {
     FlussiPersonalizzazione f;
 };
 
-TEST_F(TirPortafoglioTest, LaChiusuraSiFermaA365Giorni)
+TEST_F(TirPortafoglioTest, LaChiusuraAllaDistanzaDelMandato)
 {
     const int inizio = dt(2022, 1, 1);
     mandato("M1", "PA");
@@ -291,12 +291,12 @@ TEST_F(TirPortafoglioTest, LaChiusuraSiFermaA365Giorni)
         double valoreFinale;
         double tasso;
     };
-    // Held through the period: +1000 at day 1, the closing value at day 365 at most.
-    for (const Riga& r : {Riga{730, 1.21, 21.07}, Riga{365, 1.10, 10.03}}) {
+    // Held through the period: +1000 at day 1, the closing value at end - origin + 1.
+    for (const Riga& r : {Riga{730, 1.21, 10.00}, Riga{365, 1.10, 10.00}}) {
         const int fine = inizio + r.giorni;
         prezzo("PA", fine, r.valoreFinale);
         EXPECT_NEAR(TirPortafoglio(f, 10, inizio, fine, true), r.tasso, 0.005) << r.giorni;
-        EXPECT_EQ(f.giorni[size_t(f.numFlussi)], 365);
+        EXPECT_EQ(f.giorni[size_t(f.numFlussi)], r.giorni + 1);
     }
 }
 
@@ -313,8 +313,8 @@ TEST_F(TirPortafoglioTest, SoloIMandatiDelClienteComeTitolareOrdinario)
     prezzo("PA", inizio, 1);
     prezzo("PA", inizio + 400, 1.1);
     RispostaScriptata risposte;
-    EXPECT_NEAR(TirPortafoglio(f, 10, inizio, inizio + 400, true), TassoDi({{990, 1}, {-1100, 365}}, 1), 1e-9);
-    EXPECT_NEAR(TirPortafoglio(f, 10, inizio, inizio + 400, false), TassoDi({{1000, 1}, {-1100, 365}}, 1), 1e-9);
+    EXPECT_NEAR(TirPortafoglio(f, 10, inizio, inizio + 400, true), TassoDi({{990, 1}, {-1100, 391}}, 1), 1e-9);
+    EXPECT_NEAR(TirPortafoglio(f, 10, inizio, inizio + 400, false), TassoDi({{1000, 1}, {-1100, 391}}, 1), 1e-9);
     // No movement on or before the end: 0 and no message.
     EXPECT_EQ(TirPortafoglio(f, 10, dt(2020, 1, 1), dt(2020, 6, 1), true), 0);
     EXPECT_EQ(TirPortafoglio(f, 0, inizio, inizio + 400, true), 0);
@@ -395,8 +395,8 @@ TEST_F(TirPortafoglioTest, OgniScritturaCheCambiaLeQuotePrimaDellInizioFaRilegge
     prezzo("PA", fine, 1.1);
     prezzo("PB", inizio - 1, 1);
     prezzo("PB", fine, 1.3);
-    const double soloPrimo = TassoDi({{1000, 1}, {-1100, 365}}, 1);
-    const double entrambi = TassoDi({{1000, 1}, {-1100, 365}, {1000, 1}, {-1300, 365}}, 1);
+    const double soloPrimo = TassoDi({{1000, 1}, {-1100, 366}}, 1);
+    const double entrambi = TassoDi({{1000, 1}, {-1100, 366}, {1000, 1}, {-1300, 366}}, 1);
     struct Caso {
         const char* nome;
         std::function<void(PersonalizzazioneTest&, const QString&)> prima;  // before the opening balances
