@@ -500,7 +500,7 @@ int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoE
     return mostraSaldi(r);
 }
 
-int GeneraTransitorioConSaldi(bool congiunto, int da, int a, bool conSaldi, int tipoElenco)
+int GeneraTransitorioConSaldi(bool congiunto, int da, int a, bool conSaldi, int dataCedole, int tipoElenco)
 {
     const QString tabella = TabellaTransitoria(gTabTransitorio);
     QCoreApplication::processEvents();
@@ -511,7 +511,7 @@ int GeneraTransitorioConSaldi(bool congiunto, int da, int a, bool conSaldi, int 
     EsitoSaldiTransitorio saldi;
     // The opening balances come from the stored movements, read and valued before the write.
     if (conSaldi) {
-        saldi = saldiIniziali(congiunto, da, a, tipoElenco);
+        saldi = saldiIniziali(congiunto, da, dataCedole, tipoElenco);
         if (saldi.passo != PassoSaldi::Fatto) return mostraSaldi(saldi);
     }
     // One transaction, the messages after it has ended: no box holds the files' lock.

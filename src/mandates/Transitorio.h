@@ -4,7 +4,8 @@
 //
 // A valuation screen names its table in gTabTransitorio and the client in gCodCliente, then
 //   1. GeneraTransitorio(1, joint, from, to, list type)  — stop on 1;
-//   2. InserisciSaldiIniziali(joint, from, to, list type) — stop on 1 (no valuation);
+//   2. InserisciSaldiIniziali(joint, from, coupon date, list type) — stop on 1 (no valuation);
+//      the coupon date is the period's end, 0 (none) on every personalisation screen;
 //   3. values the table.
 // A copy from date 0 needs no opening balances.
 
@@ -66,9 +67,10 @@ int GeneraTransitorio(bool svuotaPrima, bool congiunto, int da, int a, int tipoE
 // the rows were added (or there was nothing to add).
 int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoElenco = kNessunTipoElenco);
 // Steps 1 and 2 in one transaction: the table emptied and copied from da to a and, with
-// conSaldi, the opening rows at da (coupons up to a). On a failure of either the table is left
-// as it was, the step's message is shown once the transaction has ended and the result is 1.
-int GeneraTransitorioConSaldi(bool congiunto, int da, int a, bool conSaldi, int tipoElenco = kNessunTipoElenco);
+// conSaldi, the opening rows at da (coupons up to dataCedole; 0 for none, as the personalisation
+// screens ask). On a failure of either the table is left as it was, the step's message is shown
+// once the transaction has ended and the result is 1.
+int GeneraTransitorioConSaldi(bool congiunto, int da, int a, bool conSaldi, int dataCedole, int tipoElenco);
 
 // The units each mandate of a client's own holder rows (not paired to somebody else) held before
 // a day, over every product, as the last read of opening balances without the joint flag and

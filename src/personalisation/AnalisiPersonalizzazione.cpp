@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -66,6 +67,11 @@ QString sqlSaldoTotale(const QString& condizioneTipo)
 }
 
 int segnoDi(double v) { return (v > 0) - (v < 0); }
+// A group or portfolio rate as stored: at two decimals, or null when not computable.
+QVariant tassoMemorizzato(const FlussiPersonalizzazione& f, double tasso)
+{
+    return f.nonCalcolabile() ? QVariant() : QVariant(Arrotonda(tasso, 2));
+}
 bool uguale(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 // The key order of the analysis tables (their keys compare without regard to case).
 QString ordine(const QString& chiave) { return chiave.toLower(); }
@@ -73,7 +79,8 @@ QString ordine(const QString& chiave) { return chiave.toLower(); }
 // One row of an analysis table; a null value is a field the run does not write.
 struct RigaAnalisiPersonalizzazione {
     QString chiave, gruppo, prodotto, descrizione;
-    double versato = 0, investito = 0, saldo = 0, differenza = 0, diffPerc = 0;
+    double versato = 0, investito = 0, saldo = 0, differenza = 0;
+    QVariant diffPerc = 0.0;  // null: the figure is a rate that is not computable
     QVariant pesoInvEff, tirx, pesoSaldo, sfondo, varSaldMin, varSaldMax, colore;
     QVariant prfMin, prfMax, adegua, alcMin, alcMax, rendim, varian, varInf, varSup;
     // Of the run only.
@@ -173,12 +180,22 @@ private:
     bool interrotta = false;   // a level could not be stored
     bool saldoTotaleOk = true;
     double saldoTotale = 0;
-    double figuraPortafoglio = 0, prfMinPortafoglio = 0, prfMaxPortafoglio = 0;
+    QVariant figuraPortafoglio = 0.0;  // as its row stores it
+    double prfMinPortafoglio = 0, prfMaxPortafoglio = 0;
 
     void errore(const EsitoDb& e)
     {
         s.errore = e;
         s.fine = FineAnalisiPersonalizzazione::ErroreDatabase;
+    }
+
+    // The figure of a group or portfolio row of the control: its rate in the "Medio" mode (none
+    // when the last solve found no rate), else the percentage p.
+    std::optional<double> figura(double tasso, double p) const
+    {
+        if (!medio) return p;
+        if (s.flussi.nonCalcolabile()) return std::nullopt;
+        return tasso;
     }
 
     double percentuale(double saldo, double investito, double versato) const
@@ -377,11 +394,12 @@ private:
 
     // The band of a group or whole-portfolio row into the row, its lower bound raised by a level
     // stored while memorising and its level the one to show; true when the figure lies inside.
-    bool banda(RigaAnalisiPersonalizzazione& r, double figura, const LimitiChiave& l)
+    // A row without a figure (its rate not computable) stores no level and lies inside.
+    bool banda(RigaAnalisiPersonalizzazione& r, std::optional<double> figura, const LimitiChiave& l)
     {
         double minimo = l.prfMin, livello = l.livelloAdegua;
-        if (s.inMemorizzazione) {
-            const EsitoAdeguamento e = memorizza(r.chiave, figura, l.livelloAdegua);
+        if (s.inMemorizzazione && figura) {
+            const EsitoAdeguamento e = memorizza(r.chiave, *figura, l.livelloAdegua);
             livello = e.adeguaEsposto;
             if (e.fatto) minimo = e.nuovoMinimo;
         }
@@ -390,7 +408,7 @@ private:
         r.adegua = livello;
         r.alcMin = l.alcMin;
         r.alcMax = l.alcMax;
-        return !(figura < minimo || figura > l.prfMax);
+        return !figura || !(*figura < minimo || *figura > l.prfMax);
     }
 
     GruppoAnalisi& gruppoDi(const RigaAnalisiPersonalizzazione& r)
@@ -434,7 +452,7 @@ private:
                 continue;
             }
             if (!medio) r.diffPerc = Arrotonda(p, 2);
-            const double f = r.diffPerc;
+            const double f = r.diffPerc.toDouble();
             double minimo = r.prfMin.toDouble();
             if (s.inMemorizzazione) {
                 const LimitiChiave l = CaricaLimiti(s.cliente, r.chiave, r.inizioMisura, opzioni);
@@ -487,16 +505,17 @@ private:
             o.altriSegniInUscita = !controllo;
             ++s.righeGruppo;
             if (!controllo) {
-                r.diffPerc = Arrotonda(s.rendimento ? TirGruppo(s.flussi, g.codice, o, movimentiGruppi) : p, 2);
+                r.diffPerc = s.rendimento ? tassoMemorizzato(s.flussi, TirGruppo(s.flussi, g.codice, o, movimentiGruppi))
+                                          : QVariant(Arrotonda(p, 2));
                 r.obiettivi(obiettiviImpostazione(r.chiave));
                 ++s.gruppiEsposti;
                 altre.push_back(r);
                 continue;
             }
             r.tasso = TirGruppo(s.flussi, g.codice, o, movimentiGruppi);
-            const double f = medio ? r.tasso : p;
-            r.diffPerc = Arrotonda(f, 2);
-            r.tirx = Arrotonda(r.tasso, 2);
+            r.tirx = tassoMemorizzato(s.flussi, r.tasso);
+            const std::optional<double> f = figura(r.tasso, p);
+            r.diffPerc = f ? QVariant(Arrotonda(*f, 2)) : QVariant();
             const LimitiChiave l = CaricaLimiti(s.cliente, r.chiave, g.inizioMisura, opzioni);
             const bool dentro = banda(r, f, l);
             if (w < l.alcMin || w > l.alcMax) ++s.sforamenti[AllocazioneGruppo];
@@ -526,8 +545,9 @@ private:
             r.differenza = r.saldo - r.investito;
             r.pesoInvEff = 100.0;
             r.pesoSaldo = 100.0;
-            r.diffPerc = Arrotonda(
-                s.rendimento ? TirPortafoglio(s.flussi, s.cliente, s.inizioPeriodo, s.finePeriodo, netto) : p, 2);
+            r.diffPerc = s.rendimento ? tassoMemorizzato(s.flussi, TirPortafoglio(s.flussi, s.cliente, s.inizioPeriodo,
+                                                                                   s.finePeriodo, netto))
+                                      : QVariant(Arrotonda(p, 2));
             r.obiettivi(obiettiviImpostazione(r.chiave));
             altre.push_back(r);
             return;
@@ -537,9 +557,9 @@ private:
         const int inizioMisura =
             opzioni.reale ? std::max(PrimaDataCliente(kTipoElencoPersonalizzazione), s.inizioPeriodo) : s.inizioPeriodo;
         r.tasso = TirPortafoglio(s.flussi, s.cliente, s.inizioPeriodo, s.finePeriodo, netto);
-        const double f = medio ? r.tasso : p;
-        r.diffPerc = Arrotonda(f, 2);
-        r.tirx = Arrotonda(r.tasso, 2);
+        r.tirx = tassoMemorizzato(s.flussi, r.tasso);
+        const std::optional<double> f = figura(r.tasso, p);
+        r.diffPerc = f ? QVariant(Arrotonda(*f, 2)) : QVariant();
         const LimitiChiave l = CaricaLimiti(s.cliente, r.chiave, inizioMisura, opzioni);
         prfMinPortafoglio = l.prfMin;
         prfMaxPortafoglio = l.prfMax;
@@ -547,7 +567,7 @@ private:
         r.colore = QStringLiteral("0");
         if (!dentro) s.sforamenti[SforamentoPortafoglio] = 1;
         if ((s.soloOltreMandati || s.analisiAutomatica) && dentro) r.colore = QStringLiteral("N0");
-        figuraPortafoglio = f;
+        figuraPortafoglio = r.diffPerc;
         altre.push_back(r);
     }
 
@@ -583,7 +603,7 @@ private:
             for (int k = 0; k < kTipiSforamento; ++k)
                 v << (s.sforamenti[size_t(k)] != 0 ? s.tipoControllo.mid(k, 1) : QStringLiteral(" "));
             const double investito = Arrotonda(s.investitoPortafoglio, 2), saldo = Arrotonda(s.saldoPortafoglio, 2);
-            v << investito << saldo << Arrotonda(saldo - investito, 2) << Arrotonda(figuraPortafoglio, 2)
+            v << investito << saldo << Arrotonda(saldo - investito, 2) << figuraPortafoglio
               << prfMinPortafoglio << prfMaxPortafoglio << s.cliente;
             return gDbLavoro.ExecutePreparata(kSqlRigaCliente, v);
         });
@@ -711,4 +731,12 @@ double SaldoTotaleCliente(qint32 cliente, int fine, int tipoElenco, EsitoDb* esi
         }
     }
     return totale;
+}
+
+QVariant ValoreFiguraAnalisi(const QString& campo, const QVariant& valore)
+{
+    const auto e = [&](const char* nome) { return campo.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0; };
+    if (e("WkDiffPerc") || e("CliDiffPerc")) return valore.isNull() ? QVariant(kTassoNonCalcolabile) : valore;
+    if ((e("WkDifferenza") || e("CliDifferenza")) && !valore.isNull()) return Arrotonda(valore.toDouble(), 2);
+    return valore;
 }

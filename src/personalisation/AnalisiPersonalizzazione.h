@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 #include <array>
@@ -93,3 +94,11 @@ QString TabellaAnalisi(VarianteAnalisi variante);
 // products of a class above "0" and of the list type of slot tipoElenco of gTipoEC; per mandate
 // the units at three decimals valued at two. A failed read is told in esito (no partial total).
 double SaldoTotaleCliente(qint32 cliente, int fine, int tipoElenco, EsitoDb* esito = nullptr);
+
+// The caption of a group or portfolio rate that is not computable (stored as NULL).
+inline const QString kTassoNonCalcolabile = QStringLiteral("n.c.");
+// What a grid shows for a figure of the analysis tables or of the client list: a difference
+// (WkDifferenza, CliDifferenza) at two decimals, as the balance beside it (the stored value keeps
+// every digit), a missing rate or performance (WkDiffPerc, CliDiffPerc) as kTassoNonCalcolabile,
+// any other value as it is.
+QVariant ValoreFiguraAnalisi(const QString& campo, const QVariant& valore);

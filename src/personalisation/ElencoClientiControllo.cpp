@@ -164,7 +164,8 @@ int RigaDellaMossa(const SorgenteElencoClienti& elenco, MossaCliente mossa, int 
 bool EstraiMovimentiControllo(bool marriage, int inizio, int fine)
 {
     gTabTransitorio = QStringLiteral("MovCkPersCli");
-    return GeneraTransitorioConSaldi(marriage, inizio, fine, true, kTipoElencoControllo) == 0;
+    // No coupon date, as on the control and setting screens: the same opening units everywhere.
+    return GeneraTransitorioConSaldi(marriage, inizio, fine, true, 0, kTipoElencoControllo) == 0;
 }
 
 EsitoAnalisiTuttiClienti AnalizzaTuttiClienti(StatoAnalisiPersonalizzazione& s, bool marriage, int inizio, int fine,

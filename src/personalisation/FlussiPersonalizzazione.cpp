@@ -417,7 +417,8 @@ double TirPortafoglio(FlussiPersonalizzazione& f, qint32 cliente, int inizio, in
             const double valore = Arrotonda(unita * ValoreIndiceAllaData(m.prodotto, fine), 2);
             f.segno = segnoDi(valore - m.somme.investito(netto));
             if (m.origine == 0) m.origine = inizio;
-            f.aggiungi(-valore, double(std::min(fine - m.origine + 1, 365)));
+            // At its own distance, as the mandate and group rates close: a yearly rate.
+            f.aggiungi(-valore, double(fine - m.origine + 1));
         }
     };
     auto apri = [&](QByteArrayView chiave, const QString& mandato, const QString& prodotto) {

@@ -31,6 +31,9 @@ struct FlussiPersonalizzazione {
     void aggiungi(double importo, double giorno);
     // No flow in use; the capacity stays.
     void svuota() { numFlussi = 0; }
+    // The last solve found no rate at all (neither the solver's rounds nor its scan): a group or
+    // portfolio rate is then none, not 0.
+    bool nonCalcolabile() const { return stato == StatoTir::NonRaggiunto; }
 };
 
 // Which side of the money a movement stands on, by its causal's sign.
@@ -63,9 +66,9 @@ struct SommeMandatoPersonalizzazione {
 };
 
 // RisolviTirx: solves the flows in use, from segno × 10 %, and leaves the rate in percent in
-// tirx (also returned). A mandate label shows "MANDATO <code>: OLTRE IL 100%" (100) or
-// "... : RENDIMENTO NON CALCOLABILE" (0) under the personalisation's error title; "!" gives 0
-// silently. Flows of one sign give 0.
+// tirx (also returned) and how the solve ended in stato. A mandate label shows
+// "MANDATO <code>: OLTRE IL 100%" (100) or "... : RENDIMENTO NON CALCOLABILE" (0) under the
+// personalisation's error title; "!" gives 0 silently. Flows of one sign give 0.
 double RisolviTirx(FlussiPersonalizzazione& f, const QString& etichetta);
 
 // Title of the personalisation's rate messages.
@@ -136,6 +139,6 @@ double TirGruppo(FlussiPersonalizzazione& f, const QString& gruppo, const Opzion
 // TirPortafoglio (TirPortafoglioControllo / TirPortafoglioImpostazione): the rate of the whole
 // portfolio from the main movements up to the end day of the mandates the client holds on an
 // ordinary holder row; units held before the start enter once, valued the day before it; each
-// mandate still holding units closes at the lesser of its distance and 365 days. A failed read
-// is shown with the engine's text and gives 0.
+// mandate still holding units closes at its own distance from its origin (end - origin + 1). A
+// failed read is shown with the engine's text and gives 0.
 double TirPortafoglio(FlussiPersonalizzazione& f, qint32 cliente, int inizio, int fine, bool netto);

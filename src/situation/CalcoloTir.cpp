@@ -24,12 +24,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
 constexpr double kTolleranza = 0.01;  // |present value| below this is a solution
 constexpr int kMaxGiri = 100;
 constexpr double kPrimoPasso = 0.09;
+// The scan that takes over when the rounds run out: -99.99 % to 1,000 %, one point a step.
+constexpr double kScansioneDa = -0.9999;
+constexpr double kScansioneA = 10.0;
+constexpr double kScansionePasso = 0.01;
 
 // The latest price date of any product on or before the day: the end of a period can't be
 // valued later than the prices go.
@@ -83,6 +88,39 @@ bool fattore(double r, double t, double& d)
     return std::isfinite(d) && d != 0;
 }
 
+// The present value of the flows at the rate r; false on an arithmetic failure.
+bool valoreAttuale(double r, std::span<const double> importi, std::span<const double> giorni, double& valore)
+{
+    valore = 0;
+    for (size_t k = 0; k < importi.size(); ++k) {
+        double d;
+        if (!fattore(r, giorni[k], d)) return false;
+        valore += importi[k] / d;
+    }
+    return std::isfinite(valore);
+}
+
+// Halves [a, b], whose present values va and vb have opposite signs, until the present value
+// lies within the tolerance; an interval that no double splits any more gives its nearer end.
+std::optional<double> bisezione(std::span<const double> importi, std::span<const double> giorni, double a, double va,
+                                double b, double vb)
+{
+    for (;;) {
+        const double m = a + (b - a) / 2;
+        if (m <= a || m >= b) return std::fabs(va) <= std::fabs(vb) ? a : b;
+        double vm;
+        if (!valoreAttuale(m, importi, giorni, vm)) return std::nullopt;
+        if (std::fabs(vm) < kTolleranza) return m;
+        if (segnoDi(vm) == segnoDi(va)) {
+            a = m;
+            va = vm;
+        } else {
+            b = m;
+            vb = vm;
+        }
+    }
+}
+
 EsitoTir fallito(const ParametriTir& p, StatoTir stato, const QString& coda, double tasso)
 {
     if (p.etichetta == kTirSilenzioso) return {0, stato, {}};
@@ -105,20 +143,15 @@ EsitoTir RisolviTir(std::span<const double> importi, std::span<double> giorni, c
     bool positivi = false, negativi = false;
     for (size_t k = 0; k < n; ++k) (importi[k] >= 0 ? positivi : negativi) = true;
 
+    const std::span<const double> flussi = importi.first(n), giorniFlussi(giorni.data(), n);
     double passo = 0, valoreAccettato = 0;
     int segnoAccettato = 0;
     // Every round either accepts a move or shrinks the step, and the rounds are counted, so the
-    // walk ends; a rate that 100 rounds do not reach is told, not returned as found.
+    // walk ends; when 100 rounds do not reach the rate, the scan looks for it.
     for (int giro = 1; giro <= kMaxGiri; ++giro) {
         r -= passo;
         double valore = 0;
-        for (size_t k = 0; k < n; ++k) {
-            double d;
-            if (!fattore(r, giorni[k], d))
-                return fallito(p, StatoTir::OltreIlCento, QStringLiteral(": OLTRE IL 100%"), 100);
-            valore += importi[k] / d;
-        }
-        if (!std::isfinite(valore))
+        if (!valoreAttuale(r, flussi, giorniFlussi, valore))
             return fallito(p, StatoTir::OltreIlCento, QStringLiteral(": OLTRE IL 100%"), 100);
         if (!positivi || !negativi) return {0, StatoTir::SegniNonOpposti, {}};
         // The rate just tried is the answer, even when it crossed zero.
@@ -138,7 +171,36 @@ EsitoTir RisolviTir(std::span<const double> importi, std::span<double> giorni, c
             valoreAccettato = valore;
         }
     }
+    if (const std::optional<double> t = TirPerScansione(flussi, giorniFlussi)) return {*t, StatoTir::Calcolato, {}};
     return fallito(p, StatoTir::NonRaggiunto, QStringLiteral(": RENDIMENTO NON CALCOLABILE"), 0);
+}
+
+std::optional<double> TirPerScansione(std::span<const double> importi, std::span<const double> giorni)
+{
+    const size_t n = std::min(importi.size(), giorni.size());
+    importi = importi.first(n);
+    giorni = giorni.first(n);
+    bool precedente = false;  // the last point of the scan had a present value
+    double rPrecedente = 0, vPrecedente = 0;
+    // The points are counted up to the last one, so the scan ends.
+    for (int k = 0;; ++k) {
+        const double r = std::min(kScansioneDa + k * kScansionePasso, kScansioneA);
+        double v;
+        if (!valoreAttuale(r, importi, giorni, v)) {
+            precedente = false;
+        } else {
+            if (std::fabs(v) < kTolleranza) return r * 100;
+            if (precedente && segnoDi(v) != segnoDi(vPrecedente)) {
+                const std::optional<double> t = bisezione(importi, giorni, rPrecedente, vPrecedente, r, v);
+                if (t) return *t * 100;
+                return std::nullopt;
+            }
+            precedente = true;
+            rPrecedente = r;
+            vPrecedente = v;
+        }
+        if (r >= kScansioneA) return std::nullopt;
+    }
 }
 
 void AggiungiFlusso()

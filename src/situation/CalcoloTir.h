@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -44,7 +45,7 @@ inline const QString kTirSilenzioso = QStringLiteral("!");
 enum class StatoTir {
     Calcolato,        // a rate met the tolerance
     SegniNonOpposti,  // the flows are not of both signs (or there are none): 0
-    NonRaggiunto,     // 100 rounds without meeting the tolerance: 0, told for a mandate label
+    NonRaggiunto,     // not computable: neither 100 rounds nor the scan found a rate; 0, told for a mandate label
     OltreIlCento,     // an arithmetic failure: 0 silently, 100 and a message for a mandate label
 };
 
@@ -67,11 +68,18 @@ struct ParametriTir {
 
 // Solves the yearly rate that brings the present value of the flows (importi[i] at giorni[i])
 // within 0.01 of zero: days up to 365 by simple interest, compound beyond; when the last day is
-// below 365 the first flow is moved to day 0 (giorni[0] is changed). For a mandate label an
-// unreachable rate shows "MANDATO <label>: RENDIMENTO NON CALCOLABILE" and an arithmetic
-// failure "MANDATO <label>: OLTRE IL 100%" (exclamation icon, the given title; the text goes to
+// below 365 the first flow is moved to day 0 (giorni[0] is changed). When 100 rounds of the walk
+// do not reach it, TirPerScansione looks for it. For a mandate label a rate not computable shows
+// "MANDATO <label>: RENDIMENTO NON CALCOLABILE" and an arithmetic failure
+// "MANDATO <label>: OLTRE IL 100%" (exclamation icon, the given title; the text goes to
 // gMessaggio and the answer to gRisposta).
 EsitoTir RisolviTir(std::span<const double> importi, std::span<double> giorni, const ParametriTir& parametri);
+
+// The rate, in percent, where the present value of the flows (days as given) first changes
+// sign, scanning from -99.99 % up in steps of one point to 1,000 % and halving that interval
+// until the present value is within the solver's tolerance; nothing when no interval changes
+// sign.
+std::optional<double> TirPerScansione(std::span<const double> importi, std::span<const double> giorni);
 
 // Adds one flow slot to gTirImporti and gTirGiorni; the caller writes the flow at index
 // gTirNumFlussi.

@@ -186,7 +186,7 @@ bool EstraiMovimentiSituazione(StatoSituazione& s, int oggi)
     // A failed copy has told its message and left the table as it was; the valuation that
     // follows ends the wait.
     if (GeneraTransitorioConSaldi(s.congiunto, s.dataInizio, s.dataValutazione, s.primoMovimentoCliente < s.dataInizio,
-                                  0) != 0)
+                                  s.dataValutazione, 0) != 0)
         return false;
     const bool successivi = AggiungiMovimentiSuccessivi(s, oggi);
     if (s.ganci.togliClessidra) s.ganci.togliClessidra();

@@ -317,7 +317,8 @@ TEST_F(AnalisiTest, TassiDelControllo)
         double valore, mandato, portafoglio;
     };
     RispostaScriptata risposte;
-    for (const Caso& c : {Caso{730, 1.21, 10.00, 21.07}, Caso{365, 1.10, 10.00, 10.03}}) {
+    // The portfolio closes each mandate at its own distance too: a yearly rate.
+    for (const Caso& c : {Caso{730, 1.21, 10.00, 10.00}, Caso{365, 1.10, 10.00, 10.00}}) {
         periodo(dt(2022, 1, 1), dt(2022, 1, 1) + c.giorni);
         prezzo("PA", fine, c.valore);
         prezzo("PQ", fine, c.valore);
@@ -330,6 +331,50 @@ TEST_F(AnalisiTest, TassiDelControllo)
         EXPECT_NEAR(riga("   A")["WkTirx"].toDouble(), c.mandato, 1e-9) << c.giorni;
     }
     EXPECT_EQ(risposte.quanti(), 0);
+}
+
+TEST_F(AnalisiTest, UnTassoNonCalcolabileENulloESenzaSforamento)
+{
+    // 1 paid in and a billion taken out 400 days later: no rate up to 1,000 %. The band of the
+    // group and of the portfolio is 3 to 7, which a rate of 0 would breach.
+    periodo(dt(2023, 1, 2), dt(2023, 1, 2) + 399);
+    mandato("M1", "PA");
+    entrambi("M1", inizio, "VER", 1, 1);
+    prezzo("PA", fine, 1e9);
+    obiettivi(10, "   A", 0, 0, 0, 100, 5, 2, 0, 0);
+    obiettivi(10, kChiavePortafoglio, 0, 0, 0, 100, 5, 2, 0, 0);
+    s.rendimento = true;
+    RispostaScriptata risposte;
+    risposte.poi(MbRisposta::Ok, "MANDATO M1: RENDIMENTO NON CALCOLABILE");
+    AnalizzaControllo(s);
+    EXPECT_EQ(risposte.quanti(), 1) << "the mandate's message stays";
+    EXPECT_EQ(riga("M1")["WkTirx"].toDouble(), 0);
+    for (const char* k : {"   A", "   z"}) {
+        const QVariantMap r = riga(k);
+        EXPECT_TRUE(r["WkTirx"].isNull()) << k;
+        EXPECT_TRUE(r["WkDiffPerc"].isNull()) << k << " (\"Medio\")";
+        EXPECT_NEAR(r["WkPercPrfMin"].toDouble(), 3, 1e-9) << k << " the band is still shown";
+    }
+    EXPECT_TRUE(cliente()["CliDiffPerc"].isNull());
+    EXPECT_EQ(s.sforamenti[SforamentoGruppo], 0);
+    EXPECT_EQ(s.sforamenti[SforamentoPortafoglio], 0);
+    EXPECT_EQ(cliente()["CliOut1"].toString(), " ");
+    EXPECT_EQ(cliente()["CliOut2"].toString(), " ");
+
+    // "Reale" shows the percentage, which is known; the rate stays null.
+    s.reale = true;
+    risposte.poi(MbRisposta::Ok);
+    AnalizzaControllo(s);
+    EXPECT_TRUE(riga("   z")["WkTirx"].isNull());
+    EXPECT_FALSE(riga("   z")["WkDiffPerc"].isNull());
+    EXPECT_FALSE(cliente()["CliDiffPerc"].isNull());
+    s.reale = false;
+
+    // The setting stores its rate rows alike.
+    risposte.poi(MbRisposta::Ok);
+    AnalizzaImpostazione(s);
+    for (const char* k : {"   A", "   z"}) EXPECT_TRUE(riga(k, "WkPersPortafoglio")["WkDiffPerc"].isNull()) << k;
+    EXPECT_EQ(riga("M1", "WkPersPortafoglio")["WkDiffPerc"].toDouble(), 0);
 }
 
 TEST_F(AnalisiTest, FlussiNettiOLordi)

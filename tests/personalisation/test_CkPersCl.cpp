@@ -9,9 +9,12 @@
 #include "app/Periodo.h"
 #include "app/Principale.h"
 #include "app/ui/Startup.h"
+#include "mandates/Mandati.h"
+#include "personalisation/ElencoClientiControllo.h"
 #include "platform/ui/Schermo.h"
 #include "personalisation/ui/GriglieAnalisi.h"
 #include "personalisation/ui/PannelliScostamento.h"
+#include "personalisation/ui/PersPort.h"
 #include "platform/ui/SpinButton.h"
 #include "personalisation/ui/ScelteAnalisi.h"
 #include "support/CommitRifiutati.h"
@@ -54,7 +57,8 @@ struct CkPersClTest : PersonalizzazioneTest {
     GestoreFine finePrima;
     QString iniPrima = gIniProgramma, comunePrima = gIniComune, tempPrima = gDirTemp;
     int modoPrima = gModoPersonalizzazione, larghezzaPrima = gLarghezzaSchermo, periodoPrima = gPeriodo;
-    int periodoDefaultPrima = gPeriodoDefault;
+    int periodoDefaultPrima = gPeriodoDefault, dataDaPrima = gDataDa, dataAPrima = gDataA;
+    int calendarioPrima = gDataCalendario;
     qint32 avvioPrima = gClienteAvvio;
 
     void SetUp() override
@@ -95,6 +99,9 @@ struct CkPersClTest : PersonalizzazioneTest {
         gLarghezzaSchermo = larghezzaPrima;
         gPeriodo = periodoPrima;
         gPeriodoDefault = periodoDefaultPrima;
+        gDataDa = dataDaPrima;
+        gDataA = dataAPrima;
+        gDataCalendario = calendarioPrima;
         gClienteAvvio = avvioPrima;
         gDatiVariati = 0;
         QLocale::setDefault(QLocale::c());
@@ -384,6 +391,63 @@ TEST_F(CkPersClTest, AFailedWorkingCopyRunsNoAnalysisAndShowsOneMessage)
     EXPECT_FALSE(w<QWidget>("Picture1")->isVisible());
     EXPECT_FALSE(azione("Mcp_stampa")->isEnabled());
     EXPECT_FALSE(w<QLabel>("MsgAspetta")->isVisible());
+}
+
+// A security of coupons of 20 every six months, the last one cashed before the period: an
+// opening balance that took the coupons up to the period's end would hold 10.203 units.
+TEST_F(CkPersClTest, TheCouponSecurityHasOneValueOnTheControlTheSettingAndTheBatch)
+{
+    const int da = dt(2021, 1, 1), a = dt(2021, 6, 30);
+    ImpostaOggi(QDate(2021, 6, 30));  // the setting screen's period ends today
+    esegui("INSERT INTO dati.TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, BuoniCattivi) VALUES"
+           " ('TI', 'TITOLO A CEDOLA', 'OBB', 'B', 'EUR', '3')");
+    mandato("M7", "TI", 10, 0, kManTitolo);
+    esegui("UPDATE dati.Mandati SET ManRata = ?, ManRataImp = 20, ManPeriodo = 6, ManTipoPeriodo = 2 WHERE ManMandato = 'M7'",
+           {dt(2020, 1, 1)});
+    esegui("INSERT INTO dati.Cedole (CeMandato, CeData, CeImporto, CeStato) VALUES ('M7', ?, 20, 2), ('M7', ?, 20, 1)",
+           {dt(2020, 7, 1), dt(2021, 7, 1)});
+    reale("M7", dt(2020, 3, 2), "VER", 1000, 10);
+    prezzo("TI", dt(2020, 3, 2), 100);
+    esegui("INSERT INTO dati.TabCausali (Codice, Segno, Tipo) VALUES (?, '+', 'V')", {gCauSaldoIniPiu});
+    const QString saldo = QStringLiteral("SELECT WkSaldo FROM main.%1 WHERE WkMandato = '   z'");
+
+    // The control screen, the client typed after the period.
+    CkPersCl* s = apri();
+    const QStringList date{"01", "01", "2021", "30", "06", "2021"};
+    for (int i = 3; i <= 8; ++i) {
+        txt(i)->setEnabled(true);
+        txt(i)->setText(date[i - 3]);
+    }
+    ScriviDopoIlFuoco(txt(1), "10");
+    Lascia(txt(1), 3);
+    ASSERT_EQ(s->periodoFrom(), da);
+    ASSERT_EQ(s->periodoTo(), a);
+    EXPECT_DOUBLE_EQ(gDbLavoro.Valore("SELECT MovQuote FROM main.MovCkPersCli WHERE MovMandato = 'M7'").toDouble(), 10);
+    const double controllo = gDbLavoro.Valore(saldo.arg("WWkPersCli")).toDouble();
+
+    // The setting screen opened on the same client and period, which its boxes keep.
+    gPeriodo = 4;
+    gDataDa = da;
+    gDataA = a;
+    auto impostazione = std::make_unique<PersPort>();
+    impostazione->resize(1500, 900);
+    impostazione->Load();
+    MostraEAttiva(impostazione.get());
+    impostazione->attivata();
+    Clicca(impostazione->check1(), 3);
+    const double setting = gDbLavoro.Valore(saldo.arg("WkPersPortafoglio")).toDouble();
+    impostazione.reset();
+
+    // The all-clients run over the same period, with the screen's choices.
+    StatoAnalisiPersonalizzazione stato = s->statoAnalisi();
+    const EsitoAnalisiTuttiClienti e = AnalizzaTuttiClienti(stato, false, da, a, {});
+    EXPECT_EQ(e.analizzati, 2);
+    const double batch = gDbLavoro.Valore("SELECT CliSaldo FROM main.CliCkPersCli WHERE CliCodice = 10").toDouble();
+
+    EXPECT_DOUBLE_EQ(controllo, 1000) << "10 units at 100";
+    EXPECT_DOUBLE_EQ(setting, 1000);
+    EXPECT_DOUBLE_EQ(batch, 1000);
+    EXPECT_EQ(risposte.quanti(), 0);
 }
 
 // ---- menus ------------------------------------------------------------------------------------

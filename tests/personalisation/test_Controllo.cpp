@@ -208,6 +208,30 @@ TEST_F(ControlloTest, PersClCKPrintsEveryRowWithTuttiAndOnlyTheBreachesOtherwise
     EXPECT_EQ(risposte.quanti(), 0);
 }
 
+TEST_F(ControlloTest, PersClCKLeavesARateNotComputableBlank)
+{
+    analisi();
+    esegui("UPDATE main.WWkPersCli SET WkDiffPerc = NULL WHERE WkMandato = '   A'");
+    gDirReport = dati.radice() + "report/";
+    gDirReportOperatore = gDirReport + dati.operatore() + "/";
+    QDir().mkpath(gDirReportOperatore);
+    dati.scrivi("report/PersClck.rpt", Sorgente("reports/PersClck.rpt"));
+    CaricaTabellaModuli();
+    gTipoStampa = "V";
+    ASSERT_TRUE(PreparaStampaControllo(testa(false)));
+    const QString pdf = dati.radice() + "persclck.pdf";
+    ImpostaUscitaPdf(pdf);
+    PEOpenEngine();
+    Gstampe::Stampa();
+    ImpostaUscitaPdf(QString());
+    PECloseEngine();
+    QStringList righeGruppo;
+    for (const QString& r : TestoPdf(pdf).split('\n'))
+        if (r.simplified().startsWith("A A ")) righeGruppo << r.simplified();
+    EXPECT_EQ(righeGruppo, QStringList{"A A AZIONARI 6.000,00 60,00 5.800,00 -200,00 0,00 8,00"});
+    EXPECT_EQ(risposte.quanti(), 0);
+}
+
 TEST_F(ControlloTest, AFailureAtEachStageShowsItsMessageAndLeavesBothTablesAsTheyWere)
 {
     esegui("INSERT INTO main.PrtTesta (TCampo1) VALUES ('PRIMA')");

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -379,6 +380,32 @@ TEST_F(ElencoCkPersTest, MarriageColoriDelContatoreELarghezze)
     const int chiesti = o.larghezze.size();
     o.elenco->chiudi(true);
     EXPECT_EQ(o.larghezze.size(), chiesti);
+}
+
+TEST_F(ElencoCkPersTest, LaDifferenzaADueDecimaliEUnTassoNonCalcolabileNC)
+{
+    personalizzato(10, "ROSSI", "     ");
+    personalizzato(11, "VERDI", "     ");
+    esegui("UPDATE main.CliCkPersCli SET CliInvestito = 10000, CliSaldo = 13912.09, CliDifferenza = ?, CliDiffPerc = NULL"
+           " WHERE CliCodice = 10",
+           {3912.0899999999997});
+    esegui("UPDATE main.CliCkPersCli SET CliDifferenza = 12.5, CliDiffPerc = 4.25 WHERE CliCodice = 11");
+    Ospite o;
+    o.elenco->carica();
+    MostraEAttiva(&o);
+    ASSERT_EQ(cella(o, 0, 1), "ROSSI");
+    EXPECT_EQ(cella(o, 0, 14), "3912.09");
+    EXPECT_EQ(cella(o, 0, 15), "n.c.");
+    EXPECT_EQ(cella(o, 1, 14), "12.5");
+    EXPECT_EQ(cella(o, 1, 15), "4.25");
+    // Shown as the balance beside it is.
+    const QAbstractItemModel* m = o.elenco->griglia()->model();
+    const auto* d = qobject_cast<const QStyledItemDelegate*>(o.elenco->griglia()->itemDelegate());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->displayText(m->index(0, 14).data(), QLocale()), d->displayText(QVariant(3912.09), QLocale()));
+    EXPECT_EQ(gDbLavoro.Valore("SELECT CliDifferenza FROM main.CliCkPersCli WHERE CliCodice = 10").toDouble(),
+              3912.0899999999997)
+        << "the stored value is kept";
 }
 
 TEST_F(ElencoCkPersTest, OrdinePerTitoloEColori)

@@ -20,19 +20,21 @@ TEST(RisolviTirxTest, TabellaDeiTassi)
         int segno;
         const char* etichetta;
         double tasso;
+        bool nonCalcolabile;
         const char* messaggio;  // nullptr: no box
     };
     const std::vector<Caso> casi = {
-        {"one year by simple interest", {{1000, 1}, {-1100, 365}}, 1, "M1", 10.03, nullptr},
-        {"one day more, compound", {{1000, 1}, {-1100, 366}}, 1, "M1", 10.00, nullptr},
-        {"flat value", {{1000, 1}, {-1000, 400}}, 0, "M1", 0.00, nullptr},
-        {"only payments", {{1000, 1}, {500, 90}}, 1, "M1", 0, nullptr},
-        {"no flow", {}, 0, "M1", 0, nullptr},
-        {"out of reach, group", {{1000, 1}, {5000, 700}, {-3000, 730}}, 1, "!", 0, nullptr},
-        {"out of reach, mandate", {{1000, 1}, {5000, 700}, {-3000, 730}}, 1, "M7",
-         0, "MANDATO M7: RENDIMENTO NON CALCOLABILE"},
-        {"overflow, group", {{1000, 1}, {-10, 400}}, 1, "!", 0, nullptr},
-        {"overflow, mandate", {{1000, 1}, {-10, 400}}, 1, "M7", 100, "MANDATO M7: OLTRE IL 100%"},
+        {"one year by simple interest", {{1000, 1}, {-1100, 365}}, 1, "M1", 10.03, false, nullptr},
+        {"one day more, compound", {{1000, 1}, {-1100, 366}}, 1, "M1", 10.00, false, nullptr},
+        {"flat value", {{1000, 1}, {-1000, 400}}, 0, "M1", 0.00, false, nullptr},
+        {"only payments", {{1000, 1}, {500, 90}}, 1, "M1", 0, false, nullptr},
+        {"no flow", {}, 0, "M1", 0, false, nullptr},
+        {"beyond the rounds, found by the scan", {{61.86, 1}, {108.44, 784}, {-96.34, 842}}, 1, "!", -66.21, false,
+         nullptr},
+        {"no rate, group", {{1, 1}, {-1e9, 400}}, 1, "!", 0, true, nullptr},
+        {"no rate, mandate", {{1, 1}, {-1e9, 400}}, 1, "M7", 0, true, "MANDATO M7: RENDIMENTO NON CALCOLABILE"},
+        {"overflow, group", {{1000, 1}, {-10, 400}}, 1, "!", 0, false, nullptr},
+        {"overflow, mandate", {{1000, 1}, {-10, 400}}, 1, "M7", 100, false, "MANDATO M7: OLTRE IL 100%"},
     };
     for (const Caso& c : casi) {
         RispostaScriptata risposte;
@@ -41,6 +43,7 @@ TEST(RisolviTirxTest, TabellaDeiTassi)
         const double r = RisolviTirx(f, QString::fromLatin1(c.etichetta));
         EXPECT_NEAR(r, c.tasso, 0.005) << c.nome;
         EXPECT_EQ(f.tirx, r) << c.nome;
+        EXPECT_EQ(f.nonCalcolabile(), c.nonCalcolabile) << c.nome;
         if (c.messaggio) {
             ASSERT_EQ(risposte.quanti(), 1) << c.nome;
             EXPECT_EQ(risposte.ultimo().testo, QString::fromLatin1(c.messaggio)) << c.nome;
@@ -276,7 +279,7 @@ struct TirPortafoglioTest : PersonalizzazioneTest {
     FlussiPersonalizzazione f;
 };
 
-TEST_F(TirPortafoglioTest, LaChiusuraSiFermaA365Giorni)
+TEST_F(TirPortafoglioTest, LaChiusuraAllaDistanzaDelMandato)
 {
     const int inizio = dt(2022, 1, 1);
     mandato("M1", "PA");
@@ -288,12 +291,12 @@ TEST_F(TirPortafoglioTest, LaChiusuraSiFermaA365Giorni)
         double valoreFinale;
         double tasso;
     };
-    // Held through the period: +1000 at day 1, the closing value at day 365 at most.
-    for (const Riga& r : {Riga{730, 1.21, 21.07}, Riga{365, 1.10, 10.03}}) {
+    // Held through the period: +1000 at day 1, the closing value at end - origin + 1.
+    for (const Riga& r : {Riga{730, 1.21, 10.00}, Riga{365, 1.10, 10.00}}) {
         const int fine = inizio + r.giorni;
         prezzo("PA", fine, r.valoreFinale);
         EXPECT_NEAR(TirPortafoglio(f, 10, inizio, fine, true), r.tasso, 0.005) << r.giorni;
-        EXPECT_EQ(f.giorni[size_t(f.numFlussi)], 365);
+        EXPECT_EQ(f.giorni[size_t(f.numFlussi)], r.giorni + 1);
     }
 }
 
@@ -310,8 +313,8 @@ TEST_F(TirPortafoglioTest, SoloIMandatiDelClienteComeTitolareOrdinario)
     prezzo("PA", inizio, 1);
     prezzo("PA", inizio + 400, 1.1);
     RispostaScriptata risposte;
-    EXPECT_NEAR(TirPortafoglio(f, 10, inizio, inizio + 400, true), TassoDi({{990, 1}, {-1100, 365}}, 1), 1e-9);
-    EXPECT_NEAR(TirPortafoglio(f, 10, inizio, inizio + 400, false), TassoDi({{1000, 1}, {-1100, 365}}, 1), 1e-9);
+    EXPECT_NEAR(TirPortafoglio(f, 10, inizio, inizio + 400, true), TassoDi({{990, 1}, {-1100, 391}}, 1), 1e-9);
+    EXPECT_NEAR(TirPortafoglio(f, 10, inizio, inizio + 400, false), TassoDi({{1000, 1}, {-1100, 391}}, 1), 1e-9);
     // No movement on or before the end: 0 and no message.
     EXPECT_EQ(TirPortafoglio(f, 10, dt(2020, 1, 1), dt(2020, 6, 1), true), 0);
     EXPECT_EQ(TirPortafoglio(f, 0, inizio, inizio + 400, true), 0);
@@ -392,8 +395,8 @@ TEST_F(TirPortafoglioTest, OgniScritturaCheCambiaLeQuotePrimaDellInizioFaRilegge
     prezzo("PA", fine, 1.1);
     prezzo("PB", inizio - 1, 1);
     prezzo("PB", fine, 1.3);
-    const double soloPrimo = TassoDi({{1000, 1}, {-1100, 365}}, 1);
-    const double entrambi = TassoDi({{1000, 1}, {-1100, 365}, {1000, 1}, {-1300, 365}}, 1);
+    const double soloPrimo = TassoDi({{1000, 1}, {-1100, 366}}, 1);
+    const double entrambi = TassoDi({{1000, 1}, {-1100, 366}, {1000, 1}, {-1300, 366}}, 1);
     struct Caso {
         const char* nome;
         std::function<void(PersonalizzazioneTest&, const QString&)> prima;  // before the opening balances

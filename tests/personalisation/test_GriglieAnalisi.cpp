@@ -206,6 +206,39 @@ TEST_F(GriglieAnalisiTest, EachGridTakesItsKeysAndOnlyNumericColours)
     EXPECT_EQ(griglie->campo(0, 14), "WkColore");
 }
 
+TEST_F(GriglieAnalisiTest, TheDifferenceShowsTwoDecimalsAndARateNotComputableNC)
+{
+    for (const OspiteAnalisi o : {OspiteAnalisi::Controllo, OspiteAnalisi::Impostazione}) {
+        SCOPED_TRACE(int(o));
+        const QString t = TabellaAnalisi(o);
+        esegui("DELETE FROM main." + t);
+        // Differences as a subtraction leaves them; the group's and the portfolio's rate is none,
+        // the group's LOSE % above the 0 that a missing figure would read as.
+        riga(t, "   z", ".", ".", "0", {10000, 100, 13912.09, 3912.0899999999997, 0, -99999, 99999});
+        riga(t, "   A", ".", "A", "255", {6000, 60, 15332.23, 9332.230000000001, 0, 5, 8});
+        riga(t, "M001", "A", "P1", "255", {6000, 60, 15332.23, 9332.230000000001, 10.5, 0, 8});
+        esegui("UPDATE main." + t + " SET WkDiffPerc = NULL WHERE WkMandato < 'M'");
+        apri(o, false);
+        EXPECT_EQ(colonna(2, 6), QStringList{"3912,09"});
+        EXPECT_EQ(colonna(1, 6), QStringList{"9332,23"});
+        EXPECT_EQ(colonna(0, 6), QStringList{"9332,23"});
+        EXPECT_EQ(colonna(0, 5), QStringList{"15332,23"}) << "as the balance beside it";
+        EXPECT_EQ(colonna(2, 7), QStringList{"n.c."});
+        EXPECT_EQ(colonna(1, 7), QStringList{"n.c."});
+        EXPECT_EQ(colonna(0, 7), QStringList{"10,5"});
+        if (o == OspiteAnalisi::Controllo) {
+            EXPECT_EQ(testo(1, 0, 8), QColor(255, 255, 255)) << "no breach without a figure";
+            EXPECT_EQ(griglie->suggerimento(1, 0, 7).testo, "n.c.");
+            EXPECT_EQ(griglie->suggerimento(1, 0, 6).testo, "9.332,23");
+        }
+        // What is stored stays as it was.
+        EXPECT_EQ(gDbLavoro.Valore("SELECT WkDifferenza FROM main." + t + " WHERE WkMandato = 'M001'").toDouble(),
+                  9332.230000000001);
+        EXPECT_TRUE(gDbLavoro.Valore("SELECT WkDiffPerc FROM main." + t + " WHERE WkMandato = '   z'").isNull());
+        ospite.reset();
+    }
+}
+
 TEST_F(GriglieAnalisiTest, OnlyBeyondLimitsWithEveryMandateInsideLeavesThePortfolioRow)
 {
     righeControllo();

@@ -17,6 +17,8 @@
 #include <QString>
 
 #include <array>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -94,12 +96,13 @@ TEST(RisolviTir, TableOfCases)
         {"a zero amount counts as money put in: no rate brings the value to 0", {{0, 1}, {-500, 400}}, 1, "0.00",
          StatoTir::NonRaggiunto},
         {"no flows", {}, 1, "0.00", StatoTir::SegniNonOpposti},
-        {"heavy losses out of reach, first guess +10 %", {{1000, 1}, {5000, 700}, {-3000, 730}}, 1, "0.00",
-         StatoTir::NonRaggiunto},
-        {"heavy losses out of reach, first guess 0", {{1000, 1}, {5000, 700}, {-3000, 730}}, 0, "0.00",
-         StatoTir::NonRaggiunto},
-        {"heavy losses out of reach, first guess -10 %", {{1000, 1}, {5000, 700}, {-3000, 730}}, -1, "0.00",
-         StatoTir::NonRaggiunto},
+        // Beyond the walk's 100 rounds, but a real rate: the scan finds it.
+        {"heavy losses beyond the rounds, first guess +10 %", {{1000, 1}, {5000, 700}, {-3000, 730}}, 1, "-99.80",
+         StatoTir::Calcolato},
+        {"heavy losses beyond the rounds, first guess 0", {{1000, 1}, {5000, 700}, {-3000, 730}}, 0, "-99.80",
+         StatoTir::Calcolato},
+        {"heavy losses beyond the rounds, first guess -10 %", {{1000, 1}, {5000, 700}, {-3000, 730}}, -1, "-99.80",
+         StatoTir::Calcolato},
         {"1 paid in, 1,000,000,000 taken out", {{1, 1}, {-1e9, 400}}, 1, "0.00", StatoTir::NonRaggiunto},
         {"1 paid in, 1,000,000,000 taken out, first guess 0", {{1, 1}, {-1e9, 400}}, 0, "0.00",
          StatoTir::NonRaggiunto},
@@ -115,6 +118,51 @@ TEST(RisolviTir, TableOfCases)
         EXPECT_EQ(due(e.tasso), c.atteso);
         EXPECT_EQ(e.stato, c.stato);
     }
+    EXPECT_EQ(risposte.quanti(), 0);
+}
+
+// The scan that takes over from the walk: the first change of sign from -99.99 % up to 1,000 %,
+// halved to the solver's tolerance.
+TEST(RisolviTir, TheScanFindsTheFirstChangeOfSignOrNone)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<Flusso> flussi;
+        const char* atteso;  // nullptr: no rate
+    };
+    const QList<Caso> casi{
+        {"a late withdrawal after a late payment", {{61.86, 1}, {108.44, 784}, {-96.34, 842}}, "-66.21"},
+        {"10 % at day 365: simple interest", {{1000, 1}, {-1100, 365}}, "10.03"},
+        {"10 % at day 366: compound", {{1000, 1}, {-1100, 366}}, "10.00"},
+        {"8 % over a leap year", {{1000, 1}, {-1080, 366}}, "8.00"},
+        {"2,500 from 1,000 in 800 days", {{1000, 1}, {-2500, 800}}, "52.00"},
+        {"no root: a billion back from 1 is beyond 1,000 %", {{1, 1}, {-1e9, 400}}, nullptr},
+        {"no root: nothing put in", {{0, 1}, {-500, 400}}, nullptr},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::vector<double> importi, giorni;
+        for (const auto& f : c.flussi) {
+            importi.push_back(f.importo);
+            giorni.push_back(f.giorno);
+        }
+        const std::optional<double> t = TirPerScansione(importi, giorni);
+        ASSERT_EQ(t.has_value(), c.atteso != nullptr);
+        if (!t) continue;
+        EXPECT_EQ(due(*t), c.atteso);
+        // Within the solver's tolerance there.
+        double valore = 0;
+        for (size_t k = 0; k < importi.size(); ++k) {
+            const double r = *t / 100;
+            valore += importi[k] / (giorni[k] > 365 ? std::pow(1 + r, giorni[k] / 365) : 1 + r * giorni[k] / 365);
+        }
+        EXPECT_LT(std::fabs(valore), 0.01);
+    }
+    // The walk's 100 rounds miss the first rate: the solver hands over to the scan, silently.
+    RispostaScriptata risposte;
+    const EsitoTir e = risolvi({{61.86, 1}, {108.44, 784}, {-96.34, 842}}, 1, QStringLiteral("M0000042"));
+    EXPECT_EQ(due(e.tasso), "-66.21");
+    EXPECT_EQ(e.stato, StatoTir::Calcolato);
     EXPECT_EQ(risposte.quanti(), 0);
 }
 
@@ -140,8 +188,7 @@ struct CasoMessaggio {
 TEST(RisolviTir, MandateLabelTellsFailuresUnderTheCallersTitle)
 {
     const QList<CasoMessaggio> casi{
-        {"out of reach", {{1000, 1}, {5000, 700}, {-3000, 730}}, "MANDATO M0000042: RENDIMENTO NON CALCOLABILE", 0,
-         StatoTir::NonRaggiunto},
+        {"no rate", {{1, 1}, {-1e9, 400}}, "MANDATO M0000042: RENDIMENTO NON CALCOLABILE", 0, StatoTir::NonRaggiunto},
         {"arithmetic failure", {{1000, 1}, {-10, 400}}, "MANDATO M0000042: OLTRE IL 100%", 100,
          StatoTir::OltreIlCento},
     };
@@ -229,9 +276,8 @@ TEST_F(FlussiModulo, RisolviTirSolvesTheModuleFlowsFromItsSign)
     EXPECT_EQ(risposte.quanti(), 0);
 
     gTirNumFlussi = 0;
-    flusso(1000, 1);
-    flusso(5000, 700);
-    flusso(-3000, 730);
+    flusso(1, 1);
+    flusso(-1e9, 400);
     gTirSegno = 1;
     EXPECT_EQ(RisolviTir(kTirSilenzioso), 0);
     risposte.poi(MbRisposta::Ok);

@@ -165,7 +165,7 @@ bool copiaDiLavoro(qint32 cliente, int inizio, int fine)
 {
     gCodCliente = cliente;
     if (GeneraTransitorio(true, false, inizio, fine, 4) != 0) return false;
-    return InserisciSaldiIniziali(false, inizio, fine, 4) == 0;
+    return InserisciSaldiIniziali(false, inizio, 0, 4) == 0;
 }
 
 } // namespace

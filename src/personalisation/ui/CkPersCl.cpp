@@ -965,7 +965,8 @@ bool CkPersCl::EstraiDatiCliente()
     gTabTransitorio = QStringLiteral("MovCkPersCli");
     const bool congiunto = m_check1->isChecked();
     bool ok = GeneraTransitorio(true, congiunto, m_dataDa, m_dataA, 4) == 0;
-    if (ok) ok = InserisciSaldiIniziali(congiunto, m_dataDa, m_dataA, 4) == 0;
+    // No coupon date, as on every personalisation path.
+    if (ok) ok = InserisciSaldiIniziali(congiunto, m_dataDa, 0, 4) == 0;
     // 8.
     if (!ok) m_msgAspetta->hide();
     TogliClessidra();

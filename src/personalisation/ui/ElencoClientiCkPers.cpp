@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,6 +40,19 @@ const QColor kBluScuro(0, 0, 128);
 
 // The grid columns of the flags, kind by kind (CliOut0 is column 10, CliOut4 column 6).
 int colonnaFlag(int tipo) { return 10 - tipo; }
+
+// The list's rows as the query reads them; the difference and the figure shown as the analysis
+// grids show them.
+class ModelloElencoClienti : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    QVariant data(const QModelIndex& i, int ruolo) const override
+    {
+        const QVariant v = QSqlQueryModel::data(i, ruolo);
+        if (ruolo != Qt::DisplayRole || !i.isValid()) return v;
+        return ValoreFiguraAnalisi(record().fieldName(i.column()), v);
+    }
+};
 
 } // namespace
 
@@ -94,7 +108,7 @@ void ElencoClientiCkPers::creaPannello()
     m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
     m_griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_griglia->verticalHeader()->hide();
-    m_modello = new QSqlQueryModel(this);
+    m_modello = new ModelloElencoClienti(this);
     m_stile = new StileGriglia(this);
     m_stile->setSourceModel(m_modello);
     m_griglia->setModel(m_stile);

@@ -173,7 +173,8 @@ public:
             return int(Qt::AlignRight | Qt::AlignVCenter);
         if (ruolo != Qt::DisplayRole && ruolo != Qt::EditRole) return QSqlQueryModel::data(i, ruolo);
         const auto s = m_scritti.constFind(chiave(i));
-        return TestoDelValore(s != m_scritti.cend() ? *s : QSqlQueryModel::data(i, Qt::DisplayRole));
+        return TestoDelValore(
+            ValoreFiguraAnalisi(campo(i.column()), s != m_scritti.cend() ? *s : QSqlQueryModel::data(i, Qt::DisplayRole)));
     }
 
     // The check before a new value is stored: open limits for blanks, "-" and "+"; a text that
@@ -390,9 +391,11 @@ void GriglieAnalisi::impostaStili(int i)
             const auto val = [&](int col) { return ValoreNumerico(TestoCellaGriglia(m, r, col)); };
             quint32 mostrato = sfondo;
             bool mostra = false;
+            // A rate not computable ("n.c.") lies outside no band.
+            const bool figura = numero(m, r, 7, &v);
             switch (c) {
-            case 8: mostra = val(7) < val(8); mostrato = kRosso; break;
-            case 9: mostra = val(7) > val(9); mostrato = kArancio; break;
+            case 8: mostra = figura && val(7) < val(8); mostrato = kRosso; break;
+            case 9: mostra = figura && val(7) > val(9); mostrato = kArancio; break;
             case 10: mostra = val(10) != 0; mostrato = kBluScuro; break;
             case 12: mostra = val(11) < val(12); mostrato = kRosso; break;
             case 13: mostra = val(11) > val(13); mostrato = kArancio; break;
@@ -619,7 +622,10 @@ SuggerimentoAnalisi GriglieAnalisi::suggerimento(int griglia, int riga, int colo
     };
     const auto importo = [&](const QString& senzaDecimali, int minimo) {
         const bool decimali = testo.contains(SeparatoreDecimale());
-        s.testo = FormattaNumero(ValoreNumerico(testo), decimali ? QStringLiteral("#,###,###,##0.00") : senzaDecimali);
+        // A rate not computable keeps its caption, not a 0.
+        s.testo = testo == kTassoNonCalcolabile
+                      ? testo
+                      : FormattaNumero(ValoreNumerico(testo), decimali ? QStringLiteral("#,###,###,##0.00") : senzaDecimali);
         s.larghezza = std::max(120 * int(s.testo.size()) + 120, minimo);
         s.ancorato = true;
     };
