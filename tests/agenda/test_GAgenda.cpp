@@ -191,12 +191,21 @@ TEST_F(GAgendaTest, VisteColoriEMovimenti)
     EXPECT_EQ(g->CellBackColor(cut, GgNome), ColoreRgb(12640448));
     EXPECT_EQ(g->CellBackColor(cut, GgNote), ColoreRgb(12640448));
 
-    // The date boxes: a date that does not exist shows today.
+    // The date boxes: a date that does not exist is refused, the week shown stays.
     Scrivi(box(s, 2), "02");
-    Scrivi(box(s, 1), "31");
+    Lascia(box(s, 2));
+    EXPECT_EQ(s.giornoMostrato(), DataOle(2007, 2, 8));
+    const QString intestazione = w->TextMatrix(0, 1);
+    risposte.poi(MbRisposta::Ok, "DATA ERRATA");
+    Scrivi(box(s, 1), "31", 3);
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_EQ(risposte.ultimo().titolo, "TARSENDO -ERRORE N. 1");
+    EXPECT_EQ(QApplication::focusWidget(), box(s, 1));
+    EXPECT_EQ(box(s, 1)->text(), "08");
+    EXPECT_EQ(s.giornoMostrato(), DataOle(2007, 2, 8));
+    EXPECT_EQ(w->TextMatrix(0, 1), intestazione);
     Lascia(box(s, 1));
-    EXPECT_EQ(s.giornoMostrato(), DataOle(2007, 3, 20));
-    EXPECT_EQ(risposte.quanti(), 0);
+    EXPECT_EQ(risposte.quanti(), 1);
     // A day above 31 is refused (the full box moves on by itself).
     risposte.poi(MbRisposta::Ok, "GIORNO ERRATO");
     Scrivi(box(s, 1), "32", 3);

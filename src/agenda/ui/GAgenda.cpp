@@ -813,6 +813,14 @@ bool GAgenda::dataLasciata(int n)
         return false;
     }
     if (m_txt[n]->text().trimmed() != m_entrata[n]) {
+        // A date that does not exist would show today's week in its place: the box goes back.
+        if (DataDaTesti({m_txt[1]->text(), m_txt[2]->text(), m_txt[3]->text()}) == 0) {
+            MsgBox(QStringLiteral("DATA ERRATA"), MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(n));
+            m_caricando = true;
+            m_txt[n]->setText(m_entrata[n]);
+            m_caricando = false;
+            return false;
+        }
         gDataCalendario = giornoMostrato();
         m_caricando = true;
         m_hscroll->setValue(0);
