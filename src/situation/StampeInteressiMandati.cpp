@@ -2,11 +2,13 @@
 
 #include "app/Archivi.h"
 #include "app/Avvio.h"
+#include "app/Comune.h"
 #include "app/Stampe.h"
 #include "app/Utilita.h"
 #include "mandates/Transitorio.h"
 #include "market/Valori.h"
 #include "platform/DataOle.h"
+#include "platform/Messaggi.h"
 #include "situation/CalcoloTir.h"
 
 #include <QSqlQuery>
@@ -143,13 +145,20 @@ std::vector<MovimentoInteressiMedi> MovimentiInteressiMedi(const StatoSituazione
 bool RiempiInteressiMedi(const StatoSituazione& s, const QString& codice, const QString& nome,
                          int dataVisita) {
     if (!s.situazionePronta) return false;
+    // A failed read is no empty situation: the menu entry must not just do nothing.
+    const auto erroreLettura = [](const EsitoDb& e) {
+        MsgBox(QStringLiteral("ERRORE IN LETTURA MOVIMENTI\n") + QString::number(e.numero) + QStringLiteral(": ") + e.errore,
+               MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
+        return false;
+    };
     EsitoDb e;
     const TotaliInteressiMedi tot = TotaliSituazioneInteressi(s, &e);
-    if (!e || tot.righe == 0) return false;
+    if (!e) return erroreLettura(e);
+    if (tot.righe == 0) return false;
     // The grand total's rate of return is the client's rate over the period, as the grid's.
     const double tir = TirClientePeriodo(s.dataInizio, s.dataValutazione, 0);
     const std::vector<MovimentoInteressiMedi> movimenti = MovimentiInteressiMedi(s, &e);
-    if (!e) return false;
+    if (!e) return erroreLettura(e);
 
     const int giorni = s.dataFineEffettiva - s.dataInizioEffettiva + 1;
     const double investito = ImportoInValutaBase(tot.investito);

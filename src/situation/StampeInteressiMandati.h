@@ -64,7 +64,8 @@ std::vector<MovimentoInteressiMedi> MovimentiInteressiMedi(const StatoSituazione
 
 // Fills PrtTesta and PrtCorpo for the average interest (the print protocol's stage messages on
 // failure). The codice and nome texts are the client boxes', dataVisita the visit boxes' date.
-// False when nothing may be printed: no situation computed, or a failure (already told).
+// False when nothing may be printed: no situation computed, or a failure (already told; a
+// failed read of the movements as "ERRORE IN LETTURA MOVIMENTI" with the engine's reason).
 bool RiempiInteressiMedi(const StatoSituazione& s, const QString& codice, const QString& nome,
                          int dataVisita);
 
