@@ -330,6 +330,19 @@ TEST_F(GAgendaTest, NotaScrittaDopoLInterventoResta)
     QApplication::processEvents();
     EXPECT_FALSE(s.pannelloAperto());
     EXPECT_EQ(CercaAppuntamento(123, momento(kMartedi, 9, 0), "VIS").a.note, "VISITA");
+
+    // A new appointment: the code left right after the client code is not checked then (the
+    // skip), and the note typed after it stays at the confirm.
+    doppio(w, rigaOra(w, "10:30"), 2);
+    Scrivi(box(s, 6), "123");
+    Lascia(box(s, 6));
+    ASSERT_EQ(QApplication::focusWidget(), box(s, 8));
+    Scrivi(box(s, 8), "TEL");
+    Lascia(box(s, 8));
+    Scrivi(box(s, 9), "RICHIAMARE IL 12");
+    Clicca(&s, "cmdCli(0)");
+    EXPECT_FALSE(s.pannelloAperto());
+    EXPECT_EQ(CercaAppuntamento(123, momento(kMartedi, 10, 30), "TEL").a.note, "RICHIAMARE IL 12");
     EXPECT_EQ(risposte.quanti(), 0);
 }
 

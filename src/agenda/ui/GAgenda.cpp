@@ -388,6 +388,10 @@ void GAgenda::costruisciPannello()
         });
     }
     m_txt[11]->setAlignment(Qt::AlignRight);
+    // A code typed and left unchecked (the skip after a client code) must not overwrite at the
+    // confirm a note typed after it.
+    connect(m_txt[8], &QLineEdit::textEdited, this, [this] { m_notaDopoIntervento = false; });
+    connect(m_txt[9], &QLineEdit::textEdited, this, [this] { m_notaDopoIntervento = true; });
     ImpostaRicerca(m_txt[6], [this] { RicercaCampoAgenda(6); });
     ImpostaRicerca(m_txt[8], [this] { RicercaCampoAgenda(8); });
     m_cmbStato = new QComboBox(m_pctGest);
@@ -998,6 +1002,7 @@ void GAgenda::NuovoAppuntamento()
     m_caricando = true;
     for (int i = 6; i <= 11; ++i) m_txt[i]->setText(QStringLiteral(" "));
     m_interventoVerificato.clear();
+    m_notaDopoIntervento = false;
     for (int i : {9, 10}) {
         QPalette p = m_txt[i]->palette();
         p.setColor(QPalette::Text, Qt::black);
@@ -1018,6 +1023,7 @@ void GAgenda::apriAppuntamento()
     m_txt[7]->setText(gCliente.CliRagsoc.trimmed());
     m_txt[8]->setText(m_appuntamento.azione);
     m_interventoVerificato = m_appuntamento.azione.trimmed();
+    m_notaDopoIntervento = false;
     m_txt[9]->setText(m_appuntamento.note);
     QPalette p = m_txt[9]->palette();
     p.setColor(QPalette::Text, Qt::black);
@@ -1227,7 +1233,7 @@ bool GAgenda::LeggiIntervento()
 {
     const QString codice = m_txt[8]->text().trimmed();
     // Confirming an unchanged code only checks it: the note typed since it filled box 9 stays.
-    if (m_confermando && codice == m_interventoVerificato)
+    if (m_confermando && (codice == m_interventoVerificato || m_notaDopoIntervento))
         return codice.isEmpty() || !::LeggiIntervento(codice).codice.isEmpty();
     m_interventoVerificato = codice;
     QPalette p = m_txt[9]->palette();
