@@ -6,6 +6,8 @@
 
 #include <QSqlQuery>
 
+#include <cmath>
+
 namespace {
 
 const QString kParametri = QStringLiteral("PARAMETRI");
@@ -107,8 +109,22 @@ QStringList CategoriePerExpo()
     return l;
 }
 
+bool RigaProdExpoValida(const QVariant& riga)
+{
+    const QString t = riga.toString().trimmed();
+    if (t.isEmpty()) return true;
+    double v = -1;
+    return TestoNumerico(t, &v) && v >= 0 && v <= 255 && v == std::trunc(v);
+}
+
 EsitoDb SalvaRigaProdExpo(RigaProdExpo& r)
 {
+    if (!RigaProdExpoValida(r.riga)) {
+        EsitoDb rifiutata;
+        rifiutata.ok = false;
+        rifiutata.errore = kRigaProdExpoErrata;
+        return rifiutata;
+    }
     const QVariantList valori{r.codice.trimmed(), numeroONull(r.riga), numeroONull(r.colonna)};
     EsitoDb e;
     if (r.rowid == 0) {

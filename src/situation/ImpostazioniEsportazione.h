@@ -56,7 +56,12 @@ QList<RigaCategExpo> CaricaCategExpo(const QString& ordine, EsitoDb* esito = nul
 QList<std::pair<QString, QString>> ProdottiPerExpo();
 QStringList CategoriePerExpo();
 
+// A product row's "RIG" is a byte: blank, or a whole number 0 to 255.
+bool RigaProdExpoValida(const QVariant& riga);
+inline const QString kRigaProdExpoErrata = QStringLiteral("RIGA ERRATA (0-255)");
+
 // Stores the row (insert when new, filling its rowid; update otherwise): a duplicate Riga is
-// refused by the primary index with the engine's error.
+// refused by the primary index with the engine's error, a Riga out of 0-255 with
+// kRigaProdExpoErrata and nothing written.
 EsitoDb SalvaRigaProdExpo(RigaProdExpo& r);
 EsitoDb SalvaRigaCategExpo(RigaCategExpo& r);

@@ -152,7 +152,13 @@ PrezzoTitoloSituazione LeggiPrezzoTitolo(const QString& prodotto)
 EsitoSaldoConto RiscriviSaldoConto(StatoSituazione& s, const QString& mandato, const QString& testo)
 {
     EsitoSaldoConto r;
-    const double saldo = ValoreNumerico(testo);
+    double saldo = 0;
+    // The panel opens blank: read as 0, a confirm left as it opened would wipe the account.
+    if (!TestoNumerico(testo, &saldo)) {
+        r.db.ok = false;
+        r.db.errore = QStringLiteral("SALDO NON VALIDO");
+        return r;
+    }
     const QString codiceMandato = mandato.trimmed();
     const QString tabella = TabellaTransitoria(s.tabella);
     if (tabella.isEmpty()) {

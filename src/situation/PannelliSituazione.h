@@ -60,9 +60,10 @@ struct EsitoSaldoConto {
     qint32 codice = 0;  // the balance movement's code
 };
 // Replaces every movement of the current account, in Movimenti and in the working table, by
-// one movement of the typed balance (a blank or non-numeric text is 0) at the valuation date,
-// and stores its code in ManPeriodo: one transaction, rolled back whole on a failure. On
-// success the data are marked changed and the situation valued again.
+// one movement of the typed balance at the valuation date, and stores its code in ManPeriodo:
+// one transaction, rolled back whole on a failure. A blank or non-numeric text is refused
+// ("SALDO NON VALIDO") and changes nothing. On success the data are marked changed and the
+// situation valued again.
 EsitoSaldoConto RiscriviSaldoConto(StatoSituazione& s, const QString& mandato, const QString& testo);
 
 struct EsitoPrezzoTitolo {

@@ -190,6 +190,23 @@ bool LeggiSituazioneMemorizzata(const QString& percorso, SituazioneMemorizzata* 
     return ok;
 }
 
+GrigliaSituazioneMemorizzata GrigliaDaSituazioneMemorizzata(const SituazioneMemorizzata& s)
+{
+    GrigliaSituazioneMemorizzata g;
+    // Line 3's count is trusted only as far as the file backs it: a count no line holds would
+    // size the grid (and its memory) by a number alone.
+    qsizetype tenute = s.larghezze.size();
+    for (const QStringList& r : s.righe) tenute = std::max(tenute, r.size());
+    if (s.colonne < 0 || s.colonne > tenute || (s.colonne == 0 && !s.righe.isEmpty())) return g;
+    g.integra = true;
+    g.colonne = s.colonne;
+    g.colonneFisse = g.colonne > 0 ? std::clamp(s.colonneFisse, 0, g.colonne - 1) : 0;
+    g.larghezze = s.larghezze.mid(0, g.colonne);
+    g.righe.reserve(s.righe.size());
+    for (const QStringList& r : s.righe) g.righe << r.mid(0, g.colonne);
+    return g;
+}
+
 QVector<VoceSituazioneMemorizzata> ElencaSituazioniMemorizzate(const QString& prefisso, qint32 cliente)
 {
     QVector<VoceSituazioneMemorizzata> voci;

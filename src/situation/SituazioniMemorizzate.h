@@ -67,6 +67,21 @@ bool LeggiSituazioneMemorizzata(const QString& percorso, SituazioneMemorizzata* 
 // The same from a text already read (split into records honouring quoted fields).
 SituazioneMemorizzata SituazioneDaTesto(const QString& testo);
 
+inline const QString kMessaggioSituazioneDanneggiata = QStringLiteral("SITUAZIONE MEMORIZZATA DANNEGGIATA");
+
+// The grid the viewer shows of a stored situation, no larger than the file's lines: its
+// columns are line 3's count when the widths or the widest row hold that many, the fixed
+// columns within them, each row cut to them. integra is false (and the rest empty) when line 3
+// asks for more columns than the lines hold, or for none while rows follow: the file is damaged.
+struct GrigliaSituazioneMemorizzata {
+    bool integra = false;
+    int colonne = 0;
+    int colonneFisse = 0;
+    QVector<int> larghezze;      // at most colonne, twips
+    QVector<QStringList> righe;  // from row 0, at most colonne cells each
+};
+GrigliaSituazioneMemorizzata GrigliaDaSituazioneMemorizzata(const SituazioneMemorizzata& s);
+
 // One item of the viewer's list: its text ("dd/mm/yy - NAME") and the file it names.
 struct VoceSituazioneMemorizzata {
     QString testo;

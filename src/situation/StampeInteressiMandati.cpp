@@ -2,11 +2,13 @@
 
 #include "app/Archivi.h"
 #include "app/Avvio.h"
+#include "app/Comune.h"
 #include "app/Stampe.h"
 #include "app/Utilita.h"
 #include "mandates/Transitorio.h"
 #include "market/Valori.h"
 #include "platform/DataOle.h"
+#include "platform/Messaggi.h"
 
 #include <QSqlQuery>
 
@@ -115,11 +117,17 @@ std::vector<MovimentoInteressiMedi> MovimentiInteressiMedi(const StatoSituazione
 bool RiempiInteressiMedi(StatoSituazione& s, const GrigliaSituazioneDati& d, const QString& codice,
                          const QString& nome, int dataVisita) {
     if (!s.situazionePronta) return false;
+    // A failed read is no empty situation: the menu entry must not just do nothing.
+    const auto erroreLettura = [](const EsitoDb& e) {
+        MsgBox(QStringLiteral("ERRORE IN LETTURA MOVIMENTI\n") + QString::number(e.numero) + QStringLiteral(": ") + e.errore,
+               MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
+        return false;
+    };
     const std::optional<TotaliInteressiMedi> tot = TotaliSituazioneInteressi(s, d);
     if (!tot) return false;
     EsitoDb e;
     const std::vector<MovimentoInteressiMedi> movimenti = MovimentiInteressiMedi(s, &e);
-    if (!e) return false;
+    if (!e) return erroreLettura(e);
 
     const int giorni = s.dataFineEffettiva - s.dataInizioEffettiva + 1;
     const double investito = ImportoInValutaBase(tot->investito);

@@ -69,7 +69,8 @@ std::vector<MovimentoInteressiMedi> MovimentiInteressiMedi(const StatoSituazione
 // Fills PrtTesta and PrtCorpo for the average interest (the print protocol's stage messages on
 // failure) from the situation and its last grid fill d. The codice and nome texts are the
 // client boxes', dataVisita the visit boxes' date. False when nothing may be printed: no
-// situation computed or no total group in d, or a failure (already told).
+// situation computed or no total group in d, or a failure (already told; a failed
+// read of the movements as "ERRORE IN LETTURA MOVIMENTI" with the engine's reason).
 bool RiempiInteressiMedi(StatoSituazione& s, const GrigliaSituazioneDati& d, const QString& codice,
                          const QString& nome, int dataVisita);
 

@@ -191,12 +191,21 @@ TEST_F(GAgendaTest, VisteColoriEMovimenti)
     EXPECT_EQ(g->CellBackColor(cut, GgNome), ColoreRgb(12640448));
     EXPECT_EQ(g->CellBackColor(cut, GgNote), ColoreRgb(12640448));
 
-    // The date boxes: a date that does not exist shows today.
+    // The date boxes: a date that does not exist is refused, the week shown stays.
     Scrivi(box(s, 2), "02");
-    Scrivi(box(s, 1), "31");
+    Lascia(box(s, 2));
+    EXPECT_EQ(s.giornoMostrato(), DataOle(2007, 2, 8));
+    const QString intestazione = w->TextMatrix(0, 1);
+    risposte.poi(MbRisposta::Ok, "DATA ERRATA");
+    Scrivi(box(s, 1), "31", 3);
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_EQ(risposte.ultimo().titolo, "TARSENDO -ERRORE N. 1");
+    EXPECT_EQ(QApplication::focusWidget(), box(s, 1));
+    EXPECT_EQ(box(s, 1)->text(), "08");
+    EXPECT_EQ(s.giornoMostrato(), DataOle(2007, 2, 8));
+    EXPECT_EQ(w->TextMatrix(0, 1), intestazione);
     Lascia(box(s, 1));
-    EXPECT_EQ(s.giornoMostrato(), DataOle(2007, 3, 20));
-    EXPECT_EQ(risposte.quanti(), 0);
+    EXPECT_EQ(risposte.quanti(), 1);
     // A day above 31 is refused (the full box moves on by itself).
     risposte.poi(MbRisposta::Ok, "GIORNO ERRATO");
     Scrivi(box(s, 1), "32", 3);
@@ -287,6 +296,82 @@ TEST_F(GAgendaTest, NuovoAppuntamentoConfermatoEUscitaSenzaModifiche)
     EXPECT_TRUE(s.isVisible());
     EXPECT_EQ(righe(), QStringList{"123|10:30@" + QString::number(kMartedi) + "|TEL|TELEFONATA|A| |N|0|0"});
     EXPECT_EQ(risposte.rimasti(), 0);
+}
+
+// The note typed after the intervention filled it is the note written; an opened appointment
+// confirmed as it is keeps its own note; a code changed and not yet checked fills the note.
+TEST_F(GAgendaTest, NotaScrittaDopoLInterventoResta)
+{
+    appuntamento(123, momento(kMartedi, 9, 0), "VIS", "A", "DA RICHIAMARE");
+    GAgenda s;
+    MostraEAttiva(&s);
+    FlexGrid* w = s.grigliaSettimana();
+    const int nove = rigaOra(w, "09:00");
+    doppio(w, nove, 2);
+    ASSERT_TRUE(s.pannelloAperto());
+    EXPECT_EQ(box(s, 9)->text(), "DA RICHIAMARE");
+    Clicca(&s, "cmdCli(0)");
+    EXPECT_FALSE(s.pannelloAperto());
+    EXPECT_EQ(CercaAppuntamento(123, momento(kMartedi, 9, 0), "VIS").a.note, "DA RICHIAMARE");
+
+    doppio(w, nove, 2);
+    Scrivi(box(s, 8), "TEL");
+    Lascia(box(s, 8));
+    EXPECT_EQ(box(s, 9)->text(), "TELEFONATA");
+    Scrivi(box(s, 9), "PORTARE CONTRATTO");
+    Clicca(&s, "cmdCli(0)");
+    EXPECT_FALSE(s.pannelloAperto());
+    EXPECT_EQ(CercaAppuntamento(123, momento(kMartedi, 9, 0), "TEL").a.note, "PORTARE CONTRATTO");
+
+    // Confirmed as by its access key, the caret still in box 8 with a new code.
+    doppio(w, nove, 2);
+    Scrivi(box(s, 8), "VIS");
+    s.findChild<QPushButton*>("cmdCli(0)")->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(s.pannelloAperto());
+    EXPECT_EQ(CercaAppuntamento(123, momento(kMartedi, 9, 0), "VIS").a.note, "VISITA");
+
+    // A new appointment: the code left right after the client code is not checked then (the
+    // skip), and the note typed after it stays at the confirm.
+    doppio(w, rigaOra(w, "10:30"), 2);
+    Scrivi(box(s, 6), "123");
+    Lascia(box(s, 6));
+    ASSERT_EQ(QApplication::focusWidget(), box(s, 8));
+    Scrivi(box(s, 8), "TEL");
+    Lascia(box(s, 8));
+    Scrivi(box(s, 9), "RICHIAMARE IL 12");
+    Clicca(&s, "cmdCli(0)");
+    EXPECT_FALSE(s.pannelloAperto());
+    EXPECT_EQ(CercaAppuntamento(123, momento(kMartedi, 10, 30), "TEL").a.note, "RICHIAMARE IL 12");
+    EXPECT_EQ(risposte.quanti(), 0);
+}
+
+// The warning lead time takes digits; a box that is no number is refused at the confirm.
+TEST_F(GAgendaTest, PreavvisoSoloNumerico)
+{
+    GAgenda s;
+    MostraEAttiva(&s);
+    FlexGrid* w = s.grigliaSettimana();
+    doppio(w, rigaOra(w, "10:30"), 2);
+    ASSERT_TRUE(s.pannelloAperto());
+    Scrivi(box(s, 6), "123");
+    Lascia(box(s, 6));
+    Scrivi(box(s, 11), "ab15");
+    EXPECT_EQ(box(s, 11)->text(), "15") << "letters are not taken";
+    Lascia(box(s, 11));
+    // Pasted text passes the key filter: the confirm refuses it.
+    box(s, 11)->setText("AB15");
+    risposte.poi(MbRisposta::Ok, "PREAVVISO ERRATO");
+    Clicca(&s, "cmdCli(0)");
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_EQ(risposte.ultimo().titolo, "TARSENDO -ERRORE N. 11");
+    EXPECT_TRUE(s.pannelloAperto());
+    EXPECT_EQ(QApplication::focusWidget(), box(s, 11));
+    EXPECT_TRUE(righe().isEmpty());
+    Scrivi(box(s, 11), "15");
+    Clicca(&s, "cmdCli(0)");
+    EXPECT_FALSE(s.pannelloAperto());
+    EXPECT_EQ(righe(), QStringList{"123|10:30@" + QString::number(kMartedi) + "| | |A| |N|15|0"});
 }
 
 TEST_F(GAgendaTest, AllarmiClientiEGenerico)

@@ -11,6 +11,7 @@
 #include "clients/Clienti.h"
 #include "clients/ClienteCorrente.h"
 #include "platform/DataOle.h"
+#include "platform/ui/RegistroSchermate.h"
 #include "support/CommitRifiutati.h"
 #include "support/DatiDiProva.h"
 #include "support/ModaleScriptata.h"
@@ -174,6 +175,31 @@ TEST_F(ListeInterventiTest, CatalogoVuotoOTabelleMancantiChiudonoLaSchermata)
             EXPECT_EQ(risposte.rimasti(), 0);
         }
     }
+}
+
+// Opened by name without a month 1-12 it closes as a failed opening and no month's templates
+// change, even on a "CONFERMA" pressed before it closes.
+TEST_F(ListeInterventiTest, SenzaMeseSiChiude)
+{
+    const int set = DataModelloMese(9);
+    esegui("INSERT INTO visite.Appuntamenti (ApCliente, ApData, ApAzione, ApNote, ApStato, ApCausa, ApDelete, ApAllarm,"
+           " ApAnno) VALUES (7, ?, 'AB1', ' ', 'A', ' ', 'N', 0, 5)",
+           {set});
+    for (int mese : {0, 13, -1}) {
+        SCOPED_TRACE(mese);
+        gNumErrore = mese;
+        std::unique_ptr<QDialog> s(CreaSchermata("InsAssis"));
+        ASSERT_TRUE(s);
+        EXPECT_EQ(gNumErrore, 1);
+        EXPECT_EQ(static_cast<InsAssis*>(s.get())->mese(), 0);
+        static_cast<InsAssis*>(s.get())->conferma();
+        MostraEAttiva(s.get(), 3);
+        EXPECT_FALSE(s->isVisible());
+        EXPECT_EQ(gNumErrore, 0);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM visite.Appuntamenti WHERE ApDelete = 'N' AND ApAzione = 'AB1'"), 1);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM visite.Appuntamenti"), 1);
+    }
+    EXPECT_EQ(risposte.quanti(), 0);
 }
 
 TEST_F(ListeInterventiTest, InterventiApreIlCatalogoERileggeLaLista)

@@ -233,6 +233,28 @@ TEST_F(CopiaManTest, DuplicaOntoANewClientNamedWithTheRegistrationDate)
     EXPECT_EQ(s->txt(2)->text(), "");
 }
 
+// The day retyped and "&DUPLICA" reached by its access key with the caret still in the box:
+// the units and the unit value are those of the date the movement carries; the marks stay.
+TEST_F(CopiaManTest, DuplicaAfterARetypedDateFillsAgain)
+{
+    prezzo("PA", dt(2024, 6, 5), 15);
+    auto s = apri(kCopiaPerInvestito);
+    registrazione(*s, "01", "06", "2024");
+    ASSERT_EQ(colonnaGriglia(*s, 6), (QStringList{"70.500", "100.000"}));
+    Scrivi(s->txt(6), "20");
+    Lascia(s->txt(6));
+    s->invertiRiga(1);
+    Scrivi(s->txt(9), "5");
+    ASSERT_EQ(QApplication::focusWidget(), s->txt(9));
+    risposte.poi(MbRisposta::Ok, "Duplica effettuata: 1 mandati copiati, 0 non copiati");
+    QTest::keyClick(s->txt(9), Qt::Key_D, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_EQ(righe("SELECT MovMandato, MovData, MovImporto, MovQuote, MovIndice FROM dati.Movimenti"
+                    " WHERE MovTipo = 'I' ORDER BY 1"),
+              QStringList{QString("123A|%1|705|47|15").arg(dt(2024, 6, 5))});
+}
+
 TEST_F(CopiaManTest, DuplicaOntoAnExistingClientAsksNothing)
 {
     auto s = apri(kCopiaPerSaldo);

@@ -620,17 +620,25 @@ TEST_F(CkPersClTest, EmptyingTheCodeOfAShownClientAnalysesTheFirstClientOfTheLis
     EXPECT_EQ(w<QLabel>("LbRec(0)")->text(), "1");
 }
 
-TEST_F(CkPersClTest, ACancelledColourDialogStoresAnEmptyColour)
+// A cancelled colour dialog keeps the colour of either entry, on the screen and in the ini file.
+TEST_F(CkPersClTest, ACancelledColourDialogKeepsTheColour)
 {
     ini("CHKCOLORBACK", "255");
+    ini("CHKCOLORFORE", "65280");
     CkPersCl* s = apri();
     EXPECT_EQ(s->coloreSfondoRecenti(), "255");
+    EXPECT_EQ(s->coloreTestoRecenti(), "65280");
     ModaleScriptata modale;
-    modale.poi([](QDialog*) { return int(QDialog::Rejected); });
-    azione("Mcp_Sfondo")->trigger();
-    EXPECT_EQ(modale.mostrate().size(), 1);
-    EXPECT_EQ(s->coloreSfondoRecenti(), "");
-    EXPECT_EQ(letto(gIniProgramma, "CHKCOLORBACK"), "");
+    for (const char* voce : {"Mcp_Sfondo", "Mcp_Testo"}) {
+        SCOPED_TRACE(voce);
+        modale.poi([](QDialog*) { return int(QDialog::Rejected); });
+        azione(voce)->trigger();
+        EXPECT_EQ(s->coloreSfondoRecenti(), "255");
+        EXPECT_EQ(s->coloreTestoRecenti(), "65280");
+        EXPECT_EQ(letto(gIniProgramma, "CHKCOLORBACK"), "255");
+        EXPECT_EQ(letto(gIniProgramma, "CHKCOLORFORE"), "65280");
+    }
+    EXPECT_EQ(modale.mostrate().size(), 2);
     EXPECT_EQ(righeAnalisi(), 0) << "no current client: nothing analysed";
 }
 

@@ -335,6 +335,23 @@ TEST_F(GrigliaVistaTest, FailedBalanceRewriteIsReportedAndLeavesEveryMovement)
     EXPECT_EQ(valore("SELECT COUNT(*) FROM main.MovCliente WHERE MovMandato = 'CC1'").toInt(), 2);
 }
 
+// The panel confirmed as it opened (a blank box) says so and wipes nothing.
+TEST_F(GrigliaVistaTest, BalanceConfirmedBlankIsRefused)
+{
+    premi("CC1", Qt::RightButton);
+    vista->mpPopup()->close();
+    vista->mpSaldoCC()->trigger();
+    ASSERT_TRUE(vista->pctSaldoCC()->isVisible());
+    const int prima = riempimenti;
+    RispostaScriptata risposte;
+    risposte.poi(MbRisposta::Ok, "SALDO NON VALIDO");
+    Clicca(bottone("cmdSaldoCC(0)"));
+    EXPECT_EQ(risposte.quanti(), 1);
+    EXPECT_EQ(riempimenti, prima);
+    EXPECT_EQ(valore("SELECT COUNT(*) FROM dati.Movimenti WHERE MovMandato = 'CC1'").toInt(), 4);
+    EXPECT_EQ(valore("SELECT COUNT(*) FROM main.MovCliente WHERE MovMandato = 'CC1'").toInt(), 2);
+}
+
 // The price of a security: confirmed unchanged it is stored again without a refill; a new price
 // refills the grid with it.
 TEST_F(GrigliaVistaTest, SecurityPricePanel)

@@ -165,14 +165,30 @@ TEST_F(PannelliSituazioneTest, BalanceRewriteLeavesOneMovementAtTheValuationDate
     EXPECT_TRUE(s.datiVariatiRicevuti);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM main.MovimentiFinti WHERE FinMandato = 'CC1' AND FinVLordo = 1234.5"), 1);
 
-    // A second confirmation: a new code, and only its movement remains.
-    const EsitoSaldoConto r2 = RiscriviSaldoConto(s, "CC1", "");
+    // A second confirmation, of a typed 0: a new code, and only its movement remains.
+    const EsitoSaldoConto r2 = RiscriviSaldoConto(s, "CC1", "0");
     ASSERT_TRUE(r2.db.ok);
     EXPECT_NE(r2.codice, r.codice);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM dati.Movimenti WHERE MovMandato = 'CC1'"), 1);
     EXPECT_EQ(conta("SELECT MovCodice FROM dati.Movimenti WHERE MovMandato = 'CC1'"), r2.codice);
     EXPECT_EQ(conta("SELECT MovImporto FROM main.MovCliente WHERE MovMandato = 'CC1'"), 0);
     EXPECT_EQ(valore("SELECT ManPeriodo FROM dati.Mandati WHERE ManMandato = 'CC1'").toInt(), r2.codice);
+}
+
+// A blank or non-numeric balance is refused and every movement stays.
+TEST_F(PannelliSituazioneTest, BalanceNotANumberIsRefused)
+{
+    for (const QString testo : {"", " ", "abc", "12x", "1,2,3"}) {
+        SCOPED_TRACE(testo.toStdString());
+        const EsitoSaldoConto r = RiscriviSaldoConto(s, "CC1", testo);
+        EXPECT_FALSE(r.db.ok);
+        EXPECT_EQ(r.db.errore, "SALDO NON VALIDO");
+        EXPECT_EQ(r.codice, 0);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM dati.Movimenti WHERE MovMandato = 'CC1'"), 4);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM main.MovCliente WHERE MovMandato = 'CC1'"), 2);
+        EXPECT_FALSE(gDatiVariati);
+        EXPECT_FALSE(s.datiVariatiRicevuti);
+    }
 }
 
 // A failure after the delete undoes the whole rewrite.

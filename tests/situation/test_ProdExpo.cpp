@@ -179,6 +179,44 @@ TEST_F(ProdExpoTest, DuplicateRowRefusedByThePrimaryIndex)
     EXPECT_EQ(r.rowid, 0);
 }
 
+// "RIG" is a byte: 0 to 255, or blank.
+TEST_F(ProdExpoTest, RowOutsideAByteIsRefused)
+{
+    struct Caso {
+        const char* testo;
+        bool valida;
+    };
+    for (const Caso& c : {Caso{"", true}, Caso{"0", true}, Caso{"255", true}, Caso{" 7 ", true}, Caso{"256", false},
+                          Caso{"300", false}, Caso{"-1", false}, Caso{"2,5", false}, Caso{"AB", false}}) {
+        SCOPED_TRACE(c.testo);
+        EXPECT_EQ(RigaProdExpoValida(QString(c.testo)), c.valida);
+        if (c.valida) continue;
+        RigaProdExpo r{0, "0003", "", QString(c.testo), 26};
+        const EsitoDb e = SalvaRigaProdExpo(r);
+        EXPECT_FALSE(e.ok);
+        EXPECT_EQ(e.errore, "RIGA ERRATA (0-255)");
+        EXPECT_EQ(r.rowid, 0);
+    }
+    EXPECT_EQ(gDbOperativo.Valore("SELECT COUNT(*) FROM dati.TabProdExpo", {}, -1).toInt(), 4);
+
+    ProdExpo s;
+    MostraEAttiva(&s, 0);
+    QTableWidget* p = griglia(&s, 0);
+    ASSERT_EQ(p->item(0, 0)->text(), "0001");  // ZETA, row 3
+    risposte.poi(MbRisposta::Ok, "RIGA ERRATA (0-255)");
+    p->item(0, 2)->setText("300");
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_EQ(p->item(0, 2)->text(), "3");
+    EXPECT_EQ(gDbOperativo.Valore("SELECT Riga FROM dati.TabProdExpo WHERE Codice = '0001'", {}, -1).toInt(), 3);
+    p->item(0, 2)->setText("255");
+    EXPECT_EQ(gDbOperativo.Valore("SELECT Riga FROM dati.TabProdExpo WHERE Codice = '0001'", {}, -1).toInt(), 255);
+    // Refused after a save: back to the value stored last.
+    risposte.poi(MbRisposta::Ok, "RIGA ERRATA (0-255)");
+    p->item(0, 2)->setText("256");
+    EXPECT_EQ(p->item(0, 2)->text(), "255");
+    EXPECT_EQ(risposte.quanti(), 2);
+}
+
 TEST_F(ProdExpoTest, DoubleClickOnTheFileBoxesOpensTheDialog)
 {
     QStringList titoli;

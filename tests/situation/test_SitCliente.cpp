@@ -554,6 +554,53 @@ TEST_F(SitClienteTest, BlankFromDatePassesAndAnInvalidDateFails)
     EXPECT_EQ(fuoco(), sc->txt(3));
 }
 
+// A start date typed box by box is valued once its three boxes are left with a whole date; a
+// refused date leaves no grid valued for a period the boxes do not show.
+TEST_F(SitClienteTest, APeriodIsValuedOnlyForAWholeValidDate)
+{
+    gCodCliente = 10;
+    apri();
+    ASSERT_TRUE(sc->postoGriglia()->isVisible());
+    const int inizio = sc->stato().dataInizio;
+    valutazioni = estrazioni = 0;
+    risposte.poi(MbRisposta::Ok, "DATA INIZIALE ERRATA");
+    immetti(3, "31");
+    immetti(4, "02");
+    EXPECT_EQ(valutazioni, 0) << "no value for 31 of the month shown";
+    immetti(5, "2023");
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_EQ(valutazioni, 0);
+    EXPECT_EQ(sc->stato().dataInizio, inizio);
+    EXPECT_FALSE(sc->postoGriglia()->isVisible());
+    EXPECT_FALSE(sc->stato().situazionePronta);
+    EXPECT_FALSE(visibile("Msc_ECCliente"));
+    EXPECT_EQ(fuoco(), sc->txt(3));
+
+    // The same date left for a box of the other date.
+    risposte.poi(MbRisposta::Ok, "DATA INIZIALE ERRATA");
+    immetti(3, "30");
+    scrivi(4, "02");
+    sc->txt(6)->setFocus();
+    giri(4);
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_EQ(valutazioni, 0);
+    EXPECT_EQ(fuoco(), sc->txt(3));
+
+    // A whole date values the period, even one equal to the period before.
+    for (const QDate& d : {DaDataOle(inizio), QDate(2023, 2, 1)}) {
+        SCOPED_TRACE(d.toString().toStdString());
+        const int prima = estrazioni;
+        immetti(3, d.toString("dd"));
+        immetti(4, d.toString("MM"));
+        immetti(5, d.toString("yyyy"));
+        EXPECT_EQ(estrazioni, prima + 1);
+        EXPECT_EQ(sc->stato().dataInizio, DataOle(d));
+        EXPECT_TRUE(sc->postoGriglia()->isVisible());
+        EXPECT_TRUE(sc->stato().situazionePronta);
+    }
+    EXPECT_EQ(risposte.quanti(), 2);
+}
+
 TEST_F(SitClienteTest, BlankVisitBoxesFailWhenTheYearBoxIsLeft)
 {
     apri();

@@ -242,6 +242,36 @@ TEST_F(GruppoSchermataTest, TheGroupListOffersItsMembersAndGruppoValuesTheWholeG
     EXPECT_EQ(gDbLavoro.Valore("SELECT COUNT(*) FROM main.MovimentiFinti WHERE FinMandato = 'MJ'").toInt(), 1);
 }
 
+// A client code typed (which skips the next check) and then the group asked for: the first
+// press of "&GRUPPO" values the group.
+TEST_F(GruppoSchermataTest, GruppoAfterATypedClientCodeValuesTheGroup)
+{
+    gCodCliente = 0;
+    sc = std::make_unique<SitCliente>();
+    MostraEAttiva(sc.get(), 3);
+    sc->txt(1)->setFocus();
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    Scrivi(sc->txt(1), "20");
+    Lascia(sc->txt(1), 4);
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    ASSERT_EQ(sc->lbTeam()->text(), "5");
+    ASSERT_TRUE(sc->stato().saltaElaborazione);
+    ModaleScriptata modali;
+    modali.poi([](QDialog* d) {
+        auto* gruppo = d->findChild<QPushButton*>("Cmde(2)");
+        EXPECT_NE(gruppo, nullptr);
+        if (gruppo) gruppo->click();
+        return 0;
+    });
+    modali.poi([](QDialog* d) {
+        EXPECT_EQ(d->objectName(), "EspMarry");
+        return 0;
+    });
+    clicca(sc->lbTeam());
+    EXPECT_EQ(sc->txt(2)->text(), "GRUPPO 5");
+    EXPECT_EQ(mandatiInGriglia(), 3);  // M20, M21 and MJ once
+}
+
 TEST_F(GruppoSchermataTest, AMemberConfirmedBecomesTheClientAndAVanishedOneLeavesTheSituation)
 {
     apri(20);

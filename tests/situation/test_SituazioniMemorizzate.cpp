@@ -411,6 +411,84 @@ TEST_F(StoricoTest, TheViewersClientBoxesTellErrorsOneAndTwoAndListTheClientTake
     Lascia(v.txt(1), 4);
     EXPECT_EQ(v.cmbNome()->count(), 0);
     EXPECT_EQ(risposte.rimasti(), 0);
+    // Nothing of BIANCHI's situation stays.
+    EXPECT_EQ(v.windowTitle(), "SITUAZIONE PER CLIENTE MEMORIZZATA");
+    EXPECT_EQ(v.grid1()->Rows(), 2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < v.grid1()->Cols(); ++c) EXPECT_EQ(v.grid1()->TextMatrix(r, c), "") << r << " " << c;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(v.lbTxt(i)->text(), "") << i;
+    EXPECT_EQ(v.lbChk(0)->text(), "");
+}
+
+// The grid of a stored file is no larger than its lines: a column count they do not hold marks
+// the file damaged.
+TEST_F(StoricoTest, TheGridOfAStoredFileIsCappedByItsLines)
+{
+    struct Caso {
+        const char* nome;
+        int colonne, fisse;
+        QVector<int> larghezze;
+        QVector<QStringList> righe;
+        bool integra;
+        int colonneAttese, fisseAttese;
+    };
+    const QList<Caso> casi{
+        {"as written", 2, 1, {510, 1995}, {{"", "T"}, {"1", "A"}}, true, 2, 1},
+        {"held by the rows only", 3, 1, {}, {{"", "T", "X"}}, true, 3, 1},
+        {"held by the widths only", 3, 1, {1, 2, 3}, {{""}}, true, 3, 1},
+        {"a huge count", 30000000, 1, {510, 1995}, {{"", "T"}, {"1", "A"}}, false, 0, 0},
+        {"one more than held", 3, 1, {510, 1995}, {{"", "T"}}, false, 0, 0},
+        {"a negative count", -5, 1, {}, {{"", "T"}}, false, 0, 0},
+        {"no count beside rows", 0, 0, {}, {{"", "T"}}, false, 0, 0},
+        {"nothing at all", 0, 0, {}, {}, true, 0, 0},
+        {"fixed columns out of range", 2, 9, {510, 1995}, {{"", "T"}}, true, 2, 1},
+        {"negative fixed columns", 2, -3, {510, 1995}, {{"", "T"}}, true, 2, 0},
+        {"rows and widths longer than the count", 2, 1, {1, 2, 3, 4}, {{"a", "b", "c", "d"}}, true, 2, 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        SituazioneMemorizzata s;
+        s.colonne = c.colonne;
+        s.colonneFisse = c.fisse;
+        s.larghezze = c.larghezze;
+        s.righe = c.righe;
+        const GrigliaSituazioneMemorizzata g = GrigliaDaSituazioneMemorizzata(s);
+        EXPECT_EQ(g.integra, c.integra);
+        EXPECT_EQ(g.colonne, c.colonneAttese);
+        EXPECT_EQ(g.colonneFisse, c.fisseAttese);
+        EXPECT_LE(g.larghezze.size(), g.colonne);
+        EXPECT_EQ(g.righe.size(), c.integra ? c.righe.size() : 0);
+        for (const QStringList& r : g.righe) EXPECT_LE(r.size(), g.colonne);
+    }
+}
+
+// A damaged file, the newest one, is told with its name, shows nothing and can be deleted.
+TEST_F(StoricoTest, TheViewerTellsADamagedFileAndStillDeletesIt)
+{
+    memorizzato("SxC000010240101.csv", "SIT BUONO");
+    const QString danneggiato = file("SxC000010250315ROTTO.csv");
+    scrivi(danneggiato, "SIT ROTTO\r\n10;ROSSI MARIO;1/1/2024;15/03/2025;15/03/2025;1;0;Netto;\r\n"
+                        "30000000;1;510;1995;\r\n;SIT ROTTO;\r\n1;A;\r\n");
+    gCodCliente = 10;
+    SitCliSt v;
+    v.Tipo("SxC");
+    ASSERT_EQ(v.cmbNome()->count(), 2);
+    risposte.poi(MbRisposta::Ok, "SITUAZIONE MEMORIZZATA DANNEGGIATA\n" + danneggiato);
+    MostraEAttiva(&v, 3);
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_EQ(risposte.ultimo().icona, MbIcona::Critica);
+    EXPECT_EQ(v.windowTitle(), "SITUAZIONE PER CLIENTE MEMORIZZATA");
+    EXPECT_EQ(v.grid1()->Cols(), 2);
+    EXPECT_EQ(v.grid1()->Rows(), 2);
+    EXPECT_EQ(v.lbTxt(0)->text(), "");
+
+    risposte.poi(MbRisposta::Yes, "CONFERMI LA CANCELLAZIONE DELLO STORICO");
+    Clicca(v.cmdRp(1));
+    EXPECT_EQ(risposte.rimasti(), 0);
+    EXPECT_FALSE(QFile::exists(danneggiato));
+    ASSERT_EQ(v.cmbNome()->count(), 1);
+    EXPECT_EQ(v.windowTitle(), "SIT BUONO");
+    EXPECT_EQ(Colonna(v.grid1(), 1), QStringList({"A", "B"}));
 }
 
 // ---- The client situation -------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "situation/GrigliaSituazione.h"
 #include "situation/StampeInteressiMandati.h"
 #include "situation/ValutazioneSituazione.h"
+#include "support/LetturaNegata.h"
 #include "support/RispostaScriptata.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,32 @@ TEST_F(StampeSituazioneTest, AverageInterestFillsHeaderAndStretches) {
     EXPECT_EQ(c.value(4).toInt(), dt(2024, 7, 1) - dt(2024, 1, 1) + 1);
     EXPECT_DOUBLE_EQ(c.value(5).toDouble(), Arrotonda(giornaliero * c.value(4).toInt(), 2));
     EXPECT_FALSE(c.next());
+}
+
+// A read that fails says so with the engine's reason and prints nothing.
+TEST_F(StampeSituazioneTest, AverageInterestReadErrorIsTold) {
+    prezzo("PA", dt(2024, 1, 1), 10);
+    riga(1, "M1", "PA", "AZIONARIO A", 100, 1000, 10, 1000);
+    lavoro("M1", dt(2024, 1, 1), "VER", 1000, 100);
+    s.dataInizioEffettiva = dt(2024, 1, 1);
+    s.dataFineEffettiva = dt(2024, 12, 31);
+    s.situazionePronta = true;
+    esegui("INSERT INTO main.PrtTesta (TCampo1) VALUES ('PRIMA')");
+    mandato("M1", "PA");
+    const GrigliaSituazioneDati d = griglia();
+    // The totals come from the grid's fill; the movements are what the print reads.
+    for (const auto& [tabella, colonna] : {std::pair{"MovCliente", "MovData"}}) {
+        SCOPED_TRACE(tabella);
+        LetturaNegata negata(tabella, colonna);
+        risposte.azzera();
+        risposte.poi(MbRisposta::Ok, "ERRORE IN LETTURA MOVIMENTI");
+        EXPECT_FALSE(RiempiInteressiMedi(s, d, "10", "ROSSI", 0));
+        EXPECT_GT(negata.negate(), 0);
+        ASSERT_EQ(risposte.quanti(), 1);
+        EXPECT_TRUE(risposte.ultimo().testo.contains("prohibited")) << risposte.ultimo().testo.toStdString();
+        EXPECT_EQ(risposte.ultimo().icona, MbIcona::Critica);
+        EXPECT_EQ(gDbLavoro.Valore("SELECT TCampo1 FROM PrtTesta").toString(), "PRIMA");
+    }
 }
 
 TEST_F(StampeSituazioneTest, AverageInterestWithoutASituationDoesNothing) {

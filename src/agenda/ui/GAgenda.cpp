@@ -370,7 +370,7 @@ void GAgenda::costruisciPannello()
         m_txt[i] = new QLineEdit(m_pctGest);
         Schermata::nomina(m_txt[i], QStringLiteral("Txt"), i);
         m_txt[i]->setMaxLength(lunghezze[i]);
-        InstallaFiltro(m_txt[i], i == 6 ? FiltraTastoCifre : FiltraTastoMaiuscolo);
+        InstallaFiltro(m_txt[i], i == 6 ? FiltraTastoCifre : i == 11 ? FiltraTastoDecimale : FiltraTastoMaiuscolo);
         if (i != 9) InstallaTabSeCampoPieno(m_txt[i]);
         m_txt[i]->installEventFilter(this);
         registraControllo(m_txt[i], [this, i] {
@@ -388,6 +388,10 @@ void GAgenda::costruisciPannello()
         });
     }
     m_txt[11]->setAlignment(Qt::AlignRight);
+    // A code typed and left unchecked (the skip after a client code) must not overwrite at the
+    // confirm a note typed after it.
+    connect(m_txt[8], &QLineEdit::textEdited, this, [this] { m_notaDopoIntervento = false; });
+    connect(m_txt[9], &QLineEdit::textEdited, this, [this] { m_notaDopoIntervento = true; });
     ImpostaRicerca(m_txt[6], [this] { RicercaCampoAgenda(6); });
     ImpostaRicerca(m_txt[8], [this] { RicercaCampoAgenda(8); });
     m_cmbStato = new QComboBox(m_pctGest);
@@ -813,6 +817,14 @@ bool GAgenda::dataLasciata(int n)
         return false;
     }
     if (m_txt[n]->text().trimmed() != m_entrata[n]) {
+        // A date that does not exist would show today's week in its place: the box goes back.
+        if (DataDaTesti({m_txt[1]->text(), m_txt[2]->text(), m_txt[3]->text()}) == 0) {
+            MsgBox(QStringLiteral("DATA ERRATA"), MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(n));
+            m_caricando = true;
+            m_txt[n]->setText(m_entrata[n]);
+            m_caricando = false;
+            return false;
+        }
         gDataCalendario = giornoMostrato();
         m_caricando = true;
         m_hscroll->setValue(0);
@@ -989,6 +1001,8 @@ void GAgenda::NuovoAppuntamento()
     m_modo = modo;
     m_caricando = true;
     for (int i = 6; i <= 11; ++i) m_txt[i]->setText(QStringLiteral(" "));
+    m_interventoVerificato.clear();
+    m_notaDopoIntervento = false;
     for (int i : {9, 10}) {
         QPalette p = m_txt[i]->palette();
         p.setColor(QPalette::Text, Qt::black);
@@ -1008,6 +1022,8 @@ void GAgenda::apriAppuntamento()
     LeggiNomeCliente(m_appuntamento.cliente);
     m_txt[7]->setText(gCliente.CliRagsoc.trimmed());
     m_txt[8]->setText(m_appuntamento.azione);
+    m_interventoVerificato = m_appuntamento.azione.trimmed();
+    m_notaDopoIntervento = false;
     m_txt[9]->setText(m_appuntamento.note);
     QPalette p = m_txt[9]->palette();
     p.setColor(QPalette::Text, Qt::black);
@@ -1199,6 +1215,12 @@ bool GAgenda::VerificaCampoAgenda(int n)
     case 8:
         ok = LeggiIntervento();
         break;
+    case 11: {
+        // A blank box is no warning; anything else must be a number of units.
+        const QString minuti = m_txt[11]->text().trimmed();
+        ok = minuti.isEmpty() || TestoNumerico(minuti);
+        break;
+    }
     default:
         break;
     }
@@ -1209,10 +1231,14 @@ bool GAgenda::VerificaCampoAgenda(int n)
 
 bool GAgenda::LeggiIntervento()
 {
+    const QString codice = m_txt[8]->text().trimmed();
+    // Confirming an unchanged code only checks it: the note typed since it filled box 9 stays.
+    if (m_confermando && (codice == m_interventoVerificato || m_notaDopoIntervento))
+        return codice.isEmpty() || !::LeggiIntervento(codice).codice.isEmpty();
+    m_interventoVerificato = codice;
     QPalette p = m_txt[9]->palette();
     p.setColor(QPalette::Text, Qt::black);
     m_txt[9]->setPalette(p);
-    const QString codice = m_txt[8]->text().trimmed();
     if (codice.isEmpty()) return true;
     const VoceIntervento v = ::LeggiIntervento(codice);
     if (v.codice.isEmpty()) {
@@ -1234,6 +1260,7 @@ void GAgenda::SegnalaErroreAgenda(int n)
     case 6: testo = QStringLiteral("CODICE CLIENTE INESISTENTE"); break;
     case 7: testo = QStringLiteral("CLIENTE NON CODIFICATO"); break;
     case 8: testo = QStringLiteral("AZIONE NON CODIFICATA"); break;
+    case 11: testo = QStringLiteral("PREAVVISO ERRATO"); break;
     default: return;
     }
     MsgBox(testo, MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(n));
@@ -1287,6 +1314,7 @@ void GAgenda::scegliIntervento(int riga)
     if (v.codice.isEmpty()) return;
     m_caricando = true;
     m_txt[8]->setText(v.codice);
+    m_interventoVerificato = v.codice.trimmed();
     m_txt[9]->setText(v.descrizione);
     QPalette p = m_txt[9]->palette();
     p.setColor(QPalette::Text, colore(v.colore));

@@ -189,6 +189,10 @@ private:
     int m_boxCorrente = 0;
     bool m_caricando = false;
     bool m_confermando = false;
+    // The intervention code box 8 held when it was last checked or filled: the confirm's check
+    // of an unchanged code keeps the note typed since.
+    QString m_interventoVerificato;
+    bool m_notaDopoIntervento = false;  // the note typed since box 8 was last typed into
     bool m_ricercaInCorso = false;
     bool m_nessunaScelta = false;  // the name list closed without a choice
     int m_tipsAttivi = 0;

@@ -18,10 +18,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const bool registrata = RegistraSchermata(QStringLiteral("InsAssis"), [] {
-    if (gNumErrore < 1 || gNumErrore > 12) gNumErrore = 9;
-    return new InsAssis;
-});
+const bool registrata = RegistraSchermata(QStringLiteral("InsAssis"), [] { return new InsAssis; });
 } // namespace
 
 InsAssis::InsAssis(QWidget* parent)
@@ -52,9 +49,15 @@ InsAssis::InsAssis(QWidget* parent)
 
     // Opening: the month handed in, then its reasons in the work table.
     m_mese = gNumErrore;
-    if (m_mese >= 1 && m_mese <= 12) m_lbMese->setText(gNomiMesi[size_t(m_mese)]);
     gNumErrore = 0;
-    apri(PreparaMotiviMese(gCodCliente, m_mese));
+    if (m_mese >= 1 && m_mese <= 12) {
+        m_lbMese->setText(gNomiMesi[size_t(m_mese)]);
+        apri(PreparaMotiviMese(gCodCliente, m_mese));
+    } else {
+        // Without a month there are no templates to keep: any month's would be overwritten.
+        m_mese = 0;
+        chiudiAllAttivazione();
+    }
     CentraForm(this);
 }
 
@@ -95,6 +98,7 @@ void InsAssis::togli()
 
 void InsAssis::conferma()
 {
+    if (m_mese == 0) return;
     const EsitoDb e = SalvaMotiviMese(gCodCliente, m_mese);
     if (!e) {
         MostraErroreInterventi(e);

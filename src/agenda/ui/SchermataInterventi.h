@@ -29,6 +29,8 @@ protected:
     void rileggiCatalogo();
     // The empty-catalogue message and the closing; else the catalogue's first row current.
     void controllaCatalogo();
+    // gNumErrore 1 and the screen closes at its activation, as a failed opening.
+    void chiudiAllAttivazione();
     void attivata() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -37,6 +39,5 @@ protected:
     QPushButton* m_cmdCli[3] = {};
 
 private:
-    void chiudiAllAttivazione();
     bool m_chiudi = false;
 };

@@ -37,6 +37,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -295,6 +296,7 @@ void CopiaMan::CaricaMandati()
 {
     if (InteroDaValore(m_txt[1]->text().trimmed()) == 0) return;
     const int registrazione = dataRegistrazione();
+    m_dataRiempimento = registrazione;
     m_grid1->hide();
     MostraClessidra();
     m_grid1->setRows(1);
@@ -498,6 +500,16 @@ void CopiaMan::Duplica()
 {
     const qint32 sorgente = InteroDaValore(m_txt[1]->text().trimmed());
     if (sorgente <= 0) return;
+    // A registration date retyped since the fill (the button reached by its access key, the
+    // box not left) would copy units valued at the old date: fill again, the marks kept.
+    if (dataRegistrazione() != m_dataRiempimento) {
+        QSet<QString> segnati;
+        for (int r = 1; r < m_grid1->Rows() && r <= m_righe.size(); ++r)
+            if (m_grid1->TextMatrix(r, 0) == kMarca) segnati.insert(m_righe[r - 1].mandato);
+        CaricaMandati();
+        for (int r = 1; r < m_grid1->Rows() && r <= m_righe.size(); ++r)
+            if (segnati.contains(m_righe[r - 1].mandato)) m_grid1->setTextMatrix(r, 0, kMarca);
+    }
     QList<RigaCopiaMandati> scelte;
     for (int r = 1; r < m_grid1->Rows() && r <= m_righe.size(); ++r)
         if (m_grid1->TextMatrix(r, 0) == kMarca) scelte << m_righe[r - 1];

@@ -72,6 +72,7 @@ private:
     bool m_scritturaPropria = false;
     int m_campoCorrente = 1;
     int m_dataValutazione = 0;
+    int m_dataRiempimento = 0;  // the registration date the grid's rows were valued at
     double m_totale = 0;
     QList<RigaCopiaMandati> m_righe;
     BoxCopia m_txt{};

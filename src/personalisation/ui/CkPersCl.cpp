@@ -1315,6 +1315,8 @@ void CkPersCl::sceltaColore(bool sfondo)
 {
     prendiCliente();
     const QString colore = ScegliColore(this);
+    // A cancel keeps the colour there was: stored empty, the recent mandates lose their marking.
+    if (colore.isEmpty()) return;
     if (sfondo) m_coloreSfondo = colore;
     else m_coloreTesto = colore;
     ScriviIni(gIniProgramma, kSezione, sfondo ? QStringLiteral("CHKCOLORBACK") : QStringLiteral("CHKCOLORFORE"), colore);

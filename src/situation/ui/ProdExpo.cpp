@@ -28,6 +28,8 @@
 namespace {
 
 constexpr int kRuoloRowid = Qt::UserRole + 1;
+// The text of the cell as stored, put back when a typed value is refused.
+constexpr int kRuoloSalvato = Qt::UserRole + 2;
 // Product grid columns.
 constexpr int kPCodice = 0, kPDescrizione = 1, kPRiga = 2, kPColonna = 3;
 
@@ -255,7 +257,9 @@ void ProdExpo::caricaProdotti()
         c->setData(kRuoloRowid, v.rowid);
         m_prodotti->setItem(r, kPCodice, c);
         m_prodotti->setItem(r, kPDescrizione, cella(v.descrizione, false));
-        m_prodotti->setItem(r, kPRiga, cella(testoNumero(v.riga)));
+        auto* riga = cella(testoNumero(v.riga));
+        riga->setData(kRuoloSalvato, riga->text());
+        m_prodotti->setItem(r, kPRiga, riga);
         m_prodotti->setItem(r, kPColonna, cella(testoNumero(v.colonna)));
     }
     m_caricando = false;
@@ -288,11 +292,20 @@ void ProdExpo::rigaProdottoModificata(QTableWidgetItem* item)
     v.riga = m_prodotti->item(r, kPRiga)->text();
     v.colonna = m_prodotti->item(r, kPColonna)->text();
     const bool nuova = v.rowid == 0;
+    QTableWidgetItem* riga = m_prodotti->item(r, kPRiga);
+    if (!RigaProdExpoValida(v.riga)) {
+        MsgBox(kRigaProdExpoErrata, MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
+        m_caricando = true;
+        riga->setText(riga->data(kRuoloSalvato).toString());
+        m_caricando = false;
+        return;
+    }
     // A new row is stored once it has its product and its row.
     if (nuova && (v.codice.trimmed().isEmpty() || v.riga.toString().trimmed().isEmpty())) return;
     const EsitoDb e = SalvaRigaProdExpo(v);
     if (!e) return mostraErrore(e);
     m_caricando = true;
+    riga->setData(kRuoloSalvato, riga->text());
     c->setData(kRuoloRowid, v.rowid);
     if (nuova) aggiungiRigaNuova(m_prodotti);
     m_caricando = false;

@@ -186,7 +186,8 @@ void SitCliSt::MostraSituazioneMemorizzata()
         bool& f;
         ~Fine() { f = false; }
     } fine{m_inMostra};
-    while (m_grid->Rows() > 2) m_grid->RemoveItem(m_grid->Rows() - 1);
+    // Nothing of the situation shown before stays under another client or file.
+    svuota();
     gCodCliente = qint32(ValoreNumerico(m_txt[1]->text().trimmed()));
     if (gCodCliente == 0) return;
     if (m_cmbNome->count() == 0) {
@@ -202,6 +203,13 @@ void SitCliSt::MostraSituazioneMemorizzata()
     SituazioneMemorizzata s;
     // A read error leaves on screen what was read before it.
     LeggiSituazioneMemorizzata(m_file, &s);
+    const GrigliaSituazioneMemorizzata g = GrigliaDaSituazioneMemorizzata(s);
+    if (!g.integra) {
+        TogliClessidra();
+        MsgBox(kMessaggioSituazioneDanneggiata + QLatin1Char('\n') + m_file, MbPulsanti::Ok, MbIcona::Critica,
+               TitoloMessaggio(QStringLiteral(" -ERRORE")));
+        return;
+    }
     setWindowTitle(s.titolo);
     const QStringList& c = s.intestazione;
     m_lbTxt[0]->setText(c.value(2));
@@ -209,14 +217,14 @@ void SitCliSt::MostraSituazioneMemorizzata()
     m_lbTxt[2]->setText(c.value(7));
     m_lbChk[0]->setText(spuntato(c, 5) ? QStringLiteral("Married") : QString());
     m_lbChk[1]->setText(spuntato(c, 6) ? QStringLiteral("Chiusi") : QString());
-    if (s.colonne > 0) {
-        m_grid->setCols(s.colonne);
-        m_grid->setFixedCols(std::min(s.colonneFisse, s.colonne - 1));
-        for (int i = 0; i < s.larghezze.size() && i < s.colonne; ++i) m_grid->setColWidth(i, s.larghezze.at(i));
+    if (g.colonne > 0) {
+        m_grid->setCols(g.colonne);
+        m_grid->setFixedCols(g.colonneFisse);
+        for (int i = 0; i < g.larghezze.size(); ++i) m_grid->setColWidth(i, g.larghezze.at(i));
     }
     int aggiunte = 0;
-    for (int r = 0; r < s.righe.size(); ++r) {
-        const QStringList& celle = s.righe.at(r);
+    for (int r = 0; r < g.righe.size(); ++r) {
+        const QStringList& celle = g.righe.at(r);
         int riga = 0;
         if (r > 0) {
             riga = m_grid->Rows();
@@ -232,6 +240,15 @@ void SitCliSt::MostraSituazioneMemorizzata()
         if (TwipsDaPixel(y()) + altezza < gAltezzaSchermo) resize(width(), std::max(minimumHeight(), PixelDaTwips(altezza)));
     }
     TogliClessidra();
+}
+
+void SitCliSt::svuota()
+{
+    setWindowTitle(kTitolo);
+    for (QLabel* l : m_lbTxt) l->clear();
+    for (QLabel* l : m_lbChk) l->clear();
+    while (m_grid->Rows() > 2) m_grid->RemoveItem(m_grid->Rows() - 1);
+    m_grid->Clear();
 }
 
 void SitCliSt::elimina()

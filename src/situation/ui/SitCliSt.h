@@ -42,6 +42,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The caption, the period labels and the grid as at the opening: no situation shown.
+    void svuota();
     void elimina();
     bool verificaCampoStorico(int i);
     void mostraErroreStorico(int n, int box);

@@ -91,6 +91,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kChiave = QStringLiteral("SitCliente");
@@ -720,21 +722,28 @@ void SitCliente::boxDalloStato()
 
 void SitCliente::ElaboraSituazione(bool estrai)
 {
+    m_periodoRifiutato = false;
     statoDaiBox();
     if (estrai && m_stato.cliente != 0 && !m_stato.saltaElaborazione) {
         m_stato.tabella = QStringLiteral("MovCliente");
         // A failed copy (its message shown) leaves the working table as it was, maybe another
         // client's: nothing is valued, and the last grid does not stay under this client.
         if (!EstraiMovimentiSituazione(m_stato, oggi())) {
-            m_stato.situazionePronta = false;
-            m_postoGriglia->hide();
-            if (m_stato.ganci.fineValutazione) m_stato.ganci.fineValutazione();
+            NascondiSituazione();
             boxDalloStato();
             return;
         }
     }
     CalcolaSituazione(m_stato);
     boxDalloStato();
+}
+
+void SitCliente::NascondiSituazione()
+{
+    m_stato.situazionePronta = false;
+    m_periodoRifiutato = true;
+    m_postoGriglia->hide();
+    if (m_stato.ganci.fineValutazione) m_stato.ganci.fineValutazione();
 }
 
 void SitCliente::ricalcolaSeVariato()
@@ -939,12 +948,24 @@ bool SitCliente::focusLasciato(int i)
     const bool cambiato = s.testoAttuale.trimmed() != s.testoPrecedente.trimmed();
     if (i >= 3 && i <= 8) {
         const int primo = i <= 5 ? 3 : 6;
-        if (dataBox(m_txt[primo], m_txt[primo + 1], m_txt[primo + 2]) > 0) {
+        QLineEdit* const* b = &m_txt[primo];
+        // Typed box by box a date passes through dates nobody asked for (31 then 02 is 31/01
+        // first): it is taken when the focus leaves its three boxes.
+        if (std::find(b, b + 3, QApplication::focusWidget()) != b + 3) return true;
+        const int data = dataBox(b[0], b[1], b[2]);
+        if (data == 0 && !vuoti(b[0], b[1], b[2])) {
+            gNumErrore = primo + 2;
+            return mostraErroreCampo();
+        }
+        if (data > 0) {
             const int inizio = s.dataInizio, valutazione = s.dataValutazione;
             statoDaiBox();
             LeggiPeriodo(s);
             boxDalloStato();
-            if (s.dataInizio != inizio || s.dataValutazione != valutazione) ElaboraSituazione(true);
+            if (s.dataInizio != inizio || s.dataValutazione != valutazione || m_periodoRifiutato) {
+                m_periodoRifiutato = false;
+                ElaboraSituazione(true);
+            }
         }
     } else if (i >= 9) {
         if (cambiato) EvidenziaDataVisita(QStringLiteral("N"));
@@ -1074,6 +1095,8 @@ bool SitCliente::mostraErroreCampo()
     m_stato.inAggiornamento = true;
     b->setText(QStringLiteral(" "));
     m_stato.inAggiornamento = prima;
+    // The boxes no longer show the period the grid was valued for: no grid until one is taken.
+    if (n >= 3 && n <= 8) NascondiSituazione();
     rimandaFocus(b);
     return false;
 }
@@ -1883,6 +1906,8 @@ void SitCliente::ElencoClientiGruppo(const QString& tipo)
     gCodCliente = prima;
     MostraModale(&lista);
     if (lista.bottoneAggiuntoPremuto()) {
+        // The press asks for the group: the skip left by a typed client code is not for it.
+        m_stato.saltaElaborazione = false;
         CalcolaSituazioneGruppo();
         return;
     }

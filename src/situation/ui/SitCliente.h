@@ -163,6 +163,8 @@ private:
     qint32 codiceBox() const;
     // A screen opened from here reported changed data: valued again on the same working table.
     void ricalcolaSeVariato();
+    // No valued situation on view (the boxes do not show its period, or its copy failed).
+    void NascondiSituazione();
 
     void entraInCampo(int i);
     void focusEntrato(int i);
@@ -232,4 +234,5 @@ private:
     QList<Pannello> m_pannelli;
     bool m_conCliente = false;  // opened with a current client
     bool m_grigliaConRighe = false;  // the last computation filled the grid with rows
+    bool m_periodoRifiutato = false;  // hidden after a refused date: the next date taken values again
 };
