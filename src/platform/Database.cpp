@@ -467,6 +467,12 @@ void Workspace::installaOsservazione()
     sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &Workspace::suIstruzione, this);
 }
 
+bool Workspace::transazionePersa() const
+{
+    sqlite3* db = motoreDi(connessione());
+    return m_livello > 0 && db && sqlite3_get_autocommit(db) != 0;
+}
+
 int Workspace::suIstruzione(unsigned tipo, void* io, void* istruzione, void* testo)
 {
     auto* ws = static_cast<Workspace*>(io);

@@ -139,6 +139,9 @@ public:
     EsitoDb CommitTrans();
     EsitoDb Rollback();
     int livelloTransazione() const { return m_livello; }
+    // A level is open here but the engine ended its transaction (I/O, full disk): every
+    // statement fails until the levels unwind.
+    bool transazionePersa() const;
     // The kind of the open outermost level (Tutto when none is open).
     AmbitoTransazione ambitoTransazione() const { return m_ambito; }
 
