@@ -6,6 +6,7 @@
 // (extraction, valuation, then the grid fill). At close gDatiVariati tells the opener whether a
 // screen opened from here changed data.
 
+#include "app/BlocchiLavoro.h"
 #include "platform/ui/Schermata.h"
 #include "situation/EsportazioneSaldi.h"
 #include "situation/BuoniCattivi.h"
@@ -232,4 +233,6 @@ private:
     QList<Pannello> m_pannelli;
     bool m_conCliente = false;  // opened with a current client
     bool m_grigliaConRighe = false;  // the last computation filled the grid with rows
+    // The situation's work tables, held while the screen is open.
+    BloccoLavoro m_blocco;
 };
