@@ -169,7 +169,8 @@ bool OffriRicreaLavoro()
                     (esiste ? QStringLiteral(" DANNEGGIATO") : QStringLiteral(" INESISTENTE")) +
                     QStringLiteral("\nRICREO IL DATABASE DI LAVORO VUOTO?");
     if (esiste) testo += QStringLiteral("\nIl file danneggiato resta come ") + copia;
-    if (MsgBox(testo, MbPulsanti::YesNo, MbIcona::Domanda, TitoloMessaggio(QStringLiteral(" -ERRORE"))) != MbRisposta::Yes)
+    if (MsgBox(testo, MbPulsanti::YesNo, MbIcona::Domanda, TitoloMessaggio(QStringLiteral(" -ERRORE"))) !=
+        MbRisposta::Yes)
         return false;
     const EsitoDb r = RicreaDatabaseLavoro(gNomeDbLavoro, copia);
     if (r) return true;
@@ -276,7 +277,8 @@ bool ApriDatabase(const EtichettaStato& etichetta)
             if (!apriUno(gDbLavoro.alias(), gNomeDbLavoro)) {
                 // The main database is attached when the work one opens: name it only when the
                 // work file itself reads, so it was the main one refused.
-                if (!gMessaggio.startsWith(kMessaggioWal) && ws.connesso() && leggeCatalogo(QStringLiteral("main")))
+                if (!gMessaggio.startsWith(kMessaggioWal) && ws.connesso() &&
+                    leggeCatalogo(QStringLiteral("main")))
                     gMessaggio = QStringLiteral("DATABASE ") + gNomeDbOperativo + QStringLiteral(" INESISTENTE");
                 lavoroFallito = true;
                 break;

@@ -33,7 +33,8 @@ public:
     // Takes the family's lock for the screen named schermata (the name a second copy is told).
     // A lock left by a process that no longer runs is taken over. False when another copy
     // holds it (tenutoDa: the screen holding it) or the file cannot be made (motivo).
-    bool prendi(FamigliaLavoro famiglia, const QString& schermata, QString* tenutoDa = nullptr, QString* motivo = nullptr);
+    bool prendi(FamigliaLavoro famiglia, const QString& schermata, QString* tenutoDa = nullptr,
+                QString* motivo = nullptr);
     void rilascia();
     bool preso() const { return m_preso; }
 

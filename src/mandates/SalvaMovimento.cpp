@@ -64,7 +64,8 @@ const QString kSqlNuovaCedola = QStringLiteral(
 const QString kSqlTogliMovimento = QStringLiteral("DELETE FROM dati.Movimenti WHERE MovCodice = ?");
 const QString kSqlRestanti = QStringLiteral("SELECT COUNT(*) FROM dati.Movimenti WHERE MovMandato = ?");
 // The movements of the mandate besides the one to delete.
-const QString kSqlAltriDelMandato = QStringLiteral("SELECT COUNT(*) FROM dati.Movimenti WHERE MovMandato = ? AND MovCodice <> ?");
+const QString kSqlAltriDelMandato =
+    QStringLiteral("SELECT COUNT(*) FROM dati.Movimenti WHERE MovMandato = ? AND MovCodice <> ?");
 const QString kSqlTogliTitolari = QStringLiteral("DELETE FROM dati.Cointestatari WHERE CoMandato = ?");
 const QString kSqlTogliMandato = QStringLiteral("DELETE FROM dati.Mandati WHERE ManMandato = ?");
 const QString kSqlTogliPac = QStringLiteral("DELETE FROM dati.MandatiPac WHERE PacMandato = ?");
@@ -331,8 +332,10 @@ EsitoEliminaMovimento EliminaMovimento(qint32 codice, const std::function<EsitoD
             return r;
         }
         if (m && altri == 0) {
-            gRisposta = int(MsgBox(QStringLiteral("NON CI SONO PIU' MOVIMENTI PER IL MANDATO\nCANCELLO ANCHE IL MANDATO  ") + m->mandato,
-                                   MbPulsanti::YesNo, MbIcona::Domanda, TitoloMessaggio(QStringLiteral(" -ELIMINAZIONE"))));
+            gRisposta = int(MsgBox(QStringLiteral("NON CI SONO PIU' MOVIMENTI PER IL MANDATO\nCANCELLO ANCHE IL MANDATO  ") +
+                                       m->mandato,
+                                   MbPulsanti::YesNo, MbIcona::Domanda,
+                                   TitoloMessaggio(QStringLiteral(" -ELIMINAZIONE"))));
             cancellaMandato = MbRisposta(gRisposta) == MbRisposta::Yes;
         }
     }

@@ -231,7 +231,8 @@ EsitoAnalisiTuttiClienti AnalizzaTuttiClienti(StatoAnalisiPersonalizzazione& s, 
         s.finePeriodo = fine;
         // Without a box inside the block: the first reason is told once, after the run.
         gTabTransitorio = QStringLiteral("MovCkPersCli");
-        if (const EsitoDb copia = CopiaTransitorioConSaldi(marriage, inizio, fine, true, kTipoElencoControllo); !copia) {
+        const EsitoDb copia = CopiaTransitorioConSaldi(marriage, inizio, fine, true, kTipoElencoControllo);
+        if (!copia) {
             if (esito.errore) esito.errore = copia;
             ++esito.saltati;
         } else {

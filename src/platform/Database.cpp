@@ -183,8 +183,9 @@ EsitoDb Workspace::senzaWal(const QString& alias, const QString& file)
             return r;
         motivo = r.errore;
     }
-    return errore(QStringLiteral("Il file '%1' resta in WAL (%2): un'altra applicazione lo tiene aperto").arg(file, motivo),
-                  kErroreGiornaleWal);
+    return errore(
+        QStringLiteral("Il file '%1' resta in WAL (%2): un'altra applicazione lo tiene aperto").arg(file, motivo),
+        kErroreGiornaleWal);
 }
 
 EsitoDb Workspace::attacca(const QString& alias, const QString& file)

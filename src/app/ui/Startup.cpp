@@ -112,9 +112,12 @@ namespace {
 std::optional<std::pair<FamigliaLavoro, QString>> bloccoDelFiglio(int indice)
 {
     switch (indice) {
-    case 0: return std::pair{FamigliaLavoro::Controllo, QStringLiteral("FUNZIONE DI CONTROLLO PERSONALIZZAZIONE")};
-    case 1: return std::pair{FamigliaLavoro::Patrimonio, QStringLiteral("SITUAZIONE PATRIMONIALE PER CLIENTE")};
-    case 4: return std::pair{FamigliaLavoro::Controllo, QStringLiteral("PERSONALIZZAZIONE DEL PORTAFOGLIO")};
+    case 0:
+        return std::pair{FamigliaLavoro::Controllo, QStringLiteral("FUNZIONE DI CONTROLLO PERSONALIZZAZIONE")};
+    case 1:
+        return std::pair{FamigliaLavoro::Patrimonio, QStringLiteral("SITUAZIONE PATRIMONIALE PER CLIENTE")};
+    case 4:
+        return std::pair{FamigliaLavoro::Controllo, QStringLiteral("PERSONALIZZAZIONE DEL PORTAFOGLIO")};
     default: return std::nullopt;
     }
 }
@@ -502,7 +505,8 @@ SchermataFiglia* Startup::apriFiglio(int indice)
     }
     // A second copy of the program does not open a screen whose work tables another has open.
     BloccoLavoro blocco;
-    if (const auto b = bloccoDelFiglio(indice); b && !PrendiBloccoLavoro(blocco, b->first, b->second)) return nullptr;
+    if (const auto b = bloccoDelFiglio(indice); b && !PrendiBloccoLavoro(blocco, b->first, b->second))
+        return nullptr;
     SchermataFiglia* s = nullptr;
     switch (indice) {
     case 0: s = new CkPersCl; break;
