@@ -6,6 +6,7 @@
 #include "platform/Messaggi.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -22,6 +23,7 @@ void scrivi(const EtichettaStato& etichetta, const QString& testo)
 }
 
 const QString kConnessione = QStringLiteral(";DATABASE=");
+const QString kMessaggioWal = QStringLiteral("DATABASE IN MODALITA' WAL");
 
 bool leggeCatalogo(const QString& alias)
 {
@@ -35,11 +37,15 @@ QString conMotivo(const QString& testo, const EsitoDb& r)
 }
 
 // Opens one database on the workspace and reads its catalogue, so that a file that only
-// starts like a database is refused here and not at the first query.
+// starts like a database is refused here and not at the first query. A file held in WAL by
+// another program is told with the engine's reason.
 bool apriUno(const QString& alias, const QString& file)
 {
     Workspace& ws = Workspace::predefinito();
-    if (!ws.apri(alias, file)) return false;
+    if (const EsitoDb r = ws.apri(alias, file); !r) {
+        if (r.numero == kErroreGiornaleWal) gMessaggio = conMotivo(kMessaggioWal, r);
+        return false;
+    }
     if (!ws.connesso()) return true;  // checked when the work database opens
     return leggeCatalogo(alias);
 }
@@ -96,6 +102,15 @@ EsitoDb collega(const QString& nome, const Database& sorgente, const QString& fi
     return r;
 }
 
+// The first name beside the file, with the suffix, that no file has.
+QString nomeAccanto(const QString& file)
+{
+    QString r = file + kSuffissoDanneggiato;
+    for (int i = 2; QFileInfo::exists(r) || QFileInfo::exists(r + QStringLiteral("-journal")); ++i)
+        r = file + kSuffissoDanneggiato + QString::number(i);
+    return r;
+}
+
 MbRisposta dialogoApertura(const QString& messaggio, const EsitoDb& r)
 {
     gRisposta = int(MsgBox(conMotivo(messaggio, r), MbPulsanti::RetryCancel, MbIcona::Esclamazione, QStringLiteral("ERRORE APERTURA TABELLA")));
@@ -143,6 +158,50 @@ const QStringList& TabelleCollegateVisite()
     // Slot 50 is empty.
     static const QStringList t{"VisiteN", "Azioni", "Appuntamenti", "TabAzioni"};
     return t;
+}
+
+bool OffriRicreaLavoro()
+{
+    if (!FileDatabaseDanneggiato(gNomeDbLavoro)) return false;
+    const bool esiste = QFileInfo::exists(gNomeDbLavoro);
+    const QString copia = esiste ? nomeAccanto(gNomeDbLavoro) : QString();
+    QString testo = QStringLiteral("DATABASE ") + gNomeDbLavoro +
+                    (esiste ? QStringLiteral(" DANNEGGIATO") : QStringLiteral(" INESISTENTE")) +
+                    QStringLiteral("\nRICREO IL DATABASE DI LAVORO VUOTO?");
+    if (esiste) testo += QStringLiteral("\nIl file danneggiato resta come ") + copia;
+    if (MsgBox(testo, MbPulsanti::YesNo, MbIcona::Domanda, TitoloMessaggio(QStringLiteral(" -ERRORE"))) !=
+        MbRisposta::Yes)
+        return false;
+    const EsitoDb r = RicreaDatabaseLavoro(gNomeDbLavoro, copia);
+    if (r) return true;
+    MsgBox(conMotivo(QStringLiteral("ERRORE NELLA CREAZIONE DEL DATABASE ") + gNomeDbLavoro, r), MbPulsanti::Ok,
+           MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
+    return false;
+}
+
+EsitoDb RicreaDatabaseLavoro(const QString& file, const QString& copia)
+{
+    EsitoDb r;
+    auto fallito = [&r](const QString& testo) {
+        r.ok = false;
+        r.numero = 3044;
+        r.errore = testo;
+        return r;
+    };
+    // The journal goes with its file: left beside the new one it would be played into it.
+    if (!copia.isEmpty()) {
+        if (QFileInfo::exists(file) && !QFile::rename(file, copia))
+            return fallito(QStringLiteral("Impossibile rinominare ") + file + QStringLiteral(" in ") + copia);
+        const QString giornale = file + QStringLiteral("-journal");
+        if (QFileInfo::exists(giornale) && !QFile::rename(giornale, copia + QStringLiteral("-journal")))
+            return fallito(QStringLiteral("Impossibile rinominare ") + giornale);
+    }
+    if (r = CreaFileDatabase(file); !r) return r;
+    Workspace& ws = Workspace::predefinito();
+    ws.chiudiTutto();
+    if (r = ws.apri(gDbLavoro.alias(), file); r) r = CreaSchema(DbSchema::Lavoro, gDbLavoro);
+    ws.chiudiTutto();
+    return r;
 }
 
 int ContaCollegamentiValidi()
@@ -199,6 +258,7 @@ bool ApriDatabase(const EtichettaStato& etichetta)
     Workspace& ws = Workspace::predefinito();
     for (;;) {
         eventi();
+        bool lavoroFallito = false;
         do {
             gApertoDbOperativo = false;
             gMessaggio = QStringLiteral("DATABASE ") + gNomeDbOperativo + QStringLiteral(" INESISTENTE");
@@ -217,8 +277,10 @@ bool ApriDatabase(const EtichettaStato& etichetta)
             if (!apriUno(gDbLavoro.alias(), gNomeDbLavoro)) {
                 // The main database is attached when the work one opens: name it only when the
                 // work file itself reads, so it was the main one refused.
-                if (ws.connesso() && leggeCatalogo(QStringLiteral("main")))
+                if (!gMessaggio.startsWith(kMessaggioWal) && ws.connesso() &&
+                    leggeCatalogo(QStringLiteral("main")))
                     gMessaggio = QStringLiteral("DATABASE ") + gNomeDbOperativo + QStringLiteral(" INESISTENTE");
+                lavoroFallito = true;
                 break;
             }
             if (!Database(gDbOperativo.alias()).Execute(QStringLiteral("SELECT count(*) FROM dati.sqlite_master")).ok) {
@@ -252,6 +314,9 @@ bool ApriDatabase(const EtichettaStato& etichetta)
             }
         } while (false);
         rilascia();
+        // The work database holds only what the program makes again: a damaged or missing one
+        // may be made anew (never a file of the client data).
+        if (lavoroFallito && OffriRicreaLavoro()) continue;
         gRisposta = int(MsgBox(gMessaggio, MbPulsanti::RetryCancel, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE"))));
         if (MbRisposta(gRisposta) != MbRisposta::Retry) {
             rilascia();

@@ -56,6 +56,14 @@ using EtichettaStato = std::function<void(const QString&)>;
 // of that succeeded; false when the user chose Cancel (everything is released then, and the
 // caller ends the run).
 bool ApriDatabase(const EtichettaStato& etichetta);
+// After the work database failed to open: when it is missing or damaged, offers to make it
+// again, empty, from the schema (the damaged file kept beside it, kSuffissoDanneggiato); true
+// when it was made and the opening may start again.
+bool OffriRicreaLavoro();
+// The work database made again from the schema; the file there (and its journal) first renamed
+// to copia when copia is given.
+EsitoDb RicreaDatabaseLavoro(const QString& file, const QString& copia);
+inline const QString kSuffissoDanneggiato = QStringLiteral(".danneggiato");
 // False when the attachments are valid or were re-created; true after a failure it reported.
 bool ConnettiTabelle(const EtichettaStato& etichetta);
 // Releases everything (errors ignored).

@@ -63,6 +63,9 @@ const QString kSqlNuovaCedola = QStringLiteral(
 
 const QString kSqlTogliMovimento = QStringLiteral("DELETE FROM dati.Movimenti WHERE MovCodice = ?");
 const QString kSqlRestanti = QStringLiteral("SELECT COUNT(*) FROM dati.Movimenti WHERE MovMandato = ?");
+// The movements of the mandate besides the one to delete.
+const QString kSqlAltriDelMandato =
+    QStringLiteral("SELECT COUNT(*) FROM dati.Movimenti WHERE MovMandato = ? AND MovCodice <> ?");
 const QString kSqlTogliTitolari = QStringLiteral("DELETE FROM dati.Cointestatari WHERE CoMandato = ?");
 const QString kSqlTogliMandato = QStringLiteral("DELETE FROM dati.Mandati WHERE ManMandato = ?");
 const QString kSqlTogliPac = QStringLiteral("DELETE FROM dati.MandatiPac WHERE PacMandato = ?");
@@ -316,6 +319,26 @@ EsitoEliminaMovimento EliminaMovimento(qint32 codice, const std::function<EsitoD
 {
     EsitoEliminaMovimento r;
     if (codice <= 0 && !poi) return r;
+    // The question about the mandate left empty comes before the transaction: a box shown inside
+    // it would hold the files' write lock while it waits for the answer.
+    bool cancellaMandato = false;
+    if (codice > 0) {
+        EsitoDb e;
+        const std::optional<MovimentoSalvato> m = LeggiMovimentoSalvato(codice, &e);
+        qint64 altri = 0;
+        if (e && m) e = contaRighe(kSqlAltriDelMandato, {m->mandato, codice}, &altri);
+        if (!e) {
+            r.db = e;
+            return r;
+        }
+        if (m && altri == 0) {
+            gRisposta = int(MsgBox(QStringLiteral("NON CI SONO PIU' MOVIMENTI PER IL MANDATO\nCANCELLO ANCHE IL MANDATO  ") +
+                                       m->mandato,
+                                   MbPulsanti::YesNo, MbIcona::Domanda,
+                                   TitoloMessaggio(QStringLiteral(" -ELIMINAZIONE"))));
+            cancellaMandato = MbRisposta(gRisposta) == MbRisposta::Yes;
+        }
+    }
     r.db = InTransazione([&]() -> EsitoDb {
         EsitoDb e;
         const std::optional<MovimentoSalvato> m = codice > 0 ? LeggiMovimentoSalvato(codice, &e) : std::nullopt;
@@ -325,14 +348,10 @@ EsitoEliminaMovimento EliminaMovimento(qint32 codice, const std::function<EsitoD
             r.eliminato = true;
             qint64 restanti = 0;
             if (e = contaRighe(kSqlRestanti, {m->mandato}, &restanti); !e) return e;
-            if (restanti == 0) {
-                gRisposta = int(MsgBox(QStringLiteral("NON CI SONO PIU' MOVIMENTI PER IL MANDATO\nCANCELLO ANCHE IL MANDATO  ")
-                                           + m->mandato,
-                                       MbPulsanti::YesNo, MbIcona::Domanda, TitoloMessaggio(QStringLiteral(" -ELIMINAZIONE"))));
-                if (MbRisposta(gRisposta) == MbRisposta::Yes) {
-                    if (e = EliminaMandatoVuoto(m->mandato); !e) return e;
-                    r.mandatoEliminato = true;
-                }
+            // A movement another copy added meanwhile keeps the mandate, whatever the answer.
+            if (restanti == 0 && cancellaMandato) {
+                if (e = EliminaMandatoVuoto(m->mandato); !e) return e;
+                r.mandatoEliminato = true;
             }
         }
         if (poi) e = poi();

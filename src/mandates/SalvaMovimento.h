@@ -130,8 +130,9 @@ struct EsitoEliminaMovimento {
 
 // Deletes the movement of that code (0, or a code not stored, deletes nothing); when it was the
 // last of its mandate, asks "NON CI SONO PIU' MOVIMENTI PER IL MANDATO" ... (the answer in
-// gRisposta) and on Yes runs EliminaMandatoVuoto; then poi, when given, whose failure undoes
-// it all; one transaction.
+// gRisposta; asked before the transaction) and on Yes runs EliminaMandatoVuoto, unless another
+// movement of the mandate was stored meanwhile; then poi, when given, whose failure undoes it
+// all; one transaction.
 EsitoEliminaMovimento EliminaMovimento(qint32 codice, const std::function<EsitoDb()>& poi = {});
 
 // Deletes the mandate with its holders, coupons and PAC lines, inside the caller's transaction

@@ -93,21 +93,27 @@ EsitoSalvaRealeTransitorio SalvaRealeDaTransitorio(const MovimentoDaSalvare& mov
     // A movement copied from Movimenti (or a new one) stays in step with the working set; a
     // simulated one made real keeps its simulated row as it is.
     const bool copiaReale = !CodiceTransitorio(m.codice);
+    // The same-day question comes before the transaction: a box shown inside it would hold the
+    // files' write lock while it waits for the answer.
+    if (InListaCodici(gProdottiVitariv, m.prodotto)) {
+        EsitoDb e;
+        const bool nuovo = !(codiceReale(m.codice) && LeggiMovimentoSalvato(m.codice, &e));
+        const int stessoGiorno = e && nuovo ? MovimentiDelGiorno(m.mandato, m.data, &e) : 0;
+        if (!e) {
+            r.db = e;
+            return r;
+        }
+        if (stessoGiorno > 0 && !(confermaStessoGiorno && confermaStessoGiorno())) {
+            r.annullato = true;  // nothing written
+            return r;
+        }
+    }
     r.db = InTransazione([&]() -> EsitoDb {
         EsitoDb e;
         const std::optional<MovimentoSalvato> salvato =
             codiceReale(m.codice) ? LeggiMovimentoSalvato(m.codice, &e) : std::nullopt;
         if (!e.ok) return e;
         r.nuovo = !salvato;
-        if (r.nuovo && InListaCodici(gProdottiVitariv, m.prodotto)) {
-            const int stessoGiorno = MovimentiDelGiorno(m.mandato, m.data, &e);
-            if (!e.ok) return e;
-            if (stessoGiorno > 0 && !(confermaStessoGiorno && confermaStessoGiorno())) {
-                r.annullato = true;
-                e.ok = false;  // nothing written
-                return e;
-            }
-        }
         r.codice = salvato ? salvato->codice : NuovoCodiceMovimento(&e);
         if (!e.ok) return e;
         e = ScriviRigaMovimento(QStringLiteral("dati.Movimenti"), r.nuovo, r.codice, m,
@@ -126,7 +132,6 @@ EsitoSalvaRealeTransitorio SalvaRealeDaTransitorio(const MovimentoDaSalvare& mov
         return e;
     });
     if (!r.db.ok) {
-        if (r.annullato) r.db = EsitoDb{};
         r.codice = 0;
         r.nuovo = false;
         r.inTransitorio = false;

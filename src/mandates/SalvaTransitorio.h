@@ -48,9 +48,10 @@ struct EsitoSalvaRealeTransitorio {
 // The real save. m.codice is the movement loaded (0 for a new one; a simulated code makes a new
 // real movement from it and leaves the working set as it is); tipoMostrato the MovTipo of the
 // working row shown. A new movement of a product in gProdottiVitariv on a mandate that already
-// has one on that day needs confermaStessoGiorno. The client's category is cleared (m.cliente
-// above 0) and the copy into the working set written in the same transaction: a failure of
-// either (in db, the copy's also in dbTransitorio) leaves Movimenti as it was.
+// has one on that day needs confermaStessoGiorno (asked before the transaction). The client's
+// category is cleared (m.cliente above 0) and the copy into the working set written in the same
+// transaction: a failure of either (in db, the copy's also in dbTransitorio) leaves Movimenti as
+// it was.
 EsitoSalvaRealeTransitorio SalvaRealeDaTransitorio(const MovimentoDaSalvare& m, const QString& tipoMostrato,
                                                    const std::function<bool()>& confermaStessoGiorno);
 

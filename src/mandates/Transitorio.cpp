@@ -500,19 +500,24 @@ int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoE
     return mostraSaldi(r);
 }
 
-int GeneraTransitorioConSaldi(bool congiunto, int da, int a, bool conSaldi, int dataCedole, int tipoElenco)
+namespace {
+// GeneraTransitorioConSaldi's two steps; its failure told in its box when mostra.
+EsitoDb copiaConSaldi(bool congiunto, int da, int a, bool conSaldi, int dataCedole, int tipoElenco, bool mostra)
 {
     const QString tabella = TabellaTransitoria(gTabTransitorio);
     QCoreApplication::processEvents();
     if (tabella.isEmpty()) {
-        erroreCopia();
-        return 1;
+        if (mostra) erroreCopia();
+        return erroreTabella(gTabTransitorio);
     }
     EsitoSaldiTransitorio saldi;
     // The opening balances come from the stored movements, read and valued before the write.
     if (conSaldi) {
         saldi = saldiIniziali(congiunto, da, dataCedole, tipoElenco);
-        if (saldi.passo != PassoSaldi::Fatto) return mostraSaldi(saldi);
+        if (saldi.passo != PassoSaldi::Fatto) {
+            if (mostra) mostraSaldi(saldi);
+            return saldi.db;
+        }
     }
     // One transaction, the messages after it has ended: no box holds the files' lock.
     const EsitoDb r = InTransazione(AmbitoTransazione::SoloLavoro, [&]() -> EsitoDb {
@@ -522,12 +527,23 @@ int GeneraTransitorioConSaldi(bool congiunto, int da, int a, bool conSaldi, int 
         scriviSaldi(saldi, da);
         return saldi.db;
     });
-    if (saldi.passo != PassoSaldi::Fatto) return mostraSaldi(saldi);
-    if (!r.ok) {
-        erroreCopia();  // the copy, its begin or the commit
-        return 1;
+    if (saldi.passo != PassoSaldi::Fatto) {
+        if (mostra) mostraSaldi(saldi);
+        return saldi.db;
     }
-    return 0;
+    if (!r.ok && mostra) erroreCopia();  // the copy, its begin or the commit
+    return r;
+}
+} // namespace
+
+int GeneraTransitorioConSaldi(bool congiunto, int da, int a, bool conSaldi, int dataCedole, int tipoElenco)
+{
+    return copiaConSaldi(congiunto, da, a, conSaldi, dataCedole, tipoElenco, true).ok ? 0 : 1;
+}
+
+EsitoDb CopiaTransitorioConSaldi(bool congiunto, int da, int a, bool conSaldi, int dataCedole, int tipoElenco)
+{
+    return copiaConSaldi(congiunto, da, a, conSaldi, dataCedole, tipoElenco, false);
 }
 
 int GeneraTransitorioGruppo(const QVector<MembroTransitorioGruppo>& membri, bool congiunto, int da, int a,

@@ -71,6 +71,9 @@ int InserisciSaldiIniziali(bool congiunto, int inizio, int dataCedole, int tipoE
 // screens ask). On a failure of either the table is left as it was, the step's message is shown
 // once the transaction has ended and the result is 1.
 int GeneraTransitorioConSaldi(bool congiunto, int da, int a, bool conSaldi, int dataCedole, int tipoElenco);
+// The same without a word (a batch that tells its failures once): the failure with the engine's
+// reason.
+EsitoDb CopiaTransitorioConSaldi(bool congiunto, int da, int a, bool conSaldi, int dataCedole, int tipoElenco);
 
 // The units each mandate of a client's own holder rows (not paired to somebody else) held before
 // a day, over every product, as the last read of opening balances without the joint flag and

@@ -230,7 +230,11 @@ EsitoAnalisiTuttiClienti AnalizzaTuttiClienti(StatoAnalisiPersonalizzazione& s, 
         s.nomeCliente = c.nome;
         s.inizioPeriodo = inizio;
         s.finePeriodo = fine;
-        if (!EstraiMovimentiControllo(marriage, inizio, fine)) {
+        // Without a box inside the block: the first reason is told once, after the run.
+        gTabTransitorio = QStringLiteral("MovCkPersCli");
+        const EsitoDb copia = CopiaTransitorioConSaldi(marriage, inizio, fine, true, 0, kTipoElencoControllo);
+        if (!copia) {
+            if (esito.errore) esito.errore = copia;
             ++esito.saltati;
         } else {
             AnalizzaControllo(s);
@@ -245,6 +249,12 @@ EsitoAnalisiTuttiClienti AnalizzaTuttiClienti(StatoAnalisiPersonalizzazione& s, 
                     break;
                 }
             }
+        }
+        // The engine ended the block's transaction (a full disk, an I/O error): every client
+        // after it would fail the same way, so the block and the run stop here.
+        if (Workspace::predefinito().transazionePersa()) {
+            esito.fermata = true;
+            break;
         }
         if (nelBlocco == kClientiPerBlocco) chiudiBlocco();
     }

@@ -115,14 +115,16 @@ struct EsitoAnalisiTuttiClienti {
     int falliti = 0;      // analyses that ended on a database error (left as they were)
     bool annullata = false;
     bool interrotta = false;  // a store of an adjustment level failed: the batch stopped there
-    EsitoDb errore;       // the first database error of an analysis
+    bool fermata = false;     // the engine ended the block's transaction: the batch stopped there
+    EsitoDb errore;       // the first database error of a working copy or an analysis
 };
 
 // AnalizzaTuttiClienti step 3: every row of CliCkPersCli in code order, whatever the list's
 // filter: the working copy "MovCkPersCli" of the client from inizio to fine (the "Marriage"
 // state, list type 4) with its opening balances, then the control analysis in batch (the
-// state's batch flag set meanwhile). A client whose copy failed is skipped (the routine that
-// failed said so) and the batch goes on; a failed store of an adjustment level stops it.
+// state's batch flag set meanwhile). A client whose copy failed is skipped, without a box (the
+// caller tells the first reason once), and the batch goes on; a failed store of an adjustment
+// level stops it, and so does a failure after which the engine ended the block's transaction.
 EsitoAnalisiTuttiClienti AnalizzaTuttiClienti(StatoAnalisiPersonalizzazione& s, bool marriage, int inizio, int fine,
                                               const AvanzamentoAnalisiTutti& avanzamento);
 

@@ -67,6 +67,30 @@ bool FileDatabaseValido(const QString& file)
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
+bool FileDatabaseDanneggiato(const QString& file)
+{
+    if (!FileDatabaseValido(file)) return true;
+    const QString nome = QStringLiteral("tarsendo_verifica");
+    bool danneggiato = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("PRAGMA quick_check(1)")) && q.next()) {
+                danneggiato = q.value(0).toString() != QLatin1String("ok");
+            } else {
+                const int n = q.lastError().nativeErrorCode().toInt() & 0xff;  // the primary code
+                danneggiato = n == SQLITE_CORRUPT || n == SQLITE_NOTADB;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return danneggiato;
+}
+
 EsitoDb CreaFileDatabase(const QString& file)
 {
     if (QFileInfo::exists(file)) return errore(QStringLiteral("Il file esiste già: ") + file, 3204);
@@ -141,6 +165,29 @@ QString Workspace::file(const QString& alias) const
     return m_file.value(alias);
 }
 
+// Rollback journal on one file of the connection: a commit over several attached files is
+// atomic only without WAL, and a file another tool switched to WAL stays so until told.
+EsitoDb Workspace::senzaWal(const QString& alias, const QString& file)
+{
+    QSqlQuery q(connessione());
+    QString motivo;  // why the file stays in WAL
+    if (q.exec(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(alias))) {
+        const QString modo = q.next() ? q.value(0).toString() : QString();
+        if (modo.compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0) return {};
+        motivo = modo;
+    } else {
+        // Refused: a file still in WAL is held by another connection; else the engine's reason.
+        const EsitoDb r = errore(q.lastError());
+        if (!q.exec(QStringLiteral("PRAGMA %1.journal_mode").arg(alias)) || !q.next() ||
+            q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            return r;
+        motivo = r.errore;
+    }
+    return errore(
+        QStringLiteral("Il file '%1' resta in WAL (%2): un'altra applicazione lo tiene aperto").arg(file, motivo),
+        kErroreGiornaleWal);
+}
+
 EsitoDb Workspace::attacca(const QString& alias, const QString& file)
 {
     QSqlQuery q(connessione());
@@ -148,6 +195,12 @@ EsitoDb Workspace::attacca(const QString& alias, const QString& file)
     q.addBindValue(file);
     if (!q.exec()) return errore(q.lastError());
     m_attaccato[alias] = true;
+    q.finish();
+    if (EsitoDb r = senzaWal(alias, file); !r) {
+        q.exec(QStringLiteral("DETACH DATABASE ") + alias);
+        m_attaccato[alias] = false;
+        return r;
+    }
     return {};
 }
 
@@ -165,8 +218,11 @@ EsitoDb Workspace::apri(const QString& alias, const QString& file)
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         if (!db.open()) return errore(db.lastError());
         QSqlQuery q(db);
-        // Rollback journal: a commit over several attached files is atomic only without WAL.
-        q.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        if (EsitoDb r = senzaWal(alias, file); !r) {
+            q = QSqlQuery();
+            db.close();
+            return r;
+        }
         q.exec(QStringLiteral("PRAGMA case_sensitive_like = OFF"));
         installaOsservazione();
         m_file[alias] = file;
@@ -410,6 +466,12 @@ void Workspace::installaOsservazione()
     sqlite3_update_hook(db, &Workspace::rigaDalMotore, this);
     sqlite3_set_authorizer(db, &autorizza, nullptr);
     sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &Workspace::suIstruzione, this);
+}
+
+bool Workspace::transazionePersa() const
+{
+    sqlite3* db = motoreDi(connessione());
+    return m_livello > 0 && db && sqlite3_get_autocommit(db) != 0;
 }
 
 int Workspace::suIstruzione(unsigned tipo, void* io, void* istruzione, void* testo)

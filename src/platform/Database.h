@@ -29,6 +29,10 @@ struct EsitoDb {
     explicit operator bool() const { return ok; }
 };
 
+// The number of the refusal of a file that cannot leave the WAL journal (another program holds
+// it open in that mode): Workspace::apri does not open it.
+inline constexpr int kErroreGiornaleWal = 3051;
+
 enum class TipoScrittura { Inserimento, Modifica, Cancellazione };
 
 // What a transaction may write.
@@ -116,7 +120,8 @@ public:
 
     // Opens or attaches a database file under alias ("main" for the work database). The file
     // must exist and be a database. Attaching before main is open is remembered and done when
-    // main opens.
+    // main opens. Every file is put in the rollback journal; one that cannot leave WAL is
+    // refused (kErroreGiornaleWal).
     EsitoDb apri(const QString& alias, const QString& file);
     void chiudi(const QString& alias);
     void chiudiTutto();
@@ -134,6 +139,9 @@ public:
     EsitoDb CommitTrans();
     EsitoDb Rollback();
     int livelloTransazione() const { return m_livello; }
+    // A level is open here but the engine ended its transaction (I/O, full disk): every
+    // statement fails until the levels unwind.
+    bool transazionePersa() const;
     // The kind of the open outermost level (Tutto when none is open).
     AmbitoTransazione ambitoTransazione() const { return m_ambito; }
 
@@ -157,6 +165,7 @@ public:
 private:
     Workspace() = default;
     EsitoDb attacca(const QString& alias, const QString& file);
+    EsitoDb senzaWal(const QString& alias, const QString& file);
     void installaOsservazione();
     void avvisaFine(bool confermata, bool esterna);
     void fineEsterna();
@@ -268,6 +277,9 @@ EsitoDb InTransazione(F&& f)
 
 // True when the file exists and starts as a database file.
 bool FileDatabaseValido(const QString& file);
+// True when the file, read alone on a connection of its own, is missing, not a database or
+// damaged (the engine's quick check); a file busy in another copy is not damaged.
+bool FileDatabaseDanneggiato(const QString& file);
 
 // Creates an empty database file (fails when the file exists).
 EsitoDb CreaFileDatabase(const QString& file);

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -30,12 +31,14 @@ bool Si(const QString& v)
     return s == QLatin1String("SI") || s == QLatin1String("S") || s == QLatin1String("1") || s == QLatin1String("YES");
 }
 
-// "label|Tabella.Campo|extra..." (header and footer) or "label|Campo|width|align|dec" (body).
+// "label|Tabella.Campo[|dec]" (header and footer) or "label|Campo|width|align[|dec]" (body),
+// whole: a line cut short (a field name cut may name another field) or with more parts is refused.
 bool LeggiCampo(const QString& valore, bool corpo, CampoReport& c, QString& motivo)
 {
     const QStringList p = valore.split(QLatin1Char('|'));
-    if (p.size() < 2) {
-        motivo = QStringLiteral("atteso etichetta|campo");
+    if (corpo ? p.size() < 4 || p.size() > 5 : p.size() < 2 || p.size() > 3) {
+        motivo = corpo ? QStringLiteral("atteso etichetta|campo|larghezza|allineamento[|decimali]")
+                       : QStringLiteral("atteso etichetta|Tabella.Campo[|decimali]");
         return false;
     }
     c.etichetta = p.at(0).trimmed();
@@ -222,6 +225,10 @@ bool AnalizzaReport(const QString& testo, DefReport& def, QString* errore)
     def = DefReport{};
     QString sezione;
     bool intestazione = false;
+    // The line of the body table's name and of every header and footer field (or of the first
+    // column, for a body without a table), so a table without a location is told where it is.
+    int rigaCorpo = 0;
+    QList<int> righeTesta, righePiede;
     const QStringList righe = testo.split(QLatin1Char('\n'));
     auto sbaglia = [&](int n, const QString& motivo) {
         if (errore) *errore = QStringLiteral("riga %1: %2").arg(n).arg(motivo);
@@ -273,6 +280,7 @@ bool AnalizzaReport(const QString& testo, DefReport& def, QString* errore)
             if (corpo && chiave == QLatin1String("TABELLA")) {
                 if (!NomeValido(valore)) return sbaglia(n, QStringLiteral("nome di tabella non valido"));
                 def.tabellaCorpo = valore;
+                rigaCorpo = n;
                 continue;
             }
             if (corpo && chiave == QLatin1String("ORDINE")) {
@@ -292,6 +300,8 @@ bool AnalizzaReport(const QString& testo, DefReport& def, QString* errore)
             QString motivo;
             if (!LeggiCampo(valore, corpo, c, motivo)) return sbaglia(n, motivo);
             (corpo ? def.colonne : sezione == QLatin1String("TESTA") ? def.testa : def.piede) << c;
+            if (corpo && rigaCorpo == 0) rigaCorpo = n;
+            if (!corpo) (sezione == QLatin1String("TESTA") ? righeTesta : righePiede) << n;
         } else {
             return sbaglia(n, QStringLiteral("valore fuori da una sezione"));
         }
@@ -299,11 +309,12 @@ bool AnalizzaReport(const QString& testo, DefReport& def, QString* errore)
     if (!intestazione) return sbaglia(1, QStringLiteral("manca la sezione [REPORT]"));
     // Every table the report reads must have a location.
     auto nota = [&](const QString& t) { return def.indiceTabella(t) >= 0; };
-    for (const auto& lista : {def.testa, def.piede})
-        for (const CampoReport& c : lista)
-            if (!nota(c.tabella)) return sbaglia(1, QStringLiteral("tabella senza posizione: ") + c.tabella);
+    for (const auto& [lista, numeri] : {std::pair{&def.testa, &righeTesta}, std::pair{&def.piede, &righePiede}})
+        for (int i = 0; i < lista->size(); ++i)
+            if (!nota(lista->at(i).tabella))
+                return sbaglia(numeri->at(i), QStringLiteral("tabella senza posizione: ") + lista->at(i).tabella);
     if (!def.colonne.isEmpty() && !nota(def.tabellaCorpo))
-        return sbaglia(1, QStringLiteral("tabella del corpo senza posizione: ") + def.tabellaCorpo);
+        return sbaglia(rigaCorpo, QStringLiteral("tabella del corpo senza posizione: ") + def.tabellaCorpo);
     return true;
 }
 

@@ -94,9 +94,12 @@ TEST_F(ArchiviTest, EachMissingDatabaseAnsweredCancelEndsAndNamesItsFile)
         const QString file = c.percorso ? *c.percorso : dati.dirDati() + "IndiciQZ.mdb";
         ASSERT_TRUE(QFile::rename(file, file + ".via"));
         RispostaScriptata risposte;
+        // Only the work database is offered to be made again.
+        const bool lavoro = c.percorso == &gNomeDbLavoro;
+        if (lavoro) risposte.poi(MbRisposta::No, "DATABASE " + file + " INESISTENTE\nRICREO IL DATABASE DI LAVORO VUOTO?");
         risposte.poi(MbRisposta::Cancel, "DATABASE " + file + " INESISTENTE");
         EXPECT_FALSE(ApriDatabase(etichetta));
-        ASSERT_EQ(risposte.quanti(), 1);
+        ASSERT_EQ(risposte.quanti(), lavoro ? 2 : 1);
         EXPECT_EQ(risposte.ultimo().testo, "DATABASE " + file + " INESISTENTE");
         EXPECT_EQ(risposte.ultimo().titolo, "TARSENDO -ERRORE");
         EXPECT_EQ(risposte.ultimo().pulsanti, MbPulsanti::RetryCancel);
@@ -122,9 +125,11 @@ TEST_F(ArchiviTest, EachMissingDatabaseAnsweredRetryAfterTheFileAppearsOpensAllF
             if (s == "Aggancio WorkSpace operativo" && ++tentativi == 2) QFile::rename(file + ".via", file);
         };
         RispostaScriptata risposte;
+        const bool lavoro = c.percorso == &gNomeDbLavoro;
+        if (lavoro) risposte.poi(MbRisposta::No, "RICREO IL DATABASE DI LAVORO VUOTO?");
         risposte.poi(MbRisposta::Retry, file);
         EXPECT_TRUE(ApriDatabase(et));
-        EXPECT_EQ(risposte.quanti(), 1);
+        EXPECT_EQ(risposte.quanti(), lavoro ? 2 : 1);
         EXPECT_EQ(tentativi, 2);
         EXPECT_TRUE(gApertoIndici);
         // The second attempt opened main and work again before visits.
@@ -149,9 +154,11 @@ TEST_F(ArchiviTest, AFileThatIsNotADatabaseIsRefusedUnderItsOwnName)
         f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(2000, 'x'));
         f.close();
         RispostaScriptata risposte;
+        const bool lavoro = c.percorso == &gNomeDbLavoro;
+        if (lavoro) risposte.poi(MbRisposta::No, "DATABASE " + *c.percorso + " DANNEGGIATO\nRICREO IL DATABASE DI LAVORO VUOTO?");
         risposte.poi(MbRisposta::Cancel);
         EXPECT_FALSE(ApriDatabase(etichetta));
-        ASSERT_EQ(risposte.quanti(), 1);
+        ASSERT_EQ(risposte.quanti(), lavoro ? 2 : 1);
         EXPECT_EQ(risposte.ultimo().testo, "DATABASE " + *c.percorso + " INESISTENTE");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(buono);
@@ -161,6 +168,125 @@ TEST_F(ArchiviTest, AFileThatIsNotADatabaseIsRefusedUnderItsOwnName)
 
 // A work database that takes no write at the first start (read-only, or a disk with no room)
 // fails at the first attachment: the message says why.
+// The work database holds only what the program makes again: missing or damaged (after a power
+// cut inside an unsynced write) it is made again from the schema when the advisor says so, the
+// damaged file kept beside it; the databases of the client data are never offered (above).
+TEST_F(ArchiviTest, AMissingOrDamagedWorkDatabaseIsMadeAgainFromTheSchemaOnYes)
+{
+    const QByteArray danneggiato = QByteArray("SQLite format 3\0", 16) + QByteArray(2000, 'x');
+    struct Caso {
+        const char* nome;
+        bool manca;
+    } casi[] = {{"missing", true}, {"damaged", false}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString file = gNomeDbLavoro;
+        const QString copia = file + kSuffissoDanneggiato;
+        QFile::remove(copia);
+        if (c.manca) {
+            ASSERT_TRUE(QFile::remove(file));
+        } else {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(danneggiato);
+        }
+        RispostaScriptata risposte;
+        risposte.poi(MbRisposta::Yes, "DATABASE " + file + (c.manca ? " INESISTENTE" : " DANNEGGIATO") +
+                                          "\nRICREO IL DATABASE DI LAVORO VUOTO?");
+        ASSERT_TRUE(ApriDatabase(etichetta));
+        EXPECT_EQ(risposte.quanti(), 1);
+        EXPECT_EQ(risposte.ultimo().testo.contains(copia), !c.manca) << risposte.ultimo().testo.toStdString();
+        EXPECT_EQ(risposte.ultimo().pulsanti, MbPulsanti::YesNo);
+        // The schema's tables are there and the attachments made again.
+        EXPECT_TRUE(gDbLavoro.EsisteTabella("MovCliente"));
+        EXPECT_TRUE(gDbLavoro.EsisteTabella("MovimentiFinti"));
+        EXPECT_EQ(ContaCollegamentiValidi(), 50);
+        EXPECT_TRUE(stati.contains("Connessione Tabelle Base"));
+        if (!c.manca) {
+            QFile f(copia);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), danneggiato);
+        } else {
+            EXPECT_FALSE(QFile::exists(copia));
+        }
+        ChiudiDatabase();
+        stati.clear();
+    }
+    // A second damaged copy does not overwrite the first one kept.
+    {
+        QFile f(gNomeDbLavoro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(danneggiato);
+    }
+    RispostaScriptata risposte;
+    risposte.poi(MbRisposta::Yes, gNomeDbLavoro + kSuffissoDanneggiato + "2");
+    ASSERT_TRUE(ApriDatabase(etichetta));
+    EXPECT_TRUE(QFile::exists(gNomeDbLavoro + kSuffissoDanneggiato));
+    EXPECT_TRUE(QFile::exists(gNomeDbLavoro + kSuffissoDanneggiato + "2"));
+}
+
+// A file switched to WAL by another tool is opened in the rollback journal again (a commit over
+// several attached files is atomic only so); one that another program keeps open in WAL cannot
+// leave it and is refused, named.
+TEST_F(ArchiviTest, FilesLeftInWalGoBackToTheRollbackJournalOrAreRefused)
+{
+    const QString indici = dati.dirDati() + "IndiciQZ.mdb";
+    const QStringList file{gNomeDbOperativo, gNomeDbLavoro, gNomeDbVisite, indici};
+    auto modo = [](const QString& f) {
+        QString r;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "modo");
+            db.setDatabaseName(f);
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (q.exec("PRAGMA journal_mode") && q.next()) r = q.value(0).toString();
+            }
+        }
+        QSqlDatabase::removeDatabase("modo");
+        return r;
+    };
+    for (const QString& f : file) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "wal");
+            db.setDatabaseName(f);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec("PRAGMA journal_mode = WAL") && q.next());
+            ASSERT_EQ(q.value(0).toString(), "wal");
+        }
+        QSqlDatabase::removeDatabase("wal");
+    }
+    {
+        RispostaScriptata risposte;
+        ASSERT_TRUE(ApriDatabase(etichetta));
+        for (const char* alias : {"main", "dati", "visite", "indici"}) {
+            SCOPED_TRACE(alias);
+            EXPECT_EQ(gDbLavoro.Valore(QString("PRAGMA %1.journal_mode").arg(alias)).toString(), "delete");
+        }
+        ChiudiDatabase();
+    }
+    for (const QString& f : file) EXPECT_EQ(modo(f), "delete") << f.toStdString();
+
+    // Another program holds the price database open in WAL, reading.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "wal");
+        db.setDatabaseName(indici);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("PRAGMA journal_mode = WAL") && q.next());
+        ASSERT_TRUE(q.exec("BEGIN"));
+        ASSERT_TRUE(q.exec("SELECT count(*) FROM sqlite_master") && q.next());
+        RispostaScriptata risposte;
+        risposte.poi(MbRisposta::Cancel, "DATABASE IN MODALITA' WAL");
+        EXPECT_FALSE(ApriDatabase(etichetta));
+        ASSERT_EQ(risposte.quanti(), 1);
+        EXPECT_TRUE(risposte.ultimo().testo.contains(indici)) << risposte.ultimo().testo.toStdString();
+        EXPECT_FALSE(Workspace::predefinito().connesso());
+        q.exec("COMMIT");
+    }
+    QSqlDatabase::removeDatabase("wal");
+}
+
 TEST_F(ArchiviTest, AWorkDatabaseThatTakesNoWriteAtTheFirstStartGivesTheEnginesReason)
 {
     struct Caso {

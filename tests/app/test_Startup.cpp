@@ -3,6 +3,7 @@
 // and the exit routine. The end of the run is recorded instead of leaving the event loop.
 #include "app/Archivi.h"
 #include "app/Avvio.h"
+#include "app/BlocchiLavoro.h"
 #include "app/Comune.h"
 #include "app/Principale.h"
 #include "app/ui/Startup.h"
@@ -23,11 +24,13 @@
 #include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
+#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -501,6 +504,35 @@ TEST_F(StartupTest, LImpostazioneConClienteDallaRigaDiComando)
     EXPECT_FALSE(menuPrincipaliVisibili());
     chiudiFiglio(QStringLiteral("PersPort"));
     EXPECT_EQ(fini, QList<int>{0});
+}
+
+// Another copy of the program has the control open (its lock file held, its screen written
+// beside it): the control and the setting, which share its working table, do not open here and
+// say who holds it; the asset situation, with a table of its own, opens.
+TEST_F(StartupTest, ConIlControlloApertoDaUnAltraCopiaSiApreSoloCioCheHaTabelleProprie)
+{
+    Startup* w = avvia(QString());
+    w->Activate();
+    const QString file = FileBloccoLavoro(FamigliaLavoro::Controllo);
+    QLockFile altraCopia(file);
+    ASSERT_TRUE(altraCopia.tryLock(0));
+    dati->scrivi(QDir(dati->radice()).relativeFilePath(file + ".schermata"), "FUNZIONE DI CONTROLLO PERSONALIZZAZIONE");
+    {
+        RispostaScriptata risposte;
+        risposte.poi(MbRisposta::Ok).poi(MbRisposta::Ok);
+        w->Mu_PersPort_Click(0);
+        EXPECT_EQ(w->apriFiglio(4), nullptr);
+        ASSERT_EQ(risposte.quanti(), 2);
+        for (const MbRichiesta& m : risposte.mostrati())
+            EXPECT_EQ(m.testo, "FUNZIONE DI CONTROLLO PERSONALIZZAZIONE GIA' APERTA DA UN'ALTRA COPIA DEL PROGRAMMA");
+        EXPECT_TRUE(figliAperti().isEmpty());
+    }
+    EXPECT_NE(w->apriFiglio(1), nullptr);
+    EXPECT_EQ(figliAperti(), QStringList{QStringLiteral("PersCliente")});
+    // The other copy closed it: the control opens.
+    altraCopia.unlock();
+    EXPECT_NE(w->apriFiglio(0), nullptr);
+    EXPECT_EQ(figliAperti(), (QStringList{QStringLiteral("PersCliente"), QStringLiteral("CkPersCl")}));
 }
 
 // ---- Background -------------------------------------------------------------------------------------

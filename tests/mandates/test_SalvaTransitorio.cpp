@@ -10,11 +10,13 @@
 #include "mandates/Mandati.h"
 #include "mandates/SalvaTransitorio.h"
 #include "mandates/Transitorio.h"
+#include "platform/Messaggi.h"
 #include "support/DatiDiProva.h"
 #include "support/RispostaScriptata.h"
 
 #include <gtest/gtest.h>
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -248,6 +250,68 @@ TEST_F(SalvaTransitorioTest, ASecondMovementOnTheSameDayOfAVitarivProductNeedsCo
                     return false;
                 }).db.ok);
     EXPECT_EQ(chieste, 2);
+}
+
+namespace {
+// A save of another copy of the program, on a connection of its own that does not wait for a
+// lock: true when it went through.
+bool altraCopiaSalva(qint32 cliente)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "altra_copia");
+        db.setDatabaseName(gNomeDbOperativo);
+        db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (?, 'ALTRA COPIA')");
+            q.addBindValue(cliente);
+            ok = q.exec();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("altra_copia");
+    return ok;
+}
+} // namespace
+
+// A question waits for the advisor with no transaction open: meanwhile another copy of the
+// program saves at once, and the answer is then carried out.
+TEST_F(SalvaTransitorioTest, WhileAQuestionWaitsForTheAnswerAnotherCopySavesAtOnce)
+{
+    gProdottiVitariv = "P1|";
+    int livello = -1;
+    bool salvato = false;
+    const EsitoSalvaRealeTransitorio si = SalvaRealeDaTransitorio(movimento(0, d(2020, 3, 15)), " ", [&] {
+        livello = Workspace::predefinito().livelloTransazione();
+        salvato = altraCopiaSalva(100);
+        return true;
+    });
+    ASSERT_TRUE(si.db.ok);
+    EXPECT_EQ(livello, 0);
+    EXPECT_TRUE(salvato);
+    EXPECT_EQ(si.codice, 13);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM dati.Movimenti WHERE MovCodice = 13 AND MovData = ?", {d(2020, 3, 15)}), 1);
+
+    // The last movement of a mandate: the question about the mandate left empty.
+    esegui("INSERT INTO dati.Mandati (ManMandato, ManProdotto, ManPiano) VALUES ('M9', 'P1', '01')");
+    esegui("INSERT INTO dati.Movimenti (MovCodice, MovMandato, MovData) VALUES (20, 'M9', 1)");
+    livello = -1;
+    salvato = false;
+    const MbGestore prima = ImpostaGestoreMessaggi([&](const MbRichiesta&) {
+        livello = Workspace::predefinito().livelloTransazione();
+        salvato = altraCopiaSalva(101);
+        return MbRisposta::Yes;
+    });
+    const EsitoEliminaMovimento r = EliminaRealeDaTransitorio(20);
+    ImpostaGestoreMessaggi(prima);
+    ASSERT_TRUE(r.db.ok);
+    EXPECT_EQ(livello, 0);
+    EXPECT_TRUE(salvato);
+    EXPECT_TRUE(r.eliminato);
+    EXPECT_TRUE(r.mandatoEliminato);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM dati.Mandati WHERE ManMandato = 'M9'"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM dati.Clienti WHERE CliCodice IN (100, 101)"), 2);
 }
 
 TEST_F(SalvaTransitorioTest, TheSimulatedDeleteTakesOnlyTheWorkingRow)

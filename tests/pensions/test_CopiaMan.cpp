@@ -6,6 +6,7 @@
 
 #include "app/Archivi.h"
 #include "app/Avvio.h"
+#include "app/BlocchiLavoro.h"
 #include "app/Comune.h"
 #include "app/Periodo.h"
 #include "app/Principale.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QLockFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -120,6 +122,25 @@ struct CopiaManTest : ::testing::Test, ArchivioSituazione {
         Lascia(s.txt(11));
     }
 };
+
+// Another copy of the program has the client asset situation open (the lock of MovPersCli):
+// the duplication, which rebuilds that table, says so and does not open.
+TEST_F(CopiaManTest, WithMovPersCliHeldByAnotherCopyTheScreenDoesNotOpen)
+{
+    esegui("INSERT INTO main.MovPersCli (MovCodice, MovMandato) VALUES (1, 'ALTRA')");
+    QLockFile altraCopia(FileBloccoLavoro(FamigliaLavoro::Patrimonio));
+    ASSERT_TRUE(altraCopia.tryLock(0));
+    risposte.poi(MbRisposta::Ok, "GIA' APERTA DA UN'ALTRA COPIA DEL PROGRAMMA");
+    gCodCliente = 10;
+    gDataA = val;
+    gNumErrore = 1;
+    CopiaMan s;
+    s.show();
+    QApplication::processEvents();
+    EXPECT_EQ(risposte.quanti(), 1);
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(gDbLavoro.Valore("SELECT GROUP_CONCAT(MovMandato) FROM main.MovPersCli").toString(), "ALTRA");
+}
 
 TEST_F(CopiaManTest, InvestedModeListsTheMandatesAndTheComboSwitchesGrossAndNet)
 {

@@ -3,6 +3,7 @@
 // menus, the interventions box and a build cut short among the opening rows.
 #include "situation/FixtureSituazione.h"
 
+#include "app/BlocchiLavoro.h"
 #include "app/Comune.h"
 #include "app/Periodo.h"
 #include "app/Principale.h"
@@ -22,9 +23,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTest>
@@ -241,6 +245,37 @@ TEST_F(PensioniSchermataTest, PrimaAttivazioneCostruisceEAggrega)
     EXPECT_EQ(fondi(), QStringList{"F1"});
     EXPECT_DOUBLE_EQ(p->stato().totaleValore, 120 * 12);
     EXPECT_EQ(p->findChild<QLabel*>("lbEta")->text(), "65");
+}
+
+// Another copy of the program has the client situation open (the lock of the situation's work
+// tables, MovPensione and MovimentiFinti among them): the pension screen says who holds them,
+// does not open and writes nothing; opened from this copy's own situation it shares the hold.
+TEST_F(PensioniSchermataTest, ConLaSituazioneApertaDaUnAltraCopiaNonSiApre)
+{
+    marca();
+    const QString file = FileBloccoLavoro(FamigliaLavoro::Situazione);
+    {
+        QLockFile altraCopia(file);
+        ASSERT_TRUE(altraCopia.tryLock(0));
+        dati.scrivi(QDir(dati.radice()).relativeFilePath(file + ".schermata"), "SITUAZIONE CLIENTE");
+        RispostaScriptata r;
+        r.poi(MbRisposta::Ok, "SITUAZIONE CLIENTE GIA' APERTA DA UN'ALTRA COPIA DEL PROGRAMMA");
+        gCodCliente = 10;
+        gDataDa = inizio;
+        gDataA = fine;
+        Pensioni p;
+        p.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(r.quanti(), 1);
+        EXPECT_FALSE(p.isVisible());
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM main.MovPensione"), 0);
+        EXPECT_EQ(fondi(), QStringList{"MARCA"});
+    }
+    BloccoLavoro situazione;
+    ASSERT_TRUE(situazione.prendi(FamigliaLavoro::Situazione, QStringLiteral("SITUAZIONE CLIENTE")));
+    auto p = apriDaSituazione();
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(fondi(), QStringList{"F1"});
 }
 
 struct CasoErrore {

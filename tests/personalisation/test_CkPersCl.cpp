@@ -678,13 +678,13 @@ TEST_F(CkPersClTest, TheBatchLeavesOutUncheckedEveryClientWhoseCopyFailedAndGoes
     esegui("UPDATE main.CliCkPersCli SET CliCheck = 'C'");
     azione("Mcp_Automatica")->trigger();
     ASSERT_TRUE(w<QFrame>("pctPP")->isVisible());
-    risposte.poi(MbRisposta::Ok, "ERRORE NELLA GENERAZIONE DEL TRANSITORIO");
-    risposte.poi(MbRisposta::Ok, "ERRORE NELLA GENERAZIONE DEL TRANSITORIO");
+    // No box inside the run's transaction: the first reason, once, after it.
+    risposte.poi(MbRisposta::Ok, "ANALISI NON RIUSCITA PER 2 CLIENTI: disco pieno");
     // The working table refuses its rows; the list and the other tables stay writable.
     esegui("CREATE TRIGGER main.rifiuta BEFORE INSERT ON MovCkPersCli BEGIN SELECT RAISE(ABORT, 'disco pieno'); END");
     Clicca(s, "cmdPP(0)");
     esegui("DROP TRIGGER main.rifiuta");
-    EXPECT_EQ(risposte.quanti(), 2) << "both clients tried, each failure told once";
+    EXPECT_EQ(risposte.quanti(), 1) << "both clients tried, their failure told once";
     EXPECT_EQ(gDbLavoro.Valore("SELECT GROUP_CONCAT(CliCheck, '') FROM main.CliCkPersCli").toString(), "  ");
     EXPECT_EQ(righeAnalisi(), 0);
     EXPECT_FALSE(w<QFrame>("pctPP")->isVisible());

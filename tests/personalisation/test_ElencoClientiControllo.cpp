@@ -6,6 +6,7 @@
 #include "app/Stampe.h"
 #include "personalisation/ElencoClientiControllo.h"
 #include "support/CommitRifiutati.h"
+#include "support/GuastoIstruzione.h"
 #include "support/RispostaScriptata.h"
 
 #include <QSqlRecord>
@@ -354,15 +355,38 @@ TEST_F(BatchTest, UnaCopiaFallitaSaltaIlClienteEProsegue)
     esegui("CREATE TRIGGER main.RifiutaM11 BEFORE INSERT ON MovCkPersCli WHEN NEW.MovMandato = 'M11'"
            " BEGIN SELECT RAISE(ABORT, 'copia rifiutata'); END");
     RispostaScriptata r;
-    r.poi(MbRisposta::Ok, "ERRORE NELLA GENERAZIONE DEL TRANSITORIO");
     const EsitoAnalisiTuttiClienti e = AnalizzaTuttiClienti(s, false, inizio, fine, {});
-    EXPECT_EQ(r.quanti(), 1) << "one message, the copy's own";
+    EXPECT_EQ(r.quanti(), 0) << "no box inside the block: the caller tells the reason";
+    EXPECT_TRUE(e.errore.errore.contains("copia rifiutata")) << e.errore.errore.toStdString();
+    EXPECT_FALSE(e.fermata);
     EXPECT_EQ(e.clienti, 3);
     EXPECT_EQ(e.saltati, 1);
     EXPECT_EQ(e.analizzati, 2);
     EXPECT_EQ(flag(10, "CliCheck"), "C");
     EXPECT_EQ(flag(11, "CliCheck"), " ") << "the skipped client stays blank";
     EXPECT_EQ(flag(12, "CliCheck"), "C");
+}
+
+// A full disk or an I/O error inside a block makes the engine end its transaction: every client
+// after it would fail the same way. The run stops there, with the engine's first reason, and
+// shows no box per client.
+TEST_F(BatchTest, UnaTransazioneChiusaDalMotoreFermaIlBloccoConIlPrimoMotivo)
+{
+    RispostaScriptata r;
+    GuastoIstruzione guasto(3);  // the first statement of client 11's copy
+    guasto.soloSu("INSERT OR IGNORE INTO main.MovCkPersCli");
+    const EsitoAnalisiTuttiClienti e = AnalizzaTuttiClienti(s, false, inizio, fine, {});
+    ASSERT_TRUE(guasto.scattato());
+    EXPECT_EQ(r.quanti(), 0);
+    EXPECT_TRUE(e.fermata);
+    EXPECT_EQ(e.clienti, 2) << "client 12 is not tried";
+    EXPECT_EQ(e.saltati, 1);
+    EXPECT_EQ(e.falliti, 1) << "client 10's analysis went with the block";
+    EXPECT_EQ(e.analizzati, 0);
+    EXPECT_FALSE(e.errore.ok);
+    EXPECT_EQ(e.errore.numero, 9) << e.errore.errore.toStdString();
+    EXPECT_EQ(Workspace::predefinito().livelloTransazione(), 0);
+    for (qint32 c : {10, 11, 12}) EXPECT_EQ(flag(c, "CliCheck"), " ") << c;
 }
 
 TEST_F(BatchTest, UnBloccoNonConfermatoEDettoFallito)

@@ -1,6 +1,7 @@
 #include "app/Archivi.h"
 #include "support/DatiDiProva.h"
 #include "support/GuastoIstruzione.h"
+#include "support/RispostaScriptata.h"
 #include "support/TransazioniAperte.h"
 
 #include <gtest/gtest-spi.h>
@@ -592,6 +593,31 @@ TEST(TransazioniAperte, AnOpenLevelFailsTheTestByNameAndIsRolledBack)
     // Closed levels pass unnoticed.
     ASSERT_TRUE(InTransazione([] { return EsitoDb{}; }).ok);
     ControllaTransazioniChiuse("alla fine del test");
+}
+
+// A box shown while a level is open holds the files' write lock as long as it waits: the scripted
+// responder fails the test that shows one (work-only levels too), and answers it all the same.
+TEST(TransazioniAperte, ABoxShownInsideATransactionFailsTheTest)
+{
+    DatiDiProva dati;
+    for (const AmbitoTransazione ambito : {AmbitoTransazione::Tutto, AmbitoTransazione::SoloLavoro}) {
+        RispostaScriptata risposte;
+        risposte.poi(MbRisposta::Yes);
+        MbRisposta r = MbRisposta::No;
+        EXPECT_NONFATAL_FAILURE(
+            {
+                Transazione t(ambito);
+                r = MsgBox("CONFERMI?", MbPulsanti::YesNo, MbIcona::Domanda, "T");
+            },
+            "message box shown inside an open transaction (level 1): [T] CONFERMI?");
+        EXPECT_EQ(r, MbRisposta::Yes);
+    }
+    // Outside a transaction, and after it ended, a box is no fault.
+    RispostaScriptata risposte;
+    risposte.poi(MbRisposta::Ok);
+    ASSERT_TRUE(InTransazione([] { return EsitoDb{}; }).ok);
+    MsgBox("FATTO", MbPulsanti::Ok, MbIcona::Informazione, "T");
+    EXPECT_EQ(risposte.quanti(), 1);
 }
 
 TEST(TransazioniAperte, TheTestFolderChecksBeforeItClosesTheDatabases)

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 
 namespace {
 const char* kValido = R"(# prova
@@ -70,12 +72,21 @@ TEST(AnalizzaReport, RefusesBrokenFilesNamingTheLine)
         {"[REPORT]\nCopie=zero\n", "copie"},
         {"[TABELLE]\nT=x.mdb\n", "[REPORT]"},
         {"[REPORT]\n[TABELLE]\nT;DROP=x.mdb\n", "nome di tabella"},          // names reach SQL text
-        {"[REPORT]\n[TABELLE]\nT=a\n[CORPO]\nTabella=T\nColonna=X|Y\"Z\n", "nome di campo"},
+        {"[REPORT]\n[TABELLE]\nT=a\n[CORPO]\nTabella=T\nColonna=X|Y\"Z|10|S\n", "nome di campo"},
         {"[REPORT]\n[TABELLE]\nT=a\n[CORPO]\nTabella=T\nColonna=X|Y|10|Z\n", "allineamento"},
         {"[REPORT]\n[TABELLE]\nT=a\n[CORPO]\nTabella=T\nOrdine=Y; DELETE\n", "ordine"},
-        {"[REPORT]\n[TESTA]\nCampo=Cliente|Manca.Nome\n", "senza posizione"},
-        {"[REPORT]\n[CORPO]\nTabella=Manca\nColonna=A|B\n", "senza posizione"},
+        {"[REPORT]\n[TESTA]\nCampo=Cliente|Manca.Nome\n", "riga 3: tabella senza posizione"},
+        {"[REPORT]\n[TABELLE]\nT=a\n[TESTA]\nCampo=A|T.X\n[PIEDE]\nCampo=B|Manca.Y|2\n", "riga 7: tabella senza posizione"},
+        // The body table is named at its own line, not at the file's first.
+        {"[REPORT]\n[CORPO]\nTabella=Manca\nColonna=A|B|10|S\n", "riga 3: tabella del corpo senza posizione"},
+        {"[REPORT]\n[CORPO]\nColonna=A|B|10|S\n", "riga 3: tabella del corpo senza posizione"},
         {"[REPORT]\n[TESTA]\nCampo=Cliente|Nome\n", "Tabella.Campo"},
+        // A line cut short (its field name cut may name another field) or with parts too many.
+        {"[REPORT]\n[TABELLE]\nT=a\n[CORPO]\nTabella=T\nColonna=Fax|CliTelefono\n", "riga 6: atteso etichetta|campo|larghezza"},
+        {"[REPORT]\n[TABELLE]\nT=a\n[CORPO]\nTabella=T\nColonna=Fax|CliFax|10\n", "riga 6: atteso"},
+        {"[REPORT]\n[TABELLE]\nT=a\n[CORPO]\nTabella=T\nColonna=A|B|10|S|2|x\n", "riga 6: atteso"},
+        {"[REPORT]\n[TABELLE]\nT=a\n[TESTA]\nCampo=A|T.X|2|x\n", "riga 5: atteso etichetta|Tabella.Campo"},
+        {"[REPORT]\n[TABELLE]\nT=a\n[TESTA]\nCampo=A\n", "riga 5: atteso"},
     };
     for (const Caso& c : casi) {
         DefReport d;
@@ -83,6 +94,24 @@ TEST(AnalizzaReport, RefusesBrokenFilesNamingTheLine)
         EXPECT_FALSE(AnalizzaReport(QString::fromUtf8(c.testo), d, &errore)) << c.testo;
         EXPECT_TRUE(errore.contains(QString::fromUtf8(c.errore))) << c.testo << " -> " << errore.toStdString();
     }
+}
+
+// A file cut in the middle of a body line (the rest of the file lost) is not printed with the
+// field its cut name happens to name.
+TEST(LeggiReport, AFileCutInTheMiddleOfALineIsNotValidAndNamesTheLine)
+{
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    const QString file = cartella.filePath("Tagliato.rpt");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[REPORT]\nTitolo=Clienti\n[TABELLE]\nClienti=C:\\KORVAN\\DatiQZ.mdb\n[CORPO]\nTabella=Clienti\n"
+            "Colonna=Nome|CliRagsoc|30|S\nColonna=Fax|CliTelefono");
+    f.close();
+    DefReport d;
+    QString errore;
+    EXPECT_FALSE(LeggiReport(file, d, &errore));
+    EXPECT_TRUE(errore.startsWith("REPORT " + file + " NON VALIDO, riga 8: ")) << errore.toStdString();
 }
 
 TEST(FormulaSelezione, FiltersRowsAsTheProgramsFormulasAsk)

@@ -3,6 +3,7 @@
 // of the personalisation program.
 #include "situation/FixtureSituazione.h"
 
+#include "app/BlocchiLavoro.h"
 #include "app/Periodo.h"
 #include "app/Utilita.h"
 #include "clients/Clienti.h"
@@ -37,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLockFile>
 #include <QTableView>
 #include <QPushButton>
 #include <QTest>
@@ -225,6 +227,36 @@ TEST_F(SitClienteTest, OpenedWithoutAClientHidesEveryClientMenuAndValuesNothing)
     riattiva();
     QTest::keyClick(sc.get(), Qt::Key_F7);
     EXPECT_EQ(gValutaBase, valuta);
+}
+
+// Another copy of the program with the situation open (its lock file held): this copy's screen
+// says so, closes at once and leaves the shared work tables as the other copy has them.
+TEST_F(SitClienteTest, WhileAnotherCopyHoldsTheSituationTheScreenDoesNotOpenNorTouchItsTables)
+{
+    esegui("INSERT INTO MovimentiFinti (FinCodice, FinMandato) VALUES (1, 'DELL''ALTRA')");
+    QLockFile altraCopia(FileBloccoLavoro(FamigliaLavoro::Situazione));
+    ASSERT_TRUE(altraCopia.tryLock(0));
+    gCodCliente = 10;
+    gDataA = dt(2024, 6, 30);
+    risposte.poi(MbRisposta::Ok, "SITUAZIONE CLIENTE GIA' APERTA DA UN'ALTRA COPIA DEL PROGRAMMA");
+    crea();
+    sc->show();
+    giri(4);
+    EXPECT_EQ(risposte.quanti(), 1);
+    EXPECT_FALSE(sc->isVisible());
+    EXPECT_EQ(sc->result(), QDialog::Rejected);
+    EXPECT_EQ(estrazioni + valutazioni, 0);
+    EXPECT_EQ(righeFinti(), 1);
+    EXPECT_EQ(gDbLavoro.Valore("SELECT FinMandato FROM MovimentiFinti").toString(), "DELL'ALTRA");
+    sc.reset();
+
+    // Once the other copy has closed it, the situation opens and values the client.
+    altraCopia.unlock();
+    gCodCliente = 10;
+    apri();
+    EXPECT_EQ(risposte.quanti(), 1);
+    EXPECT_EQ(estrazioni, 1);
+    EXPECT_TRUE(sc->stato().situazionePronta);
 }
 
 TEST_F(SitClienteTest, GroupAndPairingShowTheirLabelsAndEntriesOnlyWhenTheClientHasThem)

@@ -92,7 +92,13 @@ struct StoricoTest : SituazioneTest {
         SituazioneTest::TearDown();
     }
     QString file(const QString& nome) const { return cartella + nome; }
-    QStringList fileNellaCartella() const { return QDir(cartella).entryList(QDir::Files, QDir::Name); }
+    // The files of the folder, but the lock files of the open situation's work tables.
+    QStringList fileNellaCartella() const
+    {
+        QStringList r = QDir(cartella).entryList(QDir::Files, QDir::Name);
+        r.removeIf([](const QString& f) { return f.endsWith(".lck") || f.endsWith(".lck.schermata"); });
+        return r;
+    }
     // A stored file of client 10 with a grid of two data rows and its own caption.
     void memorizzato(const QString& nome, const QString& titolo, const QString& prefisso = "SxC")
     {

@@ -1,6 +1,7 @@
 #include "support/DatiDiProva.h"
 
 #include "app/Archivi.h"
+#include "app/Avvio.h"
 #include "platform/Profilo.h"
 #include "support/TransazioniAperte.h"
 
@@ -28,6 +29,9 @@ DatiDiProva::DatiDiProva(bool apri, const QString& operatore) : m_operatore(oper
 {
     QDir().mkpath(dirDati() + operatore);
     QDir().mkpath(dirLavoro() + operatore);
+    // The operator's work folder as the start-up sets it: the lock files of the work tables go
+    // there, not into the folder the test runs in (tests run side by side).
+    gDirLavoro = dirLavoro() + operatore + QLatin1Char('/');
     ini(QStringLiteral("PATH"), QStringLiteral("FILE"), dirDati());
     ini(QStringLiteral("PATH"), QStringLiteral("WORK"), dirLavoro());
     ini(QStringLiteral("PATH"), QStringLiteral("Fileini"), iniComune());

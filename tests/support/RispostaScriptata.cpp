@@ -1,11 +1,17 @@
 #include "support/RispostaScriptata.h"
 
+#include "platform/Database.h"
+
 #include <gtest/gtest.h>
 
 RispostaScriptata::RispostaScriptata()
 {
     m_prima = ImpostaGestoreMessaggi([this](const MbRichiesta& r) {
         m_mostrati.append(r);
+        // A box shown inside a transaction holds the files' write lock while it waits.
+        if (const int livello = Workspace::predefinito().livelloTransazione(); livello > 0)
+            ADD_FAILURE() << "message box shown inside an open transaction (level " << livello << "): ["
+                          << r.titolo.toStdString() << "] " << r.testo.toStdString();
         if (m_risposte.isEmpty()) {
             if (!m_default)
                 ADD_FAILURE() << "message box without a scripted answer: [" << r.titolo.toStdString() << "] "

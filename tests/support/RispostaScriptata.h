@@ -1,6 +1,7 @@
 #pragma once
 // Scripted answers to message boxes: every box is recorded; each one takes the next scripted
-// answer. A box with no answer left fails the test and answers the default button.
+// answer. A box with no answer left fails the test and answers the default button; so does a
+// box shown while a transaction level is open (it would hold the files' write lock).
 
 #include "platform/Messaggi.h"
 

@@ -3,6 +3,7 @@
 #include "clients/ui/ListaCli.h"
 
 #include "app/Archivi.h"
+#include "app/BlocchiLavoro.h"
 #include "app/Avvio.h"
 #include "app/Comune.h"
 #include "app/Principale.h"
@@ -42,6 +43,8 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -102,6 +105,23 @@ void FineEsecuzione(int codice)
     if (gStartup) gStartup->segnaFinito(codice);
     if (gestoreFine()) gestoreFine()(codice);
 }
+
+namespace {
+// The work tables of a child screen: the control and the setting share MovCkPersCli, the asset
+// situation has MovPersCli; the others keep none of their own.
+std::optional<std::pair<FamigliaLavoro, QString>> bloccoDelFiglio(int indice)
+{
+    switch (indice) {
+    case 0:
+        return std::pair{FamigliaLavoro::Controllo, QStringLiteral("FUNZIONE DI CONTROLLO PERSONALIZZAZIONE")};
+    case 1:
+        return std::pair{FamigliaLavoro::Patrimonio, QStringLiteral("SITUAZIONE PATRIMONIALE PER CLIENTE")};
+    case 4:
+        return std::pair{FamigliaLavoro::Controllo, QStringLiteral("PERSONALIZZAZIONE DEL PORTAFOGLIO")};
+    default: return std::nullopt;
+    }
+}
+} // namespace
 
 bool MostraSchermataRegistrata(const QString& nome)
 {
@@ -483,6 +503,10 @@ SchermataFiglia* Startup::apriFiglio(int indice)
             if (s->widget() == aperta) m_area->setActiveSubWindow(s);
         return aperta;
     }
+    // A second copy of the program does not open a screen whose work tables another has open.
+    BloccoLavoro blocco;
+    if (const auto b = bloccoDelFiglio(indice); b && !PrendiBloccoLavoro(blocco, b->first, b->second))
+        return nullptr;
     SchermataFiglia* s = nullptr;
     switch (indice) {
     case 0: s = new CkPersCl; break;
@@ -491,6 +515,7 @@ SchermataFiglia* Startup::apriFiglio(int indice)
     case 3: s = new PersClAu; break;
     default: s = new PersPort; break;
     }
+    s->tieniBlocco(std::move(blocco));
     m_figli[indice] = s;
     QMdiSubWindow* sotto = m_area->addSubWindow(s);
     sotto->setAttribute(Qt::WA_DeleteOnClose);

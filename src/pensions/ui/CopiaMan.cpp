@@ -194,6 +194,10 @@ void CopiaMan::costruisci()
 
 void CopiaMan::carica()
 {
+    if (!PrendiBloccoLavoro(m_blocco, FamigliaLavoro::Patrimonio, QStringLiteral("DUPLICAZIONE MANDATI"))) {
+        rifiutaApertura();
+        return;
+    }
     m_lordoPrima = gLordo;
     ApriMovimenti();
     if (gApertoMovimenti) ApriCointestatari();

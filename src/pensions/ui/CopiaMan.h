@@ -8,6 +8,7 @@
 
 #include "pensions/Duplicazione.h"
 #include "pensions/ui/BoxDuplicazione.h"
+#include "app/BlocchiLavoro.h"
 #include "platform/ui/Schermata.h"
 
 #include <QList>
@@ -91,4 +92,6 @@ private:
     QWidget* m_pctNewCli = nullptr;
     FlexGrid* m_grid1 = nullptr;
     StatusBar* m_statusBar = nullptr;
+    // The working table MovPersCli, held while the screen is open.
+    BloccoLavoro m_blocco;
 };

@@ -286,6 +286,10 @@ void Pensioni::costruisciMenu(QMenuBar* barra)
 
 void Pensioni::carica()
 {
+    if (!PrendiBloccoLavoro(m_blocco, FamigliaLavoro::Situazione, QStringLiteral("SITUAZIONE FONDI PENSIONE"))) {
+        rifiutaApertura();
+        return;
+    }
     m_fondiAperto = ApriFondiPensione();
     if (!m_fondiAperto) return;  // the first activation closes the screen
     gChiaveElenco = QStringLiteral("Pensioni");

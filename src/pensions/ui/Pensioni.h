@@ -8,6 +8,7 @@
 #include "pensions/DatiFondo.h"
 #include "pensions/GrigliaPensioni.h"
 #include "pensions/StatoPensioni.h"
+#include "app/BlocchiLavoro.h"
 #include "platform/ui/Schermata.h"
 
 #include <QString>
@@ -180,4 +181,6 @@ private:
     int m_campoCorrente = 1;
     int m_periodoScelto = 0;
     double m_pesoSuSaldo = 0;
+    // The situation's work tables (MovPensione, MovimentiFinti), held while the screen is open.
+    BloccoLavoro m_blocco;
 };

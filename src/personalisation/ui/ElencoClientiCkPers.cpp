@@ -632,9 +632,9 @@ void ElencoClientiCkPers::AnalisiAutomatica(QPushButton* annulla)
         if (m_ganci.mostraCliente) m_ganci.mostraCliente(0, QString());
         if (m_ganci.svuotaDataInizio) m_ganci.svuotaDataInizio();
     }
-    if (esito.falliti > 0)
-        MsgBox(QStringLiteral("ANALISI NON RIUSCITA PER ") + QString::number(esito.falliti) + QStringLiteral(" CLIENTI: ") +
-                   esito.errore.errore,
+    if (esito.falliti + esito.saltati > 0)
+        MsgBox(QStringLiteral("ANALISI NON RIUSCITA PER ") + QString::number(esito.falliti + esito.saltati) +
+                   QStringLiteral(" CLIENTI: ") + esito.errore.errore,
                MbPulsanti::Ok, MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
     emit batchFinito(esito);
     check1Click();

@@ -3,6 +3,8 @@
 // The main window creates one inside its area, runs its Load and shows it; closing it runs
 // its Unload, where the screen ends the run or simply goes.
 
+#include "app/BlocchiLavoro.h"
+
 #include <QWidget>
 
 #include <array>
@@ -28,6 +30,9 @@ public:
     // gLarghezzaSchermo (gAltezzaSchermo), it moves to end 120 twips before it.
     static void TieniPrincipaleNelloSchermo();
 
+    // The lock of the screen's work tables, held as long as the screen.
+    void tieniBlocco(BloccoLavoro&& blocco) { m_blocco = std::move(blocco); }
+
 protected:
     // Runs once when the screen closes.
     virtual void Unload() {}
@@ -44,4 +49,5 @@ private:
     QMenuBar* m_barra = nullptr;
     bool m_rendimento = false;
     bool m_scaricata = false;
+    BloccoLavoro m_blocco;
 };

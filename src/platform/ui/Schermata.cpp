@@ -222,6 +222,7 @@ bool Schermata::anteprima(QKeyEvent* e)
 
 bool Schermata::event(QEvent* e)
 {
+    if (e->type() == QEvent::Show && m_aperturaRifiutata) QTimer::singleShot(0, this, [this] { reject(); });
     if (e->type() == QEvent::WindowActivate) {
         const bool r = QDialog::event(e);
         if (AttivazioneInterna(this)) attivazione();
@@ -255,5 +256,5 @@ void Schermata::attivazione()
     // Back from a look-up that left the box without a focus change: the skip it was opened
     // with is spent, so the next leaving of the box is checked.
     m_salta = false;
-    attivata();
+    if (!m_aperturaRifiutata) attivata();
 }

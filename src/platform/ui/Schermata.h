@@ -63,6 +63,11 @@ public:
     // Gives a control its name with index, as the old control arrays were named: "cmdRt(0)".
     static void nomina(QObject* o, const QString& nome, int indice);
 
+    // The screen does not open (its load told why): shown, it closes at its first turn of the
+    // event loop, without an activation.
+    void rifiutaApertura() { m_aperturaRifiutata = true; }
+    bool aperturaRifiutata() const { return m_aperturaRifiutata; }
+
     // For tests and the event filter: the check that is waiting for the event loop, if any.
     bool controlloInSospeso() const { return m_inSospeso != nullptr; }
 
@@ -103,4 +108,5 @@ private:
     bool m_inControllo = false;
     QWidget* m_inSospeso = nullptr;
     QWidget* m_rimanda = nullptr;
+    bool m_aperturaRifiutata = false;
 };

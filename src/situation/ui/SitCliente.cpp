@@ -589,6 +589,10 @@ void SitCliente::collegaGriglia()
 
 void SitCliente::carica()
 {
+    if (!PrendiBloccoLavoro(m_blocco, FamigliaLavoro::Situazione, QStringLiteral("SITUAZIONE CLIENTE"))) {
+        rifiutaApertura();
+        return;
+    }
     StatoSituazione& s = m_stato;
     s.inAggiornamento = true;
     gChiaveElenco = kChiaveElencoSituazione;

@@ -6,6 +6,7 @@
 // (extraction, valuation, then the grid fill). At close gDatiVariati tells the opener whether a
 // screen opened from here changed data.
 
+#include "app/BlocchiLavoro.h"
 #include "platform/ui/Schermata.h"
 #include "situation/EsportazioneSaldi.h"
 #include "situation/BuoniCattivi.h"
@@ -235,4 +236,6 @@ private:
     bool m_conCliente = false;  // opened with a current client
     bool m_grigliaConRighe = false;  // the last computation filled the grid with rows
     bool m_periodoRifiutato = false;  // hidden after a refused date: the next date taken values again
+    // The situation's work tables, held while the screen is open.
+    BloccoLavoro m_blocco;
 };
