@@ -72,6 +72,8 @@ const QHash<QString, std::function<void()>>& preparazioni()
          }},
         // The opener passes which list the type is for.
         {QStringLiteral("GesTipEC"), [] { gNumErrore = 1; }},
+        // The opener passes the month whose visit reasons it edits.
+        {QStringLiteral("InsAssis"), [] { gNumErrore = 9; }},
     };
     return p;
 }
