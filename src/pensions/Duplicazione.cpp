@@ -207,6 +207,7 @@ QList<RigaCopiaMandati> CaricaMandatiCopia(int modo, bool lordo, int dataValutaz
         double prelLordo = 0, prelNetto = 0, uscLordo = 0, uscNetto = 0;
     };
     RigaCopiaMandati corrente;
+    double cambio = 1;  // the product's currency per euro: the amounts are euro, the unit value is not
     Somme s;
     bool aperto = false;
     const int decimaliImporto = 2;
@@ -219,12 +220,12 @@ QList<RigaCopiaMandati> CaricaMandatiCopia(int modo, bool lordo, int dataValutaz
         double importo;
         double quoteRiga = quote;
         if (modo == kCopiaPerSaldo) {
-            importo = r.indice * quote;
+            importo = r.indice * (quote / cambio);
         } else {
             importo = lordo ? s.versLordo + s.entrLordo - s.uscLordo - s.prelNetto
                             : s.versNetto + s.entrNetto - s.uscNetto - s.prelLordo;
             // A unit value of 0 gives no units: those of the movements are kept.
-            if (r.indice != 1 && r.indice != 0) quoteRiga = importo / r.indice;
+            if (r.indice != 1 && r.indice != 0) quoteRiga = importo * cambio / r.indice;
         }
         r.senzaQuote = r.indice == 1;
         r.importo = Arrotonda(importo, decimaliImporto);
@@ -248,8 +249,9 @@ QList<RigaCopiaMandati> CaricaMandatiCopia(int modo, bool lordo, int dataValutaz
             corrente.descrizione = q.value(8).toString();
             corrente.gruppo = q.value(9).toString();
             EsitoDb ev;
-            corrente.indice = ValoreIndiceAllaData(corrente.prodotto,
-                                                   modo == kCopiaPerInvestito ? dataRegistrazione : dataValutazione, &ev);
+            const int data = modo == kCopiaPerInvestito ? dataRegistrazione : dataValutazione;
+            corrente.indice = ValoreIndiceAllaData(corrente.prodotto, data, &ev);
+            cambio = CambioValorizzazione(MonetaProdotto(corrente.prodotto, &ev), data, &ev);
             s = Somme{};
             aperto = true;
         }

@@ -145,6 +145,32 @@ TEST_F(DuplicazioneTest, BalanceModeCountsTheOpeningUnitsAndThatDaysMovements)
     EXPECT_EQ(gTabTransitorio, "MovPersCli");
 }
 
+// A fund in francs: the amounts of the copy are euro, its unit value stays the franc price. 62.5
+// units at 24 francs and 1.20 francs a euro are worth 62.5 x 24 / 1.2 = 1,250 euro; the 1,000
+// euro invested buy, at the registration's 20 francs and 1.20, 1,000 x 1.2 / 20 = 60 units.
+TEST_F(DuplicazioneTest, FundInFrancsCopiesEuroAmounts)
+{
+    esegui("INSERT INTO dati.TabProdotti (Codice, Descrizione, Gruppo, Moneta) VALUES ('PC', 'FONDO CHF', 'A', 'CHF')");
+    esegui("INSERT INTO dati.TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('CHF', ?, 1.25), ('CHF', ?, 1.2)",
+           {dt(2024, 1, 1), dt(2024, 6, 1)});
+    mandato("MC", "PC");
+    reale("MC", dt(2024, 1, 10), "VER", 1000, 62.5);
+    prezzo("PC", dt(2024, 1, 1), 20);
+    prezzo("PC", val, 24);
+    struct Caso {
+        int modo;
+        double importo, quote, indice;
+    } casi[] = {{kCopiaPerSaldo, 1250, 62.5, 24}, {kCopiaPerInvestito, 1000, 60, 20}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.modo);
+        const auto r = griglia(c.modo, true, reg);
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_DOUBLE_EQ(r[0].importo, c.importo);
+        EXPECT_DOUBLE_EQ(r[0].quote, c.quote);
+        EXPECT_DOUBLE_EQ(r[0].indice, c.indice);
+    }
+}
+
 TEST_F(DuplicazioneTest, RowsListedOmittedOrWithoutUnits)
 {
     struct Caso {
