@@ -463,6 +463,36 @@ TEST_F(EleMovClTest, LoadShowsHeaderRowsAndPanels) {
     EXPECT_EQ(s.cmdR(2)->text(), "&NUOVO");
 }
 
+// The amount column is headed with the product's currency only when every amount is in it; the
+// value column and the balance panel are euro either way (100 units / 1.10 x 1 = 90.91).
+TEST_F(EleMovClTest, ForeignProductHeadsTheAmountsInTheCurrencyTheyAreIn) {
+    esegui("INSERT INTO dati.TabProdotti (Codice, Descrizione, Moneta) VALUES ('0040', 'FONDO USA', 'USD')");
+    esegui("INSERT INTO dati.Mandati (ManMandato, ManProdotto, ManPiano) VALUES ('M4', '0040', '01')");
+    esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M4', 10, 0)");
+    esegui("INSERT INTO dati.TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('USD', ?, 1.1)", {DataOle(2024, 1, 1)});
+    esegui("INSERT INTO main.MovCliente (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovImportoMon, MovQuote,"
+           " MovIndice, MovSpese, MovCommissioni) VALUES (20, 'M4', ?, '001', 900, 1000, 100, 9, 0, 0)",
+           {d1});
+    gCodMandato = "M4";
+    struct Caso {
+        const char* moneta;
+        const char* titolo;
+        const char* importo;
+    };
+    for (const Caso& c : {Caso{"USD", "   IMPORTO USD", "1.000,00"}, Caso{"EUR", "     IMPORTO", "900,00"}}) {
+        SCOPED_TRACE(c.moneta);
+        esegui("UPDATE main.MovCliente SET MovMonetaImp = ? WHERE MovCodice = 20", {c.moneta});
+        EleMovCl s;
+        MostraEAttiva(&s);
+        EXPECT_EQ(s.grid1()->TextMatrix(0, 6), c.titolo);
+        EXPECT_EQ(colonna(s, 6), QStringList{c.importo});
+        EXPECT_EQ(colonna(s, 10), QStringList{"90,91"});
+        EXPECT_EQ(colonna(s, 11), QStringList{"-809,09"});
+        EXPECT_EQ(etichetta(s, "lbMon"), "USD");
+        EXPECT_EQ(s.statusBar1()->PanelText(5).simplified(), "Saldo 90,91");
+    }
+}
+
 TEST_F(EleMovClTest, HeadingButtonsSortAndComputedColumnsReadAgain) {
     EleMovCl s;
     MostraEAttiva(&s);

@@ -145,9 +145,10 @@ TEST_F(DuplicazioneTest, BalanceModeCountsTheOpeningUnitsAndThatDaysMovements)
     EXPECT_EQ(gTabTransitorio, "MovPersCli");
 }
 
-// A fund in francs: the amounts of the copy are euro, its unit value stays the franc price. 62.5
-// units at 24 francs and 1.20 francs a euro are worth 62.5 x 24 / 1.2 = 1,250 euro; the 1,000
-// euro invested buy, at the registration's 20 francs and 1.20, 1,000 x 1.2 / 20 = 60 units.
+// A fund in francs: the copy's amount and unit value are euro, as its opening movement is in the
+// base currency. 62.5 units at 24 francs and 1.20 francs a euro are worth 62.5 x 24 / 1.2 = 1,250
+// euro (unit value 20); the 1,000 euro invested buy, at the registration's 20 francs and 1.20
+// (16.67 euro), 1,000 x 1.2 / 20 = 60 units.
 TEST_F(DuplicazioneTest, FundInFrancsCopiesEuroAmounts)
 {
     esegui("INSERT INTO dati.TabProdotti (Codice, Descrizione, Gruppo, Moneta) VALUES ('PC', 'FONDO CHF', 'A', 'CHF')");
@@ -160,7 +161,7 @@ TEST_F(DuplicazioneTest, FundInFrancsCopiesEuroAmounts)
     struct Caso {
         int modo;
         double importo, quote, indice;
-    } casi[] = {{kCopiaPerSaldo, 1250, 62.5, 24}, {kCopiaPerInvestito, 1000, 60, 20}};
+    } casi[] = {{kCopiaPerSaldo, 1250, 62.5, 20}, {kCopiaPerInvestito, 1000, 60, 16.67}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.modo);
         const auto r = griglia(c.modo, true, reg);
