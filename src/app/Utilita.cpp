@@ -107,7 +107,7 @@ bool TestoNumerico(const QString& testo, double* valore)
         if (cifreEsp == 0) return false;
     }
     if (i != n) return false;
-    const double v = std::strtod(c.c_str(), nullptr);
+    const double v = DecimaleC(c);
     if (!std::isfinite(v)) return false;
     if (valore) *valore = v;
     return true;
@@ -281,7 +281,23 @@ double Arrotonda(double valore, int decimali)
     std::string in, fr;
     cifreArrotondate(valore, decimali, &in, &fr);
     std::string t = (valore < 0 ? "-" : "") + (in.empty() ? std::string("0") : in) + "." + fr;
-    return std::strtod(t.c_str(), nullptr);
+    return DecimaleC(t);
+}
+
+double DecimaleC(const std::string& testo)
+{
+    const char* da = testo.data();
+    const char* a = da + testo.size();
+    if (da != a && *da == '+') ++da;  // from_chars takes no plus sign
+    double v = 0;
+    const auto [fine, errore] = std::from_chars(da, a, v);
+    if (errore == std::errc::result_out_of_range) {
+        // Too large or too small: strtod's infinity or 0, by the exponent's sign.
+        const bool piccolo = testo.find("e-") != std::string::npos;
+        const bool negativo = da != a && *da == '-';
+        return piccolo ? 0.0 : (negativo ? -1 : 1) * std::numeric_limits<double>::infinity();
+    }
+    return errore == std::errc() ? v : 0.0;
 }
 
 int DecimaliFormato(const QString& formato)

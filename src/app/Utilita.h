@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include <string>
+
 class QFile;
 
 // ---- Regional notation -----------------------------------------------------------------------
@@ -41,6 +43,11 @@ int DecimaliFormato(const QString& formato);
 double ArrotondaFormato(double valore, const QString& formato);
 
 // ---- Texts and numbers -----------------------------------------------------------------------
+
+// A number written with "." as its decimal point (sign, digits, exponent), read the same whatever
+// the process locale (strtod would stop at "." under a locale with a decimal comma); an infinity
+// when it is too large, 0 when it is no number.
+double DecimaleC(const std::string& testo);
 
 double ValoreNumerico(const QVariant& valore);
 // Its whole part (cut toward zero), or 0 when that does not fit in 32 bits: codes and counts

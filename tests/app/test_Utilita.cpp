@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <clocale>
 #include <functional>
 
 namespace {
@@ -264,6 +265,31 @@ TEST_F(UtilitaTest, ArrotondaRoundsHalfAwayFromZeroOnTheDecimalValue)
     EXPECT_DOUBLE_EQ(ArrotondaFormato(2.675, "#,###,###,##0.00"), 2.68);
     EXPECT_DOUBLE_EQ(ArrotondaFormato(1.23456, "#,###,###,##0.000"), 1.235);
     EXPECT_DOUBLE_EQ(ArrotondaFormato(1.5, "###,###,##0"), 2);
+}
+
+// The C library's locale with a decimal comma (as under LANG=it_IT.UTF-8, which the
+// application object applies) changes no figure: the decimal texts built inside are read as such.
+TEST_F(UtilitaTest, FiguresDoNotDependOnTheProcessLocale)
+{
+    const std::string prima = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "it_IT.UTF-8") && !std::setlocale(LC_NUMERIC, "it_IT.utf8"))
+        GTEST_SKIP() << "no Italian locale on this machine";
+    struct Caso {
+        double valore;
+        int decimali;
+        double atteso;
+    };
+    for (const Caso& c : {Caso{62.5, 3, 62.5}, Caso{2.675, 2, 2.68}, Caso{-1.5, 0, -2}, Caso{0.0004, 3, 0}})
+        EXPECT_DOUBLE_EQ(Arrotonda(c.valore, c.decimali), c.atteso) << c.valore;
+    double v = 0;
+    EXPECT_TRUE(TestoNumerico(FormattaNumero(1234.5, "#,###,##0.00"), &v));
+    EXPECT_DOUBLE_EQ(v, 1234.5);
+    EXPECT_DOUBLE_EQ(DecimaleC("+1.25e2"), 125);
+    EXPECT_DOUBLE_EQ(DecimaleC("-.5"), -0.5);
+    EXPECT_DOUBLE_EQ(DecimaleC("1e-999"), 0);
+    EXPECT_EQ(DecimaleC("1e999"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(DecimaleC("x"), 0);
+    std::setlocale(LC_NUMERIC, prima.c_str());
 }
 
 TEST_F(UtilitaTest, FormattaNumeroWritesFormatTextsWithTheLocaleSeparators)
