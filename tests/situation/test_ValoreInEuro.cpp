@@ -21,6 +21,7 @@
 #include "situation/CalcoloTir.h"
 #include "situation/EsportazioneSaldi.h"
 #include "situation/FigureEsportazione.h"
+#include "situation/RendimentoAnnuo.h"
 #include "situation/StampeInteressiMandati.h"
 #include "situation/ValutazioneSituazione.h"
 #include "support/RispostaScriptata.h"
@@ -269,6 +270,22 @@ TEST_F(ValoreInEuroTest, HoldingValuedInEuroAtADay)
     s.dataUltimiIndici = fine;
     gPercAss = QStringLiteral("I");
     EXPECT_EQ(PercAssolutaCategoria(s, "AZI", inizio, fine), FormattaNumero(17.5, kFormatoImportoExpo));
+}
+
+// The yearly return: 2023 closes at 2,000 (1,000 + 1,000), 2024 opens there and closes at 2,350
+// (1,100 + 1,250), the year's rate 17.50 % as the period's.
+TEST_F(ValoreInEuroTest, YearlyReturnClosesEachYearInEuro)
+{
+    const auto righe = RigheRendimentoAnnuo(acquisto, fine, "10", "ROSSI MARIO");
+    ASSERT_EQ(righe.size(), 3);
+    const QStringList& y23 = righe[0].campi;
+    const QStringList& y24 = righe[1].campi;
+    EXPECT_EQ(y23.value(0), "2023");
+    EXPECT_EQ(y23.value(5), FormattaImporto(2000, 12));
+    EXPECT_EQ(y24.value(0), "2024");
+    EXPECT_EQ(y24.value(1), FormattaImporto(2000, 12));
+    EXPECT_EQ(y24.value(5), FormattaImporto(2350, 12));
+    EXPECT_NEAR(numero(y24.value(7).trimmed()), 17.5, kScartoTasso);
 }
 
 // A currency whose rate is 0 at the date leaves the units unconverted, on every path alike.
