@@ -185,6 +185,14 @@ TEST_F(ValoreInEuroTest, EveryPathGivesTheSameEuroFigures)
         EXPECT_EQ(cella(d, "MC", 9), "250,00");
         EXPECT_NEAR(numero(cella(d, "ME", 15)), c.tassoE, kScartoTasso);
         EXPECT_NEAR(numero(cella(d, "MC", 15)), c.tassoC, kScartoTasso);
+        // The total of the two: their sum, and the rate of their flows taken together.
+        const auto totale = std::find_if(d.righe.begin(), d.righe.end(), [](const RigaGrigliaSituazione& x) {
+            return x.tipo == TipoRigaSituazione::TotaleGruppo;
+        });
+        ASSERT_NE(totale, d.righe.end());
+        EXPECT_EQ(totale->celle[10].trimmed(), "2.350,00");
+        EXPECT_EQ(totale->celle[9].trimmed(), "350,00");
+        EXPECT_NEAR(numero(totale->celle[15].trimmed()), c.tassoTotale, kScartoTasso);
         EXPECT_DOUBLE_EQ(ValoreRigaSituazione("PCHF", "CHF", 62.5, 1000, fine), 1250);
         EXPECT_DOUBLE_EQ(ValoreRigaSituazione("PA", "EUR", 100, 1000, fine), 1100);
         EXPECT_EQ(due(TotaliSituazioneInteressi(s).saldo), "2350.00");
