@@ -118,9 +118,10 @@ double CalcolaSaldoAttuale(qint32 cliente, int data, bool marriage, EsitoDb* esi
     double saldo = 0;
     QByteArray mandato;
     double quote = 0, valore = 0;
+    QString moneta;
     bool aperto = false;
     const auto chiudi = [&] {
-        if (aperto) saldo += Arrotonda(Arrotonda(quote, 3) * valore, 2);
+        if (aperto) saldo += Arrotonda(QuoteInEuro(Arrotonda(quote, 3), moneta, data) * valore, 2);
     };
     while (e && q.next()) {
         const QByteArrayView m = q.byte(0);
@@ -129,7 +130,9 @@ double CalcolaSaldoAttuale(qint32 cliente, int data, bool marriage, EsitoDb* esi
             mandato = m.toByteArray();
             quote = 0;
             aperto = true;
-            valore = ValoreIndiceAllaData(q.testo(3), data, &e);
+            const QString prodotto = q.testo(3);
+            valore = ValoreIndiceAllaData(prodotto, data, &e);
+            moneta = MonetaProdotto(prodotto, &e);
         }
         if (q.nullo(1)) continue;
         const char segno = q.carattere(2);

@@ -18,12 +18,7 @@ namespace {
 // The movements of one mandate of a working table (%1) with their mandate, causal, product and
 // modality; a mandate without holder rows lists nothing, as the holder join of the old list.
 // The working table holds each code once, so a row is never read twice.
-const QString kSqlElenco = QStringLiteral(
-    "SELECT w.MovCodice, w.MovMandato, w.MovTipo, m.ManPiano, m.ManProdotto, m.ManContraente, "
-    "m.ManAssicurato,"
-    " p.Descrizione AS MerDescrizione, p.Moneta, c.Descrizione AS CauDescrizione, c.Tipo, c.Segno,"
-    " o.Descrizione AS ModDescrizione, w.MovImporto, w.MovImportoMon, w.MovQuote, w.MovData, w.MovIndice,"
-    " w.MovSpese, w.MovCommissioni"
+const QString kSqlElencoDa = QStringLiteral(
     " FROM main.%1 AS w"
     " INNER JOIN dati.Mandati AS m ON m.ManMandato = w.MovMandato"
     " INNER JOIN dati.TabModalita AS o ON o.Codice = m.ManPiano"
@@ -31,6 +26,17 @@ const QString kSqlElenco = QStringLiteral(
     " INNER JOIN dati.TabProdotti AS p ON p.Codice = m.ManProdotto"
     " WHERE w.MovMandato = ?"
     " AND EXISTS (SELECT 1 FROM dati.Cointestatari AS h WHERE h.CoMandato = m.ManMandato)");
+const QString kSqlElenco = QStringLiteral(
+    "SELECT w.MovCodice, w.MovMandato, w.MovTipo, m.ManPiano, m.ManProdotto, m.ManContraente, "
+    "m.ManAssicurato,"
+    " p.Descrizione AS MerDescrizione, p.Moneta, c.Descrizione AS CauDescrizione, c.Tipo, c.Segno,"
+    " o.Descrizione AS ModDescrizione, w.MovImporto, w.MovImportoMon, w.MovQuote, w.MovData, w.MovIndice,"
+    " w.MovSpese, w.MovCommissioni") + kSqlElencoDa;
+// The product's currency, the rows listed and those whose amount is in that currency: the
+// amounts are shown in it only when every listed one is.
+const QString kSqlMonetaImporti = QStringLiteral(
+    "SELECT MAX(p.Moneta), COUNT(*),"
+    " SUM(CASE WHEN TRIM(w.MovMonetaImp) = TRIM(p.Moneta) COLLATE NOCASE THEN 1 ELSE 0 END)") + kSqlElencoDa;
 
 // The mandate's holder rows in client order, with the holder's name.
 const QString kSqlTitolari =
@@ -43,7 +49,7 @@ constexpr int kRigheDomanda = 1000;
 const QString kFormatoQuote = QStringLiteral("#,###,###,##0.000");
 const QString kFormato2 = QStringLiteral("#,###,###,##0.00");
 
-QString ordinePer(const OrdineElencoMovimenti& o) {
+QString ordinePer(const OrdineElencoMovimenti& o, bool importiInValuta) {
     const QString verso = o.discendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     switch (o.colonna) {
     case kColElmCodice:
@@ -53,7 +59,7 @@ QString ordinePer(const OrdineElencoMovimenti& o) {
     case kColElmSegno:
         return QStringLiteral("c.Segno") + verso + QStringLiteral(", w.MovData, w.MovCodice");
     case kColElmImporto:
-        return QStringLiteral("w.MovImportoMon") + verso;
+        return (importiInValuta ? QStringLiteral("w.MovImportoMon") : QStringLiteral("w.MovImporto")) + verso;
     case kColElmIndice:
         return QStringLiteral("w.MovIndice") + verso;
     case kColElmQuote:
@@ -98,12 +104,16 @@ bool CambiaOrdineElencoMovimenti(OrdineElencoMovimenti* o, int colonna, bool sin
     }
 }
 
+double TotaliElencoMovimenti::saldo(double valoreQuota) const {
+    return QuoteInEuro(quote, moneta, dataValutazione) * valoreQuota;
+}
+
 QStringList TotaliElencoMovimenti::pannelli(double valoreQuota) const {
     return {QStringLiteral("Mov.  ") + QString::number(righe),
             QStringLiteral("Inv.Eff.") + FormattaImporto(investitoEffettivo),
             ultimaSenzaQuote ? QString() : QStringLiteral("Quote  ") + FormattaNumero(quote, kFormatoQuote),
             QStringLiteral("Cst medio  ") + FormattaImporto(costoMedio),
-            QStringLiteral("Saldo  ") + FormattaImporto(quote * valoreQuota)};
+            QStringLiteral("Saldo  ") + FormattaImporto(saldo(valoreQuota))};
 }
 
 EsitoElencoMovimenti LeggiElencoMovimenti(const ParametriElencoMovimenti& p,
@@ -117,8 +127,20 @@ EsitoElencoMovimenti LeggiElencoMovimenti(const ParametriElencoMovimenti& p,
         return e;
     }
     EsitoDb esito;
-    QSqlQuery q = gDbOperativo.Query(
-        kSqlElenco.arg(tabella) + QStringLiteral(" ORDER BY ") + ordinePer(p.ordine), {p.mandato}, &esito);
+    bool importiInValuta = false;
+    {
+        QSqlQuery m = gDbOperativo.Query(kSqlMonetaImporti.arg(tabella), {p.mandato}, &esito);
+        if (esito.ok && m.next()) {
+            const QString moneta = m.value(0).toString().trimmed();
+            importiInValuta = !moneta.isEmpty() && moneta != gCodEuro && moneta != gCodLire &&
+                              m.value(1).toInt() > 0 && m.value(2).toInt() == m.value(1).toInt();
+        }
+    }
+    QSqlQuery q;
+    if (esito.ok)
+        q = gDbOperativo.Query(kSqlElenco.arg(tabella) + QStringLiteral(" ORDER BY ") +
+                                   ordinePer(p.ordine, importiInValuta),
+                               {p.mandato}, &esito);
     if (!esito.ok) {
         e.ok = false;
         e.errore = esito.errore;
@@ -150,6 +172,9 @@ EsitoElencoMovimenti LeggiElencoMovimenti(const ParametriElencoMovimenti& p,
             h.desModalita = q.value(12).toString().trimmed();
             h.valutaEstera = !h.moneta.isEmpty() && h.moneta != gCodEuro && h.moneta != gCodLire;
             h.cambio = h.valutaEstera ? CambioAllaData(h.moneta, e.dataValutazione) : 0;
+            h.importiInValuta = importiInValuta;
+            e.totali.moneta = h.moneta;
+            e.totali.dataValutazione = e.dataValutazione;
             e.valoreQuota = ValoreIndiceAllaData(h.prodotto, e.dataValutazione);
         }
         RigaElencoMovimenti r;
@@ -158,7 +183,8 @@ EsitoElencoMovimenti LeggiElencoMovimenti(const ParametriElencoMovimenti& p,
         r.causale = q.value(9).toString().trimmed();
         r.tipoCausale = q.value(10).toString().trimmed();
         r.segno = q.value(11).toString().trimmed();
-        r.importo = q.value(e.prodotto.valutaEstera ? 14 : 13).toDouble();
+        r.importo = q.value(e.prodotto.importiInValuta ? 14 : 13).toDouble();
+        r.importoEuro = q.value(13).toDouble();
         r.quote = q.value(15).toDouble();
         r.data = q.value(16).toInt();
         r.indice = q.value(17).toDouble();
@@ -198,8 +224,8 @@ EsitoElencoMovimenti LeggiElencoMovimenti(const ParametriElencoMovimenti& p,
             t.costoMedio = 0;
         }
         r.costoMedio = t.costoMedio;
-        r.valore = r.quote * e.valoreQuota;
-        r.plus = r.valore - a;
+        r.valore = QuoteInEuro(r.quote, e.prodotto.moneta, e.dataValutazione) * e.valoreQuota;
+        r.plus = r.valore - r.importoEuro;
         if (r.segno == QLatin1String("-")) r.plus = -r.plus;
         t.ultimaSenzaQuote = r.indice == 1;
         ++t.righe;
@@ -222,7 +248,7 @@ QStringList CelleElencoMovimenti(int prg, const RigaElencoMovimenti& r) {
           << numero(ImportoInValutaBase(r.costoMedio), kFormatoQuote, 13)
           << numero(r.quote, kFormatoQuote, 11) << numero(ImportoInValutaBase(r.valore), kFormato2, 13)
           << numero(ImportoInValutaBase(r.plus), kFormato2, 11)
-          << (r.importo != 0 ? numero(r.plus * 100 / r.importo, kFormato2, 7) : QString());
+          << (r.importoEuro != 0 ? numero(r.plus * 100 / r.importoEuro, kFormato2, 7) : QString());
     }
     c << FormattaImporto(r.spese, 13) << FormattaImporto(r.commissioni, 13);
     return c;

@@ -34,7 +34,8 @@ struct ParametriElencoMovimenti {
     OrdineElencoMovimenti ordine;
 };
 
-// One movement as the list shows it; amounts in euro, A in the product's currency when foreign.
+// One movement as the list shows it; amounts in euro, A in the product's currency when every
+// listed amount is in it.
 struct RigaElencoMovimenti {
     qint32 codice = 0;
     QString tipo; // MovTipo
@@ -43,10 +44,11 @@ struct RigaElencoMovimenti {
     QString segno;   // "+" or "-"
     QString tipoCausale;
     double importo = 0; // A
+    double importoEuro = 0; // MovImporto: what the value is set against
     double indice = 0, quote = 0, spese = 0, commissioni = 0;
     double costoMedio = 0; // after this row
-    double valore = 0;     // units x unit value at the valuation date
-    double plus = 0;       // value - A, negated for a "-" causal
+    double valore = 0;     // euro value of the units at the valuation date
+    double plus = 0;       // value - the euro amount, negated for a "-" causal
 };
 
 // The product part of the header, from the first row read.
@@ -55,6 +57,7 @@ struct ProdottoElencoMovimenti {
     QString prodotto, moneta, piano, desProdotto, desModalita, contraente, assicurato;
     bool valutaEstera = false; // a currency neither the euro nor the lira code
     double cambio = 0;         // rate of that currency at the valuation date
+    bool importiInValuta = false; // foreign, and every listed amount is in that currency: A = MovImportoMon
 };
 
 struct TotaliElencoMovimenti {
@@ -63,6 +66,10 @@ struct TotaliElencoMovimenti {
     double versatoLordo = 0, versatoNetto = 0, prelevatoLordo = 0, prelevatoNetto = 0;
     double spese = 0, commissioni = 0, investitoEffettivo = 0, costoMedio = 0;
     bool ultimaSenzaQuote = false; // the last row read had unit value 1
+    QString moneta;                // the product's currency and the valuation date the
+    int dataValutazione = 0;       // units are turned into euro with
+    // The euro value of the units at valoreQuota.
+    double saldo(double valoreQuota) const;
     // The five panels of the status bar, the fifth valued at valoreQuota.
     QStringList pannelli(double valoreQuota) const;
 };

@@ -233,7 +233,11 @@ EsitoDb valutaSaldo(const SaldoMandato& s, int inizio, int dataCedole, RigaSaldo
     if (!e.ok) return e;
     // A unit value of 0 cannot take the coupon into units.
     if (rateo > 0 && indice != 0) quote = Arrotonda(quote + rateo / indice, 3);
-    r = {s.mandato, quote, indice, Arrotonda(quote * indice, 2)};
+    // The row is in the base currency: its amount and unit value are the euro ones.
+    const QString moneta = MonetaProdotto(s.prodotto, &e);
+    const double cambio = CambioValorizzazione(moneta, inizio - 1, &e);
+    if (!e.ok) return e;
+    r = {s.mandato, quote, indice / cambio, ValoreInEuroAllaData(s.prodotto, moneta, quote, inizio - 1, &e)};
     return e;
 }
 

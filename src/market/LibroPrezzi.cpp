@@ -24,6 +24,8 @@ const QString kSqlProdotto = QStringLiteral(
 // One currency's rates; rows dated 01/01/1900 or earlier never count.
 const QString kSqlMoneta = QStringLiteral(
     "SELECT CmbData, CmbValore FROM dati.TabCambi WHERE CmbMoneta = ? AND CmbData > ? ORDER BY CmbData");
+// The currency of every product of the register: a few hundred rows, read whole once.
+const QString kSqlMoneteProdotti = QStringLiteral("SELECT Codice, Moneta FROM dati.TabProdotti");
 // A zero row met by a search; only a zero row of a real date can go, whatever the book holds.
 const QString kSqlCancellaZero = QStringLiteral(
     "DELETE FROM indici.Indici WHERE IndProdotto = ? AND IndData = ? AND IndValoreMon = 0"
@@ -88,6 +90,7 @@ public:
     double prezzoCorrente(const QString& p, EsitoDb* esito);
     std::optional<double> successivo(const QString& p, int data, EsitoDb* esito);
     double cambio(const QString& c, int data, EsitoDb* esito);
+    QString monetaProdotto(const QString& p, EsitoDb* esito);
 
     EsitoDb scrivi(const ToccoPrezzi& tocco, const QString& sql, const QVariantList& valori);
     void verifica();
@@ -95,6 +98,7 @@ public:
     {
         svuotaIndici();
         svuotaCambi();
+        svuotaMoneteProdotti();
     }
     StatoLibroPrezzi stato() const
     {
@@ -123,6 +127,7 @@ private:
     void svuotaCambi();
     void togliProdotto(const QString& k);
     void togliMoneta(const QString& k);
+    void svuotaMoneteProdotti();
 
     QHash<QString, std::shared_ptr<ProdottoLibro>> m_prodotti;  // by key
     QHash<QString, ProdottoLibro*> m_aliasProdotti;              // as asked for
@@ -132,6 +137,11 @@ private:
     QHash<QString, MonetaLibro*> m_aliasMonete;
     QString m_ultimaMoneta;
     MonetaLibro* m_ultimaM = nullptr;
+
+    // The products' currencies by key and as asked for; read whole (m_moneteLette) at first use.
+    QHash<QString, QString> m_moneteProdotti, m_aliasMoneteProdotti;
+    bool m_moneteLette = false;
+    bool m_prodottiScritti = false;  // TabProdotti written in the open transaction
 
     QString m_formato;  // the number format the values are rounded with
     int m_decimali = 0;
@@ -322,6 +332,34 @@ std::optional<double> Libro::successivo(const QString& p, int data, EsitoDb* esi
     return avanti(*pr, data, esito);
 }
 
+QString Libro::monetaProdotto(const QString& p, EsitoDb* esito)
+{
+    if (const auto it = m_aliasMoneteProdotti.constFind(p); it != m_aliasMoneteProdotti.cend()) return it.value();
+    if (!m_moneteLette) {
+        QSqlQuery& q = Workspace::predefinito().preparata(kSqlMoneteProdotti);
+        if (!q.exec()) {
+            annota(esito, q);
+            q.finish();
+            return {};
+        }
+        QHash<QString, QString> lette;
+        while (q.next()) lette.insert(chiave(q.value(0).toString().trimmed()), q.value(1).toString().trimmed());
+        // A read cut short is no register: nothing is kept, the next look-up reads again.
+        if (const EsitoDb e = Database::FineLettura(q); !e.ok) {
+            annota(esito, e);
+            q.finish();
+            return {};
+        }
+        q.finish();
+        ++m_stato.letture;
+        m_moneteProdotti = std::move(lette);
+        m_moneteLette = true;
+    }
+    const QString m = m_moneteProdotti.value(chiave(p));
+    m_aliasMoneteProdotti.insert(p, m);
+    return m;
+}
+
 double Libro::cambio(const QString& c, int data, EsitoDb* esito)
 {
     const MonetaLibro* m = moneta(c, esito);
@@ -384,6 +422,11 @@ void Libro::tocca(const ToccoPrezzi& t)
 
 void Libro::rigaScritta(TipoScrittura, const char* schema, const char* tabella)
 {
+    if (qstricmp(tabella, "TabProdotti") == 0 && qstricmp(schema, "dati") == 0) {
+        svuotaMoneteProdotti();
+        m_prodottiScritti = m_prodottiScritti || Workspace::predefinito().livelloTransazione() > 0;
+        return;
+    }
     const bool indici = qstricmp(tabella, "Indici") == 0 && qstricmp(schema, "indici") == 0;
     const bool cambi = !indici && qstricmp(tabella, "TabCambi") == 0 && qstricmp(schema, "dati") == 0;
     if (!indici && !cambi) return;
@@ -401,6 +444,7 @@ void Libro::applica(bool ancheCancellati)
         for (const QString& k : std::as_const(m_cancellati)) togliProdotto(k);
     if (m_tuttiCambi) svuotaCambi();
     for (const QString& k : std::as_const(m_moneteToccate)) togliMoneta(k);
+    if (m_prodottiScritti) svuotaMoneteProdotti();
 }
 
 void Libro::fineTransazione(bool confermata, bool esterna)
@@ -413,6 +457,7 @@ void Libro::fineTransazione(bool confermata, bool esterna)
     m_moneteToccate.clear();
     m_cancellati.clear();
     m_tuttiIndici = m_tuttiCambi = false;
+    m_prodottiScritti = false;
 }
 
 void Libro::databaseCambiati()
@@ -422,6 +467,7 @@ void Libro::databaseCambiati()
     m_moneteToccate.clear();
     m_cancellati.clear();
     m_tuttiIndici = m_tuttiCambi = false;
+    m_prodottiScritti = false;
     m_versioneIndici = m_versioneDati = -1;
 }
 
@@ -431,7 +477,10 @@ void Libro::verifica()
     const qint64 indici = ws.versioneDati(gDbIndici.alias());
     const qint64 dati = ws.versioneDati(gDbOperativo.alias());
     if (indici < 0 || indici != m_versioneIndici) svuotaIndici();
-    if (dati < 0 || dati != m_versioneDati) svuotaCambi();
+    if (dati < 0 || dati != m_versioneDati) {
+        svuotaCambi();
+        svuotaMoneteProdotti();
+    }
     m_versioneIndici = indici;
     m_versioneDati = dati;
 }
@@ -450,6 +499,13 @@ void Libro::svuotaCambi()
     m_aliasMonete.clear();
     m_ultimaM = nullptr;
     m_ultimaMoneta.clear();
+}
+
+void Libro::svuotaMoneteProdotti()
+{
+    m_moneteProdotti.clear();
+    m_aliasMoneteProdotti.clear();
+    m_moneteLette = false;
 }
 
 void Libro::togliProdotto(const QString& k)
@@ -500,3 +556,8 @@ double LibroCambioAllaData(const QString& moneta, int data, EsitoDb* esito)
 }
 
 StatoLibroPrezzi LeggiStatoLibroPrezzi() { return Libro::istanza().stato(); }
+
+QString LibroMonetaProdotto(const QString& prodotto, EsitoDb* esito)
+{
+    return Libro::istanza().monetaProdotto(prodotto, esito);
+}

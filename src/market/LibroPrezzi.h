@@ -55,6 +55,11 @@ std::optional<double> LibroIndiceSuccessivo(const QString& prodotto, int data, E
 // 01/01/1900.
 double LibroCambioAllaData(const QString& moneta, int data, EsitoDb* esito);
 
+// The currency of a product (TabProdotti.Moneta, trimmed; "" when blank or the product is not in
+// the register), the code trimmed and not blank. The whole register's currencies are read at the
+// first call; any write of TabProdotti drops them.
+QString LibroMonetaProdotto(const QString& prodotto, EsitoDb* esito);
+
 // What the book holds and has done since the start of the run.
 struct StatoLibroPrezzi {
     int prodotti = 0;                   // products held

@@ -169,6 +169,43 @@ double CambioAllaData(const QString& moneta, int data, EsitoDb* esito)
     return LibroCambioAllaData(senzaBlanchi(moneta), data, esito);
 }
 
+bool MonetaEuro(const QString& moneta)
+{
+    const QStringView c = QStringView(moneta).trimmed();
+    return c.isEmpty() || c.compare(QStringView(gCodEuro).trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+QString MonetaProdotto(const QString& prodotto, EsitoDb* esito)
+{
+    const QString p = senzaBlanchi(prodotto);
+    if (p.isEmpty()) return {};
+    return LibroMonetaProdotto(p, esito);
+}
+
+double CambioValorizzazione(const QString& moneta, int data, EsitoDb* esito)
+{
+    if (MonetaEuro(moneta)) return 1;
+    const double cambio = CambioAllaData(moneta, data, esito);
+    return cambio > 0 ? cambio : 1;
+}
+
+double QuoteInEuro(double quote, const QString& moneta, int data, EsitoDb* esito)
+{
+    if (MonetaEuro(moneta)) return quote;  // no division: euro figures stay bit for bit
+    return quote / CambioValorizzazione(moneta, data, esito);
+}
+
+double ValoreInEuroAllaData(const QString& prodotto, const QString& moneta, double quote, int data, EsitoDb* esito)
+{
+    const double valore = ValoreIndiceAllaData(prodotto, data, esito);
+    return Arrotonda(QuoteInEuro(quote, moneta, data, esito) * valore, 2);
+}
+
+double ValoreInEuroAllaData(const QString& prodotto, double quote, int data, EsitoDb* esito)
+{
+    return ValoreInEuroAllaData(prodotto, MonetaProdotto(prodotto, esito), quote, data, esito);
+}
+
 double LeggiPrezzoCorrenteSql(const QString& prodotto, EsitoDb* esito)
 {
     const QString p = prodotto.trimmed();

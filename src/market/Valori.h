@@ -38,6 +38,27 @@ std::optional<double> IndiceSuccessivo(const QString& prodotto, int data, EsitoD
 // 01/01/1900 or earlier do not count), else 0. Callers test for a rate above 0 before dividing.
 double CambioAllaData(const QString& moneta, int data, EsitoDb* esito = nullptr);
 
+// A currency that needs no conversion: blank or gCodEuro (without regard to case and blanks).
+bool MonetaEuro(const QString& moneta);
+
+// The product's currency (TabProdotti.Moneta, trimmed) from the price book; "" for a product
+// without one, a blank code or a product not in the register.
+QString MonetaProdotto(const QString& prodotto, EsitoDb* esito = nullptr);
+
+// The one currency rule: the rate the units of a product in that currency are divided by to be
+// valued in euro at the date. 1 for a euro currency (MonetaEuro) and for a rate of 0 at the
+// date, which leaves the units unconverted; else CambioAllaData.
+double CambioValorizzazione(const QString& moneta, int data, EsitoDb* esito = nullptr);
+
+// The units turned into euro units at the date (quote / CambioValorizzazione).
+double QuoteInEuro(double quote, const QString& moneta, int data, EsitoDb* esito = nullptr);
+
+// The euro value of the units at the date: quote x ValoreIndiceAllaData / CambioValorizzazione
+// of the currency, rounded to 2 decimals. The overload without a currency takes the product's.
+double ValoreInEuroAllaData(const QString& prodotto, const QString& moneta, double quote, int data,
+                            EsitoDb* esito = nullptr);
+double ValoreInEuroAllaData(const QString& prodotto, double quote, int data, EsitoDb* esito = nullptr);
+
 // The default valuation date for the date: by the shared ini's [PARAMETRI] UltIndOggi, "N"
 // today; otherwise the latest index date on or before the date (01/01/1900 when none), and for
 // "T" with a current client no later than the latest index date of any of its mandates' products.

@@ -138,7 +138,8 @@ void chiudiFondo(StatoPensioni& s, const FondoInCalcolo& f, std::vector<RigaFond
     r.effettivo = s.lordo ? f.primoLordo + f.successiviLordo + f.aggiuntiviLordo - f.prelieviNetto
                           : f.primoNetto + f.successiviNetto + f.aggiuntiviNetto - f.prelieviLordo;
     if (!s.chiusi && !(r.quote > 0)) return;
-    r.valore = senzaQuote ? Arrotonda(r.quote, 3) : Arrotonda(r.quote * f.indice, 2);
+    const double euro = QuoteInEuro(r.quote, MonetaProdotto(f.prodotto), s.dataFine);
+    r.valore = senzaQuote ? Arrotonda(euro, 3) : Arrotonda(euro * f.indice, 2);
     s.totaleValore += r.valore;
     s.totaleSaldoIniziale += f.saldoIniziale;
     // Shown while no transaction is open: the row is written all the same, valued 0.
@@ -240,9 +241,12 @@ int InserisciSaldiPensione(const StatoPensioni& s)
         qint32 codice = NuovoCodiceTransitorio(tabella);
         QSqlQuery& q = Workspace::predefinito().preparata(sqlSaldo(tabella));
         for (const SaldoPensione& saldo : saldi) {
-            const double indice = ValoreIndiceAllaData(saldo.prodotto, s.dataInizio - 1);
+            // The row is in the base currency: its amount and unit value are the euro ones.
+            const QString moneta = MonetaProdotto(saldo.prodotto);
+            const double indice =
+                ValoreIndiceAllaData(saldo.prodotto, s.dataInizio - 1) / CambioValorizzazione(moneta, s.dataInizio - 1);
             const double quote = Arrotonda(saldo.quote, 3);
-            const double valore = Arrotonda(quote * indice, 2);
+            const double valore = ValoreInEuroAllaData(saldo.prodotto, moneta, quote, s.dataInizio - 1);
             const QString causale = valore < 0 ? gCauSaldoIniMeno : gCauSaldoIniPiu;
             EsitoDb r = esegui(q, {codice++, saldo.mandato, causale, s.dataInizio, quote, gValutaBase, valore,
                                    gValutaBase, indice, valore, indice, kMovSaldoIniziale});

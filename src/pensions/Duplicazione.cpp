@@ -207,6 +207,7 @@ QList<RigaCopiaMandati> CaricaMandatiCopia(int modo, bool lordo, int dataValutaz
         double prelLordo = 0, prelNetto = 0, uscLordo = 0, uscNetto = 0;
     };
     RigaCopiaMandati corrente;
+    double cambio = 1;  // the product's currency per euro: the copy's amount and unit value are euro
     Somme s;
     bool aperto = false;
     const int decimaliImporto = 2;
@@ -218,13 +219,14 @@ QList<RigaCopiaMandati> CaricaMandatiCopia(int modo, bool lordo, int dataValutaz
         RigaCopiaMandati r = corrente;
         double importo;
         double quoteRiga = quote;
+        const double indiceEuro = r.indice / cambio;
         if (modo == kCopiaPerSaldo) {
-            importo = r.indice * quote;
+            importo = indiceEuro * quote;
         } else {
             importo = lordo ? s.versLordo + s.entrLordo - s.uscLordo - s.prelNetto
                             : s.versNetto + s.entrNetto - s.uscNetto - s.prelLordo;
             // A unit value of 0 gives no units: those of the movements are kept.
-            if (r.indice != 1 && r.indice != 0) quoteRiga = importo / r.indice;
+            if (r.indice != 1 && r.indice != 0) quoteRiga = importo / indiceEuro;
         }
         r.senzaQuote = r.indice == 1;
         r.importo = Arrotonda(importo, decimaliImporto);
@@ -233,7 +235,7 @@ QList<RigaCopiaMandati> CaricaMandatiCopia(int modo, bool lordo, int dataValutaz
             r.indice = 1;
         } else {
             r.quote = Arrotonda(quoteRiga, 3);
-            r.indice = ArrotondaFormato(r.indice, gFormatoNumeri);
+            r.indice = ArrotondaFormato(indiceEuro, gFormatoNumeri);
         }
         righe << r;
     };
@@ -248,8 +250,9 @@ QList<RigaCopiaMandati> CaricaMandatiCopia(int modo, bool lordo, int dataValutaz
             corrente.descrizione = q.value(8).toString();
             corrente.gruppo = q.value(9).toString();
             EsitoDb ev;
-            corrente.indice = ValoreIndiceAllaData(corrente.prodotto,
-                                                   modo == kCopiaPerInvestito ? dataRegistrazione : dataValutazione, &ev);
+            const int data = modo == kCopiaPerInvestito ? dataRegistrazione : dataValutazione;
+            corrente.indice = ValoreIndiceAllaData(corrente.prodotto, data, &ev);
+            cambio = CambioValorizzazione(MonetaProdotto(corrente.prodotto, &ev), data, &ev);
             s = Somme{};
             aperto = true;
         }

@@ -409,7 +409,7 @@ GrigliaFondi RiempiGrigliaFondi(const StatoPensioni& s, const LayoutPensioni& l,
         }
         ++numero;
         const double unitario = ValoreIndiceAllaData(f.prodotto, s.dataFine);
-        double valore = unitario == 1 ? f.effettivo : Arrotonda(f.quote * unitario, 2);
+        double valore = unitario == 1 ? f.effettivo : ValoreInEuroAllaData(f.prodotto, f.quote, s.dataFine);
         valore += f.rett;
         if (f.mandato != ultimoMandato) {
             dati = LeggiDatiFondo(f.mandato);

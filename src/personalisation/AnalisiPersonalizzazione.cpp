@@ -321,7 +321,7 @@ private:
         r.descrizione = m.descrizione;
         r.investito = Arrotonda(m.somme.investito(netto), 2);
         r.versato = Arrotonda(controllo ? m.somme.versatoControllo(netto) : m.somme.versatoImpostazione(netto), 2);
-        r.saldo = Arrotonda(m.valoreUnitario * quote + m.rettifica, 2);
+        r.saldo = Arrotonda(m.valoreUnitario * QuoteInEuro(quote, MonetaProdotto(m.prodotto), s.finePeriodo) + m.rettifica, 2);
         s.investitoPortafoglio += r.investito;
         s.versatoPortafoglio += r.versato;
         s.saldoPortafoglio += r.saldo;
@@ -724,7 +724,7 @@ double SaldoTotaleCliente(qint32 cliente, int fine, int tipoElenco, EsitoDb* esi
         const double quote = Arrotonda(m.quote, 3);
         if (quote <= 0) continue;
         EsitoDb e;
-        totale += Arrotonda(quote * ValoreIndiceAllaData(m.prodotto, fine, &e), 2);
+        totale += ValoreInEuroAllaData(m.prodotto, quote, fine, &e);
         if (!e.ok) {
             if (esito) *esito = e;
             return 0;

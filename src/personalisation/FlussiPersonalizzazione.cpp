@@ -253,7 +253,7 @@ double tirGruppoDaRighe(FlussiPersonalizzazione& f, const RigaFlusso* da, const 
         const double unita = Arrotonda(m.quote, 3);
         if (unita > 0) {
             EsitoDb e;
-            const double valore = Arrotonda(unita * ValoreIndiceAllaData(m.prodotto, o.fine, &e), 2);
+            const double valore = ValoreInEuroAllaData(m.prodotto, unita, o.fine, &e);
             if (!e.ok) valoreFallito = true;
             f.segno = segnoDi(valore - m.somme.investito(o.netto));
             f.aggiungi(-valore, double(o.fine - m.origine + 1));
@@ -402,7 +402,7 @@ double TirPortafoglio(FlussiPersonalizzazione& f, qint32 cliente, int inizio, in
     // Units held before the start enter once, as money put in the day before it, at day 1.
     auto apertura = [&] {
         if (Arrotonda(m.quoteIniziali, 3) > 0) {
-            const double v0 = Arrotonda(m.quoteIniziali * ValoreIndiceAllaData(m.prodotto, inizio - 1), 2);
+            const double v0 = ValoreInEuroAllaData(m.prodotto, m.quoteIniziali, inizio - 1);
             f.segno = segnoDi(v0);
             m.origine = inizio;
             f.aggiungi(v0, 1);
@@ -414,7 +414,7 @@ double TirPortafoglio(FlussiPersonalizzazione& f, qint32 cliente, int inizio, in
         apertura();  // a holding without movements in the period
         const double unita = Arrotonda(m.quote, 3);
         if (unita > 0) {
-            const double valore = Arrotonda(unita * ValoreIndiceAllaData(m.prodotto, fine), 2);
+            const double valore = ValoreInEuroAllaData(m.prodotto, unita, fine);
             f.segno = segnoDi(valore - m.somme.investito(netto));
             if (m.origine == 0) m.origine = inizio;
             // At its own distance, as the mandate and group rates close: a yearly rate.

@@ -79,7 +79,7 @@ EsitoDb SaldiClientiAutomatici(int oggi, QList<SaldoClienteAutomatico>& saldi)
         double saldo = 0;
         for (const auto& [codice, quote] : prodotti) {
             if (Arrotonda(quote, 3) == 0) continue;
-            saldo += Arrotonda(quote * ValoreIndiceAllaData(QString::fromUtf8(codice), oggi), 2);
+            saldo += ValoreInEuroAllaData(QString::fromUtf8(codice), quote, oggi);
         }
         saldi.append({cliente, saldo});
         prodotti.clear();

@@ -60,7 +60,7 @@ SituazionePatrimonialeCliente CalcolaSituazionePatrimoniale(qint32 cliente, cons
         // Fully withdrawn (0.0004 units too): not listed, its movements stay in the invested.
         if (quote <= 0) return;
         m.riga.quote = quote;
-        m.riga.valoreAttuale = m.riga.indiceOggi * quote;
+        m.riga.valoreAttuale = QuoteInEuro(quote, MonetaProdotto(m.riga.prodotto), oggi) * m.riga.indiceOggi;
         s.totaleIniziale += m.riga.importoIniziale;
         s.totaleAttuale += m.riga.valoreAttuale;
         s.righe.append(m.riga);

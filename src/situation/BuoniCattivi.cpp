@@ -50,9 +50,8 @@ EsitoDb chiudiProdotto(const QString& prodotto, int classe, double quote, int da
     quote = Arrotonda(quote, 3);
     if (quote <= 0 || classe < 1) return {};
     EsitoDb e;
-    const double valore = ValoreIndiceAllaData(prodotto, data, &e);
+    const double importo = ValoreInEuroAllaData(prodotto, quote, data, &e);
     if (!e) return e;
-    const double importo = Arrotonda(quote * valore, 2);
     if (classe <= 8) {
         c.c[size_t(classe)] += importo;
         return {};

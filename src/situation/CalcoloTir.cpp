@@ -230,6 +230,7 @@ namespace {
 struct MandatoTir {
     QString codice;
     QString prodotto;
+    QString moneta;            // the product's currency
     double quote = 0;          // running units
     double quoteIniziali = 0;  // units held before the start, until the opening flow is added
     double saldoIniziale = 0;
@@ -286,6 +287,9 @@ public:
             m_codice = mandato.toByteArray();
             m_m.codice = QString::fromUtf8(m_codice);
             m_m.prodotto = q.testo(7);
+            EsitoDb e;
+            m_m.moneta = MonetaProdotto(m_m.prodotto, &e);
+            annota(e);
             m_aperto = true;
         }
         const int data = q.intero(1);
@@ -338,14 +342,20 @@ public:
     const EsitoDb& esito() const { return m_esito; }  // the first unit value that failed
 
 private:
-    double valore(int data)
+    void annota(const EsitoDb& e)
     {
-        EsitoDb e;
-        const double v = ValoreIndiceAllaData(m_m.prodotto, data, &e);
         if (!e.ok && m_ok) {
             m_ok = false;
             m_esito = e;
         }
+    }
+
+    // The euro value of the units at the date.
+    double valore(double quote, int data)
+    {
+        EsitoDb e;
+        const double v = ValoreInEuroAllaData(m_m.prodotto, m_m.moneta, quote, data, &e);
+        annota(e);
         return v;
     }
 
@@ -353,7 +363,7 @@ private:
     void apertura()
     {
         if (Arrotonda(m_m.quoteIniziali, 3) != 0) {
-            m_m.saldoIniziale = Arrotonda(m_m.quoteIniziali * valore(m_inizio - 1), 2);
+            m_m.saldoIniziale = valore(m_m.quoteIniziali, m_inizio - 1);
             gTirSegno = segnoDi(m_m.saldoIniziale);
             aggiungi(m_m.saldoIniziale, 1);
             m_m.origine = m_inizio;
@@ -382,7 +392,7 @@ private:
         const double trasferito = trasfPiu + trasfMeno;
         const double base = versato + (trasferito > 0 ? trasferito : 0);
         const double investito = versato + trasfPiu + trasfMeno - prelevatoAltro;
-        const double saldoFinale = Arrotonda(quoteFinali * valore(m_fine), 2);
+        const double saldoFinale = valore(quoteFinali, m_fine);
 
         gTirVersato += versato;
         gTirPrelevato += prelevato;

@@ -200,7 +200,7 @@ double SaldoInizialeProdotto(const StatoSituazione& s, const QString& prodotto, 
           nullptr);
     const double valore = ValoreIndiceAllaData(prodotto, s.primoMovimentoCliente);
     quote = Arrotonda(quote, valore == 1 ? 2 : 3);
-    return Arrotonda(quote * valore, 2);
+    return ValoreInEuroAllaData(prodotto, quote, s.primoMovimentoCliente);
 }
 
 std::vector<SaldoProdottoExpo> CaricaSaldiProdotto(StatoSituazione& s, bool congiunto, EsitoDb* esito)
@@ -218,11 +218,7 @@ std::vector<SaldoProdottoExpo> CaricaSaldiProdotto(StatoSituazione& s, bool cong
         p.descrizione = q.value(6).toString();
         double valore = ValoreIndiceAllaData(p.codice, s.dataValutazione);
         if (valore == 0) valore = 1;
-        double quote = q.value(2).toDouble();
-        if (p.moneta.trimmed().compare(gCodEuro, Qt::CaseInsensitive) != 0) {
-            const double cambio = CambioAllaData(p.moneta, s.dataValutazione);
-            if (cambio > 0) quote /= cambio;
-        }
+        const double quote = QuoteInEuro(q.value(2).toDouble(), p.moneta, s.dataValutazione);
         p.saldo = Arrotonda(quote * valore, 2) + q.value(3).toDouble();
         p.saldoIniziale = s.primoMovimentoCliente < s.dataInizio ? q.value(4).toDouble()
                                                                   : SaldoInizialeProdotto(s, p.codice, congiunto);

@@ -178,7 +178,8 @@ QString SaldoTotaleAllaData(const StatoSituazione& s, const QString& data, bool*
         const bool unitario = u == 1;
         const double q3 = Arrotonda(quote, unitario ? 2 : 3);
         if (!s.chiusi && !(q3 > 0)) return;
-        valore += unitario ? Arrotonda(q3, 3) : Arrotonda(q3 * u, 2);
+        const double euro = QuoteInEuro(q3, MonetaProdotto(prodotto), s.dataValutazione);
+        valore += unitario ? Arrotonda(euro, 3) : Arrotonda(euro * u, 2);
         // The totals keep the chosen mode in their gross fields.
         totale.vL += gLordo ? f.vL : f.vN;
         totale.pL += gLordo ? f.pL : f.pN;
@@ -230,7 +231,7 @@ QString PercAssolutaCategoria(const StatoSituazione& s, const QString& categoria
     auto chiudi = [&]() {
         if (!iniziato) return;
         const double iniziali = Arrotonda(quoteIniziali, 3);
-        const double m = iniziali == 0 ? 0 : Arrotonda(iniziali * ValoreIndiceAllaData(prodotto, inizio - 1), 2);
+        const double m = iniziali == 0 ? 0 : ValoreInEuroAllaData(prodotto, iniziali, inizio - 1);
         const double finali = Arrotonda(quote, 3);
         if (!(finali > 0) && !gAncheChiusi) return;
         double base, effettivo;
@@ -243,7 +244,7 @@ QString PercAssolutaCategoria(const StatoSituazione& s, const QString& categoria
             base = f.vN + (t > 0 ? t : 0);
             effettivo = f.vN + f.tpN + f.tmN - f.pL;
         }
-        gTirSaldoFinale += Arrotonda(finali * ValoreIndiceAllaData(prodotto, fine), 2);
+        gTirSaldoFinale += ValoreInEuroAllaData(prodotto, finali, fine);
         gTirInvestitoEffettivo += effettivo + m;
         gTirBaseVersato += base + m;
     };
@@ -375,7 +376,7 @@ double ValoreSettimana(int w)
     while (q.next()) {
         const QString prodotto = q.value(0).toString().trimmed();
         const double quote = Arrotonda(ValoreNumerico(q.value(1)), 3);
-        totale += Arrotonda(quote * ValoreIndiceAllaData(prodotto, w - 1), 2);
+        totale += ValoreInEuroAllaData(prodotto, quote, w - 1);
     }
     return totale;
 }

@@ -130,14 +130,9 @@ MandatoGriglia leggiMandato(const QSqlQuery& q, const StatoSituazione& s)
     m.lettera = letteraDi(q.value(20));
 
     m.unitario = ValoreIndiceAllaData(m.prodotto, s.dataValutazione);
-    double quote = m.quote;
-    if (m.moneta != gCodEuro) {
-        const double cambio = CambioAllaData(m.moneta, s.dataValutazione);
-        if (cambio > 0) quote /= cambio;
-    }
-    double valore = Arrotonda(quote * m.unitario, 2);
+    double valore = Arrotonda(QuoteInEuro(m.quote, m.moneta, s.dataValutazione) * m.unitario, 2);
     // A euro product without a price is carried at what was put in.
-    if (m.moneta == gCodEuro && m.unitario == 1) valore = m.effett;
+    if (MonetaEuro(m.moneta) && m.unitario == 1) valore = m.effett;
     m.saldo = Arrotonda(valore + m.rettifiche, 2);
     m.guadagno = m.saldo - m.effett;
     return m;
@@ -827,7 +822,7 @@ double TirAggregato(StatoSituazione& s, const QString& selettore, bool perLetter
     auto chiudi = [&]() {
         const double quote = Arrotonda(m.quote, 3);
         if (quote > 0) {
-            const double valore = Arrotonda(quote * ValoreIndiceAllaData(m.prodotto, s.dataValutazione), 2);
+            const double valore = ValoreInEuroAllaData(m.prodotto, quote, s.dataValutazione);
             AggiungiFlussoSituazione(s);
             s.flussiImporti[size_t(s.flussiNum)] = -valore;
             s.flussiGiorni[size_t(s.flussiNum)] = double(s.dataValutazione - m.primaData + 1);

@@ -139,6 +139,7 @@ PrezzoTitoloSituazione LeggiPrezzoTitolo(const QString& prodotto)
     QString categoria, tipo;
     if (q.exec() && q.next()) {
         r.valuta = TestoDaCampo(q.value(0)).trimmed();
+        if (r.valuta.isEmpty()) r.valuta = gCodEuro;  // a blank currency is the euro
         categoria = TestoDaCampo(q.value(1)).trimmed();
         tipo = TestoDaCampo(q.value(2)).trimmed();
     }
@@ -197,11 +198,11 @@ EsitoPrezzoTitolo AggiornaPrezzoTitolo(const QString& prodotto, const QString& v
     const QString codice = prodotto.trimmed();
     r.prezzo = ValoreNumerico(testo);
     r.euro = r.prezzo;
-    if (valuta != gCodEuro) {
+    if (!MonetaEuro(valuta)) {
         // A rate that could not be read would store the price unconverted.
-        const double cambio = CambioAllaData(valuta, dataValutazione, &r.db);
+        const double cambio = CambioValorizzazione(valuta, dataValutazione, &r.db);
         if (!r.db) return r;
-        if (cambio > 0) r.euro = Arrotonda(r.prezzo / cambio, 6);
+        r.euro = Arrotonda(r.prezzo / cambio, 6);
     }
     const QVariantList valori{valuta, r.prezzo, r.euro, codice, kDataPrezzoCorrente};
     r.db = InTransazione([&]() {

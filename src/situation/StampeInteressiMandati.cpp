@@ -73,15 +73,8 @@ double ValoreRigaSituazione(const QString& prodotto, const QString& moneta, doub
                             int dataValutazione, double* indice) {
     const double valoreQuota = ValoreIndiceAllaData(prodotto, dataValutazione);
     if (indice) *indice = valoreQuota;
-    const bool euro =
-        moneta.trimmed().isEmpty() || moneta.trimmed().compare(gCodEuro, Qt::CaseInsensitive) == 0;
-    if (euro && valoreQuota == 1) return effettivo;
-    double q = quote;
-    if (!euro) {
-        const double cambio = CambioAllaData(moneta, dataValutazione);
-        if (cambio > 0) q /= cambio;
-    }
-    return Arrotonda(q * valoreQuota, 2);
+    if (MonetaEuro(moneta) && valoreQuota == 1) return effettivo;
+    return Arrotonda(QuoteInEuro(quote, moneta, dataValutazione) * valoreQuota, 2);
 }
 
 std::optional<TotaliInteressiMedi> TotaliSituazioneInteressi(StatoSituazione& s, GrigliaSituazioneDati d) {

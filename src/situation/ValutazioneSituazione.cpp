@@ -234,13 +234,9 @@ EsitoDb chiudiMandato(LavoroValutazione& l, MandatoInValutazione& m, std::vector
     // Withdrawals enter net in gross mode and gross in net mode.
     const double effettivo = s.lordo ? m.vLordo + m.tLordoPiu + m.tLordoMeno - m.pNetto
                                      : m.vNetto + m.tNettoPiu + m.tNettoMeno - m.pLordo;
-    double unita = quote;
-    if (m.moneta != gCodEuro) {
-        EsitoDb e;
-        const double cambio = CambioAllaData(m.moneta, s.dataValutazione, &e);
-        if (!e) return e;
-        if (cambio > 0) unita = quote / cambio;
-    }
+    EsitoDb e;
+    const double unita = QuoteInEuro(quote, m.moneta, s.dataValutazione, &e);
+    if (!e) return e;
     const double valore = unitario ? Arrotonda(unita, 3) : Arrotonda(unita * indice, 2);
     const double finale = Arrotonda(valore + m.rettifiche, 2);
 

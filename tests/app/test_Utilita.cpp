@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <clocale>
 #include <functional>
 
 namespace {
@@ -622,6 +623,9 @@ TEST_F(UtilitaTest, NumbersDoNotFollowTheProcessLocale)
             {"Arrotonda(7096.8875, 3)", Arrotonda(7096.8875, 3), 7096.888},
             {"Arrotonda(11.7949, 3)", Arrotonda(11.7949, 3), 11.795},
             {"Arrotonda(-2.675, 2)", Arrotonda(-2.675, 2), -2.68},
+            {"Arrotonda(62.5, 3)", Arrotonda(62.5, 3), 62.5},
+            {"Arrotonda(0.0004, 3)", Arrotonda(0.0004, 3), 0},
+            {"ValoreNumerico(FormattaNumero(1234.5))", ValoreNumerico(FormattaNumero(1234.5, t("#,###,##0.00"))), 1234.5},
             {"ValoreNumerico(12,5)", ValoreNumerico(t("12,5")), 12.5},
             {"ValoreNumerico(1.234,56)", ValoreNumerico(t("1.234,56")), 1234.56},
             {"ValoreNumerico(+0,25e1)", ValoreNumerico(t("+0,25e1")), 2.5},

@@ -343,22 +343,45 @@ TEST_F(ElencoMovimentiTest, PairingLineFromTheHolderRows) {
     EXPECT_EQ(a.titolare, 20);
 }
 
-TEST_F(ElencoMovimentiTest, ForeignCurrencyTakesTheAmountInItsOwnCurrency)
+// A foreign product lists its amounts in its own currency only when every listed amount is in
+// it; otherwise the euro amounts. Either way the value of the units is in euro (100 units at a
+// unit value of 1 and 1.10 dollars a euro: 90.91) and set against the euro amount (900).
+TEST_F(ElencoMovimentiTest, ForeignCurrencyTakesItsOwnAmountsOnlyWhenEveryOneIsInIt)
 {
     esegui("INSERT INTO dati.TabProdotti (Codice, Descrizione, Moneta) VALUES ('0040', 'FONDO USA', 'USD')");
     esegui("INSERT INTO dati.Mandati (ManMandato, ManProdotto, ManPiano) VALUES ('M4', '0040', '01')");
     esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M4', 10, 0)");
     esegui("INSERT INTO dati.TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('USD', ?, 1.1)", {DataOle(2024, 1, 1)});
     esegui("INSERT INTO main.MovCliente (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovImportoMon, MovQuote,"
-           " MovIndice, MovSpese, MovCommissioni) VALUES (20, 'M4', ?, '001', 900, 1000, 100, 9, 0, 0)",
-           {d1});
-    const Letto l = leggi({}, "M4");
-    ASSERT_EQ(l.righe.size(), 1);
-    EXPECT_TRUE(l.esito.prodotto.valutaEstera);
-    EXPECT_EQ(l.esito.prodotto.moneta, "USD");
-    EXPECT_DOUBLE_EQ(l.esito.prodotto.cambio, 1.1);
-    EXPECT_DOUBLE_EQ(l.righe[0].importo, 1000);
-    EXPECT_DOUBLE_EQ(l.esito.totali.investitoEffettivo, 1000);
+           " MovIndice, MovSpese, MovCommissioni) VALUES (20, 'M4', ?, '001', 900, 1000, 100, 9, 0, 0),"
+           " (21, 'M4', ?, '001', 0, 0, 0, 9, 0, 0)",
+           {d1, d2});
+    struct Caso {
+        const char* nome;
+        const char* monete;  // MovMonetaImp of the two rows
+        bool inValuta;
+        double importo;
+    };
+    for (const Caso& c : {Caso{"every amount in dollars", "USD|usd ", true, 1000},
+                          Caso{"one amount in euro", "USD|EUR", false, 900},
+                          Caso{"amounts without a currency", "|", false, 900}}) {
+        SCOPED_TRACE(c.nome);
+        const QStringList m = QString(c.monete).split('|');
+        esegui("UPDATE main.MovCliente SET MovMonetaImp = ? WHERE MovCodice = 20", {m[0]});
+        esegui("UPDATE main.MovCliente SET MovMonetaImp = ? WHERE MovCodice = 21", {m[1]});
+        const Letto l = leggi({}, "M4");
+        ASSERT_EQ(l.righe.size(), 2);
+        EXPECT_TRUE(l.esito.prodotto.valutaEstera);
+        EXPECT_EQ(l.esito.prodotto.importiInValuta, c.inValuta);
+        EXPECT_EQ(l.esito.prodotto.moneta, "USD");
+        EXPECT_DOUBLE_EQ(l.esito.prodotto.cambio, 1.1);
+        EXPECT_DOUBLE_EQ(l.righe[0].importo, c.importo);
+        EXPECT_DOUBLE_EQ(l.righe[0].importoEuro, 900);
+        EXPECT_DOUBLE_EQ(l.righe[0].valore, 100 / 1.1);
+        EXPECT_DOUBLE_EQ(l.righe[0].plus, 100 / 1.1 - 900);
+        EXPECT_DOUBLE_EQ(l.esito.totali.investitoEffettivo, c.importo);
+        EXPECT_DOUBLE_EQ(l.esito.totali.saldo(l.esito.valoreQuota), 100 / 1.1);
+    }
 }
 
 // ---- The screen ------------------------------------------------------------------------------
@@ -438,6 +461,36 @@ TEST_F(EleMovClTest, LoadShowsHeaderRowsAndPanels) {
     EXPECT_EQ(s.cmdR(0)->text(), "&USCITA");
     EXPECT_EQ(s.cmdR(1)->text(), "&STAMPA");
     EXPECT_EQ(s.cmdR(2)->text(), "&NUOVO");
+}
+
+// The amount column is headed with the product's currency only when every amount is in it; the
+// value column and the balance panel are euro either way (100 units / 1.10 x 1 = 90.91).
+TEST_F(EleMovClTest, ForeignProductHeadsTheAmountsInTheCurrencyTheyAreIn) {
+    esegui("INSERT INTO dati.TabProdotti (Codice, Descrizione, Moneta) VALUES ('0040', 'FONDO USA', 'USD')");
+    esegui("INSERT INTO dati.Mandati (ManMandato, ManProdotto, ManPiano) VALUES ('M4', '0040', '01')");
+    esegui("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M4', 10, 0)");
+    esegui("INSERT INTO dati.TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('USD', ?, 1.1)", {DataOle(2024, 1, 1)});
+    esegui("INSERT INTO main.MovCliente (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovImportoMon, MovQuote,"
+           " MovIndice, MovSpese, MovCommissioni) VALUES (20, 'M4', ?, '001', 900, 1000, 100, 9, 0, 0)",
+           {d1});
+    gCodMandato = "M4";
+    struct Caso {
+        const char* moneta;
+        const char* titolo;
+        const char* importo;
+    };
+    for (const Caso& c : {Caso{"USD", "   IMPORTO USD", "1.000,00"}, Caso{"EUR", "     IMPORTO", "900,00"}}) {
+        SCOPED_TRACE(c.moneta);
+        esegui("UPDATE main.MovCliente SET MovMonetaImp = ? WHERE MovCodice = 20", {c.moneta});
+        EleMovCl s;
+        MostraEAttiva(&s);
+        EXPECT_EQ(s.grid1()->TextMatrix(0, 6), c.titolo);
+        EXPECT_EQ(colonna(s, 6), QStringList{c.importo});
+        EXPECT_EQ(colonna(s, 10), QStringList{"90,91"});
+        EXPECT_EQ(colonna(s, 11), QStringList{"-809,09"});
+        EXPECT_EQ(etichetta(s, "lbMon"), "USD");
+        EXPECT_EQ(s.statusBar1()->PanelText(5).simplified(), "Saldo 90,91");
+    }
 }
 
 TEST_F(EleMovClTest, HeadingButtonsSortAndComputedColumnsReadAgain) {

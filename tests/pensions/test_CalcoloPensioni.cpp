@@ -193,6 +193,52 @@ TEST_F(PensioniTest, CopiaIMovimentiDelPeriodoConIEstremiEIlSaldoDiChiPrecede)
     EXPECT_EQ(s0[0].codice, kLimiteCodiciReali + massimo + 1);
 }
 
+// A fund in francs is valued in euro, as the situation values it: 62.5 units bought for 1,000
+// euro at 20 francs and 1.25 francs a euro; on 31/12/2023 62.5 x 20 / 1.25 = 1,000 (unit value
+// 16), on 31/12/2024 62.5 x 24 / 1.20 = 1,250. The euro fund beside it: 100 units at 10, then 11.
+TEST_F(PensioniTest, UnFondoInFranchiValeInEuroDallaRigaDiAperturaAlValore)
+{
+    esegui("INSERT INTO dati.TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, BuoniCattivi) VALUES"
+           " ('PFC', 'PREVIDENZA SVIZZERA', 'FPA', 'B', 'CHF', '8')");
+    esegui("INSERT INTO dati.TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('CHF', ?, 1.25), ('CHF', ?, 1.2)",
+           {dt(2023, 1, 1), dt(2024, 6, 1)});
+    mandato("F1", "PF1");
+    mandato("FC", "PFC");
+    reale("F1", dt(2023, 6, 1), "VE1", 1000, 100);
+    reale("FC", dt(2023, 6, 1), "VE1", 1000, 62.5);
+    prezzo("PF1", dt(2023, 1, 1), 10);
+    prezzo("PF1", fine, 11);
+    prezzo("PFC", dt(2023, 1, 1), 20);
+    prezzo("PFC", fine, 24);
+
+    ASSERT_EQ(PreparaMovimentiPensione(s), 0);
+    struct Atteso {
+        const char* mandato;
+        double quote, apertura, indice, valore;
+    };
+    const Atteso attesi[] = {{"F1", 100, 1000, 10, 1100}, {"FC", 62.5, 1000, 16, 1250}};
+    const auto s0 = saldi();
+    ASSERT_EQ(s0.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(attesi[i].mandato);
+        EXPECT_EQ(s0[i].mandato, attesi[i].mandato);
+        EXPECT_DOUBLE_EQ(s0[i].quote, attesi[i].quote);
+        EXPECT_DOUBLE_EQ(s0[i].importo, attesi[i].apertura);
+        EXPECT_DOUBLE_EQ(s0[i].indice, attesi[i].indice);
+    }
+    CalcolaFondi(s);
+    const auto r = fondi();
+    ASSERT_EQ(r.size(), 2u);
+    for (const Fondo& f : r) {
+        const Atteso& a = f.mandato == "F1" ? attesi[0] : attesi[1];
+        SCOPED_TRACE(a.mandato);
+        EXPECT_DOUBLE_EQ(f.valore, a.valore);
+        EXPECT_DOUBLE_EQ(f.saldo, a.apertura);
+    }
+    EXPECT_DOUBLE_EQ(s.totaleValore, 1100 + 1250);
+    EXPECT_DOUBLE_EQ(s.totaleSaldoIniziale, 2000);
+}
+
 TEST_F(PensioniTest, NessunSaldoQuandoIlPrimoMovimentoNonPrecedeIlPeriodo)
 {
     mandato("F1", "PF1");

@@ -145,6 +145,33 @@ TEST_F(DuplicazioneTest, BalanceModeCountsTheOpeningUnitsAndThatDaysMovements)
     EXPECT_EQ(gTabTransitorio, "MovPersCli");
 }
 
+// A fund in francs: the copy's amount and unit value are euro, as its opening movement is in the
+// base currency. 62.5 units at 24 francs and 1.20 francs a euro are worth 62.5 x 24 / 1.2 = 1,250
+// euro (unit value 20); the 1,000 euro invested buy, at the registration's 20 francs and 1.20
+// (16.67 euro), 1,000 x 1.2 / 20 = 60 units.
+TEST_F(DuplicazioneTest, FundInFrancsCopiesEuroAmounts)
+{
+    esegui("INSERT INTO dati.TabProdotti (Codice, Descrizione, Gruppo, Moneta) VALUES ('PC', 'FONDO CHF', 'A', 'CHF')");
+    esegui("INSERT INTO dati.TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('CHF', ?, 1.25), ('CHF', ?, 1.2)",
+           {dt(2024, 1, 1), dt(2024, 6, 1)});
+    mandato("MC", "PC");
+    reale("MC", dt(2024, 1, 10), "VER", 1000, 62.5);
+    prezzo("PC", dt(2024, 1, 1), 20);
+    prezzo("PC", val, 24);
+    struct Caso {
+        int modo;
+        double importo, quote, indice;
+    } casi[] = {{kCopiaPerSaldo, 1250, 62.5, 20}, {kCopiaPerInvestito, 1000, 60, 16.67}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.modo);
+        const auto r = griglia(c.modo, true, reg);
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_DOUBLE_EQ(r[0].importo, c.importo);
+        EXPECT_DOUBLE_EQ(r[0].quote, c.quote);
+        EXPECT_DOUBLE_EQ(r[0].indice, c.indice);
+    }
+}
+
 TEST_F(DuplicazioneTest, RowsListedOmittedOrWithoutUnits)
 {
     struct Caso {

@@ -125,6 +125,19 @@ TEST_F(GrigliaPensioniTest, LayoutMemorizzatoEColonneFisseLimitate)
     EXPECT_EQ(righeCon(g, 0, "F1*"), 1);
 }
 
+// A fund in francs: its 110 units at 12 francs, 1.20 francs a euro, are worth 1,100 euro (not the
+// 1,320 of the franc price); the euro funds beside it keep their values.
+TEST_F(GrigliaPensioniTest, UnFondoInFranchiValeInEuro)
+{
+    esegui("UPDATE dati.TabProdotti SET Moneta = 'CHF' WHERE Codice = 'PF1'");
+    esegui("INSERT INTO dati.TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('CHF', ?, 1.2)", {dt(2024, 6, 1)});
+    const LayoutPensioni l = predefinito();
+    const GrigliaFondi g = RiempiGrigliaFondi(s, l, 0);
+    ASSERT_TRUE(g.esito.ok) << g.esito.errore.toStdString();
+    EXPECT_EQ(cella(l, g, "F1", 9).trimmed(), "1.100,00");
+    EXPECT_EQ(cella(l, g, "F3", 9).trimmed(), "1.900,00");
+}
+
 TEST_F(GrigliaPensioniTest, UnaSolaLetteraPesoSulSaldoESaldoZero)
 {
     esegui("UPDATE dati.TabCategorie SET Totale = 'A'");

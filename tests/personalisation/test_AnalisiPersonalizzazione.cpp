@@ -135,6 +135,37 @@ TEST_F(AnalisiTest, TabellaDegliImportiDelPrimoPassaggio)
     }
 }
 
+// Un fondo in franchi vale in euro nella riga del mandato e nel portafoglio: 62,5 quote comprate
+// per 1.000 euro valgono a fine periodo 62,5 x 24 / 1,20 = 1.250 euro (non i 1.500 del prezzo in
+// franchi); accanto, 1.000 quote in euro a 1.
+TEST_F(AnalisiTest, UnFondoInFranchiValeInEuro)
+{
+    esegui("INSERT INTO dati.TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, BuoniCattivi) VALUES"
+           " ('PC', 'FONDO CHF', 'AZI', 'A', 'CHF', '5')");
+    esegui("INSERT INTO dati.TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('CHF', ?, 1.25), ('CHF', ?, 1.2)",
+           {dt(2023, 1, 1), dt(2024, 6, 1)});
+    prezzo("PC", dt(2023, 1, 1), 20);
+    prezzo("PC", fine, 24);
+    mandato("M1", "PA");
+    mandato("MC", "PC");
+    entrambi("M1", inizio, "VER", 1000, 1000);
+    entrambi("MC", inizio, "VER", 1000, 62.5);
+    s.sceltaNettoLordo = "L";
+    AnalizzaControllo(s);
+    struct Atteso {
+        const char* mandato;
+        double saldo;
+    };
+    for (const Atteso& a : {Atteso{"M1", 1000}, Atteso{"MC", 1250}}) {
+        SCOPED_TRACE(a.mandato);
+        const QVariantMap r = riga(a.mandato);
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_NEAR(r["WkSaldo"].toDouble(), a.saldo, 1e-9);
+        EXPECT_NEAR(r["WkDifferenza"].toDouble(), a.saldo - 1000, 1e-9);
+    }
+    EXPECT_NEAR(s.saldoPortafoglio, 2250, 1e-9);
+}
+
 TEST_F(AnalisiTest, BandeDelleRigheMandato)
 {
     mandato("M1", "PA");

@@ -2,6 +2,7 @@
 
 #include "app/Archivi.h"
 #include "situation/CalcoloTir.h"
+#include "situation/StampeInteressiMandati.h"
 #include "situation/ValutazioneSituazione.h"
 
 #include <cmath>
@@ -137,6 +138,38 @@ TEST_F(GrigliaSituazioneTest, BlankTotalLetterCountsAsZero)
 }
 
 // Weights as shares of the statement's total (PesoIEoGen not 0), and 0% without a total.
+// A blank currency is the euro: a product without a price is carried at what was put in (1,000),
+// not at its 980 units, on the grid as on the statement's rows, and a rate of 1 leaves the units
+// of a priced one as they are.
+TEST_F(GrigliaSituazioneTest, BlankCurrencyIsTheEuroOnTheGridAndTheStatement)
+{
+    mandato("M010", "PBLK");
+    finta({.mandato = "M010", .prodotto = "PBLK", .descrizione = "SENZA MONETA", .categoria = "AZI", .gruppo = "A",
+           .moneta = "", .vLordo = 1000, .vNetto = 1000, .effett = 1000, .indice = 1, .quote = 980},
+          1000);
+    mandato("M011", "PA");
+    finta({.mandato = "M011", .prodotto = "PA", .descrizione = "AZIONARIO A", .categoria = "AZI", .gruppo = "A",
+           .moneta = " ", .vLordo = 500, .vNetto = 500, .effett = 500, .indice = 10, .quote = 50},
+          550);
+    const GrigliaSituazioneDati d = riempi();
+    struct Caso {
+        const char* mandato;
+        const char* prodotto;
+        double quote, effettivo;
+        const char* cella;
+        double valore;
+    };
+    for (const Caso& c : {Caso{"M010", "PBLK", 980, 1000, "1.000,00", 1000}, Caso{"M011", "PA", 50, 500, "550,00", 550}}) {
+        SCOPED_TRACE(c.mandato);
+        const auto riga = std::find_if(d.righe.begin(), d.righe.end(), [&](const RigaGrigliaSituazione& r) {
+            return r.tipo == TipoRigaSituazione::Mandato && r.mandato == c.mandato;
+        });
+        ASSERT_NE(riga, d.righe.end());
+        EXPECT_EQ(riga->celle[10].trimmed(), c.cella);
+        EXPECT_DOUBLE_EQ(ValoreRigaSituazione(c.prodotto, " ", c.quote, c.effettivo, s.dataValutazione), c.valore);
+    }
+}
+
 TEST_F(GrigliaSituazioneTest, WeightsOfTheStatementTotal)
 {
     GrigliaSituazioneDati d = riempi(QStringLiteral("0102"), 1);

@@ -125,6 +125,9 @@ TEST_F(PannelliSituazioneTest, PricePanelOnlyForASecurity)
     EXPECT_DOUBLE_EQ(p.prezzoLetto, 0.98);
     EXPECT_FALSE(LeggiPrezzoTitolo("PA").apribile);
     EXPECT_FALSE(LeggiPrezzoTitolo("NONE").apribile);
+    // A blank currency is the euro: the label and the price row's IndMoneta name it.
+    esegui("UPDATE dati.TabProdotti SET Moneta = '  ' WHERE Codice = 'PTIT'");
+    EXPECT_EQ(LeggiPrezzoTitolo("PTIT").valuta, "EUR");
     esegui("UPDATE dati.TabProdotti SET Categoria = NULL WHERE Codice = 'PTIT'");
     EXPECT_FALSE(LeggiPrezzoTitolo("PTIT").apribile);
 }

@@ -201,7 +201,7 @@ void EleMovCl::intestazione() {
 void EleMovCl::mostraProdotto() {
     const ProdottoElencoMovimenti& p = m_esito.prodotto;
     m_griglia->setTextMatrix(0, kColElmImporto,
-                             p.valutaEstera ? QStringLiteral("   IMPORTO ") + p.moneta
+                             p.importiInValuta ? QStringLiteral("   IMPORTO ") + p.moneta
                                             : QString::fromLatin1(kColonne[kColElmImporto].titolo));
     if (!p.letto) {
         m_contraenti->hide();
