@@ -44,6 +44,9 @@ constexpr int kAnni = 20;
 constexpr int kMandatiPerCliente = 10;
 constexpr int kMovimentiPerMandato = 50;
 constexpr int kClientiMisurati = 200;
+// The measured clients are the same in every folder from this size up (the generator writes
+// client after client from one seed), so a bigger folder times the same clients again.
+constexpr int kClientiConfronto = 2000;
 
 const int kPrimo = DataOle(2004, 1, 5);
 const int kUltimo = kPrimo + kAnni * 52 * 7;
@@ -161,7 +164,7 @@ int main(int argc, char** argv)
     std::vector<double> tempi, tempiEstrazione;
     int righe = 0;
     for (int i = 0; i < kClientiMisurati; ++i) {
-        s.cliente = 1 + i * (clienti / kClientiMisurati);
+        s.cliente = 1 + i * (std::min(clienti, kClientiConfronto) / kClientiMisurati);
         QElapsedTimer t;
         t.start();
         EstraiMovimentiSituazione(s, oggi);
@@ -240,12 +243,12 @@ int main(int argc, char** argv)
 
     Workspace::predefinito().chiudiTutto();
     const long picco = banco::PiccoMemoria();
+    const double med = banco::Mediana(tempi);
     if (figlio) {
-        std::printf("picco_kb=%ld\n", picco);
+        std::printf("picco_kb=%ld\nsituazione_ms=%.4f\n", picco, med);
         return 0;
     }
 
-    const double med = banco::Mediana(tempi);
     const double commit = banco::Mediana(tempiCommit);
     std::printf("extraction + valuation of one client: median %.2f ms over %d clients (extraction alone %.2f ms,"
                 " max %.2f ms, %d rows) = %.2f of the 50 ms target: %s\n",
@@ -267,13 +270,26 @@ int main(int argc, char** argv)
     std::printf("RisolviTir on %d flow sets: %.0f ms (%.2f us a set; checksum %.6g)\n", banco::kInsiemi, tempoSolutore,
                 tempoSolutore * 1000 / banco::kInsiemi, sommaSolutore);
 
-    // The same run over 200 clients in a process of its own.
-    QProcess p;
-    p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--clienti"), QString::number(kClientiMisurati), QStringLiteral("--figlio")});
-    p.waitForFinished(-1);
-    const QString uscita = QString::fromUtf8(p.readAllStandardOutput());
-    const long piccoPiccolo = uscita.section(QStringLiteral("picco_kb="), 1).trimmed().toLong();
+    // The same run over fewer clients in a process of its own.
+    const auto figlioDi = [](int n) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--clienti"), QString::number(n), QStringLiteral("--figlio")});
+        p.waitForFinished(-1);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const auto campo = [](const QString& uscita, const char* nome) {
+        return uscita.section(QLatin1String(nome), 1).section(QLatin1Char('\n'), 0, 0).trimmed();
+    };
+    if (clienti > kClientiConfronto) {
+        const double piccola = campo(figlioDi(kClientiConfronto), "situazione_ms=").toDouble();
+        const double r = piccola > 0 ? med / piccola : 0;
+        std::printf("the same %d clients' extraction + valuation: median %.2f ms with %d clients in the folder, %.2f ms"
+                    " with %d; ratio %.2f, target at most 1.3: %s\n",
+                    kClientiMisurati, med, clienti, piccola, kClientiConfronto, r, r > 0 && r <= 1.3 ? "met" : "MISSED");
+    }
+    const QString uscita = figlioDi(kClientiMisurati);
+    const long piccoPiccolo = campo(uscita, "picco_kb=").toLong();
     const double crescita = piccoPiccolo > 0 ? double(picco) / double(piccoPiccolo) : 0;
     std::printf("peak memory: %ld kB at %d clients, %ld kB at %d; ratio %.2f, target at most 1.20: %s\n", picco,
                 clienti, piccoPiccolo, kClientiMisurati, crescita, crescita > 0 && crescita <= 1.2 ? "met" : "MISSED");
