@@ -177,11 +177,9 @@ EsitoElencoVisite EstraiVisite(const ParametriElencoVisite& p)
         if (!r.esito) return r;
     }
     VerificaLibroPrezzi();
+    // Read once for every client; when that fails each balance reads them and tells its failure.
     CausaliInMemoria causali;
-    if (p.saldoAttuale || p.nonVisitati) {
-        r.esito = causali.leggi();
-        if (!r.esito) return r;
-    }
+    const bool causaliLette = (p.saldoAttuale || p.nonVisitati) && causali.leggi().ok;
     for (RigaElencoVisite& c : righe) {
         gCodCliente = c.codice;
         double ultimo = 0;
@@ -206,7 +204,7 @@ EsitoElencoVisite EstraiVisite(const ParametriElencoVisite& p)
         }
         if (p.saldoAttuale || p.nonVisitati) {
             EsitoDb e;
-            c.saldoTot = CalcolaSaldoAttuale(c.codice, p.a, p.marriage, &e, &causali);
+            c.saldoTot = CalcolaSaldoAttuale(c.codice, p.a, p.marriage, &e, causaliLette ? &causali : nullptr);
             if (!e) {
                 r.saldiFalliti.append({c.codice, e});
                 c.saldoTot = 0;

@@ -87,7 +87,7 @@ double NumeroIniziale(const QString& testo)
             c += e;
         }
     }
-    const double v = std::strtod(c.c_str(), nullptr);
+    const double v = DecimaleC(c);
     return std::isfinite(v) ? v : 0;
 }
 

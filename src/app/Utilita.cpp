@@ -18,12 +18,19 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
 
 // ---- Regional notation ---------------------------------------------------------------------
+
+double DecimaleC(const std::string& testo)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return strtod_l(testo.c_str(), nullptr, c);
+}
 
 namespace {
 // The two separators of the default locale, worked out again only when the locale changes:
@@ -107,7 +114,7 @@ bool TestoNumerico(const QString& testo, double* valore)
         if (cifreEsp == 0) return false;
     }
     if (i != n) return false;
-    const double v = std::strtod(c.c_str(), nullptr);
+    const double v = DecimaleC(c);
     if (!std::isfinite(v)) return false;
     if (valore) *valore = v;
     return true;
@@ -281,7 +288,7 @@ double Arrotonda(double valore, int decimali)
     std::string in, fr;
     cifreArrotondate(valore, decimali, &in, &fr);
     std::string t = (valore < 0 ? "-" : "") + (in.empty() ? std::string("0") : in) + "." + fr;
-    return std::strtod(t.c_str(), nullptr);
+    return DecimaleC(t);
 }
 
 int DecimaliFormato(const QString& formato)

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include <string>
+
 class QFile;
 
 // ---- Regional notation -----------------------------------------------------------------------
@@ -43,6 +45,9 @@ double ArrotondaFormato(double valore, const QString& formato);
 // ---- Texts and numbers -----------------------------------------------------------------------
 
 double ValoreNumerico(const QVariant& valore);
+// A number written with "." (the C notation), read whatever the process's C locale: the
+// application sets it from the environment, and in Italian strtod reads "2.5" as 2.
+double DecimaleC(const std::string& testo);
 // Its whole part (cut toward zero), or 0 when that does not fit in 32 bits: codes and counts
 // typed or read as text never overflow.
 qint32 InteroDaValore(const QVariant& valore);

@@ -15,7 +15,9 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <clocale>
 #include <functional>
+#include <string>
 
 namespace {
 // Fixes the notation and the currency settings for each test, and puts them back.
@@ -264,6 +266,20 @@ TEST_F(UtilitaTest, ArrotondaRoundsHalfAwayFromZeroOnTheDecimalValue)
     EXPECT_DOUBLE_EQ(ArrotondaFormato(2.675, "#,###,###,##0.00"), 2.68);
     EXPECT_DOUBLE_EQ(ArrotondaFormato(1.23456, "#,###,###,##0.000"), 1.235);
     EXPECT_DOUBLE_EQ(ArrotondaFormato(1.5, "###,###,##0"), 2);
+}
+
+// The C library's numbers follow the environment's locale once the application starts (Italian
+// reads "2.68" as 2): the rounding and the readers of "." numbers do not.
+TEST_F(UtilitaTest, RoundingAndDotNumbersIgnoreTheCLibraryLocale)
+{
+    const std::string prima = setlocale(LC_NUMERIC, nullptr);
+    if (!setlocale(LC_NUMERIC, "it_IT.UTF-8") && !setlocale(LC_NUMERIC, "it_IT.utf8"))
+        GTEST_SKIP() << "no Italian locale on this machine";
+    EXPECT_DOUBLE_EQ(Arrotonda(2.675, 2), 2.68);
+    EXPECT_DOUBLE_EQ(Arrotonda(-1234.5678, 3), -1234.568);
+    EXPECT_DOUBLE_EQ(DecimaleC("12.5e-1"), 1.25);
+    EXPECT_DOUBLE_EQ(DecimaleC("-0.125"), -0.125);
+    setlocale(LC_NUMERIC, prima.c_str());
 }
 
 TEST_F(UtilitaTest, FormattaNumeroWritesFormatTextsWithTheLocaleSeparators)
