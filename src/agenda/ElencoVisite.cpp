@@ -3,6 +3,7 @@
 #include "agenda/LetturaAgenda.h"
 #include "app/Archivi.h"
 #include "app/Utilita.h"
+#include "clients/Causali.h"
 #include "clients/ClienteCorrente.h"
 #include "market/LibroPrezzi.h"
 #include "market/Valori.h"
@@ -21,25 +22,27 @@ const QString kSqlMassimoVisite = QStringLiteral(
     "SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM visite.VisiteN GROUP BY VsCliente)");
 
 // The movements of the client's mandates up to the date, mandate by mandate in date order: units,
-// the causal's sign and the product. The mandates come from the holder index (a set: a movement
-// counts once whichever holder rows reach it), the movements from the mandate index.
-const QString kSqlSaldo = QStringLiteral(
-    "SELECT m.MovMandato, m.MovQuote, c.Segno, p.Codice FROM dati.Movimenti AS m"
-    " JOIN dati.Mandati AS n ON n.ManMandato = m.MovMandato"
-    " JOIN dati.TabProdotti AS p ON p.Codice = n.ManProdotto"
-    " JOIN dati.TabCausali AS c ON c.Codice = m.MovCausale"
-    " WHERE m.MovMandato IN (SELECT h.CoMandato FROM dati.Cointestatari AS h WHERE h.CoCliente = ?2"
-    " AND COALESCE(h.CoIntestato, 0) < 1) AND m.MovData <= ?1"
-    " ORDER BY m.MovMandato, m.MovData");
-const QString kSqlSaldoMarriage = QStringLiteral(
-    "SELECT m.MovMandato, m.MovQuote, c.Segno, p.Codice FROM dati.Movimenti AS m"
-    " JOIN dati.Mandati AS n ON n.ManMandato = m.MovMandato"
-    " JOIN dati.TabProdotti AS p ON p.Codice = n.ManProdotto"
-    " JOIN dati.TabCausali AS c ON c.Codice = m.MovCausale"
-    " WHERE m.MovMandato IN (SELECT h.CoMandato FROM dati.Cointestatari AS h WHERE h.CoCliente = ?2"
-    " AND COALESCE(h.CoIntestato, 0) < 1 UNION SELECT h.CoMandato FROM dati.Cointestatari AS h WHERE h.CoIntestato = ?2)"
-    " AND m.MovData <= ?1"
-    " ORDER BY m.MovMandato, m.MovData");
+// causal and product. The mandates come from the holder index (a set: a movement counts once
+// whichever holder rows reach it); CROSS JOIN keeps that order of the loops, so the mandate and
+// its product are looked up once per mandate and the movements read from the mandate index,
+// which gives each mandate's movements together and in date order without a sort. The causal's
+// sign comes from memory (CausaliInMemoria), not from a join on every movement.
+QString sqlSaldo(bool marriage)
+{
+    return QStringLiteral("SELECT m.MovMandato, m.MovQuote, m.MovCausale, p.Codice FROM (") +
+           (marriage ? QStringLiteral("SELECT h.CoMandato FROM dati.Cointestatari AS h WHERE h.CoCliente = ?2"
+                                      " AND COALESCE(h.CoIntestato, 0) < 1 UNION SELECT h.CoMandato FROM"
+                                      " dati.Cointestatari AS h WHERE h.CoIntestato = ?2")
+                     : QStringLiteral("SELECT DISTINCT h.CoMandato FROM dati.Cointestatari AS h WHERE h.CoCliente = ?2"
+                                      " AND COALESCE(h.CoIntestato, 0) < 1")) +
+           QStringLiteral(") AS t"
+                          " CROSS JOIN dati.Mandati AS n ON n.ManMandato = t.CoMandato"
+                          " CROSS JOIN dati.TabProdotti AS p ON p.Codice = n.ManProdotto"
+                          " CROSS JOIN dati.Movimenti AS m ON m.MovMandato = n.ManMandato"
+                          " WHERE m.MovData <= ?1");
+}
+const QString kSqlSaldo = sqlSaldo(false);
+const QString kSqlSaldoMarriage = sqlSaldo(true);
 
 // A client without a category counts as open.
 const QString kCategoria = QStringLiteral("COALESCE(c.CliCategoria, '') %1 'ZZZZZ'");
@@ -111,10 +114,16 @@ EsitoDb CreaTabellaUltVisite(int n)
     });
 }
 
-double CalcolaSaldoAttuale(qint32 cliente, int data, bool marriage, EsitoDb* esito)
+double CalcolaSaldoAttuale(qint32 cliente, int data, bool marriage, EsitoDb* esito, CausaliInMemoria* causali)
 {
+    CausaliInMemoria proprie;
+    EsitoDb e;
+    if (!causali) {
+        e = proprie.leggi();
+        causali = &proprie;
+    }
     LetturaDiretta& q = Workspace::predefinito().lettura(marriage ? kSqlSaldoMarriage : kSqlSaldo);
-    EsitoDb e = q.esegui({data, cliente});
+    if (e) e = q.esegui({data, cliente});
     double saldo = 0;
     QByteArray mandato;
     double quote = 0, valore = 0;
@@ -124,6 +133,9 @@ double CalcolaSaldoAttuale(qint32 cliente, int data, bool marriage, EsitoDb* esi
         if (aperto) saldo += Arrotonda(QuoteInEuro(Arrotonda(quote, 3), moneta, data) * valore, 2);
     };
     while (e && q.next()) {
+        // A movement whose causal is missing takes no part.
+        const CausaliInMemoria::Voce* c = q.nullo(2) ? nullptr : causali->trova(q.byte(2));
+        if (!c) continue;
         const QByteArrayView m = q.byte(0);
         if (!aperto || m != QByteArrayView(mandato)) {
             chiudi();
@@ -135,7 +147,7 @@ double CalcolaSaldoAttuale(qint32 cliente, int data, bool marriage, EsitoDb* esi
             moneta = MonetaProdotto(prodotto, &e);
         }
         if (q.nullo(1)) continue;
-        const char segno = q.carattere(2);
+        const char segno = c->segno;
         if (segno == '+') quote += q.reale(1);
         else if (segno == '-') quote -= q.reale(1);
     }
@@ -168,6 +180,9 @@ EsitoElencoVisite EstraiVisite(const ParametriElencoVisite& p)
         if (!r.esito) return r;
     }
     VerificaLibroPrezzi();
+    // Read once for every client; when that fails each balance reads them and tells its failure.
+    CausaliInMemoria causali;
+    const bool causaliLette = (p.saldoAttuale || p.nonVisitati) && causali.leggi().ok;
     for (RigaElencoVisite& c : righe) {
         gCodCliente = c.codice;
         double ultimo = 0;
@@ -192,7 +207,7 @@ EsitoElencoVisite EstraiVisite(const ParametriElencoVisite& p)
         }
         if (p.saldoAttuale || p.nonVisitati) {
             EsitoDb e;
-            c.saldoTot = CalcolaSaldoAttuale(c.codice, p.a, p.marriage, &e);
+            c.saldoTot = CalcolaSaldoAttuale(c.codice, p.a, p.marriage, &e, causaliLette ? &causali : nullptr);
             if (!e) {
                 r.saldiFalliti.append({c.codice, e});
                 c.saldoTot = 0;

@@ -12,6 +12,8 @@
 #include <QVector>
 #include <QtGlobal>
 
+class CausaliInMemoria;
+
 // The largest number of visits of one client, at least 1.
 int ContaGruppiVisite(EsitoDb* esito = nullptr);
 // Drops UltVisite and creates it with n visit groups.
@@ -20,7 +22,10 @@ EsitoDb CreaTabellaUltVisite(int n);
 // The current balance of the client at the date: the units of every mandate it co-holds (with
 // marriage also those whose real holder it is) up to that date, rounded to three decimals, times
 // the product's unit value at the date, rounded to two decimals, summed. 0 without movements.
-double CalcolaSaldoAttuale(qint32 cliente, int data, bool marriage, EsitoDb* esito = nullptr);
+// The causals' signs come from causali, read once by a caller that values many clients, or are
+// read here.
+double CalcolaSaldoAttuale(qint32 cliente, int data, bool marriage, EsitoDb* esito = nullptr,
+                           CausaliInMemoria* causali = nullptr);
 
 struct ParametriElencoVisite {
     int gruppi = 1;            // N of the table

@@ -2,6 +2,7 @@
 
 #include "app/Archivi.h"
 #include "app/Utilita.h"
+#include "market/LibroPrezzi.h"
 #include "platform/Messaggi.h"
 #include "platform/Profilo.h"
 #include "platform/Sistema.h"
@@ -278,6 +279,9 @@ void LeggiParametri()
 
     gPeriodoDefault = 4;
     if (int p = 0; interoDaChiave(leggiP(param, QStringLiteral("Periodo")), 0, 6, &p)) gPeriodoDefault = p;
+    gLimiteLibroPrezzi = kLimiteLibroPrezziPredefinito;
+    if (int mb = 0; interoDaChiave(leggiP(param, QStringLiteral("MemoriaPrezzi")), 1, 65536, &mb))
+        gLimiteLibroPrezzi = qint64(mb) << 20;
     gAnnoDefault = qint16(QDate::currentDate().year() - 1);
     if (int a = 0; interoDaChiave(leggiP(param, QStringLiteral("AnnoSolare")), -32768, 32767, &a)) gAnnoDefault = qint16(a);
 

@@ -16,18 +16,64 @@ EsitoDb ModelloPagine::imposta(const QString& sql, const QVariantList& valori)
     m_valori = valori;
     m_pagine.clear();
     m_righe = 0;
-    // Counting walks the rows once without keeping any of them.
+    m_daContare = false;
     EsitoDb e;
-    QSqlQuery q = gDbLavoro.Query(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QLatin1Char(')'), valori, &e);
-    if (e && q.next()) m_righe = q.value(0).toInt();
-    if (!e) m_sql.clear();
+    Pagina prima = leggiPagina(0, &e);
+    if (e) {
+        m_righe = int(prima.celle.size());
+        // A full page may be followed by more: counting them would walk every row before the first
+        // screenful.
+        m_daContare = m_righe == kRighePagina;
+        prima.uso = ++m_uso;
+        m_pagine.insert(0, prima);
+    } else {
+        m_sql.clear();
+    }
     endResetModel();
+    if (m_daContare) QMetaObject::invokeMethod(this, [this] { contaRighe(); }, Qt::QueuedConnection);
     return e;
+}
+
+int ModelloPagine::righeQuery() const
+{
+    if (m_daContare) const_cast<ModelloPagine*>(this)->contaRighe();
+    return m_righe;
+}
+
+// The rows after the first page join the view once counted; a failed count leaves the first page.
+void ModelloPagine::contaRighe()
+{
+    if (!m_daContare) return;
+    m_daContare = false;
+    EsitoDb e;
+    QSqlQuery q = gDbLavoro.Query(QStringLiteral("SELECT COUNT(*) FROM (") + m_sql + QLatin1Char(')'), m_valori, &e);
+    const int n = e && q.next() ? q.value(0).toInt() : m_righe;
+    if (n <= m_righe) return;
+    const int fisse = int(m_fisse.size());
+    beginInsertRows({}, fisse + m_righe, fisse + n - 1);
+    m_righe = n;
+    endInsertRows();
+}
+
+ModelloPagine::Pagina ModelloPagine::leggiPagina(int numero, EsitoDb* esito) const
+{
+    Pagina p;
+    QVariantList valori = m_valori;
+    valori << kRighePagina << qint64(numero) * kRighePagina;
+    QSqlQuery q = gDbLavoro.Query(m_sql + QStringLiteral(" LIMIT ? OFFSET ?"), valori, esito);
+    while (esito->ok && q.next()) {
+        const QSqlRecord r = q.record();
+        p.celle << m_celle(r);
+        p.record << r;
+    }
+    if (esito->ok) *esito = Database::FineLettura(q);
+    return p;
 }
 
 void ModelloPagine::svuota()
 {
     beginResetModel();
+    m_daContare = false;
     m_sql.clear();
     m_valori.clear();
     m_pagine.clear();
@@ -72,17 +118,8 @@ const ModelloPagine::Pagina* ModelloPagine::pagina(int numero) const
                 if (p->uso < vecchia->uso) vecchia = p;
             m_pagine.erase(vecchia);
         }
-        Pagina p;
-        QVariantList valori = m_valori;
-        valori << kRighePagina << qint64(numero) * kRighePagina;
         EsitoDb e;
-        QSqlQuery q = gDbLavoro.Query(m_sql + QStringLiteral(" LIMIT ? OFFSET ?"), valori, &e);
-        while (e && q.next()) {
-            const QSqlRecord r = q.record();
-            p.celle << m_celle(r);
-            p.record << r;
-        }
-        it = m_pagine.insert(numero, p);
+        it = m_pagine.insert(numero, leggiPagina(numero, &e));
     }
     it->uso = ++m_uso;
     return &it.value();

@@ -1,8 +1,9 @@
 #pragma once
-// A grid's rows over a select, read as the grid shows them: the statement's rows are counted
-// once, then read a page at a time (the statement with LIMIT and OFFSET) when the view asks for
-// a row, and only the last few pages are kept. The memory of a grid does not grow with the rows
-// that match. Rows fixed above the query's rows (a header and a spacer drawn as grid rows) and a
+// A grid's rows over a select, read as the grid shows them: the first page at once, then a page
+// at a time (the statement with LIMIT and OFFSET) when the view asks for a row, and only the last
+// few pages are kept. The memory of a grid does not grow with the rows that match. A first page
+// that is full is shown before the rows are counted: the count runs once the event loop turns
+// (or when righeQuery asks for it), and the view then gets the rest of the rows. Rows fixed above the query's rows (a header and a spacer drawn as grid rows) and a
 // row shown when nothing matched come from the screen.
 
 #include "platform/Database.h"
@@ -26,8 +27,8 @@ public:
 
     ModelloPagine(int colonne, Celle celle, QObject* parent = nullptr);
 
-    // Runs the statement (ending with its ORDER BY, without LIMIT) and counts its rows; the view
-    // is reset. On failure the model holds no query rows and the error is returned.
+    // Runs the statement (ending with its ORDER BY, without LIMIT) for its first page; the view is
+    // reset. On failure the model holds no query rows and the error is returned.
     EsitoDb imposta(const QString& sql, const QVariantList& valori);
     // No query rows.
     void svuota();
@@ -37,8 +38,11 @@ public:
     void setIntestazioni(const QStringList& intestazioni);  // the horizontal header
     void setAllineamento(int colonna, Qt::Alignment a);
 
-    // Rows of the query (the fixed rows and the empty-result row left out).
-    int righeQuery() const { return m_righe; }
+    // Rows of the query (the fixed rows and the empty-result row left out): counted now if the
+    // count is still to come.
+    int righeQuery() const;
+    // Whether the query found any row, without counting them.
+    bool haRighe() const { return m_righe > 0; }
     int righeFisse() const { return int(m_fisse.size()); }
     // Text of a cell by model row; "" outside the rows.
     QString testo(int riga, int colonna) const;
@@ -59,12 +63,15 @@ private:
         quint64 uso = 0;
     };
     const Pagina* pagina(int numero) const;
+    Pagina leggiPagina(int numero, EsitoDb* esito) const;
+    void contaRighe();
 
     int m_colonne;
     Celle m_celle;
     QString m_sql;
     QVariantList m_valori;
-    int m_righe = 0;
+    int m_righe = 0;       // rows of the query, or of its first page while the count is to come
+    bool m_daContare = false;
     QList<QStringList> m_fisse;
     QStringList m_seVuoto;
     QStringList m_intestazioni;

@@ -171,11 +171,17 @@ EsitoDb Recordset::impostaIndice(const QString& nome)
     while (info.next()) campi << info.value(0).toString();
     m_indice = nome;
     m_campiIndice = campi;
+    // One look-up per column that may hold a NULL, each answered by an index that leads with that
+    // column where there is one: an OR of the columns would scan the whole table (the price table
+    // at every start-up).
     QStringList nulli;
-    for (const auto& c : campi) nulli << q(c) + QStringLiteral(" IS NULL");
-    m_nulliIndice = !campi.isEmpty() &&
-                    m_db.Valore(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(nomeQualificato(), nulli.join(QStringLiteral(" OR "))),
-                                {}, 0).toInt() == 1;
+    for (const auto& c : campi)
+        if (m_db.Valore(QStringLiteral("SELECT \"notnull\" FROM pragma_table_info(?, ?) WHERE name = ?"),
+                        {m_tabella, m_db.alias(), c}, 0)
+                .toInt() == 0)
+            nulli << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 IS NULL)").arg(nomeQualificato(), q(c));
+    m_nulliIndice = !nulli.isEmpty() &&
+                    m_db.Valore(QStringLiteral("SELECT ") + nulli.join(QStringLiteral(" OR ")), {}, 0).toInt() == 1;
     MoveFirst();
     return {};
 }

@@ -43,6 +43,23 @@ const Ordine kOrdini[16] = {
     {"CliCodiceFiscale", nullptr},
 };
 
+// An index per sort of the grid and direction of its first key, the code last as in the order:
+// the first page walks one in order and stops, instead of sorting every client that matches.
+QStringList indiciOrdini()
+{
+    QStringList r;
+    for (int i = 1; i < 16; ++i) {
+        const Ordine& o = kOrdini[i];
+        const QString resto =
+            (o.secondo ? QLatin1String(o.secondo) + QStringLiteral(",") : QString()) + QStringLiteral("CliCodice");
+        // The name's own index (PerNome) serves its ascending order and the name searches.
+        if (i != 3) r << QStringLiteral("Ordine%1:%2,%3").arg(i).arg(QLatin1String(o.primo), resto);
+        r << QStringLiteral("Ordine%1d:%2 DESC,%3").arg(i).arg(QLatin1String(o.primo), resto);
+    }
+    return r;
+}
+const bool registrate = RegistraTabelle({{DbSchema::Operativo, "Clienti", {}, indiciOrdini()}});
+
 // Column names of PrtClienti that Clienti has too, in the print table's order.
 QStringList colonneStampa()
 {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,19 @@ struct ProdottoLibro {
         double arrotondato;
     };
     std::vector<Valore> valori;
+    // Against the bound: the arrays, the code and the book's own entries for it.
+    qint64 byte = 0;
+    // Its place in the book's order of use and the codes it was asked for under.
+    std::list<ProdottoLibro*>::iterator uso;
+    QStringList alias;
+
+    void misura()
+    {
+        date.shrink_to_fit();
+        valori.shrink_to_fit();
+        byte = qint64(sizeof(ProdottoLibro) + 160 + date.capacity() * sizeof(int) + valori.capacity() * sizeof(Valore) +
+                      size_t(codice.capacity()) * 4);
+    }
 };
 
 struct MonetaLibro {
@@ -104,6 +118,7 @@ public:
     {
         StatoLibroPrezzi s = m_stato;
         s.prodotti = int(m_prodotti.size());
+        s.byteProdotti = m_byteProdotti;
         s.monete = int(m_monete.size());
         return s;
     }
@@ -126,6 +141,8 @@ private:
     void svuotaIndici();
     void svuotaCambi();
     void togliProdotto(const QString& k);
+    void usato(ProdottoLibro* pr);
+    void tieniNelLimite();
     void togliMoneta(const QString& k);
     void svuotaMoneteProdotti();
 
@@ -133,6 +150,8 @@ private:
     QHash<QString, ProdottoLibro*> m_aliasProdotti;              // as asked for
     QString m_ultimoProdotto;                                    // the last one asked for
     ProdottoLibro* m_ultimo = nullptr;
+    std::list<ProdottoLibro*> m_usati;                           // the most recently asked for first
+    qint64 m_byteProdotti = 0;
     QHash<QString, std::shared_ptr<MonetaLibro>> m_monete;
     QHash<QString, MonetaLibro*> m_aliasMonete;
     QString m_ultimaMoneta;
@@ -170,25 +189,31 @@ void Libro::controllaFormato()
 
 // What the book holds of one code: the last one asked for, else as it was asked before, else by
 // its key, else read by carica (nothing when the read failed).
-template <class T, class Carica>
+// usato(x, nuovo, codice) is told of every look-up that is not of the last code, with the code
+// when it becomes an alias of x.
+template <class T, class Carica, class Usato>
 T* trova(const QString& codice, QHash<QString, std::shared_ptr<T>>& perChiave, QHash<QString, T*>& alias,
-         QString& ultimoCodice, T*& ultimo, Carica carica)
+         QString& ultimoCodice, T*& ultimo, Carica carica, Usato usato)
 {
     if (ultimo && codice == ultimoCodice) return ultimo;
     T* x = alias.value(codice);
+    bool nuovo = false, nuovoAlias = false;
     if (!x) {
         const QString k = chiave(codice);
         auto it = perChiave.constFind(k);
         if (it == perChiave.cend()) {
-            std::shared_ptr<T> nuovo = carica();
-            if (!nuovo) return nullptr;
-            it = perChiave.insert(k, nuovo);
+            std::shared_ptr<T> letto = carica();
+            if (!letto) return nullptr;
+            it = perChiave.insert(k, letto);
+            nuovo = true;
         }
         x = it.value().get();
         alias.insert(codice, x);
+        nuovoAlias = true;
     }
     ultimoCodice = codice;
     ultimo = x;
+    usato(x, nuovo, nuovoAlias ? &codice : nullptr);
     return x;
 }
 
@@ -221,8 +246,38 @@ ProdottoLibro* Libro::prodotto(const QString& p, EsitoDb* esito)
         }
         q.finish();
         ++m_stato.letture;
+        nuovo->misura();
         return nuovo;
+    }, [&](ProdottoLibro* x, bool nuovo, const QString* alias) {
+        if (alias) x->alias << *alias;
+        if (nuovo) {
+            m_usati.push_front(x);
+            x->uso = m_usati.begin();
+            m_byteProdotti += x->byte;
+            tieniNelLimite();
+        } else {
+            usato(x);
+        }
     });
+}
+
+void Libro::usato(ProdottoLibro* pr)
+{
+    if (pr->uso != m_usati.begin()) m_usati.splice(m_usati.begin(), m_usati, pr->uso);
+}
+
+// Drops the least recently asked for products until the rest fit the bound; the one asked for
+// last stays whatever it takes.
+void Libro::tieniNelLimite()
+{
+    while (m_byteProdotti > gLimiteLibroPrezzi && m_usati.size() > 1) {
+        ProdottoLibro* vecchio = m_usati.back();
+        for (const QString& a : std::as_const(vecchio->alias)) m_aliasProdotti.remove(a);
+        ++m_stato.prodottiScartati;
+        m_byteProdotti -= vecchio->byte;
+        m_usati.pop_back();
+        m_prodotti.remove(chiave(vecchio->codice));  // frees it
+    }
 }
 
 MonetaLibro* Libro::moneta(const QString& c, EsitoDb* esito)
@@ -249,7 +304,7 @@ MonetaLibro* Libro::moneta(const QString& c, EsitoDb* esito)
         q.finish();
         ++m_stato.letture;
         return nuova;
-    });
+    }, [](MonetaLibro*, bool, const QString*) {});
 }
 
 double Libro::valore(ProdottoLibro& pr, size_t i)
@@ -487,6 +542,8 @@ void Libro::verifica()
 
 void Libro::svuotaIndici()
 {
+    m_usati.clear();
+    m_byteProdotti = 0;
     m_prodotti.clear();
     m_aliasProdotti.clear();
     m_ultimo = nullptr;
@@ -510,8 +567,13 @@ void Libro::svuotaMoneteProdotti()
 
 void Libro::togliProdotto(const QString& k)
 {
-    if (m_prodotti.remove(k) == 0) return;
-    m_aliasProdotti.clear();
+    const auto it = m_prodotti.constFind(k);
+    if (it == m_prodotti.cend()) return;
+    ProdottoLibro* pr = it.value().get();
+    for (const QString& a : std::as_const(pr->alias)) m_aliasProdotti.remove(a);
+    m_usati.erase(pr->uso);
+    m_byteProdotti -= pr->byte;
+    m_prodotti.erase(it);
     m_ultimo = nullptr;
     m_ultimoProdotto.clear();
 }

@@ -13,6 +13,9 @@
 //    seen through the engine's data version, checked by VerificaLibroPrezzi at the start of
 //    each valuation, screen load or batch of look-ups;
 //  - a change of gFormatoNumeri (the values are kept rounded with it) drops everything.
+// Its products take at most gLimiteLibroPrezzi bytes: past it the least recently asked for
+// products are dropped whole (read again at their next look-up); the product just read always
+// stays.
 
 #include "platform/Database.h"
 
@@ -21,6 +24,11 @@
 #include <QVariantList>
 
 #include <optional>
+
+// The bound of the products' memory, in bytes: [PARAMETRI] MemoriaPrezzi of the program ini, in
+// MB (1 to 65,536), else 64 MB.
+inline constexpr qint64 kLimiteLibroPrezziPredefinito = qint64(64) << 20;
+inline qint64 gLimiteLibroPrezzi = kLimiteLibroPrezziPredefinito;
 
 // What a write of Indici or TabCambi touches: products or currencies by code, or the whole table.
 struct ToccoPrezzi {
@@ -63,6 +71,8 @@ QString LibroMonetaProdotto(const QString& prodotto, EsitoDb* esito);
 // What the book holds and has done since the start of the run.
 struct StatoLibroPrezzi {
     int prodotti = 0;                   // products held
+    qint64 byteProdotti = 0;            // what they take, as counted against the bound
+    qint64 prodottiScartati = 0;        // products dropped to keep within the bound
     int monete = 0;                     // currencies held
     qint64 letture = 0;                 // range reads
     qint64 scrittureNonAnnunciate = 0;  // rows of Indici or TabCambi written outside ScriviPrezzi

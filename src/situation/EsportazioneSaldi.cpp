@@ -357,9 +357,9 @@ bool RigheRendimentoMedio(StatoSituazione& s, std::vector<SaldoProdottoExpo>& sa
         }
         riempiA(r, kRigaSettimane);
         r << QStringLiteral("DATA;SALDO;MOVIMENTATO");
-        for (int w = s.dataInizio; w <= s.dataValutazione; w += 7)
-            r << data(w) + QLatin1Char(';') + semplice(ValoreSettimana(w)) + QLatin1Char(';') +
-                     semplice(MovimentatoSettimana(w)) + QLatin1Char(';');
+        for (const FiguraSettimana& f : SerieSettimane(s.dataInizio, s.dataValutazione))
+            r << data(f.data) + QLatin1Char(';') + semplice(f.saldo) + QLatin1Char(';') + semplice(f.movimentato) +
+                     QLatin1Char(';');
     }
     return true;
 }

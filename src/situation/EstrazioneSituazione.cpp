@@ -143,12 +143,14 @@ bool AggiungiMovimentiSuccessivi(StatoSituazione& s, int oggi)
                            : QStringLiteral("Cointestatari.CoCliente = ? AND COALESCE(Cointestatari.CoIntestato, 0) < 1");
     valori << s.cliente;
     if (s.congiunto) valori << s.cliente;
-    // A movement reached through two holder rows is copied once (unique code).
+    // A movement reached through two holder rows is copied once (unique code). CROSS JOIN keeps the
+    // client's holder rows outermost: from the listed products the planner walked every mandate of
+    // them in the folder.
     const QString sql =
-        QStringLiteral("INSERT OR IGNORE INTO main.%1 (%2) SELECT %3 FROM dati.Movimenti AS Movimenti"
-                       " INNER JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = Movimenti.MovMandato"
-                       " INNER JOIN dati.Cointestatari AS Cointestatari ON Cointestatari.CoMandato = Mandati.ManMandato"
-                       " INNER JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+        QStringLiteral("INSERT OR IGNORE INTO main.%1 (%2) SELECT %3 FROM dati.Cointestatari AS Cointestatari"
+                       " CROSS JOIN dati.Mandati AS Mandati ON Mandati.ManMandato = Cointestatari.CoMandato"
+                       " CROSS JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+                       " CROSS JOIN dati.Movimenti AS Movimenti ON Movimenti.MovMandato = Mandati.ManMandato"
                        " WHERE Movimenti.MovData > ? AND TabProdotti.Codice IN (%4) AND ")
             .arg(tabella, campi.join(QStringLiteral(", ")), sorgente.join(QStringLiteral(", ")),
                  segnaposto.join(QStringLiteral(", "))) +

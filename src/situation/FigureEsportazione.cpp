@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -86,6 +87,12 @@ const QString kSqlValoreSettimana = QStringLiteral(
     " WHEN CauSegno = '-' THEN -COALESCE(MovQuote, 0) ELSE 0 END)"
     " FROM main.MovWeek WHERE MovData < ? GROUP BY ProdCodice ORDER BY ProdCodice");
 
+// Every row of the series up to its last day, in date order (the date index's order), for the
+// one pass of SerieSettimane.
+const QString kSqlSerieSettimane = QStringLiteral(
+    "SELECT MovData, ProdCodice, CauSegno, CauTipo, MovQuote, MovImporto, MovSpese, MovCommissioni"
+    " FROM main.MovWeek WHERE MovData <= ? ORDER BY MovData");
+
 // Signed payments and withdrawals of the week, gross (first) and net.
 const QString kSqlMovimentatoSettimana = QStringLiteral(
     "SELECT SUM(CASE WHEN CauSegno = '+' THEN 1 WHEN CauSegno = '-' THEN -1 ELSE 0 END * COALESCE(MovImporto, 0)),"
@@ -94,6 +101,34 @@ const QString kSqlMovimentatoSettimana = QStringLiteral(
     " FROM main.MovWeek WHERE MovData >= ? AND MovData <= ? AND UPPER(CauTipo) IN ('V', 'P')");
 
 QString a(double v) { return FormattaNumero(v, kFormatoImportoExpo); }
+
+// The euro value of a product's units on the day, to 2 decimals: one term of a week's balance.
+double valoreQuoteSettimana(const QString& prodotto, double quote, int giorno)
+{
+    return ValoreInEuroAllaData(prodotto, quote, giorno);
+}
+
+// A product's signed units in the running sum, under its code as the engine groups it (NOCASE:
+// ASCII letters folded; a NULL code a group of its own).
+struct QuoteProdottoSettimana {
+    QString prodotto;
+    double quote = 0;
+};
+
+QByteArray chiaveProdotto(const QVariant& v)
+{
+    if (v.isNull()) return {};
+    QByteArray k = v.toString().toUtf8();
+    for (char& c : k)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return k.prepend('=');
+}
+
+int segnoSettimana(const QVariant& v)
+{
+    const QString t = v.toString();
+    return t == kSegnoPiu ? 1 : t == kSegnoMeno ? -1 : 0;
+}
 
 // The four flow classes of a mandate, gross and net; transfers out counted negative.
 struct FlussiFigura {
@@ -376,9 +411,51 @@ double ValoreSettimana(int w)
     while (q.next()) {
         const QString prodotto = q.value(0).toString().trimmed();
         const double quote = Arrotonda(ValoreNumerico(q.value(1)), 3);
-        totale += ValoreInEuroAllaData(prodotto, quote, w - 1);
+        totale += valoreQuoteSettimana(prodotto, quote, w - 1);
     }
     return totale;
+}
+
+std::vector<FiguraSettimana> SerieSettimane(int primo, int ultimo)
+{
+    std::vector<FiguraSettimana> serie;
+    if (ultimo < primo) return serie;
+    struct Riga {
+        int data;
+        QByteArray chiave;
+        QString prodotto;
+        int segno;
+        bool pagamento;
+        double quote, lordo, netto;
+    };
+    std::vector<Riga> righe;
+    QSqlQuery q = gDbLavoro.Query(kSqlSerieSettimane, {ultimo + 6});
+    while (q.next()) {
+        const QString tipo = q.value(3).toString().toUpper();
+        const double importo = ValoreNumerico(q.value(5));
+        righe.push_back({q.value(0).toInt(), chiaveProdotto(q.value(1)), q.value(1).toString().trimmed(),
+                         segnoSettimana(q.value(2)), tipo == QLatin1String("V") || tipo == QLatin1String("P"),
+                         ValoreNumerico(q.value(4)), importo,
+                         importo - ValoreNumerico(q.value(6)) - ValoreNumerico(q.value(7))});
+    }
+    // Ordered by code as the engine orders the groups, so the balance adds its terms in the same order.
+    std::map<QByteArray, QuoteProdottoSettimana> quote;
+    size_t prima = 0;  // the first row not yet in the running sum
+    for (int w = primo; w <= ultimo; w += 7) {
+        for (; prima < righe.size() && righe[prima].data < w; ++prima) {
+            const Riga& r = righe[prima];
+            QuoteProdottoSettimana& p = quote[r.chiave];
+            p.prodotto = r.prodotto;
+            p.quote += r.segno * r.quote;
+        }
+        FiguraSettimana f;
+        f.data = w;
+        for (const auto& [chiave, p] : quote) f.saldo += valoreQuoteSettimana(p.prodotto, Arrotonda(p.quote, 3), w - 1);
+        for (size_t i = prima; i < righe.size() && righe[i].data <= w + 6; ++i)
+            if (righe[i].pagamento) f.movimentato += righe[i].segno * (gLordo ? righe[i].lordo : righe[i].netto);
+        serie.push_back(f);
+    }
+    return serie;
 }
 
 double MovimentatoSettimana(int w)

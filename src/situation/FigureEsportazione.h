@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // Amount format of the export's totals.
 inline const QString kFormatoImportoExpo = QStringLiteral("#,###,###,##0.00");
 
@@ -48,6 +50,15 @@ QString CostoMedioMandato(const StatoSituazione& s, const QString& mandato);
 // The value on day w of the MovWeek rows dated before it: per product the signed units (to 3
 // decimals) at the unit value of the day before, to 2 decimals, summed. 0 without rows.
 double ValoreSettimana(int w);
+
+// The balance (as ValoreSettimana) and the payments (as MovimentatoSettimana) of every week from
+// primo to ultimo, seven days apart, in one pass over the MovWeek rows: the units held are a
+// running sum.
+struct FiguraSettimana {
+    int data = 0;
+    double saldo = 0, movimentato = 0;
+};
+std::vector<FiguraSettimana> SerieSettimane(int primo, int ultimo);
 
 // The net payments of the week from w to w + 6 in MovWeek (payments in add, withdrawals
 // subtract; gross with gLordo, else net). 0 without rows.

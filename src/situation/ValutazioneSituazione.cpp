@@ -52,12 +52,13 @@ QString sqlMandatiTitolo(const QString& tabella)
 
 // The products the pass can meet, each once: their unit values are taken before the write
 // begins, since a look-up tidies the zero price rows it meets (a write of the indices database,
-// which a work-only transaction may not hold).
+// which a work-only transaction may not hold). CROSS JOIN keeps the working table outermost: left
+// to itself the planner walks every product and every mandate of the folder.
 QString sqlProdottiPassata(const QString& tabella)
 {
     return QStringLiteral("SELECT DISTINCT TabProdotti.Codice FROM main.%1 AS T"
-                          " INNER JOIN dati.Mandati AS Mandati ON T.MovMandato = Mandati.ManMandato"
-                          " INNER JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto")
+                          " CROSS JOIN dati.Mandati AS Mandati ON T.MovMandato = Mandati.ManMandato"
+                          " CROSS JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto")
         .arg(tabella);
 }
 

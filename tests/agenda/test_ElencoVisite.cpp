@@ -8,11 +8,13 @@
 #include "market/LibroPrezzi.h"
 #include "platform/DataOle.h"
 #include "support/DatiDiProva.h"
+#include "support/PassiMotore.h"
 #include "VisiteProva.h"
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QSqlQuery>
 
 namespace {
 
@@ -102,6 +104,43 @@ TEST_F(ElencoVisiteTest, TheCurrentBalanceFromTheMovements)
     EXPECT_DOUBLE_EQ(CalcolaSaldoAttuale(1, d1, false, &e), Arrotonda(100.123 * 12.5, 2));
     EXPECT_DOUBLE_EQ(CalcolaSaldoAttuale(2, fine, false, &e), 0);
     EXPECT_DOUBLE_EQ(CalcolaSaldoAttuale(4, fine, false, &e), 100);
+}
+
+// Movements whose causal is missing change nothing, and a mandate with only those is no
+// mandate of the balance; the balance's work is about one plain read of the client's movements,
+// not three look-ups on every one of them.
+TEST_F(ElencoVisiteTest, TheCurrentBalanceReadsEachMovementOnce)
+{
+    esegui(gDbOperativo, "INSERT INTO dati.Movimenti (MovCodice, MovMandato, MovData, MovCausale, MovQuote)"
+                         " VALUES (100, 'M1', ?, 'XXX', 7), (101, 'M9', ?, 'XXX', 7)",
+           {d1, d1});
+    esegui(gDbOperativo, "INSERT INTO dati.Mandati (ManMandato, ManProdotto) VALUES ('M9', 'P1')");
+    esegui(gDbOperativo, "INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M9', 1, 0)");
+    EsitoDb e;
+    EXPECT_DOUBLE_EQ(CalcolaSaldoAttuale(1, fine, false, &e), 1001.54);
+    EXPECT_TRUE(e.ok);
+
+    esegui(gDbOperativo, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                         " INSERT INTO dati.Movimenti (MovCodice, MovMandato, MovData, MovCausale, MovQuote)"
+                         " SELECT 1000 + i, 'M1', ?, CASE WHEN i % 2 THEN '001' ELSE '002' END, 1 FROM n",
+           {d1});
+    const QString lettura = "SELECT MovMandato, MovQuote, MovCausale FROM dati.Movimenti WHERE MovMandato = 'M1'"
+                            " AND MovData <= ? ORDER BY MovMandato, MovData";
+    long long semplice = 0, saldo = 0;
+    {
+        PassiMotore p;
+        QSqlQuery q = gDbOperativo.Query(lettura, {fine});
+        while (q.next()) {
+        }
+        semplice = p.passi();
+    }
+    {
+        PassiMotore p;
+        EXPECT_DOUBLE_EQ(CalcolaSaldoAttuale(1, fine, false, &e), 1001.54);
+        saldo = p.passi();
+    }
+    EXPECT_LT(double(saldo), 2 * double(semplice)) << saldo << " steps for the balance, " << semplice
+                                                      << " for a plain read";
 }
 
 TEST_F(ElencoVisiteTest, TheFiltersChooseTheClients)

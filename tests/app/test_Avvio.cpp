@@ -1,5 +1,6 @@
 #include "app/Archivi.h"
 #include "app/Avvio.h"
+#include "market/LibroPrezzi.h"
 #include "platform/Profilo.h"
 #include "support/DatiDiProva.h"
 #include "support/RispostaScriptata.h"
@@ -210,8 +211,13 @@ struct AvvioTest : ::testing::Test {
         gCostoMedioPositivi = true;
         gDataPersonalizza = "x";
         gColoreRicerca = 0;
+        gLimiteLibroPrezzi = 1;
     }
-    void TearDown() override { QLocale::setDefault(prima); }
+    void TearDown() override
+    {
+        QLocale::setDefault(prima);
+        gLimiteLibroPrezzi = kLimiteLibroPrezziPredefinito;
+    }
     void leggi()
     {
         LeggiCartelleBase();
@@ -271,6 +277,7 @@ TEST_F(AvvioTest, LeggiParametriDefaultsOnAnEmptyConfiguration)
     EXPECT_EQ(gProdottiVitariv, "");
     for (const QString& e : gTipoEC) EXPECT_EQ(e, "TUTTO");
     EXPECT_EQ(gColoreRicerca, 0xC0FFFFu); // RGB(255, 255, 192)
+    EXPECT_EQ(gLimiteLibroPrezzi, qint64(64) << 20);
     EXPECT_EQ(gNomiMesi[1], "GENNAIO");
     EXPECT_EQ(gNomiMesi[6], "GIUGNIO");
     EXPECT_EQ(gNomiMesi[13], "NON DEFINITI");
@@ -328,6 +335,11 @@ TEST_F(AvvioTest, LeggiParametriKeysAndRules)
         {true, "PARAMETRI", "ostrale", "A|B", [] { return gProdottiRete; }, "A|B|"},
         {true, "PARAMETRI", "vitariv", "|A|B|", [] { return gProdottiVitariv; }, "A|B|"},
         {false, "PARAMETRI", "TIPOEC3", "AZ", [] { return gTipoEC[3] + "," + gTipoEC[2]; }, "AZ,TUTTO"},
+        {false, "PARAMETRI", "MemoriaPrezzi", "16", [] { return QString::number(gLimiteLibroPrezzi); }, "16777216"},
+        {false, "PARAMETRI", "MemoriaPrezzi", "", [] { return QString::number(gLimiteLibroPrezzi); }, "67108864"},
+        {false, "PARAMETRI", "MemoriaPrezzi", "0", [] { return QString::number(gLimiteLibroPrezzi); }, "67108864"},
+        {false, "PARAMETRI", "MemoriaPrezzi", "molta", [] { return QString::number(gLimiteLibroPrezzi); }, "67108864"},
+        {false, "PARAMETRI", "MemoriaPrezzi", "70000", [] { return QString::number(gLimiteLibroPrezzi); }, "67108864"},
     };
     const QString annoScorso = QString::number(QDate::currentDate().year() - 1);
     for (const Caso& c : casi) {

@@ -1,6 +1,7 @@
 #include "app/Archivi.h"
 #include "app/Recordset.h"
 #include "support/DatiDiProva.h"
+#include "support/PassiMotore.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,40 @@ TEST_F(RecordsetTest, WalksInIndexOrderWithNullsFirstBothWays)
     EXPECT_TRUE(rs.eof());
     rs.MovePrevious();
     EXPECT_EQ(qui(), "C:10");
+}
+
+// Setting the index looks for NULL keys through the indexes: its work does not grow with the
+// table (the price table, opened at every start-up), and a NULL is still found in either column.
+TEST(RecordsetIndice, NullCheckReadsIndexesNotTheTable)
+{
+    DatiDiProva dati;
+    ASSERT_TRUE(gDbIndici.Execute("CREATE TABLE indici.Prezzi (Prodotto TEXT(10) COLLATE NOCASE, Data INTEGER NOT NULL,"
+                                  " Giorno INTEGER, Valore DOUBLE)").ok);
+    ASSERT_TRUE(gDbIndici.Execute("CREATE UNIQUE INDEX indici.Prezzi_primaria ON Prezzi (Prodotto, Data)").ok);
+    ASSERT_TRUE(gDbIndici.Execute("CREATE INDEX indici.Prezzi_pergiorno ON Prezzi (Giorno, Prodotto)").ok);
+    ASSERT_TRUE(gDbIndici.Execute("CREATE INDEX indici.Prezzi_mista ON Prezzi (Prodotto, Giorno)").ok);
+    Recordset rs;
+    ASSERT_TRUE(rs.apriTabella(gDbIndici, "Prezzi").ok);
+    auto passi = [&](int righe) {
+        EXPECT_TRUE(gDbIndici.Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                                      " INSERT INTO indici.Prezzi SELECT 'P' || (i % 50), i, i, 1.5 FROM n"
+                                      " WHERE NOT EXISTS (SELECT 1 FROM indici.Prezzi WHERE Data = i)",
+                                      {righe})
+                        .ok);
+        PassiMotore p;
+        EXPECT_TRUE(rs.impostaIndice("primaria").ok);
+        EXPECT_TRUE(rs.impostaIndice("mista").ok);
+        return p.passi();
+    };
+    const long long piccola = passi(1000), grande = passi(50000);
+    EXPECT_LT(double(grande), 1.2 * double(piccola)) << piccola << " steps at 1,000 rows, " << grande << " at 50,000";
+
+    // A NULL in a later column of the index: a backward walk must still meet it.
+    ASSERT_TRUE(gDbIndici.Execute("UPDATE indici.Prezzi SET Giorno = NULL WHERE Data = 7").ok);
+    ASSERT_TRUE(rs.impostaIndice("mista").ok);
+    ASSERT_TRUE(rs.Seek("<=", {"P7", 0}).ok);
+    ASSERT_TRUE(rs.haRiga());
+    EXPECT_EQ(rs.campo("Data").toInt(), 7);
 }
 
 TEST_F(RecordsetTest, SeekFindsFirstForwardAndLastBackward)

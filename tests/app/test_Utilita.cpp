@@ -19,6 +19,7 @@
 
 #include <clocale>
 #include <functional>
+#include <string>
 
 namespace {
 // Fixes the notation and the currency settings for each test, and puts them back.
@@ -624,6 +625,7 @@ TEST_F(UtilitaTest, NumbersDoNotFollowTheProcessLocale)
             {"Arrotonda(11.7949, 3)", Arrotonda(11.7949, 3), 11.795},
             {"Arrotonda(-2.675, 2)", Arrotonda(-2.675, 2), -2.68},
             {"Arrotonda(62.5, 3)", Arrotonda(62.5, 3), 62.5},
+            {"Arrotonda(-1234.5678, 3)", Arrotonda(-1234.5678, 3), -1234.568},
             {"Arrotonda(0.0004, 3)", Arrotonda(0.0004, 3), 0},
             {"ValoreNumerico(FormattaNumero(1234.5))", ValoreNumerico(FormattaNumero(1234.5, t("#,###,##0.00"))), 1234.5},
             {"ValoreNumerico(12,5)", ValoreNumerico(t("12,5")), 12.5},

@@ -361,4 +361,19 @@ TEST_F(ChkCliCTest, ALongResultIsReadAsTheGridScrollsAndTheNameSearchTakesItsInd
     c.nome = "CLIENTE 10";
     c.colonnaOrdine = 3;
     EXPECT_TRUE(piano(ComponiRicerca(c)).contains("Clienti_PerNome (CliRagsoc>? AND CliRagsoc<?)")) << piano(ComponiRicerca(c)).toStdString();
+
+    // Every sort of the grid, either way, open or closed clients, walks an index in its order: the
+    // first page never waits for every match to be sorted.
+    for (const bool chiusi : {false, true})
+        for (int colonna = 0; colonna < 16; ++colonna)
+            for (const bool discendente : {false, true}) {
+                CriteriRicerca o;
+                o.chiusi = chiusi;
+                o.colonnaOrdine = colonna;
+                o.discendente = discendente;
+                const QString p = piano(ComponiRicerca(o));
+                EXPECT_FALSE(p.contains("USE TEMP B-TREE FOR ORDER BY"))
+                    << "column " << colonna << (discendente ? " descending" : "") << (chiusi ? " closed" : "") << ":\n"
+                    << p.toStdString();
+            }
 }

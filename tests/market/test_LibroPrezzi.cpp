@@ -177,6 +177,55 @@ TEST_F(LibroTest, AnswersAndDeletedRowsAreThoseOfTheStatementsOnASeededBook)
 
 // ---- The writes of the program -----------------------------------------------------------------
 
+// Within a bound of about four products the book drops the least recently asked for whole:
+// each answer stays the statements' own, a product asked for again after it was dropped is read
+// again, one asked for recently is not, and what it holds never passes the bound.
+TEST_F(LibroTest, ABoundDropsTheLeastRecentlyUsedProductsWhole)
+{
+    const qint64 limitePrima = gLimiteLibroPrezzi;
+    {
+        Transazione t;
+        for (int p = 0; p < 10; ++p)
+            for (int k = 0; k < 200; ++k) indice(QStringLiteral("Q%1").arg(p), d(2010, 1, 4) + 7 * k, 10 + p + k * 0.01);
+        ASSERT_TRUE(t.commit().ok);
+    }
+    const int data = d(2012, 6, 1);
+    ValoreIndiceAllaData("Q0", data);
+    const qint64 unProdotto = LeggiStatoLibroPrezzi().byteProdotti;
+    ASSERT_GT(unProdotto, 200 * 20);
+    SvuotaLibroPrezzi();
+    gLimiteLibroPrezzi = 4 * unProdotto + unProdotto / 2;
+    auto letture = [] { return LeggiStatoLibroPrezzi().letture; };
+    auto chiedi = [&](const QString& p) {
+        EXPECT_DOUBLE_EQ(ValoreIndiceAllaData(p, data), ValoreIndiceAllaDataSql(p, data)) << p.toStdString();
+        EXPECT_LE(LeggiStatoLibroPrezzi().byteProdotti, gLimiteLibroPrezzi);
+    };
+    for (int p = 0; p < 4; ++p) chiedi(QStringLiteral("Q%1").arg(p));
+    chiedi("q0");  // Q0 is now the most recent, under a second code
+    const qint64 prima = letture();
+    chiedi("Q4");  // drops Q1, the least recent
+    EXPECT_EQ(LeggiStatoLibroPrezzi().prodotti, 4);
+    EXPECT_EQ(letture(), prima + 1);
+    chiedi("Q0");
+    chiedi("q0");
+    chiedi("Q2");
+    EXPECT_EQ(letture(), prima + 1) << "kept: no read";
+    chiedi("Q1");
+    EXPECT_EQ(letture(), prima + 2) << "dropped: read again";
+    for (int giro = 0; giro < 3; ++giro)
+        for (int p = 0; p < 10; ++p) chiedi(QString(p % 2 ? "Q%1" : "q%1").arg(p));
+    EXPECT_GT(LeggiStatoLibroPrezzi().prodottiScartati, 0);
+    // A write of a dropped product and of a kept one: both answer the new values.
+    ASSERT_TRUE(gDbIndici.Execute("UPDATE indici.Indici SET IndValoreMon = IndValoreMon + 1").ok);
+    for (int p = 0; p < 10; ++p) chiedi(QStringLiteral("Q%1").arg(p));
+    // A bound below one product keeps the one asked for last.
+    gLimiteLibroPrezzi = 1;
+    EXPECT_DOUBLE_EQ(ValoreIndiceAllaData("Q3", data), ValoreIndiceAllaDataSql("Q3", data));
+    EXPECT_DOUBLE_EQ(ValoreIndiceAllaData("Q5", data), ValoreIndiceAllaDataSql("Q5", data));
+    EXPECT_EQ(LeggiStatoLibroPrezzi().prodotti, 1);
+    gLimiteLibroPrezzi = limitePrima;
+}
+
 struct ScrittureTest : LibroTest {
     const int d0 = d(2020, 1, 6), d1 = d(2020, 2, 3);
     void SetUp() override

@@ -3,6 +3,7 @@
 #include "app/Periodo.h"
 #include "situation/EstrazioneSituazione.h"
 #include "situation/ValutazioneSituazione.h"
+#include "support/PassiMotore.h"
 #include "support/RispostaScriptata.h"
 
 #include <QDate>
@@ -255,6 +256,36 @@ TEST_F(EstrazioneTest, LaterMovementsOfListedProductsWithinThirtyDays)
     s.congiunto = false;
     AggiungiMovimentiSuccessivi(s, dt(2025, 1, 20));
     EXPECT_EQ(gDbLavoro.Valore("SELECT COUNT(*) FROM MovCliente").toInt(), 2);
+}
+
+// Other clients' mandates on the listed product, with their later movements, make no work for
+// this client's extraction.
+TEST_F(EstrazioneTest, LaterMovementsCostFollowTheClientNotTheFolder)
+{
+    codice = 100;
+    reale("M2", dt(2025, 3, 1), "RIS", 50, 5);  // 101
+    s.dataValutazione = oggi - 20;
+    auto passi = [&]() {
+        esegui("DELETE FROM main.MovCliente");
+        PassiMotore p;
+        EXPECT_TRUE(AggiungiMovimentiSuccessivi(s, oggi));
+        return p.passi();
+    };
+    passi();
+    const long long piccola = passi();
+    {
+        Transazione t;
+        for (int i = 0; i < 1000; ++i) {
+            const QString m = QStringLiteral("N%1").arg(i);
+            mandato(m, "0050", 1000 + i);
+            reale(m, dt(2025, 3, 2), "VER", 10, 1);
+        }
+        ASSERT_TRUE(t.commit().ok);
+    }
+    const long long grande = passi();
+    EXPECT_EQ(codiciCopiati(), QList<int>{101});
+    EXPECT_LT(double(grande), 1.2 * double(piccola)) << piccola << " steps before the other clients, " << grande
+                                                      << " after";
 }
 
 TEST_F(EstrazioneTest, LaterMovementsTakeTheListedCodesAsValues)

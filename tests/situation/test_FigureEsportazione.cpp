@@ -4,6 +4,7 @@
 
 #include "situation/CalcoloTir.h"
 #include "situation/FigureEsportazione.h"
+#include "support/PassiMotore.h"
 
 #include <QSqlQuery>
 
@@ -329,6 +330,54 @@ TEST_F(FigureTest, WeeklyValueAndPayments)
     EXPECT_DOUBLE_EQ(MovimentatoSettimana(w), 800);
     gLordo = false;
     EXPECT_DOUBLE_EQ(MovimentatoSettimana(w), 790);
+}
+
+// The one pass gives every week what the per-week reads give: rows on the first and last day of
+// a week, codes in two cases and none, a sign that is neither, gross and net.
+TEST_F(FigureTest, WeeklySeriesInOnePassEqualsEachWeekRead)
+{
+    const int primo = dt(2024, 1, 1);
+    for (int k = 0; k < 30; ++k) prezzo(k % 2 ? "PA" : "PB", primo + 5 * k, 10 + k * 0.37);
+    const char* prodotti[] = {"PA", "pa", "PB", "PNOP", ""};
+    const char* segni[] = {"+", "-", "+", "=", "+", "-"};
+    const char* tipi[] = {"V", "P", "T", "v", "X", "p"};
+    for (int k = 0; k < 60; ++k)
+        settimana(primo - 10 + 3 * k, prodotti[k % 5], tipi[k % 6], segni[k % 6], 100 + k * 1.01, 1 + k * 0.1234,
+                  k % 4);
+    EXPECT_TRUE(gDbLavoro.Execute("INSERT INTO main.MovWeek (MovData, MovQuote, MovImporto) VALUES (?, 2, 3)",
+                                  {primo + 20}).ok);
+    for (const bool lordo : {true, false}) {
+        gLordo = lordo;
+        const auto serie = SerieSettimane(primo, primo + 7 * 26);
+        ASSERT_EQ(serie.size(), 27u);
+        for (size_t i = 0; i < serie.size(); ++i) {
+            const int w = primo + 7 * int(i);
+            SCOPED_TRACE(i);
+            EXPECT_EQ(serie[i].data, w);
+            EXPECT_EQ(serie[i].saldo, ValoreSettimana(w));
+            EXPECT_EQ(serie[i].movimentato, MovimentatoSettimana(w));
+        }
+    }
+    EXPECT_TRUE(SerieSettimane(primo, primo - 1).empty());
+}
+
+// Twice the weeks with twice the rows make about twice the work, not four times.
+TEST_F(FigureTest, WeeklySeriesWorkGrowsWithRowsPlusWeeks)
+{
+    const int primo = dt(2010, 1, 4);
+    prezzo("PA", primo - 1, 10);
+    auto passi = [&](int settimane) {
+        EXPECT_TRUE(gDbLavoro.Execute("DELETE FROM main.MovWeek WHERE 1").ok);
+        Transazione t;
+        for (int k = 0; k < 2 * settimane; ++k) settimana(primo + 3 * k, "PA", "V", "+", 100, 1);
+        EXPECT_TRUE(t.commit().ok);
+        PassiMotore p;
+        const auto serie = SerieSettimane(primo, primo + 7 * (settimane - 1));
+        EXPECT_EQ(serie.size(), size_t(settimane));
+        return p.passi();
+    };
+    const long long corta = passi(200), lunga = passi(400);
+    EXPECT_LT(double(lunga), 2.5 * double(corta)) << corta << " steps for 200 weeks, " << lunga << " for 400";
 }
 
 } // namespace

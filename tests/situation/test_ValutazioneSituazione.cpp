@@ -3,6 +3,7 @@
 #include "mandates/MandatoCorrente.h"
 #include "situation/CalcoloTir.h"
 #include "situation/ValutazioneSituazione.h"
+#include "support/PassiMotore.h"
 #include "support/RispostaScriptata.h"
 
 #include <QCoreApplication>
@@ -440,6 +441,33 @@ TEST_F(ValutazioneTest, RateOverflowNamesTheMandate)
     EXPECT_EQ(risposte.ultimo().icona, MbIcona::Esclamazione);
     EXPECT_EQ(gDbLavoro.Valore("SELECT FinRlordo FROM MovimentiFinti").toDouble(), 100);
     EXPECT_EQ(s.tirMandato, 100);
+}
+
+// Other clients' products and mandates make no work for this client's valuation: its reads
+// start from the working table, whatever the folder holds besides.
+TEST_F(ValutazioneTest, CostFollowsTheClientNotTheFolder)
+{
+    auto passi = [&]() {
+        PassiMotore p;
+        CalcolaSituazione(s);
+        return p.passi();
+    };
+    passi();  // the price book and the statements, once
+    const auto righe = righeScritte();
+    const long long piccola = passi();
+    Transazione t;
+    for (int i = 0; i < 2000; ++i) {
+        const QString p = QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0'));
+        esegui("INSERT INTO dati.TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, BuoniCattivi)"
+               " VALUES (?, ?, 'AZI', 'A', 'EUR', '5')",
+               {p, p});
+        mandato("N" + p, p, 20 + i);
+    }
+    ASSERT_TRUE(t.commit().ok);
+    const long long grande = passi();
+    EXPECT_EQ(righeScritte().size(), righe.size());
+    EXPECT_LT(double(grande), 1.1 * double(piccola)) << piccola << " steps before the other clients, " << grande
+                                                      << " after";
 }
 
 // ---- Export figures -----------------------------------------------------------------------

@@ -33,15 +33,19 @@ inline bool ApriDatabaseCartella(const QString& cartella)
            ApriDatabase(gDbIndici.alias(), cartella + gFileDbIndici, DbSchema::Indici);
 }
 
-// Peak resident memory of this process, in kB.
-inline long PiccoMemoria()
+// A figure of /proc/self/status in kB ("VmHWM:", "VmRSS:").
+inline long StatoMemoria(const char* voce)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray v(voce);
     for (const QByteArray& riga : f.readAll().split('\n'))
-        if (riga.startsWith("VmHWM:")) return riga.mid(6).trimmed().split(' ').value(0).toLong();
+        if (riga.startsWith(v)) return riga.mid(v.size()).trimmed().split(' ').value(0).toLong();
     return 0;
 }
+
+// Peak resident memory of this process, in kB.
+inline long PiccoMemoria() { return StatoMemoria("VmHWM:"); }
 
 // The processor time this process has used, in ms: a measure that time taken by other
 // programs on a busy machine does not move.

@@ -62,9 +62,11 @@ DemoClienti* demo(int n)
 
 // The search as ChkCliC runs it: the statement from the criteria, the grid's model, the rows of
 // the first screenful drawn.
-qsizetype primaSchermata(ModelloPagine& m)
+qsizetype primaSchermata(ModelloPagine& m, int colonnaOrdine = 0)
 {
-    const IstruzioneRicerca r = ComponiRicerca(CriteriRicerca{});
+    CriteriRicerca c;
+    c.colonnaOrdine = colonnaOrdine;
+    const IstruzioneRicerca r = ComponiRicerca(c);
     m.imposta(r.sql, r.valori);
     qsizetype caratteri = 0;
     for (int riga = 0; riga < qMin(m.rowCount(), kPrimaSchermata); ++riga)
@@ -89,7 +91,24 @@ void BM_RicercaClientiPrimaSchermata(benchmark::State& state)
     primaSchermata(m);
     state.counters["clienti"] = double(m.righeQuery());
 }
-BENCHMARK(BM_RicercaClientiPrimaSchermata)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RicercaClientiPrimaSchermata)->Arg(2000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
+// The same sorted on another column of the grid: the name (3) and the address (4).
+void BM_RicercaClientiOrdinata(benchmark::State& state)
+{
+    if (!demo(int(state.range(0)))) {
+        state.SkipWithError("could not build the demo clients");
+        return;
+    }
+    qsizetype n = 0;
+    for (auto _ : state) {
+        ModelloPagine m(17, CelleRicercaCliente);
+        m.setRigheFisse({QStringList(), QStringList()});
+        n += primaSchermata(m, int(state.range(1)));
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_RicercaClientiOrdinata)->ArgsProduct({{2000, 80000}, {3, 4}})->Unit(benchmark::kMillisecond);
 
 qint64 kbStato(const char* voce)
 {

@@ -1,6 +1,8 @@
 // The balance export's average-yield file over 30 years of weekly prices: one client with 10
-// mandates of 50 movements each on 10 products. Times the whole file and, apart, its weekly
-// series (two queries per week on MovWeek). Not a test: run it by hand,
+// mandates of 50 movements each on 10 products (or --movimenti N each). Times the whole file
+// and, apart, its weekly series in one pass (SerieSettimane) and by the two reads per week
+// (ValoreSettimana, MovimentatoSettimana, the reference); then the same over 800 movements a
+// mandate in a process of its own, on the same weeks. Not a test: run it by hand,
 // build/tools/benchmark/tarsendo-benchmark-esportazione.
 
 #include "Misure.h"
@@ -15,16 +17,19 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <random>
 
 namespace {
 
-constexpr int kProdotti = 10, kMandati = 10, kMovimenti = 50, kAnni = 30;
+constexpr int kProdotti = 10, kMandati = 10, kAnni = 30;
+int gMovimenti = 50;
 const int kPrimo = DataOle(1995, 1, 2);
 const int kSettimane = kAnni * 52;
 
@@ -66,8 +71,8 @@ bool genera(const QString& cartella)
                                        {man, QStringLiteral("P%1").arg(p)})) &&
              bool(gDbOperativo.Execute(
                  QStringLiteral("INSERT INTO dati.Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES (?, 1, 0)"), {man}));
-        for (int k = 0; ok && k < kMovimenti; ++k) {
-            const int w = k * (kSettimane / kMovimenti);
+        for (int k = 0; ok && k < gMovimenti; ++k) {
+            const int w = int(qint64(k) * kSettimane / gMovimenti);
             const double a = importo(gen);
             const bool prelievo = k % 5 == 4;
             ok = bool(gDbOperativo.Execute(
@@ -87,6 +92,13 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     // Qt set the desktop's locale: the figures printed for scripts keep "." as their decimal point.
     std::setlocale(LC_NUMERIC, "C");
+    bool figlio = false;
+    const QStringList argomenti = app.arguments();
+    for (int i = 1; i < argomenti.size(); ++i)
+        if (argomenti[i] == QLatin1String("--movimenti") && i + 1 < argomenti.size()) {
+            gMovimenti = std::max(1, argomenti[++i].toInt());
+            figlio = true;
+        }
     QTemporaryDir dir;
     const QString cartella = dir.path() + QLatin1Char('/');
     gIniProgramma = cartella + QStringLiteral("tarsendo.ini");
@@ -109,7 +121,8 @@ int main(int argc, char** argv)
     QStringList righe;
     QString errore;
 
-    std::vector<double> tutto, settimane;
+    std::vector<double> tutto, serie, settimane;
+    double sommaSerie = 0, sommaSettimane = 0;
     for (int giro = 0; giro < 3; ++giro) {
         QElapsedTimer t;
         t.start();
@@ -119,17 +132,43 @@ int main(int argc, char** argv)
         }
         tutto.push_back(double(t.nsecsElapsed()) / 1e6);
         t.restart();
-        double somma = 0;
-        for (int w = s.dataInizio; w <= s.dataValutazione; w += 7) somma += ValoreSettimana(w) + MovimentatoSettimana(w);
+        sommaSerie = 0;
+        for (const FiguraSettimana& f : SerieSettimane(s.dataInizio, s.dataValutazione))
+            sommaSerie += f.saldo + f.movimentato;
+        serie.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        sommaSettimane = 0;
+        for (int w = s.dataInizio; w <= s.dataValutazione; w += 7)
+            sommaSettimane += ValoreSettimana(w) + MovimentatoSettimana(w);
         settimane.push_back(double(t.nsecsElapsed()) / 1e6);
-        if (somma == 0) std::fprintf(stderr, "no weekly figures\n");
+        if (sommaSerie == 0) std::fprintf(stderr, "no weekly figures\n");
     }
     const int nSettimane = (s.dataValutazione - s.dataInizio) / 7 + 1;
+    const double tempoSerie = banco::Mediana(serie);
+    if (figlio) {
+        std::printf("serie_ms=%.4f\nsettimane_ms=%.4f\n", tempoSerie, banco::Mediana(settimane));
+        return 0;
+    }
     std::printf("average-yield file: %d lines, %d weeks, %d movements\n", int(righe.size()), nSettimane,
-                kMandati * kMovimenti);
+                kMandati * gMovimenti);
     std::printf("whole file (median of 3): %.1f ms\n", banco::Mediana(tutto));
-    std::printf("weekly series alone: %.1f ms (%.3f ms per week)\n", banco::Mediana(settimane),
-                banco::Mediana(settimane) / nSettimane);
+    std::printf("weekly series in one pass: %.1f ms (%.3f ms per week); by two reads a week (before): %.1f ms;"
+                " checksums %.10g %.10g\n",
+                tempoSerie, tempoSerie / nSettimane, banco::Mediana(settimane), sommaSerie, sommaSettimane);
     std::printf("peak memory: %ld kB\n", banco::PiccoMemoria());
+
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--movimenti"), QStringLiteral("800")});
+    p.waitForFinished(-1);
+    const QString uscita = QString::fromUtf8(p.readAllStandardOutput());
+    const auto campo = [&](const char* nome) {
+        return uscita.section(QLatin1String(nome), 1).section(QLatin1Char('\n'), 0, 0).trimmed().toDouble();
+    };
+    const double grande = campo("serie_ms="), prima = campo("settimane_ms=");
+    const double r = tempoSerie > 0 ? grande / tempoSerie : 0;
+    std::printf("weekly series at %d movements: %.1f ms (by two reads a week: %.1f ms), at %d: %.1f ms, same %d weeks;"
+                " ratio %.2f, target at most 5: %s\n",
+                kMandati * 800, grande, prima, kMandati * gMovimenti, tempoSerie, nSettimane, r,
+                r > 0 && r <= 5 ? "met" : "MISSED");
     return 0;
 }

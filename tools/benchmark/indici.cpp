@@ -71,6 +71,35 @@ void BM_AperturaGesIndici(benchmark::State& state)
 }
 BENCHMARK(BM_AperturaGesIndici)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// The baseline of the opening: one ordered read of the same rows, every product of the screen
+// with its value at the opening date.
+void BM_LetturaGesIndici(benchmark::State& state)
+{
+    if (!demo(state)) return;
+    const int oggi = DataOle(QDate::currentDate());
+    const int data = DataInizialeIndici(CaricaRigheIndici(ModoIndici::Datati, QStringLiteral("EUR")), ModoIndici::Datati, oggi);
+    QSqlQuery& q = Workspace::predefinito().preparata(QStringLiteral(
+        "SELECT p.Codice, p.Descrizione, i.IndValore, i.IndValoreMon FROM dati.TabProdotti AS p"
+        " LEFT JOIN indici.Indici AS i ON i.IndProdotto = p.Codice AND i.IndData = ? ORDER BY p.Codice"));
+    qsizetype n = 0;
+    double somma = 0;
+    for (auto _ : state) {
+        q.bindValue(0, data);
+        q.exec();
+        n = 0;
+        while (q.next()) {
+            somma += q.value(2).toDouble() + q.value(3).toDouble() + q.value(0).toString().size() +
+                     q.value(1).toString().size();
+            ++n;
+        }
+        q.finish();
+        benchmark::DoNotOptimize(somma);
+    }
+    if (n != state.range(0)) state.SkipWithError("not every product read");
+    state.counters["righe"] = double(n);
+}
+BENCHMARK(BM_LetturaGesIndici)->Arg(2000)->Unit(benchmark::kMillisecond);
+
 void BM_SalvaIndiciDiUnaData(benchmark::State& state)
 {
     if (!demo(state)) return;

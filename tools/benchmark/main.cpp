@@ -154,10 +154,16 @@ int main(int argc, char** argv)
     riga("CambioAllaData, statements (before)", "BM_CambioAllaDataSql", "BM_CambioNudo", true, "reference");
     riga("ValoreIndiceAllaData cold, 500 first look-ups", "BM_ValoreIndiceAllaDataFreddo", "BM_LetturaOrdinata", false,
          "<= 2x one range read each");
-    riga("Price-index screen opening, 2,000 products", "BM_AperturaGesIndici/2000", "BM_AperturaGesIndici/2000", false,
-         "< 50 ms; baseline itself");
+    riga("Price-index screen opening, 2,000 products", "BM_AperturaGesIndici/2000", "BM_LetturaGesIndici/2000", false,
+         "< 50 ms; baseline one ordered read of its rows");
     riga("Client search first screenful, 20,000", "BM_RicercaClientiPrimaSchermata/20000",
          "BM_RicercaClientiPrimaSchermata/2000", false, "< 50 ms; baseline 2,000 clients");
+    riga("Client search first screenful, 80,000", "BM_RicercaClientiPrimaSchermata/80000",
+         "BM_RicercaClientiPrimaSchermata/2000", false, "<= 2x; baseline 2,000 clients");
+    riga("  sorted on the name, 80,000", "BM_RicercaClientiOrdinata/80000/3", "BM_RicercaClientiOrdinata/2000/3",
+         false, "<= 2x; baseline 2,000 clients");
+    riga("  sorted on the address, 80,000", "BM_RicercaClientiOrdinata/80000/4", "BM_RicercaClientiOrdinata/2000/4",
+         false, "<= 2x; baseline 2,000 clients");
     StampaMemoriaRicerca();
     benchmark::Shutdown();
     Workspace::predefinito().chiudiTutto();

@@ -3,7 +3,9 @@
 // Times the extraction plus valuation of one client (median over 200 clients), the rate over a
 // period of every client against one plain ordered read of all their movements, the solver
 // alone on 100,000 flow sets, and compares the peak memory with a run of its own over 200
-// clients. Not a test: run it by hand, build/tools/benchmark/tarsendo-benchmark-situazione.
+// clients; above 2,000 clients, the same 200 clients against a folder of 2,000 (with
+// --solo-situazione only that). Not a test: run it by hand,
+// build/tools/benchmark/tarsendo-benchmark-situazione.
 
 #include "FlussiDiProva.h"
 #include "Misure.h"
@@ -45,6 +47,9 @@ constexpr int kAnni = 20;
 constexpr int kMandatiPerCliente = 10;
 constexpr int kMovimentiPerMandato = 50;
 constexpr int kClientiMisurati = 200;
+// The measured clients are the same in every folder from this size up (the generator writes
+// client after client from one seed), so a bigger folder times the same clients again.
+constexpr int kClientiConfronto = 2000;
 
 const int kPrimo = DataOle(2004, 1, 5);
 const int kUltimo = kPrimo + kAnni * 52 * 7;
@@ -125,11 +130,12 @@ int main(int argc, char** argv)
     // Qt set the desktop's locale: the figures printed for scripts keep "." as their decimal point.
     std::setlocale(LC_NUMERIC, "C");
     int clienti = 2000;
-    bool figlio = false;
+    bool figlio = false, soloSituazione = false;
     const QStringList argomenti = app.arguments();
     for (int i = 1; i < argomenti.size(); ++i) {
         if (argomenti[i] == QLatin1String("--clienti") && i + 1 < argomenti.size()) clienti = argomenti[++i].toInt();
         if (argomenti[i] == QLatin1String("--figlio")) figlio = true;
+        if (argomenti[i] == QLatin1String("--solo-situazione")) soloSituazione = true;
     }
     clienti = std::max(clienti, kClientiMisurati);
 
@@ -161,16 +167,18 @@ int main(int argc, char** argv)
     boxData(s.testoInizio, valutazione - 5 * 365);
     boxData(s.testoValutazione, valutazione);
     s.dataValutazioneProposta = valutazione;
-    std::vector<double> tempi, tempiEstrazione;
+    std::vector<double> tempi, tempiEstrazione, cpuSituazione;
     int righe = 0;
     for (int i = 0; i < kClientiMisurati; ++i) {
-        s.cliente = 1 + i * (clienti / kClientiMisurati);
+        s.cliente = 1 + i * (std::min(clienti, kClientiConfronto) / kClientiMisurati);
         QElapsedTimer t;
+        const double cpu = tempoCpu();
         t.start();
         EstraiMovimentiSituazione(s, oggi);
         tempiEstrazione.push_back(double(t.nsecsElapsed()) / 1e6);
         CalcolaSituazione(s);
         tempi.push_back(double(t.nsecsElapsed()) / 1e6);
+        cpuSituazione.push_back(tempoCpu() - cpu);
         righe += gDbLavoro.Valore(QStringLiteral("SELECT COUNT(*) FROM MovimentiFinti")).toInt();
     }
 
@@ -183,6 +191,41 @@ int main(int argc, char** argv)
         t.start();
         InTransazione([&]() { return gDbLavoro.Execute(QStringLiteral("INSERT INTO main.ProvaCommit VALUES (?)"), {i}); });
         tempiCommit.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+
+    const double med = banco::Mediana(tempi);
+    const double medCpu = banco::Mediana(cpuSituazione);
+    // The same run over fewer clients in a process of its own.
+    const auto figlioDi = [](int n, bool situazione) {
+        QProcess p;
+        QStringList a{QStringLiteral("--clienti"), QString::number(n), QStringLiteral("--figlio")};
+        if (situazione) a << QStringLiteral("--solo-situazione");
+        p.start(QCoreApplication::applicationFilePath(), a);
+        p.waitForFinished(-1);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const auto campo = [](const QString& uscita, const char* nome) {
+        return uscita.section(QLatin1String(nome), 1).section(QLatin1Char('\n'), 0, 0).trimmed();
+    };
+    const auto confronto = [&] {
+        if (clienti <= kClientiConfronto) return;
+        const QString u = figlioDi(kClientiConfronto, true);
+        const double piccola = campo(u, "situazione_ms=").toDouble(), piccolaCpu = campo(u, "situazione_cpu_ms=").toDouble();
+        const double r = piccola > 0 ? med / piccola : 0, rCpu = piccolaCpu > 0 ? medCpu / piccolaCpu : 0;
+        std::printf("the same %d clients' extraction + valuation: median %.2f ms with %d clients in the folder, %.2f ms"
+                    " with %d; ratio %.2f, target at most 1.3: %s; in CPU time %.2f and %.2f ms, ratio %.2f;"
+                    " extraction alone %.2f and %s ms\n",
+                    kClientiMisurati, med, clienti, piccola, kClientiConfronto, r, r > 0 && r <= 1.3 ? "met" : "MISSED",
+                    medCpu, piccolaCpu, rCpu, banco::Mediana(tempiEstrazione), qPrintable(campo(u, "estrazione_ms=")));
+    };
+    if (soloSituazione && figlio) {
+        std::printf("situazione_ms=%.4f\nsituazione_cpu_ms=%.4f\nestrazione_ms=%.4f\n", med, medCpu,
+                    banco::Mediana(tempiEstrazione));
+        return 0;
+    }
+    if (soloSituazione) {
+        confronto();
+        return 0;
     }
 
     // 2. The rate over a period of every client, against one plain ordered read of all their
@@ -248,7 +291,6 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    const double med = banco::Mediana(tempi);
     const double commit = banco::Mediana(tempiCommit);
     std::printf("extraction + valuation of one client: median %.2f ms over %d clients (extraction alone %.2f ms,"
                 " max %.2f ms, %d rows) = %.2f of the 50 ms target: %s\n",
@@ -270,13 +312,9 @@ int main(int argc, char** argv)
     std::printf("RisolviTir on %d flow sets: %.0f ms (%.2f us a set; checksum %.6g)\n", banco::kInsiemi, tempoSolutore,
                 tempoSolutore * 1000 / banco::kInsiemi, sommaSolutore);
 
-    // The same run over 200 clients in a process of its own.
-    QProcess p;
-    p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--clienti"), QString::number(kClientiMisurati), QStringLiteral("--figlio")});
-    p.waitForFinished(-1);
-    const QString uscita = QString::fromUtf8(p.readAllStandardOutput());
-    const long piccoPiccolo = uscita.section(QStringLiteral("picco_kb="), 1).trimmed().toLong();
+    confronto();
+    const QString uscita = figlioDi(kClientiMisurati, false);
+    const long piccoPiccolo = campo(uscita, "picco_kb=").toLong();
     const double crescita = piccoPiccolo > 0 ? double(picco) / double(piccoPiccolo) : 0;
     std::printf("peak memory: %ld kB at %d clients, %ld kB at %d; ratio %.2f, target at most 1.20: %s\n", picco,
                 clienti, piccoPiccolo, kClientiMisurati, crescita, crescita > 0 && crescita <= 1.2 ? "met" : "MISSED");

@@ -289,7 +289,7 @@ void ChkCliC::EseguiRicerca()
                TitoloMessaggio(QStringLiteral(" -ERRORE")));
     }
     m_cmdR[1]->setText(kSeleziona);
-    m_cmdR[1]->setVisible(clientiElencati() > 0);
+    m_cmdR[1]->setVisible(m_modello->haRighe());
     TogliClessidra();
 }
 
@@ -426,7 +426,7 @@ void ChkCliC::clicIntestazione(const QPoint& pos, Qt::MouseButton tasto)
 {
     const int riga = m_griglia->rowAt(pos.y());
     const int col = m_griglia->columnAt(pos.x());
-    if (riga != 0 || col == 0 || col < 0 || clientiElencati() == 0) return;
+    if (riga != 0 || col == 0 || col < 0 || !m_modello->haRighe()) return;
     m_colonnaOrdine = col >= 16 ? 0 : col;
     m_tastoOrdine = tasto == Qt::LeftButton ? 1 : 2;
     EseguiRicerca();
@@ -463,7 +463,7 @@ void ChkCliC::esci()
 
 void ChkCliC::stampa(bool etichette)
 {
-    if (clientiElencati() == 0) return;
+    if (!m_modello->haRighe()) return;
     QStringList testa;
     for (int i = 1; i <= 8; ++i) testa << m_btxt[i]->text();
     testa << QString();
