@@ -97,7 +97,7 @@ struct ValoreInEuroTest : GrigliaSituazioneTest {
     void copia(const QString& tabella, int da, bool conSaldi)
     {
         gTabTransitorio = tabella;
-        ASSERT_EQ(GeneraTransitorioConSaldi(false, da, fine, conSaldi), 0);
+        ASSERT_EQ(GeneraTransitorioConSaldi(false, da, fine, conSaldi, 0, kNessunTipoElenco), 0);
         gTabTransitorio = QStringLiteral("MovCliente");
     }
     // The cell of the mandate's grid row (9 the plus/minus, 10 the value, 15 the rate).
@@ -195,7 +195,9 @@ TEST_F(ValoreInEuroTest, EveryPathGivesTheSameEuroFigures)
         EXPECT_NEAR(numero(totale->celle[15].trimmed()), c.tassoTotale, kScartoTasso);
         EXPECT_DOUBLE_EQ(ValoreRigaSituazione("PCHF", "CHF", 62.5, 1000, fine), 1250);
         EXPECT_DOUBLE_EQ(ValoreRigaSituazione("PA", "EUR", 100, 1000, fine), 1100);
-        EXPECT_EQ(due(TotaliSituazioneInteressi(s).saldo), "2350.00");
+        const std::optional<TotaliInteressiMedi> interessi = TotaliSituazioneInteressi(s, d);
+        ASSERT_TRUE(interessi);
+        EXPECT_EQ(due(interessi->saldo), "2350.00");
 
         // The client's rate over the period: totals and rate of the whole portfolio.
         EsitoDb e;
