@@ -47,6 +47,17 @@ bool EseguiProgramma(const QString& programma, const QStringList& argomenti, con
     return false;
 }
 
+bool ApriNelFoglioCalcolo(const QStringList& argomenti)
+{
+    const QString programma = LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel")).trimmed();
+    if (programma.isEmpty()) {
+        MsgBox(QStringLiteral("PROGRAMMA DEL FOGLIO DI CALCOLO NON IMPOSTATO: [APPLICATIVI] Excel"), MbPulsanti::Ok,
+               MbIcona::Nessuna, TitoloMessaggio());
+        return false;
+    }
+    return EseguiProgramma(programma, argomenti);
+}
+
 QString NomeFoglioCliente(qint32 codice)
 {
     return QStringLiteral("XK") + seiCifre(codice) + QStringLiteral(".xls");

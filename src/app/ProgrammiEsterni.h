@@ -13,6 +13,11 @@
 // program's title. True when it started.
 bool EseguiProgramma(const QString& programma, const QStringList& argomenti = {}, const QString& cartella = {});
 
+// Starts the spreadsheet program ([APPLICATIVI] Excel) on the arguments, as EseguiProgramma. With no
+// program set: "PROGRAMMA DEL FOGLIO DI CALCOLO NON IMPOSTATO: [APPLICATIVI] Excel", no icon,
+// the program's title, and false.
+bool ApriNelFoglioCalcolo(const QStringList& argomenti);
+
 // The client's workbook: "XK" + the code in six digits + ".xls".
 QString NomeFoglioCliente(qint32 codice);
 

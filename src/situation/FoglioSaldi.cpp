@@ -108,7 +108,7 @@ void EsportaSaldiFoglio(const ParametriEsportazioneSaldi& p, const QString& targ
         avvisa(c->errore());
         return;
     }
-    EseguiProgramma(LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel")), {file});
+    ApriNelFoglioCalcolo({file});
 }
 
 EsitoDb ScriviRendimentoPortafoglio(qint32 cliente, double rendimento, double varianza)

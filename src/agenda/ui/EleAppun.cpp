@@ -1100,7 +1100,7 @@ void EleAppun::EsportaElencoAppuntamenti()
                MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
         return;
     }
-    EseguiProgramma(LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel")), {e.file});
+    ApriNelFoglioCalcolo({e.file});
 }
 
 void EleAppun::StampaElencoAppuntamenti()

@@ -1351,7 +1351,7 @@ void CkPersCl::EsportaExcel()
         return;
     case EsitoEsportazioneControllo::Scritto: break;
     }
-    EseguiProgramma(LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel")).trimmed(), {file});
+    ApriNelFoglioCalcolo({file});
 }
 
 void CkPersCl::CancellaPersonalizzazione()

@@ -1542,8 +1542,7 @@ void SitCliente::EsportaSaldiRendimentoMedio(const QString& file, std::vector<Sa
         return;
     }
     QCoreApplication::processEvents();
-    EseguiProgramma(LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel")),
-                    ArgomentiRendimentoMedio(file));
+    ApriNelFoglioCalcolo(ArgomentiRendimentoMedio(file));
     ChiudiPannelloEsporta();
 }
 
@@ -1590,8 +1589,7 @@ void ScriviEApriNelFoglio(const QString& file, const QStringList& righe, const Q
         return;
     }
     QCoreApplication::processEvents();
-    EseguiProgramma(LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel")),
-                    QStringList{file} + altri);
+    ApriNelFoglioCalcolo(QStringList{file} + altri);
     QCoreApplication::processEvents();
 }
 
