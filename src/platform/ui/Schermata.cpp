@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 
@@ -65,10 +66,33 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         switch (e->type()) {
+        case QEvent::FocusIn:
+            // Qt may give the focus at a press before the press itself arrives here.
+            if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
+                if (QLineEdit* box = boxAlClic(o)) m_entrataAlClic = box;
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            if (o != m_entrataAlClic) m_entrataAlClic = nullptr;
             if (auto* b = qobject_cast<QAbstractButton*>(o)) {
                 if (auto* s = qobject_cast<Schermata*>(b->window()); s && s->pressioneComando(b)) return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            // A box entered by a click selects its text as one entered by the keys does: the
+            // press put the caret where it fell, after any blank the box was cleared to. A
+            // selection dragged by that press stays.
+            // The box handles the release after this filter (it drops a selection clicked
+            // into then), so the text is selected once it has.
+            if (o == m_entrataAlClic) {
+                QPointer<QLineEdit> box = m_entrataAlClic;
+                m_entrataAlClic = nullptr;
+                QMetaObject::invokeMethod(
+                    box,
+                    [box] {
+                        if (box && box->hasFocus() && !box->hasSelectedText()) box->selectAll();
+                    },
+                    Qt::QueuedConnection);
             }
             break;
         case QEvent::KeyPress:
@@ -87,6 +111,16 @@ protected:
         }
         return false;
     }
+
+private:
+    // The editable box that a click is giving the focus to.
+    static QLineEdit* boxAlClic(QObject* o)
+    {
+        auto* box = qobject_cast<QLineEdit*>(o);
+        return box && !box->isReadOnly() ? box : nullptr;
+    }
+
+    QPointer<QLineEdit> m_entrataAlClic;
 };
 
 Schermata::Schermata(QWidget* parent) : QDialog(parent)
@@ -99,6 +133,8 @@ Schermata::~Schermata() = default;
 
 void Schermata::impostaGestoreTasti(GestoreTasti g)
 {
+    // The boxes of child screens that are no Schermata are seen from the start too.
+    FiltroSchermate::istanza();
     gestoreTasti() = std::move(g);
 }
 
