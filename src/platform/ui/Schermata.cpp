@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -256,8 +257,30 @@ bool Schermata::anteprima(QKeyEvent* e)
     return tastiComuni() && tastiComuni()(this, e);
 }
 
+void Schermata::allargaAlContenuto()
+{
+    QLayout* l = layout();
+    if (!l || isMaximized() || isFullScreen()) return;
+    const QSize serve = l->totalMinimumSize();
+    if (minimumWidth() >= serve.width() && minimumHeight() >= serve.height()) return;
+    const QSize minimo = minimumSize().expandedTo(serve);
+    if (minimumSize() == maximumSize()) {
+        setFixedSize(minimo);
+        return;
+    }
+    setMinimumSize(minimo);
+    if (width() < minimo.width() || height() < minimo.height()) resize(size().expandedTo(minimo));
+}
+
 bool Schermata::event(QEvent* e)
 {
+    if (e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest) {
+        // A size set in twips smaller than what the layout needs would lay the controls over
+        // one another (a longer text loaded, a wider font): the screen grows to fit them.
+        const bool r = QDialog::event(e);
+        allargaAlContenuto();
+        return r;
+    }
     if (e->type() == QEvent::WindowActivate) {
         const bool r = QDialog::event(e);
         if (AttivazioneInterna(this)) attivazione();
