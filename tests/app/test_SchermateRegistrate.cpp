@@ -31,6 +31,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -441,6 +443,57 @@ void ImpaginazioneSchermate::controlla(const Schermo sch)
     }
     gLarghezzaSchermo = larghezzaPrima;
     gAltezzaSchermo = altezzaPrima;
+    EXPECT_TRUE(tutti.isEmpty()) << tutti.size() << "\n" << tutti.join(QLatin1Char('\n')).toStdString();
+}
+
+// The columns of the shown grids narrower than their widest text in view, heading included (a
+// column of 1 pixel or less is one the screen hides).
+QStringList colonneStrette(QWidget* d)
+{
+    QStringList difetti;
+    for (QTableView* g : d->findChildren<QTableView*>()) {
+        if (!g->isVisible() || !g->model()) continue;
+        const QAbstractItemModel* m = g->model();
+        const QFontMetrics fm(g->font());
+        const QFontMetrics fh(g->horizontalHeader()->font());
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const int w = g->columnWidth(c);
+            if (g->isColumnHidden(c) || w <= 1) continue;
+            const QString titolo = m->headerData(c, Qt::Horizontal).toString();
+            int serve = g->horizontalHeader()->isVisible() ? fh.horizontalAdvance(titolo.trimmed()) : 0;
+            QString piuLargo = titolo;
+            // The rows in view: a grid fits its columns to the screenful it shows.
+            const int inVista = g->viewport()->height() / std::max(1, g->verticalHeader()->defaultSectionSize()) + 1;
+            for (int r = 0; r < std::min(m->rowCount(), inVista); ++r) {
+                const QString t = m->index(r, c).data().toString().trimmed();
+                if (fm.horizontalAdvance(t) > serve) {
+                    serve = fm.horizontalAdvance(t);
+                    piuLargo = t;
+                }
+            }
+            if (w < serve + 4)
+                difetti << QStringLiteral("%1 colonna %2 \"%3\" %4 < %5").arg(g->objectName()).arg(c).arg(piuLargo).arg(w).arg(serve + 4);
+        }
+    }
+    return difetti;
+}
+
+// Every screen's grids on the demo data show their texts whole.
+TEST_F(ImpaginazioneSchermate, OgniColonnaDelleGriglieMostraIlSuoTestoIntero)
+{
+    QStringList tutti;
+    for (const QString& nome : SchermateRegistrate()) {
+        AperturaSchermate::SetUp();
+        QStringList difetti;
+        apri(
+            nome,
+            [&] {
+                if (const auto it = preparazioni().find(nome); it != preparazioni().end()) it.value()();
+                return CreaSchermata(nome);
+            },
+            [&](QDialog* d) { difetti = colonneStrette(d); });
+        for (const QString& x : difetti) tutti << nome + QStringLiteral(": ") + x;
+    }
     EXPECT_TRUE(tutti.isEmpty()) << tutti.size() << "\n" << tutti.join(QLatin1Char('\n')).toStdString();
 }
 
