@@ -410,6 +410,24 @@ struct Schermo {
 // Every screen on the demo data, on the screen sizes of the office.
 class ImpaginazioneSchermate : public AperturaSchermate {
 protected:
+    // Opens every registered screen and gathers what esamina finds in it, after its name.
+    QStringList esaminaOgniSchermata(const std::function<QStringList(QDialog*)>& esamina)
+    {
+        QStringList tutti;
+        for (const QString& nome : SchermateRegistrate()) {
+            AperturaSchermate::SetUp();
+            QStringList difetti;
+            apri(
+                nome,
+                [&] {
+                    if (const auto it = preparazioni().find(nome); it != preparazioni().end()) it.value()();
+                    return CreaSchermata(nome);
+                },
+                [&](QDialog* d) { difetti = esamina(d); });
+            for (const QString& x : difetti) tutti << nome + QStringLiteral(": ") + x;
+        }
+        return tutti;
+    }
     void controlla(const Schermo sch);
 };
 
@@ -418,29 +436,17 @@ void ImpaginazioneSchermate::controlla(const Schermo sch)
     const int larghezzaPrima = gLarghezzaSchermo, altezzaPrima = gAltezzaSchermo;
     gLarghezzaSchermo = TwipsDaPixel(sch.larghezza) + 120;
     gAltezzaSchermo = TwipsDaPixel(sch.altezza) + 120;
-    QStringList tutti;
-    for (const QString& nome : SchermateRegistrate()) {
-        AperturaSchermate::SetUp();
-        QStringList difetti;
-        apri(
-            nome,
-            [&] {
-                if (const auto it = preparazioni().find(nome); it != preparazioni().end()) it.value()();
-                return CreaSchermata(nome);
-            },
-            [&](QDialog* d) {
-                // A maximised screen takes the whole screen, whatever the offscreen one is.
-                if (d->isMaximized()) {
-                    const QRect f = d->frameGeometry(), g = d->geometry();
-                    d->setWindowState(Qt::WindowNoState);
-                    d->setGeometry(g.x() - f.x(), g.y() - f.y(), sch.larghezza - (f.width() - g.width()),
-                                   sch.altezza - (f.height() - g.height()));
-                    QApplication::processEvents();
-                }
-                difetti = difettiDiImpaginazione(d, QSize(sch.larghezza, sch.altezza));
-            });
-        for (const QString& x : difetti) tutti << nome + QStringLiteral(": ") + x;
-    }
+    const QStringList tutti = esaminaOgniSchermata([&](QDialog* d) {
+        // A maximised screen takes the whole screen, whatever the offscreen one is.
+        if (d->isMaximized()) {
+            const QRect f = d->frameGeometry(), g = d->geometry();
+            d->setWindowState(Qt::WindowNoState);
+            d->setGeometry(g.x() - f.x(), g.y() - f.y(), sch.larghezza - (f.width() - g.width()),
+                           sch.altezza - (f.height() - g.height()));
+            QApplication::processEvents();
+        }
+        return difettiDiImpaginazione(d, QSize(sch.larghezza, sch.altezza));
+    });
     gLarghezzaSchermo = larghezzaPrima;
     gAltezzaSchermo = altezzaPrima;
     EXPECT_TRUE(tutti.isEmpty()) << tutti.size() << "\n" << tutti.join(QLatin1Char('\n')).toStdString();
@@ -481,19 +487,7 @@ QStringList colonneStrette(QWidget* d)
 // Every screen's grids on the demo data show their texts whole.
 TEST_F(ImpaginazioneSchermate, OgniColonnaDelleGriglieMostraIlSuoTestoIntero)
 {
-    QStringList tutti;
-    for (const QString& nome : SchermateRegistrate()) {
-        AperturaSchermate::SetUp();
-        QStringList difetti;
-        apri(
-            nome,
-            [&] {
-                if (const auto it = preparazioni().find(nome); it != preparazioni().end()) it.value()();
-                return CreaSchermata(nome);
-            },
-            [&](QDialog* d) { difetti = colonneStrette(d); });
-        for (const QString& x : difetti) tutti << nome + QStringLiteral(": ") + x;
-    }
+    const QStringList tutti = esaminaOgniSchermata(colonneStrette);
     EXPECT_TRUE(tutti.isEmpty()) << tutti.size() << "\n" << tutti.join(QLatin1Char('\n')).toStdString();
 }
 
