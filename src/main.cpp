@@ -1,5 +1,6 @@
 #include "app/ui/Startup.h"
 #include "app/ui/Tasti.h"
+#include "app/ui/UtilitaUi.h"
 #include "platform/FoglioCalcoloLibreOffice.h"
 #include "platform/ui/FinestraMessaggi.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarsendo"));
+    CaricaTraduzioniQt();
     InstallaFinestraMessaggi();
     InstallaGestoreTasti();
     gApriCartellaFoglioCalcolo = ApriCartellaLibreOffice;

@@ -312,7 +312,10 @@ RigaStampa TestaStampaElencoVisite(int da, int a, bool nonVisitati, bool saldoAt
     return {{QStringLiteral("TCampo1"), dataLunga(da)},
             {QStringLiteral("TCampo2"), dataLunga(a)},
             {QStringLiteral("TCampo3"), nonVisitati ? QStringLiteral("1") : QStringLiteral("0")},
-            {QStringLiteral("TCampo4"), saldoAttuale ? QStringLiteral("1") : QStringLiteral("0")}};
+            {QStringLiteral("TCampo4"), saldoAttuale ? QStringLiteral("1") : QStringLiteral("0")},
+            // The heading of the print's balance column, as the grid heads it.
+            {QStringLiteral("TCampo5"),
+             saldoAttuale || nonVisitati ? QStringLiteral("SALDO ATTUALE") : QStringLiteral("SALDO ULT.VIS.")}};
 }
 
 QList<RigaStampa> CorpoStampaElencoVisite(const QList<RigaElencoVisite>& righe, bool nonVisitati)

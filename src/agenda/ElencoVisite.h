@@ -77,8 +77,10 @@ QString CellaSaldoVisita(const GruppoElencoVisite& g);
 // N date and balance cells and the count, then the last balance.
 QStringList CelleElencoVisite(const RigaElencoVisite& r, bool nonVisitati);
 
+// The print's header: the period, the two options, and the balance column's heading as the
+// grid's.
+RigaStampa TestaStampaElencoVisite(int da, int a, bool nonVisitati, bool saldoAttuale);
 // The print rows of the list, from the kept numbers: balance and percentages as the cell shows
 // them (0 for a part left empty), the previous visit's percentage taken off the latest's (0 with one
 // group).
-RigaStampa TestaStampaElencoVisite(int da, int a, bool nonVisitati, bool saldoAttuale);
 QList<RigaStampa> CorpoStampaElencoVisite(const QList<RigaElencoVisite>& righe, bool nonVisitati);

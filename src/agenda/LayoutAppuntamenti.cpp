@@ -57,7 +57,7 @@ std::array<bool, kColonneLayoutAppuntamenti> ColonneMostrateAppuntamenti(const Q
 QString TitoloElencoAppuntamenti(const QString& operatore, const QString& codice, const QDate& oggi)
 {
     return QStringLiteral("(") + operatore + QStringLiteral(") GESTIONE APPUNTAMENTI          Layout: ") + codice +
-           QString(15, QLatin1Char(' ')) + QLocale().toString(oggi, QLocale::LongFormat);
+           QString(15, QLatin1Char(' ')) + DataInLettere(oggi);
 }
 
 bool LayoutAppuntamentiDisponibili(EsitoDb* esito)

@@ -5,6 +5,7 @@
 #include "app/Schema.h"
 #include "app/Stampe.h"
 #include "platform/DataOle.h"
+#include "platform/FoglioCalcolo.h"
 #include "platform/Profilo.h"
 
 #include <QDate>
@@ -13,11 +14,13 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QVariantList>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -28,6 +31,7 @@ namespace {
 struct Percorsi {
     QString radice, dati, lavoro, report, iniProgramma, iniComune;
     QString dbOperativo, dbVisite, dbIndici, dbLavoro;
+    QString modelloFoglio;  // the balance export's template, in the default export folder
 };
 
 Percorsi percorsi(const QString& radiceIn, const QString& operatore)
@@ -43,12 +47,16 @@ Percorsi percorsi(const QString& radiceIn, const QString& operatore)
     p.dbVisite = p.dati + operatore + QLatin1Char('/') + gFileDbVisite;
     p.dbIndici = p.dati + gFileDbIndici;
     p.dbLavoro = p.lavoro + operatore + QLatin1Char('/') + gFileDbLavoro;
+    p.modelloFoglio = p.dati + kModelloFoglioSaldi;
     return p;
 }
 
 EsitoCartella errore(const QString& testo)
 {
-    return {false, testo};
+    EsitoCartella e;
+    e.ok = false;
+    e.errore = testo;
+    return e;
 }
 
 EsitoCartella daDb(const EsitoDb& r, const QString& cosa)
@@ -103,10 +111,47 @@ void scriviFileIni(const Percorsi& p, const QString& operatore)
     scriviIni(S, "PARAMETRI", "BuoniCattivi", QStringLiteral("S"));
 }
 
+// The demo's spreadsheet program is LibreOffice Calc, and its balance export is offered.
+void scriviIniDemo(const Percorsi& p)
+{
+    // Calc's own starter, else the office's, which opens a workbook in Calc all the same.
+    QString calc = QStandardPaths::findExecutable(QStringLiteral("localc"));
+    if (calc.isEmpty()) calc = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (calc.isEmpty()) calc = QStringLiteral("localc");
+    scriviIni(p.iniProgramma, "APPLICATIVI", "Excel", calc);
+    scriviIni(p.iniProgramma, "PARAMETRI", "EspSaldi", QStringLiteral("S"));
+}
+
+// The template of the client workbooks, made by the spreadsheet program itself: an empty file
+// with the extension opens as a new workbook of that format and is saved in it. The folder is
+// made without it when there is no spreadsheet program; the returned text says why.
+QString creaModelloFoglio(const QString& file)
+{
+    QString motivo = QStringLiteral("PROGRAMMA DI CALCOLO NON DISPONIBILE");
+    {
+        QFile vuoto(file);
+        if (!vuoto.open(QIODevice::WriteOnly | QIODevice::Truncate)) return vuoto.errorString();
+    }
+    std::unique_ptr<CartellaFoglioCalcolo> c;
+    if (gApriCartellaFoglioCalcolo) c = gApriCartellaFoglioCalcolo(file, &motivo);
+    if (c) {
+        // Row 1 holds the client's name from the default column Z; the label stands before it.
+        const bool scritto = c->scrivi(0, 1, 1, QStringLiteral("SALDI PER PRODOTTO")) &&
+                             c->scrivi(0, 1, 25, QStringLiteral("CLIENTE"));
+        if (scritto && c->chiudi(CartellaFoglioCalcolo::Chiusura::Salva) && QFileInfo(file).size() > 0) return {};
+        motivo = c->errore();
+        c->chiudi(CartellaFoglioCalcolo::Chiusura::NonSalvare);
+        c.reset();
+    }
+    QFile::remove(file);
+    return motivo.isEmpty() ? QStringLiteral("CARTELLA DI LAVORO NON SALVATA") : motivo;
+}
+
 // Removes what an earlier run made, so that the databases start empty.
 EsitoCartella rimuoviPrecedenti(const Percorsi& p)
 {
-    for (const QString& f : {p.iniProgramma, p.iniComune, p.dbOperativo, p.dbVisite, p.dbIndici, p.dbLavoro}) {
+    for (const QString& f :
+         {p.iniProgramma, p.iniComune, p.dbOperativo, p.dbVisite, p.dbIndici, p.dbLavoro, p.modelloFoglio}) {
         for (const QString& g : {f, f + QStringLiteral("-journal")}) {
             if (QFileInfo::exists(g) && !QFile::remove(g)) return errore(QStringLiteral("Impossibile sostituire ") + g);
         }
@@ -243,16 +288,18 @@ struct Categoria {
     const char* codice;
     const char* descrizione;
     const char* tipo;  // N dated indices, T current price, S no units
+    // A digit puts the category's mandates in the statement's body, a letter sums them in its
+    // footer: funds, mandates and policies are listed, securities and accounts summed.
     const char* totale;
     int colore;
     const char* buoniCattivi;
 };
 
 const Categoria kCategorie[] = {
-    {"AZI", "FONDI AZIONARI", "N", "A", 0x0000C0, "5"},     {"OBB", "FONDI OBBLIGAZIONARI", "N", "O", 0x008000, "2"},
-    {"MON", "FONDI MONETARI", "N", "O", 0x808000, "1"},     {"BIL", "FONDI BILANCIATI", "N", "B", 0x800080, "4"},
-    {"GPM", "GESTIONI PATRIMONIALI", "N", "G", 0x004080, "6"}, {"POL", "POLIZZE", "N", "P", 0x800000, "7"},
-    {"FPE", "FONDI PENSIONE", "N", "P", 0x408000, "8"},     {"TIT", "TITOLI", "T", "T", 0x000080, "3"},
+    {"AZI", "FONDI AZIONARI", "N", "1", 0x0000C0, "5"},     {"OBB", "FONDI OBBLIGAZIONARI", "N", "1", 0x008000, "2"},
+    {"MON", "FONDI MONETARI", "N", "1", 0x808000, "1"},     {"BIL", "FONDI BILANCIATI", "N", "1", 0x800080, "4"},
+    {"GPM", "GESTIONI PATRIMONIALI", "N", "2", 0x004080, "6"}, {"POL", "POLIZZE", "N", "3", 0x800000, "7"},
+    {"FPE", "FONDI PENSIONE", "N", "3", 0x408000, "8"},     {"TIT", "TITOLI", "T", "T", 0x000080, "3"},
     {"CCO", "CONTI CORRENTI", "S", "L", 0x808080, "1"},
 };
 
@@ -295,18 +342,20 @@ EsitoCartella righeDiRiferimento()
     PROVA(inserisci(gDbOperativo, "TabTipiPac", {"Codice", "Descrizione"},
                     {{1, "IMPORTO FISSO"}, {2, "PERCENTUALE"}, {3, "SOLO PLUSVALENZE"}}),
           "TabTipiPac");
+    // The agenda draws an appointment's text in its state's colour on white: dark colours only.
     PROVA(inserisci(gDbOperativo, "tabStatiApp", {"Codice", "Descrizione", "Colore", "Tipo"},
-                    {{"A", "DA FARE", 0xFFFFFF, "A"}, {"S", "SOSPESO", 0x80FFFF, "S"}, {"F", "FATTO", 0x80FF80, "C"},
-                     {"C", "ANNULLATO", 0xC0C0C0, "C"}, {"#", "DA SPOSTARE", 0x808080, "#"}}),
+                    {{"A", "DA FARE", 0xC00000, "A"}, {"S", "SOSPESO", 0x0060B0, "S"}, {"F", "FATTO", 0x008000, "C"},
+                     {"C", "ANNULLATO", 0x808080, "C"}, {"#", "DA SPOSTARE", 0x800080, "#"}}),
           "tabStatiApp");
     // The generic client of the appointments that concern no particular client.
     PROVA(inserisci(gDbOperativo, "Clienti", {"CliCodice", "CliRagsoc", "CliCategoria", "CliVisite", "CliOraVisita"},
                     {{9999999, "CLIENTE GENERICO", " ", QString(13, QLatin1Char(' ')), "0"}}),
           "Clienti");
     PROVA(inserisci(gDbOperativo, "Percorsi", {"Codice"}, {{"PRUDENTE"}, {"BILANCIATO"}, {"DINAMICO"}}), "Percorsi");
+    // Interventions too are drawn as text in their colour.
     PROVA(inserisci(gDbVisite, "TabAzioni", {"TbaCodice", "TbaDescrizione", "TbaColore"},
-                    {{"VIS", "VISITA PERIODICA", 0x00FF00}, {"TEL", "TELEFONATA", 0xFFFF00}, {"REN", "RENDICONTO", 0x00FFFF},
-                     {"CON", "CONSULENZA", 0xFF00FF}}),
+                    {{"VIS", "VISITA PERIODICA", 0x008000}, {"TEL", "TELEFONATA", 0x800000}, {"REN", "RENDICONTO", 0x0060B0},
+                     {"CON", "CONSULENZA", 0x800080}}),
           "TabAzioni");
     return {};
 }
@@ -874,5 +923,11 @@ EsitoCartella CreaCartellaDati(const QString& radice, const QString& operatore, 
         if (e) e = daDb(t.commit(), QStringLiteral("Conferma transazione"));
     }
     Workspace::predefinito().chiudiTutto();
+    if (e && opzioni.demo) {
+        scriviIniDemo(p);
+        const QString motivo = creaModelloFoglio(p.modelloFoglio);
+        if (!motivo.isEmpty())
+            e.avviso = QStringLiteral("Modello ") + kModelloFoglioSaldi + QStringLiteral(" non creato: ") + motivo;
+    }
     return e;
 }

@@ -19,17 +19,23 @@ struct OpzioniCartella {
 struct EsitoCartella {
     bool ok = true;
     QString errore;
+    QString avviso;  // what a made folder lacks, and why (the demo's workbook template)
     explicit operator bool() const { return ok; }
 };
 
 // The program ini of a data folder (found there through XDG_CONFIG_HOME) and the shared ini.
 inline const QString kIniProgrammaCartella = QStringLiteral("tarsendo.ini");
 inline const QString kIniComuneCartella = QStringLiteral("comune.ini");
+// The template of the client workbooks of the balance export, in the data folder.
+inline const QString kModelloFoglioSaldi = QStringLiteral("XK000000.xls");
 
 // True when the folder already holds a data folder (its program ini or one of its databases).
 bool EsisteCartellaDati(const QString& radice, const QString& operatore);
 
 // Makes the data folder below radice for the operator. Uses the default workspace and leaves
 // it closed. Refuses an existing data folder unless opzioni.sovrascrivi; then only the files
-// this routine makes are replaced, nothing else in the folder is touched.
+// this routine makes are replaced, nothing else in the folder is touched. The demo names
+// LibreOffice Calc as the spreadsheet program, offers the balance export and makes the
+// workbook template through gApriCartellaFoglioCalcolo; without it the folder is made all the
+// same and avviso says so.
 EsitoCartella CreaCartellaDati(const QString& radice, const QString& operatore, const OpzioniCartella& opzioni = {});

@@ -1,5 +1,7 @@
 #include "app/Colori.h"
 
+#include <cmath>
+
 #include "app/Archivi.h"
 
 bool LeggiColoriPersonali()
@@ -66,4 +68,15 @@ void ImpostaColorePersonale(int k, quint32 rgb)
 QString TestoColore(quint32 rgb)
 {
     return QLatin1Char(' ') + QString::number(rgb);
+}
+
+double ContrastoSuBianco(quint32 rgb)
+{
+    // Relative luminance of the sRGB channels, linearised.
+    const auto lineare = [](quint32 c) {
+        const double v = double(c & 0xFF) / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const double l = 0.2126 * lineare(rgb) + 0.7152 * lineare(rgb >> 8) + 0.0722 * lineare(rgb >> 16);
+    return 1.05 / (l + 0.05);
 }

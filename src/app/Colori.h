@@ -32,3 +32,8 @@ void ImpostaColorePersonale(int k, quint32 rgb);
 
 // The chosen colour as the callers read it: its decimal value after one leading blank.
 QString TestoColore(quint32 rgb);
+
+// The contrast ratio of a text of that colour (red in the low byte) on white, from 1 (white)
+// to 21 (black), as the web's accessibility rules measure it; below 3 it is hard to read.
+double ContrastoSuBianco(quint32 rgb);
+inline constexpr double kContrastoMinimo = 3.0;

@@ -57,6 +57,11 @@ bool EseguiFoglioCalcolo(const QStringList& argomenti)
 {
     constexpr int kSorveglianzaMs = 5000;
     const QString programma = LeggiIni(gIniProgramma, QStringLiteral("APPLICATIVI"), QStringLiteral("Excel")).trimmed();
+    if (programma.isEmpty()) {
+        MsgBox(QStringLiteral("PROGRAMMA DEL FOGLIO DI CALCOLO NON IMPOSTATO: [APPLICATIVI] Excel"), MbPulsanti::Ok,
+               MbIcona::Nessuna, TitoloMessaggio());
+        return false;
+    }
     if (AvviaProgrammaSorvegliato(programma, argomenti, QString(), kSorveglianzaMs,
                                   [programma, argomenti](const QString& testo) {
                                       avvisaNonTrovato(programma, argomenti, testo);

@@ -15,7 +15,9 @@ bool EseguiProgramma(const QString& programma, const QStringList& argomenti = {}
 
 // The spreadsheet program of [APPLICATIVI] Excel started for the advisor on the files, as
 // EseguiProgramma; when it ends with an error within 5 s, the same message follows with a line
-// feed and its exit text (a program that cannot show anything dies at once).
+// feed and its exit text (a program that cannot show anything dies at once). With no program
+// set: "PROGRAMMA DEL FOGLIO DI CALCOLO NON IMPOSTATO: [APPLICATIVI] Excel", no icon, the
+// program's title, and false.
 bool EseguiFoglioCalcolo(const QStringList& argomenti);
 
 // The client's workbook: "XK" + the code in six digits + ".xls".

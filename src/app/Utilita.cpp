@@ -628,6 +628,18 @@ NomeGiorno GiornoSettimana(int data)
     return {QString::fromLatin1(nomi[g - 1]), colore};
 }
 
+QString TestoDataParti(const QString& giorno, const QString& mese, const QString& anno)
+{
+    const QString g = giorno.trimmed(), m = mese.trimmed(), a = anno.trimmed();
+    if (g.isEmpty() && m.isEmpty() && a.isEmpty()) return {};
+    return g + QLatin1Char('/') + m + QLatin1Char('/') + a;
+}
+
+QString DataInLettere(const QDate& data)
+{
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(data, QLocale::LongFormat);
+}
+
 QString ScorriOrario(const QString& orario, bool avanti, int passo)
 {
     int n = InteroDaValore(orario);

@@ -4,6 +4,7 @@
 // separator is "," when one half does not print as "0.5", else ".".
 
 #include <QChar>
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -92,6 +93,11 @@ struct NomeGiorno {
 };
 // The weekday's name and colour ("Domenica" dark red, "Sabato" orange, the others dark blue).
 NomeGiorno GiornoSettimana(int data);
+// A date from its three boxes as a print heads it: "dd/mm/yyyy" of the trimmed parts, blank
+// when all three are blank.
+QString TestoDataParti(const QString& giorno, const QString& mese, const QString& anno);
+// The date in words, in Italian whatever the system's language: "domenica 27 dicembre 2026".
+QString DataInLettere(const QDate& data);
 // Moves a time (four digits, hours and minutes) through the working day 08:00 - 22:30.
 QString ScorriOrario(const QString& orario, bool avanti, int passo);
 

@@ -5,6 +5,7 @@
 #include "app/Comune.h"
 #include "app/Principale.h"
 #include "app/Stampe.h"
+#include "app/Utilita.h"
 #include "platform/Messaggi.h"
 #include "platform/Sistema.h"
 
@@ -130,8 +131,7 @@ EsitoDb CancellaPersonalizzazioneCliente(qint32 cliente)
 QList<QVariant> CampiTestaControllo(const DatiStampaControllo& d)
 {
     auto data = [&d](int primo) {
-        return d.periodo[size_t(primo)].trimmed() + QLatin1Char('/') + d.periodo[size_t(primo + 1)].trimmed()
-               + QLatin1Char('/') + d.periodo[size_t(primo + 2)].trimmed();
+        return TestoDataParti(d.periodo[size_t(primo)], d.periodo[size_t(primo + 1)], d.periodo[size_t(primo + 2)]);
     };
     QList<QVariant> c{d.codice, d.nome, data(0), data(3), d.nettoLordo};
     for (int r = 0; r < 2; ++r)

@@ -478,6 +478,19 @@ bool CaricaDatiReport(const DefReport& def, const QStringList& posizioni, const 
     };
     if (!singoli(def.testa, dati.testa)) return false;
     if (!singoli(def.piede, dati.piede)) return false;
+    QList<CampoReport> titoli;
+    QList<int> colonneTitolo;
+    for (int i = 0; i < def.colonne.size(); ++i) {
+        dati.titoliColonne << def.colonne.at(i).etichetta;
+        const CampoReport t = CampoTitoloColonna(def.colonne.at(i));
+        if (t.campo.isEmpty()) continue;
+        titoli << t;
+        colonneTitolo << i;
+    }
+    QVariantList valoriTitoli;
+    if (!singoli(titoli, valoriTitoli)) return false;
+    for (int k = 0; k < colonneTitolo.size(); ++k)
+        dati.titoliColonne[colonneTitolo.at(k)] = valoriTitoli.value(k).toString();
 
     QStringList campiFormula;
     for (const QString& cf : formula.campi()) {
@@ -508,6 +521,19 @@ bool CaricaDatiReport(const DefReport& def, const QStringList& posizioni, const 
         dati.corpo << r.mid(0, n);
     }
     return true;
+}
+
+CampoReport CampoTitoloColonna(const CampoReport& colonna)
+{
+    CampoReport c;
+    const QString e = colonna.etichetta.trimmed();
+    if (!e.startsWith(QLatin1Char('{')) || !e.endsWith(QLatin1Char('}'))) return c;
+    const QString nome = e.mid(1, e.size() - 2);
+    const int punto = nome.indexOf(QLatin1Char('.'));
+    if (punto <= 0 || punto == nome.size() - 1) return c;
+    c.tabella = nome.left(punto);
+    c.campo = nome.mid(punto + 1);
+    return c;
 }
 
 QString TestoValore(const QVariant& v, int decimali)

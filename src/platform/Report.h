@@ -77,6 +77,8 @@ private:
 // The rows of one print.
 struct DatiReport {
     QVariantList testa;          // one value per header field
+    QStringList titoliColonne;   // one per body column: its heading, read from the header table
+                                 // when the report names a field there ("{PrtTesta.TCampo5}")
     QList<QVariantList> corpo;   // one list per body row, one value per column
     QVariantList piede;          // one value per footer field
 };
@@ -86,5 +88,8 @@ struct DatiReport {
 bool CaricaDatiReport(const DefReport& def, const QStringList& posizioni, const QString& dbForzato,
                       const FormulaSelezione& formula, DatiReport& dati, QString* errore);
 
+// The field of the header table that a body column's heading names ("{Table.Field}"), or an
+// empty field for a plain heading.
+CampoReport CampoTitoloColonna(const CampoReport& colonna);
 // The text of a value as a report prints it.
 QString TestoValore(const QVariant& v, int decimali);

@@ -192,9 +192,13 @@ TEST(LayoutAppuntamenti, IniVuotoDaIValoriPredefiniti)
     EXPECT_TRUE(m[3]);
     for (int i = 4; i < 17; ++i) EXPECT_FALSE(m[size_t(i)]) << i;
 
+    // Italian day and month names under any language of the system.
     const QDate oggi(2026, 6, 10);
+    const QLocale prima;
+    QLocale::setDefault(QLocale::c());
     EXPECT_EQ(TitoloElencoAppuntamenti("ROSSI", "", oggi),
-              "(ROSSI) GESTIONE APPUNTAMENTI          Layout: " + QString(15, ' ') + QLocale().toString(oggi, QLocale::LongFormat));
+              "(ROSSI) GESTIONE APPUNTAMENTI          Layout: " + QString(15, ' ') + QString::fromUtf8("mercoledì 10 giugno 2026"));
+    QLocale::setDefault(prima);
 }
 
 TEST(LayoutAppuntamenti, RigheDiTabEspApp)

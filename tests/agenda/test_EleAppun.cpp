@@ -156,6 +156,10 @@ TEST_F(EleAppunTest, TuttiIClientiSiApreVuotoELaGrigliaLoDice)
     EXPECT_EQ(s.lbMese(4)->text(), "GEN 26");
     EXPECT_EQ(s.lbMese(6)->text(), "MAR 26");
     EXPECT_EQ(s.lbMese(12)->text(), "SET 26");
+    // Each month's text is whole in its box.
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_GE(s.lbMese(i)->contentsRect().width(), s.lbMese(i)->fontMetrics().horizontalAdvance(s.lbMese(i)->text()))
+            << s.lbMese(i)->text().toStdString();
     QStringList date;
     for (int i = 1; i <= 6; ++i) date << s.txt(i)->text();
     EXPECT_EQ(date, (QStringList{"01", "03", "2026", "30", "04", "2026"}));

@@ -2,20 +2,27 @@
 // when forced; the demo data the same on every run and coherent with itself.
 #include "app/Archivi.h"
 #include "app/CartellaDati.h"
+#include "app/Colori.h"
 #include "clients/ClienteCorrente.h"
 #include "mandates/Mandato.h"
 #include "mandates/Transitorio.h"
 #include "platform/DataOle.h"
+#include "platform/FoglioCalcolo.h"
+#include "platform/FoglioCalcoloLibreOffice.h"
 #include "platform/Profilo.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 const int kOggi = DataOle(2024, 6, 14);
@@ -301,6 +308,118 @@ TEST_F(CartellaDatiTest, DemoHasPairedHoldersCouponSchedulesAndPacLines)
     EXPECT_GT(conta("SELECT count(*) FROM main.MovCliente WHERE MovTipo = 'S'"), 0);
     gCodCliente = clientePrima;
     gTabTransitorio = tabellaPrima;
+}
+
+// A workbook that records what is written and saves a small file of its own at the save.
+struct ModelloRegistrato : CartellaFoglioCalcolo {
+    QString file;
+    QMap<QString, QVariant>* celle;
+    explicit ModelloRegistrato(QString f, QMap<QString, QVariant>* c) : file(std::move(f)), celle(c) {}
+    QStringList fogli() override { return {"Foglio1"}; }
+    bool scrivi(int f, int r, int c, const QVariant& v) override
+    {
+        (*celle)[QStringLiteral("%1:%2:%3").arg(f).arg(r).arg(c)] = v;
+        return true;
+    }
+    QVariant leggi(int, int, int) override { return {}; }
+    bool ricalcola() override { return true; }
+    bool mostra() override { return true; }
+    bool chiudi(Chiusura modo) override
+    {
+        if (modo != Chiusura::Salva) return true;
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly) && f.write("XLS") == 3;
+    }
+    QString errore() const override { return {}; }
+};
+
+TEST_F(CartellaDatiTest, DemoOffersItsExportsInLibreOfficeWithTheWorkbookTemplate)
+{
+    QMap<QString, QVariant> celle;
+    QStringList aperti;
+    gApriCartellaFoglioCalcolo = [&](const QString& percorso, QString*) {
+        aperti << percorso;
+        // The spreadsheet program is handed an empty file of the template's name.
+        EXPECT_EQ(QFileInfo(percorso).size(), 0);
+        return std::make_unique<ModelloRegistrato>(percorso, &celle);
+    };
+    const QString radice = dir.path() + "/demo";
+    const EsitoCartella e = CreaCartellaDati(radice, "DEMO", opzioni(true));
+    gApriCartellaFoglioCalcolo = nullptr;
+    ASSERT_TRUE(e.ok) << e.errore.toStdString();
+    EXPECT_EQ(e.avviso, "");
+    const QString ini = radice + "/" + kIniProgrammaCartella;
+    const QString calc = GetPrivateProfileString("APPLICATIVI", "Excel", "", ini);
+    EXPECT_TRUE(QFileInfo(calc).fileName() == "localc" || QFileInfo(calc).fileName() == "soffice") << calc.toStdString();
+    EXPECT_EQ(GetPrivateProfileString("PARAMETRI", "EspSaldi", "", ini), "S");
+    // The template is in the export folder the balance export takes by default, the data folder.
+    const QString modello = GetPrivateProfileString("PATH", "FILE", "", ini) + "XK000000.xls";
+    EXPECT_EQ(aperti, QStringList{modello});
+    QFile f(modello);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "XLS");
+    EXPECT_EQ(celle.value("0:1:1"), QVariant("SALDI PER PRODOTTO"));
+    EXPECT_EQ(celle.value("0:1:25"), QVariant("CLIENTE"));
+
+    // Without the spreadsheet program the folder is made, without the template, and says so.
+    OpzioniCartella forza = opzioni(true, true);
+    const EsitoCartella senza = CreaCartellaDati(radice, "DEMO", forza);
+    ASSERT_TRUE(senza.ok) << senza.errore.toStdString();
+    EXPECT_EQ(senza.avviso, "Modello XK000000.xls non creato: PROGRAMMA DI CALCOLO NON DISPONIBILE");
+    EXPECT_FALSE(QFileInfo::exists(modello));
+    // A folder without demo data names no program.
+    ASSERT_TRUE(CreaCartellaDati(dir.path() + "/vuota", "DEMO", opzioni()).ok);
+    EXPECT_EQ(GetPrivateProfileString("APPLICATIVI", "Excel", "", dir.path() + "/vuota/" + kIniProgrammaCartella), "");
+}
+
+TEST_F(CartellaDatiTest, LibreOfficeMakesTheTemplateARealWorkbook)
+{
+    if (PonteFoglioCalcolo().isEmpty() || QStandardPaths::findExecutable("soffice").isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    QString errore;
+    gApriCartellaFoglioCalcolo = [](const QString& percorso, QString* e) { return ApriCartellaLibreOffice(percorso, e, true); };
+    const EsitoCartella e = CreaCartellaDati(dir.path() + "/demo", "DEMO", opzioni(true));
+    gApriCartellaFoglioCalcolo = nullptr;
+    ASSERT_TRUE(e.ok);
+    EXPECT_EQ(e.avviso, "");
+    const QString modello = dir.path() + "/demo/dati/XK000000.xls";
+    // An Excel 97 workbook is an OLE compound file.
+    QFile f(modello);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(8), QByteArray::fromHex("D0CF11E0A1B11AE1"));
+    f.close();
+    std::unique_ptr<CartellaFoglioCalcolo> c = ApriCartellaLibreOffice(modello, &errore, true);
+    ASSERT_TRUE(c) << errore.toStdString();
+    EXPECT_EQ(c->leggi(0, 1, 1), QVariant(QStringLiteral("SALDI PER PRODOTTO")));
+    EXPECT_TRUE(c->chiudi(CartellaFoglioCalcolo::Chiusura::NonSalvare));
+}
+
+TEST_F(CartellaDatiTest, DemoStatementHasABodyAndAgendaColoursReadOnWhite)
+{
+    ASSERT_TRUE(CreaCartellaDati(dir.path() + "/demo", "DEMO", opzioni(true)).ok);
+    apri(dir.path() + "/demo", "DEMO");
+    // A category of a total letter from "A" goes to the statement's footer, at most four of them.
+    const int piede = conta("SELECT count(*) FROM dati.TabCategorie WHERE Totale >= 'A'");
+    EXPECT_GE(piede, 1);
+    EXPECT_LE(piede, 4);
+    // Most clients with mandates have some in a body category.
+    const int conMandati = conta("SELECT count(DISTINCT CoCliente) FROM dati.Cointestatari");
+    const int conCorpo = conta("SELECT count(DISTINCT CoCliente) FROM dati.Cointestatari JOIN dati.Mandati ON ManMandato = CoMandato"
+                               " JOIN dati.TabProdotti p ON p.Codice = ManProdotto JOIN dati.TabCategorie c ON c.Codice = p.Categoria"
+                               " WHERE coalesce(c.Totale, '0') < 'A'");
+    EXPECT_GT(conMandati, 0);
+    EXPECT_GT(conCorpo * 10, conMandati * 9) << conCorpo << " of " << conMandati;
+
+    // The agenda draws states and interventions as text on white.
+    for (const char* sql : {"SELECT Codice, Colore FROM dati.tabStatiApp", "SELECT TbaCodice, TbaColore FROM visite.TabAzioni"}) {
+        QSqlQuery q = gDbLavoro.Query(sql);
+        int n = 0;
+        while (q.next()) {
+            ++n;
+            EXPECT_GE(ContrastoSuBianco(quint32(q.value(1).toLongLong())), kContrastoMinimo) << q.value(0).toString().toStdString();
+        }
+        EXPECT_GT(n, 3) << sql;
+    }
 }
 
 } // namespace

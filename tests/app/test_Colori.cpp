@@ -163,6 +163,54 @@ TEST_F(ColoriTest, AFailedWriteIsReportedAndRolledBackWhole)
     EXPECT_FALSE(gApertoColori);
 }
 
+TEST_F(ColoriTest, TextColourTooLightOnWhiteIsQuestionedAndKeptOrChosenAgain)
+{
+    RispostaScriptata risposte;
+    const QColor giallo(255, 255, 128), blu(0, 0, 192);
+    // A light colour refused, then a dark one: the dark one is taken, asked nothing.
+    ModaleScriptata modali;
+    for (const QColor& c : {giallo, blu})
+        modali.poi([c](QDialog* d) {
+            static_cast<QColorDialog*>(d)->setCurrentColor(c);
+            return int(QDialog::Accepted);
+        });
+    risposte.poi(MbRisposta::No, "COLORE POCO LEGGIBILE SU SFONDO BIANCO (CONTRASTO 1,1:1, ALMENO 3:1)");
+    EXPECT_EQ(ScegliColore(&form, true), TestoColore(RGB(0, 0, 192)));
+    EXPECT_EQ(modali.mostrate().size(), 2);
+    EXPECT_EQ(risposte.quanti(), 1);
+    EXPECT_EQ(risposte.ultimo().pulsanti, MbPulsanti::YesNo);
+
+    // The advisor may keep it.
+    modali.poi([giallo](QDialog* d) {
+        static_cast<QColorDialog*>(d)->setCurrentColor(giallo);
+        return int(QDialog::Accepted);
+    });
+    risposte.poi(MbRisposta::Yes, "LO VUOI TENERE?");
+    EXPECT_EQ(ScegliColore(&form, true), TestoColore(RGB(255, 255, 128)));
+    EXPECT_EQ(risposte.quanti(), 2);
+
+    // A colour for other uses is not questioned.
+    modali.poi([giallo](QDialog* d) {
+        static_cast<QColorDialog*>(d)->setCurrentColor(giallo);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(ScegliColore(&form), TestoColore(RGB(255, 255, 128)));
+    EXPECT_EQ(risposte.quanti(), 2);
+}
+
+TEST(ContrastoSuBianco, RatiosOfKnownColours)
+{
+    struct Caso {
+        quint32 rgb;
+        double contrasto;
+    };
+    // Red is the low byte: RGB(0, 0, 255) is blue.
+    const Caso casi[] = {{RGB(255, 255, 255), 1.0}, {RGB(0, 0, 0), 21.0},   {RGB(128, 128, 128), 3.95},
+                         {RGB(255, 0, 0), 4.0},     {RGB(0, 0, 255), 8.59}, {RGB(255, 255, 0), 1.07},
+                         {RGB(0, 255, 0), 1.37}};
+    for (const Caso& c : casi) EXPECT_NEAR(ContrastoSuBianco(c.rgb), c.contrasto, 0.01) << c.rgb;
+}
+
 TEST(ColoriBuffer, ColoursMapToTheirFourBytesAndBack)
 {
     struct Caso {

@@ -220,6 +220,35 @@ TEST_F(FoglioCalcoloAvviato, AnErrorAfterTheWatchIsNotReported)
     EXPECT_EQ(risposte.quanti(), 1);
 }
 
+TEST_F(ProgrammiTest, SpreadsheetProgramNotSetIsNamedInsteadOfAMissingFile)
+{
+    // Blank, blanks only and a set program: only the last starts, with the file as it is.
+    const struct {
+        QString excel;
+        bool avviato;
+    } casi[] = {{QString(), false}, {QStringLiteral("   "), false}, {QStringLiteral(" /usr/bin/localc "), true}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.excel.toStdString());
+        dati.ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"), c.excel);
+        const int prima = programmi.avvii().size();
+        const int boxPrima = risposte.quanti();
+        if (!c.avviato) risposte.poi(MbRisposta::Ok);
+        EXPECT_EQ(EseguiFoglioCalcolo({QStringLiteral("/tmp/expppc1.csv")}), c.avviato);
+        if (c.avviato) {
+            ASSERT_EQ(programmi.avvii().size(), prima + 1);
+            EXPECT_EQ(programmi.avvii().last().programma, QStringLiteral("/usr/bin/localc"));
+            EXPECT_EQ(programmi.avvii().last().argomenti, QStringList{QStringLiteral("/tmp/expppc1.csv")});
+            EXPECT_EQ(risposte.quanti(), boxPrima);
+        } else {
+            EXPECT_EQ(programmi.avvii().size(), prima);
+            ASSERT_EQ(risposte.quanti(), boxPrima + 1);
+            EXPECT_EQ(risposte.ultimo().testo, QStringLiteral("PROGRAMMA DEL FOGLIO DI CALCOLO NON IMPOSTATO: [APPLICATIVI] Excel"));
+            EXPECT_EQ(risposte.ultimo().icona, MbIcona::Nessuna);
+            EXPECT_EQ(risposte.ultimo().titolo, QStringLiteral("TARSENDO"));
+        }
+    }
+}
+
 TEST_F(ProgrammiTest, MissingWorkbookIsOfferedCreatedAndOpenedWithTheConfiguredProgram)
 {
     // A path with blanks and shell characters stays one program path.

@@ -20,11 +20,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDialog>
 #include <QHash>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -333,5 +341,166 @@ std::string nomeCaso(const ::testing::TestParamInfo<std::string>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutte, AperturaSchermate, ::testing::ValuesIn(nomiSchermate()), nomeCaso);
+
+// ---- Screens that fit ---------------------------------------------------------------------------
+
+// Panels a screen shows in front of its other controls on purpose: not counted as overlaps.
+const QStringList kPannelliInPrimoPiano{QStringLiteral("pctSaldoCC"), QStringLiteral("pctAzioni"),
+                                        QStringLiteral("MsgAspetta")};
+
+// Controls made of Qt's own parts: their children are laid out by Qt, not by the screen.
+bool composto(const QWidget* w)
+{
+    return qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QMenuBar*>(w);
+}
+
+QString nomeDi(const QWidget* w)
+{
+    const QString n = w->objectName();
+    return (n.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : n) +
+           (qobject_cast<const QLabel*>(w) ? QStringLiteral(" \"") + static_cast<const QLabel*>(w)->text() + QLatin1Char('"')
+                                          : QString());
+}
+
+// The faults of the screen's layout on a screen of that size: the window larger than the
+// screen, a shown control outside the window, two shown sibling controls that overlap.
+QStringList difettiDiImpaginazione(QWidget* d, const QSize& schermo)
+{
+    QStringList difetti;
+    const QSize misura = d->frameGeometry().size();
+    if (misura.width() > schermo.width() || misura.height() > schermo.height())
+        difetti << QStringLiteral("finestra %1x%2").arg(misura.width()).arg(misura.height());
+    std::function<void(QWidget*)> visita = [&](QWidget* p) {
+        QList<QWidget*> figli;
+        for (QObject* o : p->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w->isWindow() || !w->isVisible() || w->width() <= 0 || w->height() <= 0) continue;
+            figli << w;
+        }
+        for (QWidget* w : figli) {
+            const QRect r(w->mapTo(d, QPoint(0, 0)), w->size());
+            // A panel laid under the whole window may hide its border past the edge.
+            if (!d->rect().adjusted(-2, -2, 2, 2).contains(r))
+                difetti << QStringLiteral("%1 fuori (%2,%3 %4x%5)").arg(nomeDi(w)).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        }
+        for (int i = 0; i < figli.size(); ++i) {
+            if (kPannelliInPrimoPiano.contains(figli[i]->objectName())) continue;
+            for (int j = i + 1; j < figli.size(); ++j) {
+                if (kPannelliInPrimoPiano.contains(figli[j]->objectName())) continue;
+                const QRect a = figli[i]->geometry().intersected(figli[j]->geometry());
+                if (a.width() > 2 && a.height() > 2)
+                    difetti << QStringLiteral("%1 sopra %2 (%3,%4 %5x%6)")
+                                   .arg(nomeDi(figli[i]), nomeDi(figli[j]))
+                                   .arg(a.x())
+                                   .arg(a.y())
+                                   .arg(a.width())
+                                   .arg(a.height());
+            }
+        }
+        for (QWidget* w : figli)
+            if (!composto(w)) visita(w);
+    };
+    visita(d);
+    return difetti;
+}
+
+struct Schermo {
+    int larghezza, altezza;
+};
+
+// Every screen on the demo data, on the screen sizes of the office.
+class ImpaginazioneSchermate : public AperturaSchermate {
+protected:
+    // Opens every registered screen and gathers what esamina finds in it, after its name.
+    QStringList esaminaOgniSchermata(const std::function<QStringList(QDialog*)>& esamina)
+    {
+        QStringList tutti;
+        for (const QString& nome : SchermateRegistrate()) {
+            AperturaSchermate::SetUp();
+            QStringList difetti;
+            apri(
+                nome,
+                [&] {
+                    if (const auto it = preparazioni().find(nome); it != preparazioni().end()) it.value()();
+                    return CreaSchermata(nome);
+                },
+                [&](QDialog* d) { difetti = esamina(d); });
+            for (const QString& x : difetti) tutti << nome + QStringLiteral(": ") + x;
+        }
+        return tutti;
+    }
+    void controlla(const Schermo sch);
+};
+
+void ImpaginazioneSchermate::controlla(const Schermo sch)
+{
+    const int larghezzaPrima = gLarghezzaSchermo, altezzaPrima = gAltezzaSchermo;
+    gLarghezzaSchermo = TwipsDaPixel(sch.larghezza) + 120;
+    gAltezzaSchermo = TwipsDaPixel(sch.altezza) + 120;
+    const QStringList tutti = esaminaOgniSchermata([&](QDialog* d) {
+        // A maximised screen takes the whole screen, whatever the offscreen one is.
+        if (d->isMaximized()) {
+            const QRect f = d->frameGeometry(), g = d->geometry();
+            d->setWindowState(Qt::WindowNoState);
+            d->setGeometry(g.x() - f.x(), g.y() - f.y(), sch.larghezza - (f.width() - g.width()),
+                           sch.altezza - (f.height() - g.height()));
+            QApplication::processEvents();
+        }
+        return difettiDiImpaginazione(d, QSize(sch.larghezza, sch.altezza));
+    });
+    gLarghezzaSchermo = larghezzaPrima;
+    gAltezzaSchermo = altezzaPrima;
+    EXPECT_TRUE(tutti.isEmpty()) << tutti.size() << "\n" << tutti.join(QLatin1Char('\n')).toStdString();
+}
+
+// The columns of the shown grids narrower than their widest text in view, heading included (a
+// column of 1 pixel or less is one the screen hides).
+QStringList colonneStrette(QWidget* d)
+{
+    QStringList difetti;
+    for (QTableView* g : d->findChildren<QTableView*>()) {
+        if (!g->isVisible() || !g->model()) continue;
+        const QAbstractItemModel* m = g->model();
+        const QFontMetrics fm(g->font());
+        const QFontMetrics fh(g->horizontalHeader()->font());
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const int w = g->columnWidth(c);
+            if (g->isColumnHidden(c) || w <= 1) continue;
+            const QString titolo = m->headerData(c, Qt::Horizontal).toString();
+            int serve = g->horizontalHeader()->isVisible() ? fh.horizontalAdvance(titolo.trimmed()) : 0;
+            QString piuLargo = titolo;
+            // The rows in view: a grid fits its columns to the screenful it shows.
+            const int inVista = g->viewport()->height() / std::max(1, g->verticalHeader()->defaultSectionSize()) + 1;
+            for (int r = 0; r < std::min(m->rowCount(), inVista); ++r) {
+                const QString t = m->index(r, c).data().toString().trimmed();
+                if (fm.horizontalAdvance(t) > serve) {
+                    serve = fm.horizontalAdvance(t);
+                    piuLargo = t;
+                }
+            }
+            if (w < serve + 4)
+                difetti << QStringLiteral("%1 colonna %2 \"%3\" %4 < %5").arg(g->objectName()).arg(c).arg(piuLargo).arg(w).arg(serve + 4);
+        }
+    }
+    return difetti;
+}
+
+// Every screen's grids on the demo data show their texts whole.
+TEST_F(ImpaginazioneSchermate, OgniColonnaDelleGriglieMostraIlSuoTestoIntero)
+{
+    const QStringList tutti = esaminaOgniSchermata(colonneStrette);
+    EXPECT_TRUE(tutti.isEmpty()) << tutti.size() << "\n" << tutti.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ImpaginazioneSchermate, OgniSchermataStaIn1366x768SenzaControlliSovrapposti)
+{
+    controlla({1366, 768});
+}
+
+TEST_F(ImpaginazioneSchermate, OgniSchermataStaIn1600x1000SenzaControlliSovrapposti)
+{
+    controlla({1600, 1000});
+}
 
 } // namespace

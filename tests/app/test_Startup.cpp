@@ -108,12 +108,18 @@ protected:
             if (s->widget() && s->widget()->objectName() == nome) s->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // The place and size of the window; maximised, the size it goes back to (its place there
+    // is the window system's).
     void expectPosto(int left, int top, int width, int height) const
     {
-        EXPECT_EQ(finestra->x(), PixelDaTwips(left));
-        EXPECT_EQ(finestra->y(), PixelDaTwips(top));
-        EXPECT_EQ(finestra->width(), PixelDaTwips(width));
-        EXPECT_EQ(finestra->height(), PixelDaTwips(height));
+        const bool massimizzata = finestra->isMaximized();
+        const QRect r = massimizzata ? finestra->normalGeometry() : finestra->geometry();
+        if (!massimizzata) {
+            EXPECT_EQ(r.x(), PixelDaTwips(left));
+            EXPECT_EQ(r.y(), PixelDaTwips(top));
+        }
+        EXPECT_EQ(r.width(), PixelDaTwips(width));
+        EXPECT_EQ(r.height(), PixelDaTwips(height));
     }
 
     std::unique_ptr<DatiDiProva> dati;
@@ -127,6 +133,7 @@ protected:
 struct CasoModo {
     int modo;
     bool menuRiappaiono; // closing the screen shows the three menus again
+    bool massimizzata;   // the screen does not fit the window of the old size
 };
 
 void PrintTo(const CasoModo& c, std::ostream* os)
@@ -150,6 +157,7 @@ TEST_P(ModoAvvioTest, ApreLaSuaSchermataEChiudendolaFinisce)
 
     w->Activate();
     EXPECT_EQ(figliAperti(), QStringList{QString::fromLatin1(kFigli[c.modo])});
+    EXPECT_EQ(w->isMaximized(), c.massimizzata);
     EXPECT_EQ(gCodFunzione, 70);
     EXPECT_TRUE(fini.isEmpty());
     // A later activation brings the same screen forward instead of a second one.
@@ -166,8 +174,8 @@ TEST_P(ModoAvvioTest, ApreLaSuaSchermataEChiudendolaFinisce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modi, ModoAvvioTest,
-                         ::testing::Values(CasoModo{0, false}, CasoModo{1, true}, CasoModo{2, true}, CasoModo{3, true},
-                                           CasoModo{4, false}),
+                         ::testing::Values(CasoModo{0, false, true}, CasoModo{1, true, true}, CasoModo{2, true, false},
+                                           CasoModo{3, true, false}, CasoModo{4, false, true}),
                          [](const ::testing::TestParamInfo<CasoModo>& i) { return std::to_string(i.param.modo); });
 
 TEST_F(StartupTest, Modo9MostraIlMenuENessunaSchermata)
@@ -367,10 +375,12 @@ TEST_F(StartupTest, ModoTreDalMenuNonCentra)
 
 TEST_F(StartupTest, LeSchermateTengonoLaFinestraNelloSchermo)
 {
-    // A top that would push the window below the screen's edge: the control screen pulls it up.
+    // A top that would push the window below the screen's edge: the control screen opens it
+    // maximised, on the screen, keeping the size it goes back to.
     Startup* w = avvia(QStringLiteral("ABC|0|0|3000"), QSize(12000, 9000));
     expectPosto(0, 3000, 12000, 9000);
     w->Activate();
+    EXPECT_TRUE(w->isMaximized());
     expectPosto(0, 9120 - 9000 - 120, 12000, 9000);
 }
 
@@ -591,10 +601,11 @@ TEST_F(StartupTest, IlPostoSiSalvaSoloSottoKorvan)
         const QString nome = QString::fromLatin1(c.eseguibile);
         const QString ini = dati->radice() + nome + QStringLiteral(".ini");
         if (!QFile::exists(ini)) ASSERT_TRUE(QFile::copy(dati->iniProgramma(), ini));
-        Startup* w = avvia(QStringLiteral("ABC|0|120|300"), QSize(20000, 12000), nome);
+        // The menu mode keeps the window of its size: its place is what is saved.
+        Startup* w = avvia(QStringLiteral("ABC|9|120|300"), QSize(20000, 12000), nome);
         EXPECT_EQ(gIniProgramma, ini);
         w->Activate();
-        chiudiFiglio(QStringLiteral("CkPersCl"));
+        ChiudiProgramma();
         EXPECT_EQ(LeggiIni(ini, QStringLiteral("PARAMETRI"), QStringLiteral("StartUp")),
                   c.salva ? QStringLiteral("120|300|12120|9120|") : QString())
             << c.eseguibile;

@@ -133,6 +133,29 @@ TEST_F(TastiTest, CtrlRPutsBackTheTextTheBoxHadWhenItGotTheFocus)
     EXPECT_EQ(s.txtNome->text(), "Rossi");
 }
 
+TEST_F(TastiTest, ABoxEnteredByAClickSelectsItsTextAndASecondClickPlacesTheCaret)
+{
+    // A box cleared to a blank, as the entry screens clear theirs.
+    s.txtNome->setText(" ");
+    QTest::mouseClick(s.txtNome, Qt::LeftButton, Qt::NoModifier, QPoint(s.txtNome->width() - 4, s.txtNome->height() / 2));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), s.txtNome);
+    EXPECT_EQ(s.txtNome->selectedText(), " ");
+    QTest::keyClicks(s.txtNome, "VAG");
+    EXPECT_EQ(s.txtNome->text(), "VAG");
+    // Already in the box, a click only moves the caret.
+    QTest::mouseClick(s.txtNome, Qt::LeftButton, Qt::NoModifier, QPoint(2, s.txtNome->height() / 2));
+    QApplication::processEvents();
+    EXPECT_FALSE(s.txtNome->hasSelectedText());
+    EXPECT_EQ(s.txtNome->cursorPosition(), 0);
+    // A read-only box keeps its caret where the click fell.
+    s.txtCodice->setText("12345");
+    s.txtCodice->setReadOnly(true);
+    QTest::mouseClick(s.txtCodice, Qt::LeftButton, Qt::NoModifier, QPoint(2, s.txtCodice->height() / 2));
+    QApplication::processEvents();
+    EXPECT_FALSE(s.txtCodice->hasSelectedText());
+}
+
 TEST_F(TastiTest, BoxFiltersAndFullBoxMovesOn)
 {
     InstallaFiltro(s.txtCodice, FiltraTastoMaiuscolo);

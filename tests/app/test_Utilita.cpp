@@ -590,6 +590,22 @@ TEST_F(FileTest, ErroreFileMessagesAndAnswers)
     }
 }
 
+TEST(TraduzioniQt, QtsOwnDialogsSpeakItalian)
+{
+    // The package is installed by the project's scripts.
+    ASSERT_TRUE(CaricaTraduzioniQt());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annulla");
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), "Stampa");
+}
+
+TEST(DataInLettere, ItalianNamesUnderAnyDefaultLanguage)
+{
+    const QLocale prima;
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(DataInLettere(QDate(2026, 12, 27)), QString::fromUtf8("domenica 27 dicembre 2026"));
+    QLocale::setDefault(prima);
+}
+
 TEST_F(UtilitaTest, MostraGiornoSettimanaWritesNameAndColourIntoTheLabel)
 {
     QLabel l;

@@ -212,6 +212,22 @@ TEST_F(AggMovClTest, ABlankOrUnknownCausalIsError5)
     }
 }
 
+TEST_F(AggMovClTest, ACausalTypedAfterAClickReplacesTheClearedBox)
+{
+    auto s = apri(0);
+    QLineEdit* causale = s->txt(5);
+    QTest::mouseClick(causale, Qt::LeftButton, Qt::NoModifier, QPoint(causale->width() - 4, causale->height() / 2));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), causale);
+    QTest::keyClicks(causale, "VER");
+    EXPECT_EQ(causale->text(), "VER");
+    // The full box moved on, and the causal was found.
+    QApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), causale);
+    EXPECT_EQ(s->findChild<QLineEdit*>("CauDes")->text(), "VERSAMENTO");
+    EXPECT_EQ(risposte.quanti(), 0);
+}
+
 TEST_F(AggMovClTest, ThirtyFirstOfFebruaryIsRefusedByTheYearCheck)
 {
     auto s = apri(5);

@@ -327,7 +327,11 @@ TEST_F(ChkMovSchermataTest, OpensOnTodayAndListsTodaysMovements)
     EXPECT_EQ(s.txt(11)->text(), d.toString("yyyy"));
     EXPECT_FALSE(s.cmdR(1)->isVisible());
     EXPECT_EQ(s.grid1()->TextMatrix(0, 8), "IMPORTO");
-    EXPECT_EQ(s.grid1()->ColWidth(2), 1005);
+    // The mandate column is at least its twips and as wide as its heading and codes need.
+    EXPECT_GE(s.grid1()->ColWidth(2), 1005);
+    for (int r = 0; r < s.grid1()->Rows(); ++r)
+        EXPECT_GE(s.grid1()->columnWidth(2), s.grid1()->fontMetrics().horizontalAdvance(s.grid1()->TextMatrix(r, 2).trimmed()))
+            << r;
 
     Clicca(s.cmdR(2));
     EXPECT_EQ(ordinata(colonna(s, 1)), QStringList({"1", "1", "3"}));
@@ -577,7 +581,9 @@ TEST_F(ChkMovSchermataTest, ColumnWidthsAreKeptByUscita)
     }
     ChkMov s;
     EXPECT_EQ(s.grid1()->ColWidth(4), 3000);
-    EXPECT_EQ(s.grid1()->ColWidth(5), 480);
+    // The others start at their twips and grow to their heading ("PROD").
+    EXPECT_GE(s.grid1()->ColWidth(5), 480);
+    EXPECT_GE(s.grid1()->columnWidth(5), s.grid1()->fontMetrics().horizontalAdvance("PROD"));
 }
 
 } // namespace

@@ -232,6 +232,18 @@ TEST_F(GesMand1Test, ACompletePacLineGivesTypeThreeAndItsBoxes)
     EXPECT_EQ(s->txt(35)->text(), "01");
 }
 
+TEST_F(GesMand1Test, EveryMandateTypeFitsA1366x768Screen)
+{
+    // RendiPAC first: its lines took the window past the bottom, and it never shrank again.
+    apri("M2");
+    for (int tipo : {3, 1, 2, 4, 0, 3}) {
+        Clicca(s->option1(tipo), 2);
+        QApplication::processEvents();
+        EXPECT_LE(s->frameGeometry().height(), 768) << tipo;
+        EXPECT_LE(s->frameGeometry().width(), 1366) << tipo;
+    }
+}
+
 TEST_F(GesMand1Test, CompleteCouponDataGiveTypeOneAndTheSchedule)
 {
     apri("M2");

@@ -164,7 +164,8 @@ TEST_F(ControlloTest, TheHeaderRowTakesTheBoxesTheTotalsAndTheOptionTitle)
     ASSERT_EQ(c.size(), 14);
     QStringList t;
     for (const QVariant& v : c) t << v.toString();
-    EXPECT_EQ(t, (QStringList{"10", "ROSSI MARIO", "//", "31/12/2024", "N", "5.234,50", "8.500,00", "3.265,50", "62,4%",
+    // No start date: blank, not "//".
+    EXPECT_EQ(t, (QStringList{"10", "ROSSI MARIO", "", "31/12/2024", "N", "5.234,50", "8.500,00", "3.265,50", "62,4%",
                               "10.000,00", "10.500,00", "500,00", "5,0%", "FONDI OLTRE I LIMITI"}));
     EXPECT_EQ(CampiTestaControllo(testa(false)).last().toString(), QString());
 }

@@ -97,7 +97,8 @@ struct GesPerformanceTest : ::testing::Test {
         g->setFocus();
         g->setCurrentIndex(g->model()->index(riga, c));
         QTest::keyClicks(g, testo.left(1));
-        QLineEdit* box = g->findChild<QLineEdit*>();
+        // The editor of the cell: one closed before waits hidden for its deletion.
+        auto* box = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()));
         ASSERT_NE(box, nullptr) << "no editor opened";
         QTest::keyClicks(box, testo.mid(1));
         QTest::keyClick(box, Qt::Key_Return);

@@ -201,6 +201,24 @@ TEST_F(CaricaTest, ReadsHeaderFirstRowBodyInOrderAndFooterFromTheGivenLocations)
     EXPECT_EQ(d.corpo.at(2), (QVariantList{"A", 100.0}));
 }
 
+TEST_F(CaricaTest, AHeadingNamingAHeaderFieldPrintsThatField)
+{
+    // The first column headed by the header table's name, the second as written.
+    def.colonne[0].etichetta = "{Testa.Nome}";
+    DatiReport d;
+    QString errore;
+    ASSERT_TRUE(CaricaDatiReport(def, {gNomeDbLavoro, gNomeDbLavoro}, {}, FormulaSelezione{}, d, &errore)) << errore.toStdString();
+    ASSERT_EQ(d.titoliColonne.size(), def.colonne.size());
+    EXPECT_EQ(d.titoliColonne.at(0), "Rossi Mario");
+    EXPECT_EQ(d.titoliColonne.at(1), def.colonne.at(1).etichetta);
+    // Only a whole "{Table.Field}" names a field.
+    for (const char* t : {"{Testa}", "{.Nome}", "Testa.Nome", "{Testa.}", "SALDO {Testa.Nome}"}) {
+        CampoReport c;
+        c.etichetta = t;
+        EXPECT_TRUE(CampoTitoloColonna(c).campo.isEmpty()) << t;
+    }
+}
+
 TEST_F(CaricaTest, FormulaOnTheBodyDropsRowsAndOnAnotherTableIsAnError)
 {
     FormulaSelezione f;

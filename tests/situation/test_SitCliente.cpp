@@ -392,6 +392,9 @@ TEST_F(SitClienteTest, AfterTheMainWindowTheFirstValuationTakesTheOpenersWorking
     EXPECT_TRUE(sc->tdbGrid1()->isVisible());
     ASSERT_EQ(sc->tdbGrid1()->model()->rowCount(), 1);
     EXPECT_EQ(sc->tdbGrid1()->model()->index(0, 0).data().toString(), "VIS");
+    // Code and description show; the colour only paints the row.
+    EXPECT_FALSE(sc->tdbGrid1()->isColumnHidden(1));
+    EXPECT_TRUE(sc->tdbGrid1()->isColumnHidden(2));
     // The next extraction is the screen's own again.
     Clicca(sc->chkMarry());
     EXPECT_EQ(estrazioni, 1);
@@ -416,7 +419,12 @@ TEST_F(SitClienteTest, TheCaptionTellsTheIndexDateTheLastVisitTheListTypeAndTheR
     sc->MostraDatiCliente();
     EXPECT_EQ(sc->windowTitle(), "SIT.MANDATI  (da altra funzione) indici al 01/03/25 - ultima visita  10/01/2025"
                                  "   | Tipo: BASE | MIO | Sqd.= VERDI ANNA | Risc.= A - 05/02/24");
+    // A risk without its date leaves the date blank.
     gNomeClienteSquadra.clear();
+    gCliente.CliRischioData = 0;
+    sc->MostraDatiCliente();
+    EXPECT_EQ(sc->windowTitle(), "SIT.MANDATI  (da altra funzione) indici al 01/03/25 - ultima visita  10/01/2025"
+                                 "   | Tipo: BASE | MIO | Risc.= A - ");
     gNomeLayout.clear();
 }
 

@@ -2,6 +2,7 @@
 // Makes a ready data folder; the program started with XDG_CONFIG_HOME=<folder> finds its ini
 // there (<folder>/tarsendo.ini).
 #include "app/CartellaDati.h"
+#include "platform/FoglioCalcoloLibreOffice.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -33,6 +34,10 @@ int main(int argc, char** argv)
         else cartella = a;
     }
     if (cartella.isEmpty()) return uso();
+    // The demo's workbook template is made by LibreOffice, headless.
+    gApriCartellaFoglioCalcolo = [](const QString& percorso, QString* errore) {
+        return ApriCartellaLibreOffice(percorso, errore, true);
+    };
     const EsitoCartella e = CreaCartellaDati(cartella, operatore, opzioni);
     if (!e) {
         std::fprintf(stderr, "tarsendo-creacartella: %s\n", qPrintable(e.errore));
@@ -40,5 +45,6 @@ int main(int argc, char** argv)
     }
     std::printf("Cartella dati pronta: %s (operatore %s)%s\n", qPrintable(cartella), qPrintable(operatore.toUpper()),
                 opzioni.demo ? ", con dati dimostrativi" : "");
+    if (!e.avviso.isEmpty()) std::printf("%s\n", qPrintable(e.avviso));
     return 0;
 }

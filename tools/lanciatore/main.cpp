@@ -7,6 +7,7 @@
 #include "app/Principale.h"
 #include "app/ui/StampaReport.h"
 #include "app/ui/Tasti.h"
+#include "app/ui/UtilitaUi.h"
 #include "platform/FoglioCalcoloLibreOffice.h"
 #include "platform/ui/FinestraMessaggi.h"
 #include "platform/ui/Modale.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarsendo"));
+    CaricaTraduzioniQt();
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList argomenti = app.arguments().mid(1);

@@ -223,7 +223,8 @@ void AggAzion::muovi(bool avanti)
 void AggAzion::scegliColore()
 {
     if (m_cod1->text().trimmed().isEmpty()) return;
-    const QString scelto = ScegliColore(this);
+    // The agenda draws the intervention's text in this colour on white.
+    const QString scelto = ScegliColore(this, true);
     if (scelto.isEmpty()) return;
     mostraColore(qint32(scelto.trimmed().toLongLong()));
 }

@@ -54,6 +54,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <cmath>
 #include <memory>
 
@@ -228,7 +230,9 @@ EleAppun::EleAppun(QWidget* parent) : Schermata(parent)
         m_lbMese[i] = new QLabel(m_base);
         Schermata::nomina(m_lbMese[i], QStringLiteral("lbMese"), i);
         m_lbMese[i]->setAlignment(Qt::AlignCenter);
-        m_lbMese[i]->setFixedWidth(PixelDaTwips(600));
+        // 600 twips, or what the widest month's text needs in the screen's font.
+        m_lbMese[i]->setFixedWidth(std::max(PixelDaTwips(600), m_lbMese[i]->fontMetrics().horizontalAdvance(QStringLiteral("MAG 00")) +
+                                                                   2 * m_lbMese[i]->frameWidth() + 6));
         m_lbMese[i]->setFrameShape(QFrame::Box);
         m_lbMese[i]->installEventFilter(this);
         mesi->addWidget(m_lbMese[i]);

@@ -248,7 +248,8 @@ void EleVisit::ImpostaIntestazioni()
         m_grid1->setColumnHidden(c, l <= 1);
         m_grid1->setColAlignment(c, a | Qt::AlignVCenter);
     };
-    imposta(0, QStringLiteral("CODICE"), 700, Qt::AlignRight);
+    // Wide enough for its heading (700 twips cut it).
+    imposta(0, QStringLiteral("CODICE"), 800, Qt::AlignRight);
     imposta(1, QStringLiteral("  NOMINATIVO"), 2800, Qt::AlignLeft);
     imposta(2, QStringLiteral("  INDIRIZZO"), m_chkCol[0]->isChecked() || nonVisitati ? 2800 : 1, Qt::AlignLeft);
     imposta(3, QStringLiteral(" CAP"), m_chkCol[1]->isChecked() || nonVisitati ? 650 : 1, Qt::AlignLeft);

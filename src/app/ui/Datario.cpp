@@ -3,6 +3,7 @@
 #include "app/Avvio.h"
 #include "app/Comune.h"
 #include "app/Periodo.h"
+#include "app/Utilita.h"
 #include "app/ui/Tasti.h"
 #include "platform/DataOle.h"
 #include "platform/Messaggi.h"
@@ -163,7 +164,7 @@ void Datario::showEvent(QShowEvent* e)
 
 void Datario::carica()
 {
-    setWindowTitle(QStringLiteral("   ") + QLocale().toString(Oggi(), QLocale::LongFormat));
+    setWindowTitle(QStringLiteral("   ") + DataInLettere(Oggi()));
     const int annoOggi = Oggi().year();
     Option1->button(2)->setText(QStringLiteral("Dal 01/01/") + QString::number(annoOggi));
     m_inCarica = true;
@@ -214,7 +215,7 @@ void Datario::carica()
 void Datario::aggiorna()
 {
     const QDate d = Calendar1->selectedDate();
-    MsgData->setText(d.isValid() ? QLocale().toString(d, QStringLiteral("dd MMMM yyyy")) : QString());
+    MsgData->setText(d.isValid() ? QLocale(QLocale::Italian, QLocale::Italy).toString(d, QStringLiteral("dd MMMM yyyy")) : QString());
     Cmd_esci->setText(d.isValid() ? QStringLiteral("&CONFERMA") : QStringLiteral("&USCITA"));
     Cmd_oggi->setVisible(d != Oggi());
 }

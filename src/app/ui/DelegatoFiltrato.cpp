@@ -2,6 +2,7 @@
 
 #include "app/ui/Tasti.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 DelegatoFiltrato::DelegatoFiltrato(int (*filtro)(int&), QObject* parent) : QStyledItemDelegate(parent), m_filtro(filtro)
@@ -28,4 +29,17 @@ void DelegatoFiltrato::conferma()
     QWidget* w = m_aperto;
     emit commitData(w);
     emit closeEditor(w, QAbstractItemDelegate::NoHint);
+}
+
+bool DelegatoFiltrato::eventFilter(QObject* o, QEvent* e)
+{
+    auto* editor = qobject_cast<QWidget*>(o);
+    if (editor && editor == m_aperto && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            conferma();
+            return false;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(o, e);
 }

@@ -15,6 +15,11 @@ public:
     // Commits the cell being edited and closes its editor; nothing when none is open.
     void conferma();
 
+protected:
+    // Enter commits and closes the editor at once, then goes on to the grid as a key of its
+    // own: Qt's delegate would commit later, when the grid may have closed that editor already.
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     int (*m_filtro)(int&);
     mutable QPointer<QWidget> m_aperto;

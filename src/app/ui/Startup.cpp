@@ -459,10 +459,12 @@ void Startup::Mu_PersPort_Click(int index)
     switch (index) {
     case 0:
         dimensionaTwips(gLarghezzaMdi, gAltezzaMdi);
+        massimizza();
         apriFiglio(0);
         break;
     case 1:
         dimensionaTwips(gLarghezzaMdi, gAltezzaMdi);
+        massimizza();
         mostraMenu(false);
         apriFiglio(1);
         break;
@@ -479,6 +481,7 @@ void Startup::Mu_PersPort_Click(int index)
         break;
     case 4:
         dimensionaTwips(gLarghezzaMdi, gAltezzaMdi);
+        massimizza();
         apriFiglio(4);
         break;
     case 9:
@@ -573,7 +576,16 @@ void Startup::spostaTwips(int left, int top)
 
 void Startup::dimensionaTwips(int width, int height)
 {
+    // A maximised window keeps the screen: the screens that widen it have the room already.
+    if (isMaximized()) return;
     resize(PixelDaTwips(width), PixelDaTwips(height));
+}
+
+// The control and the two setting screens do not fit the window of the old size: it opens
+// maximised, and that size is where it goes back to.
+void Startup::massimizza()
+{
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 // ---- Exit ----------------------------------------------------------------------------------

@@ -77,6 +77,7 @@ public:
     int widthTwips() const;
     int heightTwips() const;
     void spostaTwips(int left, int top);
+    void massimizza();
     void dimensionaTwips(int width, int height);
 
 protected:

@@ -3,8 +3,12 @@
 #include "app/Utilita.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPalette>
+#include <QTranslator>
 
 QColor ColoreRgb(quint32 rgb)
 {
@@ -19,4 +23,16 @@ void MostraGiornoSettimana(QLabel* etichetta, int data)
     QPalette p = etichetta->palette();
     p.setColor(QPalette::WindowText, ColoreRgb(g.colore));
     etichetta->setPalette(p);
+}
+
+bool CaricaTraduzioniQt()
+{
+    // One translator for the whole run, owned by the application.
+    auto* traduttore = new QTranslator(QCoreApplication::instance());
+    if (!traduttore->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traduttore;
+        return false;
+    }
+    return QCoreApplication::installTranslator(traduttore);
 }

@@ -41,6 +41,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 const QString kRicerca = QStringLiteral("&RICERCA");
 const QString kSeleziona = QStringLiteral("&SELEZIONA");
@@ -212,7 +214,8 @@ ChkCliC::ChkCliC(QWidget* parent) : Schermata(parent)
     }
     intestazioni();
 
-    const int larghezza = gLarghezzaSchermo > 9440 ? gLarghezzaSchermo - 40 : 9400;
+    // gLarghezzaSchermo is the screen and 120 twips: the frame stays on the screen too.
+    const int larghezza = gLarghezzaSchermo > 9440 ? std::min(gLarghezzaSchermo - 40, gLarghezzaSchermo - 120 - TwipsDaPixel(16)) : 9400;
     setMinimumSize(PixelDaTwips(9400), PixelDaTwips(3700));
     resize(PixelDaTwips(larghezza), PixelDaTwips(6000));
     PosizionaSottoMenu(this);

@@ -203,6 +203,8 @@ void ChkMov::intestazioni()
         m_griglia->setTextMatrix(0, c, QString::fromLatin1(kColonne[c].titolo));
         m_griglia->setColWidth(c, kColonne[c].larghezza < 0 ? gLungMaxMandato * 100 + 100 : kColonne[c].larghezza);
     }
+    // The widths above are the smallest: a column grows to its heading and its movements.
+    AdattaColonneGriglia(m_griglia);
 }
 
 void ChkMov::PulisciVideo()

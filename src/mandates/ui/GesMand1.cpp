@@ -42,6 +42,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -1025,8 +1026,8 @@ void GesMand1::cambiaTipo(int tipo)
         m_cmbPercor->show();
         break;
     case kTipoRendiPac:
-        m_pac->show();
         m_picture1->hide();
+        m_pac->show();
         break;
     case kTipoContoCorrente: {
         m_lbMovim->setText(QStringLiteral("Movimento di Saldo"));
@@ -1043,6 +1044,10 @@ void GesMand1::cambiaTipo(int tipo)
     default:
         break;
     }
+    // One of the two panels is shown: the window takes the height of the one it shows (it kept
+    // the height of both, past the bottom of a 768-pixel screen).
+    if (layout()) layout()->activate();
+    if (isVisible()) resize(width(), sizeHint().height());
 }
 
 bool GesMand1::controllaPeriodo()

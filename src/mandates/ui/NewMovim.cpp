@@ -1,5 +1,6 @@
 #include "mandates/ui/NewMovim.h"
 
+#include "app/ui/Griglie.h"
 #include "app/Archivi.h"
 #include "app/Avvio.h"
 #include "app/Comune.h"
@@ -106,6 +107,8 @@ NewMovim::NewMovim(QWidget* parent) : Schermata(parent)
         return s;
     });
     TDBGrid1->setModel(m_stile);
+    // Product names and causals are shown whole.
+    AdattaColonneGriglia(TDBGrid1);
     connect(TDBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { apriMovimento(i.row()); });
 
     Command1 = new QPushButton(QStringLiteral("&USCITA"), this);

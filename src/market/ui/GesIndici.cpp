@@ -1,5 +1,6 @@
 #include "market/ui/GesIndici.h"
 
+#include "app/ui/Griglie.h"
 #include "app/Archivi.h"
 #include "app/Avvio.h"
 #include "app/Comune.h"
@@ -143,6 +144,7 @@ GesIndici::GesIndici(QWidget* parent) : Schermata(parent)
         tdbgCambi->setColumnWidth(c, PixelDaTwips(larghezze[c]));
         totale += tdbgCambi->columnWidth(c);
     }
+    AdattaColonneGriglia(tdbgCambi);
     // Every column in view, one line a row: the marks of the last two columns must be seen.
     tdbgCambi->setWordWrap(false);
     tdbgCambi->setMinimumWidth(totale + tdbgCambi->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +

@@ -1,5 +1,6 @@
 #include "market/ui/GesProd.h"
 
+#include "app/ui/Griglie.h"
 #include "app/Archivi.h"
 #include "app/Avvio.h"
 #include "app/Comune.h"
@@ -221,6 +222,7 @@ void GesProd::costruisciElenco()
             TDBGrid2->setWordWrap(false);
             const int larghezze[8] = {900, 2850, 1200, 600, 825, 675, 525, 1050};
             for (int c = 0; c < 8; ++c) TDBGrid2->setColumnWidth(c, PixelDaTwips(larghezze[c]));
+            AdattaColonneGriglia(TDBGrid2);
             return TDBGrid2;
         },
         3);

@@ -96,6 +96,7 @@ IndXprod::IndXprod(QWidget* parent) : Schermata(parent)
         TDBGrid2->setColumnWidth(c, std::max(PixelDaTwips(larghezze[c]), TDBGrid2->horizontalHeader()->sectionSizeHint(c)));
         totale += TDBGrid2->columnWidth(c);
     }
+    AdattaColonneGriglia(TDBGrid2);
     TDBGrid2->setMinimumWidth(totale + TDBGrid2->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
                               2 * TDBGrid2->frameWidth() + 2);
     TDBGrid2->setMinimumHeight(PixelDaTwips(4000));

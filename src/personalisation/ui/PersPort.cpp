@@ -862,8 +862,8 @@ void PersPort::tipoElenco()
 void PersPort::StampaPersonalizzazione()
 {
     const auto unisci = [this](int primo) {
-        return m_txt[size_t(primo)]->text().trimmed() + QLatin1Char('/') + m_txt[size_t(primo + 1)]->text().trimmed()
-               + QLatin1Char('/') + m_txt[size_t(primo + 2)]->text().trimmed();
+        return TestoDataParti(m_txt[size_t(primo)]->text(), m_txt[size_t(primo + 1)]->text(),
+                              m_txt[size_t(primo + 2)]->text());
     };
     const RigaStampa testa{{QStringLiteral("TCampo1"), m_txt[1]->text()},
                            {QStringLiteral("TCampo2"), m_txt[2]->text()},

@@ -38,7 +38,8 @@ void SchermataFiglia::Load()
 void SchermataFiglia::TieniPrincipaleNelloSchermo()
 {
     Startup* w = gStartup;
-    if (!w) return;
+    // Maximised, it is the screen.
+    if (!w || w->isMaximized()) return;
     int left = w->leftTwips();
     int top = w->topTwips();
     if (left + w->widthTwips() > gLarghezzaSchermo) left = gLarghezzaSchermo - w->widthTwips() - 120;

@@ -3,8 +3,11 @@
 #include "platform/Messaggi.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace {
 struct Voce {
@@ -54,11 +57,23 @@ MbRisposta mostra(const MbRichiesta& r)
     for (int i = 0; i < voci.size(); ++i)
         if (voci[i].risposta == MbRisposta::Cancel || (voci[i].risposta == MbRisposta::No && r.pulsanti == MbPulsanti::YesNo))
             box.setEscapeButton(bottoni.at(i));
+    AllargaPerTitolo(box);
     box.exec();
     const int i = bottoni.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
     return i >= 0 ? voci.at(i).risposta : RispostaDefault(r);
 }
 } // namespace
+
+void AllargaPerTitolo(QMessageBox& box)
+{
+    // The title bar's own buttons and margins take about this much beside the text.
+    constexpr int kBarra = 160;
+    const int serve = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box.windowTitle()) + kBarra;
+    // A box sizes itself at its show: only its layout's width holds it wider.
+    auto* l = qobject_cast<QGridLayout*>(box.layout());
+    if (!l) return;
+    l->addItem(new QSpacerItem(serve, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), l->rowCount(), 0, 1, l->columnCount());
+}
 
 void InstallaFinestraMessaggi()
 {

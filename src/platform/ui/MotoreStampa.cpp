@@ -479,7 +479,9 @@ void DisegnaReport(QPrinter& stampante, const DefReport& def, const DatiReport& 
                 if (disegna) {
                     for (int i = 0; i < def.colonne.size(); ++i)
                         testo(QRect(colonne.at(i).first + 4, y, colonne.at(i).second - 8, riga),
-                              allinea(def.colonne.at(i).allineamento), def.colonne.at(i).etichetta, grassetto);
+                              allinea(def.colonne.at(i).allineamento),
+                              i < dati.titoliColonne.size() ? dati.titoliColonne.at(i) : def.colonne.at(i).etichetta,
+                              grassetto);
                     pt.drawLine(0, y + riga, area.width(), y + riga);
                 }
                 y += riga + spazio / 2;

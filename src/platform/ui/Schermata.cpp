@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 
@@ -65,10 +67,33 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         switch (e->type()) {
+        case QEvent::FocusIn:
+            // Qt may give the focus at a press before the press itself arrives here.
+            if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
+                if (QLineEdit* box = boxAlClic(o)) m_entrataAlClic = box;
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            if (o != m_entrataAlClic) m_entrataAlClic = nullptr;
             if (auto* b = qobject_cast<QAbstractButton*>(o)) {
                 if (auto* s = qobject_cast<Schermata*>(b->window()); s && s->pressioneComando(b)) return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            // A box entered by a click selects its text as one entered by the keys does: the
+            // press put the caret where it fell, after any blank the box was cleared to. A
+            // selection dragged by that press stays.
+            // The box handles the release after this filter (it drops a selection clicked
+            // into then), so the text is selected once it has.
+            if (o == m_entrataAlClic) {
+                QPointer<QLineEdit> box = m_entrataAlClic;
+                m_entrataAlClic = nullptr;
+                QMetaObject::invokeMethod(
+                    box,
+                    [box] {
+                        if (box && box->hasFocus() && !box->hasSelectedText()) box->selectAll();
+                    },
+                    Qt::QueuedConnection);
             }
             break;
         case QEvent::KeyPress:
@@ -87,6 +112,16 @@ protected:
         }
         return false;
     }
+
+private:
+    // The editable box that a click is giving the focus to.
+    static QLineEdit* boxAlClic(QObject* o)
+    {
+        auto* box = qobject_cast<QLineEdit*>(o);
+        return box && !box->isReadOnly() ? box : nullptr;
+    }
+
+    QPointer<QLineEdit> m_entrataAlClic;
 };
 
 Schermata::Schermata(QWidget* parent) : QDialog(parent)
@@ -99,6 +134,8 @@ Schermata::~Schermata() = default;
 
 void Schermata::impostaGestoreTasti(GestoreTasti g)
 {
+    // The boxes of child screens that are no Schermata are seen from the start too.
+    FiltroSchermate::istanza();
     gestoreTasti() = std::move(g);
 }
 
@@ -220,9 +257,31 @@ bool Schermata::anteprima(QKeyEvent* e)
     return tastiComuni() && tastiComuni()(this, e);
 }
 
+void Schermata::allargaAlContenuto()
+{
+    QLayout* l = layout();
+    if (!l || isMaximized() || isFullScreen()) return;
+    const QSize serve = l->totalMinimumSize();
+    if (minimumWidth() >= serve.width() && minimumHeight() >= serve.height()) return;
+    const QSize minimo = minimumSize().expandedTo(serve);
+    if (minimumSize() == maximumSize()) {
+        setFixedSize(minimo);
+        return;
+    }
+    setMinimumSize(minimo);
+    if (width() < minimo.width() || height() < minimo.height()) resize(size().expandedTo(minimo));
+}
+
 bool Schermata::event(QEvent* e)
 {
     if (e->type() == QEvent::Show && m_aperturaRifiutata) QTimer::singleShot(0, this, [this] { reject(); });
+    if (e->type() == QEvent::Show || e->type() == QEvent::LayoutRequest) {
+        // A size set in twips smaller than what the layout needs would lay the controls over
+        // one another (a longer text loaded, a wider font): the screen grows to fit them.
+        const bool r = QDialog::event(e);
+        allargaAlContenuto();
+        return r;
+    }
     if (e->type() == QEvent::WindowActivate) {
         const bool r = QDialog::event(e);
         if (AttivazioneInterna(this)) attivazione();

@@ -88,6 +88,8 @@ protected:
 
 private:
     friend class FiltroSchermate;
+    // Never smaller than its layout needs.
+    void allargaAlContenuto();
     void focusLasciato(QWidget* box);
     void attivazione();
     bool anteprima(QKeyEvent* e);

@@ -822,7 +822,7 @@ void SitCliente::MostraDatiCliente()
     if (!gNomeClienteSquadra.trimmed().isEmpty()) t += QStringLiteral(" | Sqd.= ") + gNomeClienteSquadra;
     if (!gCliente.CliRischio.trimmed().isEmpty())
         t += QStringLiteral(" | Risc.= ") + QString(gCliente.CliRischio) + QStringLiteral(" - ") +
-             dataBreve(gCliente.CliRischioData);
+             (gCliente.CliRischioData > 0 ? dataBreve(gCliente.CliRischioData) : QString());
     setWindowTitle(t);
 }
 
@@ -834,6 +834,8 @@ void SitCliente::CaricaInterventiCliente()
     q.exec();
     m_interventi->setQuery(std::move(q));
     while (m_interventi->canFetchMore()) m_interventi->fetchMore();
+    // The colour paints the row; it is no text of its own.
+    m_tdbGrid1->setColumnHidden(2, true);
     DimensionaRiquadroInterventi(m_tdbGrid1, m_interventi->rowCount(), kRigheInterventi);
 }
 
