@@ -133,7 +133,8 @@ QString creaModelloFoglio(const QString& file)
         if (!vuoto.open(QIODevice::WriteOnly | QIODevice::Truncate)) return vuoto.errorString();
     }
     std::unique_ptr<CartellaFoglioCalcolo> c;
-    if (gApriCartellaFoglioCalcolo) c = gApriCartellaFoglioCalcolo(file, &motivo);
+    // Not hidden: a hidden workbook is read-only, and this one is saved.
+    if (gApriCartellaFoglioCalcolo) c = gApriCartellaFoglioCalcolo(file, false, &motivo);
     if (c) {
         // Row 1 holds the client's name from the default column Z; the label stands before it.
         const bool scritto = c->scrivi(0, 1, 1, QStringLiteral("SALDI PER PRODOTTO")) &&

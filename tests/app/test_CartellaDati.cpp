@@ -337,7 +337,7 @@ TEST_F(CartellaDatiTest, DemoOffersItsExportsInLibreOfficeWithTheWorkbookTemplat
 {
     QMap<QString, QVariant> celle;
     QStringList aperti;
-    gApriCartellaFoglioCalcolo = [&](const QString& percorso, QString*) {
+    gApriCartellaFoglioCalcolo = [&](const QString& percorso, bool, QString*) {
         aperti << percorso;
         // The spreadsheet program is handed an empty file of the template's name.
         EXPECT_EQ(QFileInfo(percorso).size(), 0);
@@ -377,7 +377,7 @@ TEST_F(CartellaDatiTest, LibreOfficeMakesTheTemplateARealWorkbook)
     if (PonteFoglioCalcolo().isEmpty() || QStandardPaths::findExecutable("soffice").isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed";
     QString errore;
-    gApriCartellaFoglioCalcolo = [](const QString& percorso, QString* e) { return ApriCartellaLibreOffice(percorso, e, true); };
+    gApriCartellaFoglioCalcolo = ApriCartellaLibreOffice;
     const EsitoCartella e = CreaCartellaDati(dir.path() + "/demo", "DEMO", opzioni(true));
     gApriCartellaFoglioCalcolo = nullptr;
     ASSERT_TRUE(e.ok);
@@ -388,7 +388,7 @@ TEST_F(CartellaDatiTest, LibreOfficeMakesTheTemplateARealWorkbook)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.read(8), QByteArray::fromHex("D0CF11E0A1B11AE1"));
     f.close();
-    std::unique_ptr<CartellaFoglioCalcolo> c = ApriCartellaLibreOffice(modello, &errore, true);
+    std::unique_ptr<CartellaFoglioCalcolo> c = ApriCartellaLibreOffice(modello, true, &errore);
     ASSERT_TRUE(c) << errore.toStdString();
     EXPECT_EQ(c->leggi(0, 1, 1), QVariant(QStringLiteral("SALDI PER PRODOTTO")));
     EXPECT_TRUE(c->chiudi(CartellaFoglioCalcolo::Chiusura::NonSalvare));

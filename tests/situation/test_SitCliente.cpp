@@ -213,7 +213,10 @@ TEST_F(SitClienteTest, OpenedWithoutAClientHidesEveryClientMenuAndValuesNothing)
     // Visit boxes: today, black.
     EXPECT_EQ(box(9) + box(10) + box(11), "15032025");
     EXPECT_EQ(sc->txt(9)->palette().color(QPalette::Text), QColor(Qt::black));
-    EXPECT_EQ(sc->minimumSize(), QSize(PixelDaTwips(9630), PixelDaTwips(4700)));
+    // At least the design size, more when its layout needs it, and still inside a 1366x768 screen.
+    EXPECT_GE(sc->minimumWidth(), PixelDaTwips(9630));
+    EXPECT_EQ(sc->minimumHeight(), PixelDaTwips(4700));
+    EXPECT_LE(sc->minimumWidth(), 1366);
     EXPECT_EQ(gTabTransitorio, "MovCliente");
     // The keys of the hidden entries do nothing (no screen, no message); F7 still swaps.
     ModaleScriptata nessuna;

@@ -34,10 +34,8 @@ int main(int argc, char** argv)
         else cartella = a;
     }
     if (cartella.isEmpty()) return uso();
-    // The demo's workbook template is made by LibreOffice, headless.
-    gApriCartellaFoglioCalcolo = [](const QString& percorso, QString* errore) {
-        return ApriCartellaLibreOffice(percorso, errore, true);
-    };
+    // The demo's workbook template is made by LibreOffice, never shown.
+    gApriCartellaFoglioCalcolo = ApriCartellaLibreOffice;
     const EsitoCartella e = CreaCartellaDati(cartella, operatore, opzioni);
     if (!e) {
         std::fprintf(stderr, "tarsendo-creacartella: %s\n", qPrintable(e.errore));
