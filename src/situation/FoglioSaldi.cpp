@@ -3,7 +3,6 @@
 #include "app/Archivi.h"
 #include "app/Avvio.h"
 #include "app/Comune.h"
-#include "app/ProgrammiEsterni.h"
 #include "app/Utilita.h"
 #include "market/Prodotti.h"
 #include "platform/FoglioCalcolo.h"
@@ -103,12 +102,9 @@ void EsportaSaldiFoglio(const ParametriEsportazioneSaldi& p, const QString& targ
         return;
     }
     // The advisor decides whether the written cells stay in the file; a workbook that could not
-    // be shown would lose them unseen, so that is told.
-    if (!c->mostra() || !c->chiudi(CartellaFoglioCalcolo::Chiusura::ChiediAllUtente)) {
-        avvisa(c->errore());
-        return;
-    }
-    EseguiFoglioCalcolo({file});
+    // be shown would lose them unseen, so that is told. The shown workbook is the spreadsheet
+    // program's window on the file: starting the program on it again would only meet it in use.
+    if (!c->mostra() || !c->chiudi(CartellaFoglioCalcolo::Chiusura::ChiediAllUtente)) avvisa(c->errore());
 }
 
 EsitoDb ScriviRendimentoPortafoglio(qint32 cliente, double rendimento, double varianza)

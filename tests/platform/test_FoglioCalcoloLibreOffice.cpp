@@ -377,8 +377,7 @@ TEST_F(EsportazioniLibreOffice, TheThreeWorkbookExportsOfAClientWriteTheirFigure
     EXPECT_EQ(risposte.quanti(), 0);
     ASSERT_EQ(uffici.avviati().size(), 2);
     const QString saldi = gDirDati + "Saldi.xls";
-    ASSERT_EQ(programmi.avvii().size(), 1);
-    EXPECT_EQ(programmi.avvii()[0].argomenti, QStringList({saldi}));
+    EXPECT_TRUE(programmi.avvii().isEmpty()) << "no second office on the workbook shown";
     EXPECT_TRUE(QFile::exists(blocco(gDirDati.chopped(1), "Saldi.xls"))) << "the workbook is still open";
     EXPECT_EQ(utente(uffici.avviati()[1].tubo, "salva"), "modificata");
     EXPECT_TRUE(uffici.finiti()) << "the office ends when the advisor closes the workbook";

@@ -316,8 +316,8 @@ TEST_F(EsportazioneSaldiTest, WorkbookGetsTheNameAndTheBalancesInItsColumns)
     for (const QString& k : cartella->celle.keys()) EXPECT_TRUE(k.startsWith("1:") && k.endsWith(":26")) << k.toStdString();
     EXPECT_TRUE(cartella->mostrata);
     EXPECT_EQ(cartella->chiusure, QStringList({"chiedi"}));
-    ASSERT_EQ(programmi.avvii().size(), 1);
-    EXPECT_EQ(programmi.avvii()[0].argomenti, QStringList({gDirDati + "Saldi.xls"}));
+    // The shown workbook is the spreadsheet's window: the program is not started on it again.
+    EXPECT_TRUE(programmi.avvii().isEmpty());
 }
 
 // The run after a typed client's first valuation uses the settings read at the load: the
