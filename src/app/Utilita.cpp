@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -344,7 +345,7 @@ int DataDaTesto(const QString& testo)
 
 // ---- Rounding and formats --------------------------------------------------------------------
 
-double Arrotonda(double valore, int decimali)
+double ArrotondaDaTesto(double valore, int decimali)
 {
     if (!std::isfinite(valore)) return valore;
     if (decimali < 0) decimali = 0;
@@ -353,6 +354,52 @@ double Arrotonda(double valore, int decimali)
     std::string t = (valore < 0 ? "-" : "") + (in.empty() ? std::string("0") : in) + "." + fr;
     double r = 0;
     return LeggiDecimaleC(t, &r) ? r : valore;
+}
+
+double Arrotonda(double valore, int decimali)
+{
+    if (!std::isfinite(valore)) return valore;
+    if (decimali < 0) decimali = 0;
+    // The shortest digits of |v| as an integer and the power of ten of the last one: the same
+    // digits as the decimal text's, without making or reading one.
+    char buf[40];
+    const auto scritto = std::to_chars(buf, buf + sizeof buf, std::fabs(valore), std::chars_format::scientific);
+    if (scritto.ec != std::errc()) return ArrotondaDaTesto(valore, decimali);
+    std::uint64_t cifre = 0;
+    int n = 0;
+    const char* c = buf;
+    for (; c != scritto.ptr && *c != 'e'; ++c)
+        if (*c != '.') {
+            cifre = cifre * 10 + std::uint64_t(*c - '0');
+            ++n;
+        }
+    int esponente = 0;
+    if (c == scritto.ptr || std::from_chars(c + (c[1] == '+' ? 2 : 1), scritto.ptr, esponente).ec != std::errc())
+        return ArrotondaDaTesto(valore, decimali);
+    const int decimaliForma = n - 1 - esponente;  // digits after the point of the fixed form
+    // Nothing to cut: the padded text reads back as the value (a negative zero as zero).
+    if (decimaliForma <= decimali) return valore == 0 ? 0.0 : valore;
+    static constexpr std::uint64_t kPotenze[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
+                                                 10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL,
+                                                 100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+                                                 100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL,
+                                                 100000000000000000ULL};
+    const int tolte = decimaliForma - decimali;  // digits cut off, the first of them decides
+    std::uint64_t tenute = 0;
+    bool su = false;
+    if (tolte < n) {
+        tenute = cifre / kPotenze[tolte];
+        su = cifre / kPotenze[tolte - 1] % 10 >= 5;
+    } else if (tolte == n) {
+        su = cifre / kPotenze[n - 1] >= 5;
+    }
+    tenute += su;
+    // Two exact doubles: their quotient is rounded once, as reading the decimal text rounds it.
+    static constexpr double kDivisori[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (tenute > (std::uint64_t(1) << 53) || (tenute != 0 && decimali > 22)) return ArrotondaDaTesto(valore, decimali);
+    const double r = tenute == 0 ? 0.0 : double(tenute) / kDivisori[std::min(decimali, 22)];
+    return valore < 0 ? -r : r;
 }
 
 int DecimaliFormato(const QString& formato)

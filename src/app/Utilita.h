@@ -40,6 +40,8 @@ int DataDaTesto(const QString& testo);
 // Rounded to the given decimals, half away from zero, on the value's shortest decimal form
 // (so 2.675 with 2 decimals gives 2.68, though the double lies just below it).
 double Arrotonda(double valore, int decimali);
+// The same through the rounded decimal text read back: the reference Arrotonda must equal.
+double ArrotondaDaTesto(double valore, int decimali);
 // The value written by a format text: "0" a digit always shown, "#" a digit shown when
 // significant, "," (between digits) grouping in threes, "." the decimal point; the output
 // uses the system's separators. The decimal point is kept even with no decimal shown.

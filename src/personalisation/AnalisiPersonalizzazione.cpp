@@ -217,13 +217,81 @@ private:
     bool primoPassaggio(const QString& tabella)
     {
         // Every movement of the table group by group, read straight on the engine once for both
-        // passes over it: the mandate rows take the products of a class above "0" (column 12),
-        // the group rates those of a group with a TabGruppi row (column 13), whatever the class.
-        LetturaDiretta& q = Workspace::predefinito().lettura(SqlMovimentiLavoro(
-            tabella, QStringLiteral(" LEFT JOIN dati.TabGruppi AS TabGruppi ON TabGruppi.GrpCodice = TabProdotti.Gruppo"),
-            QStringLiteral("1 = 1"), QStringLiteral("TabProdotti.Gruppo"),
-            QStringLiteral(", TabProdotti.BuoniCattivi > '0', TabGruppi.GrpCodice IS NOT NULL")));
-        // The rows are read to the end first: closing a mandate runs other statements.
+        // passes over it: the mandate rows take the products of a class above "0", the group
+        // rates those of a group with a TabGruppi row, whatever the class. The rows come by
+        // mandate, date and code, and each mandate's product is looked up once (a join would
+        // look it up for every row); the mandates then go in the order of their product's
+        // group, which keeps the order of a read sorted by group, mandate, date and code.
+        struct Letta {
+            QByteArray codice;
+            int data;
+            double lordo, quote, netto;
+            const CausaliInMemoria::Voce* causale;
+        };
+        struct ProdottoMandato {
+            size_t da, a;  // its rows in lette
+            bool trovato = false, buono = false, conGruppo = false, gruppoNullo = true;
+            QString prodotto, descrizione, gruppo;
+            QByteArray chiaveGruppo;
+        };
+        std::vector<Letta> lette;
+        std::vector<ProdottoMandato> perMandato;
+        CausaliInMemoria causali;
+        EsitoDb letto = causali.leggi();
+        if (letto) {
+            LetturaDiretta& q = Workspace::predefinito().lettura(
+                QStringLiteral("SELECT M.MovMandato, M.MovData, IFNULL(M.MovImporto, 0), IFNULL(M.MovQuote, 0),"
+                               " IFNULL(M.MovSpese, 0), IFNULL(M.MovCommissioni, 0), M.MovCausale FROM main.") +
+                tabella + QStringLiteral(" AS M ORDER BY M.MovMandato, M.MovData, M.MovCodice"));
+            letto = q.esegui();
+            if (letto) {
+                while (q.next()) {
+                    // A movement of a causal that is not in the table takes no part; nor does
+                    // one without a mandate, which no mandate joins.
+                    const CausaliInMemoria::Voce* c = q.nullo(6) ? nullptr : causali.trova(q.byte(6));
+                    if (!c || q.nullo(0)) continue;
+                    const QByteArrayView codice = q.byte(0);
+                    if (perMandato.empty() || ConfrontaNocase(lette.back().codice, codice) != 0)
+                        perMandato.push_back({lette.size(), lette.size()});
+                    lette.push_back({codice.toByteArray(), q.intero(1), q.reale(2), q.reale(3),
+                                     q.reale(2) - q.reale(4) - q.reale(5), c});
+                    perMandato.back().a = lette.size();
+                }
+                letto = q.esito();
+            }
+            q.finish();
+        }
+        LetturaDiretta& p = Workspace::predefinito().lettura(QStringLiteral(
+            "SELECT TabProdotti.Codice, TabProdotti.Descrizione, TabProdotti.Gruppo, TabProdotti.BuoniCattivi > '0',"
+            " TabGruppi.GrpCodice IS NOT NULL FROM dati.Mandati AS Mandati"
+            " CROSS JOIN dati.TabProdotti AS TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto"
+            " LEFT JOIN dati.TabGruppi AS TabGruppi ON TabGruppi.GrpCodice = TabProdotti.Gruppo"
+            " WHERE Mandati.ManMandato = ?"));
+        for (ProdottoMandato& m : perMandato) {
+            if (!letto) break;
+            letto = p.esegui({QString::fromUtf8(lette[m.da].codice)});
+            if (letto && p.next()) {
+                m.trovato = true;
+                m.prodotto = p.testo(0);
+                m.descrizione = p.testo(1);
+                m.gruppoNullo = p.nullo(2);
+                m.gruppo = p.testo(2);
+                m.chiaveGruppo = p.byte(2).toByteArray();
+                m.buono = p.intero(3) == 1;
+                m.conGruppo = p.intero(4) == 1;
+            }
+            if (letto) letto = p.esito();
+            p.finish();
+        }
+        if (!letto) {
+            errore(letto);
+            return false;
+        }
+        // The group as the engine orders it: no group first, then without regard to case.
+        std::stable_sort(perMandato.begin(), perMandato.end(), [](const ProdottoMandato& x, const ProdottoMandato& y) {
+            if (x.gruppoNullo != y.gruppoNullo) return x.gruppoNullo;
+            return !x.gruppoNullo && ConfrontaNocase(x.chiaveGruppo, y.chiaveGruppo) < 0;
+        });
         struct Riga {
             QString mandato;
             int data;
@@ -234,42 +302,31 @@ private:
         };
         std::vector<Riga> righe;
         std::vector<RigaFlussoPersonalizzazione> righeGruppi;
-        CausaliInMemoria causali;
-        EsitoDb letto = causali.leggi();
-        if (letto) letto = q.esegui();
-        if (letto) {
+        {
             // A mandate's texts repeat on each of its rows, a causal's on many: made once each.
-            QByteArray codiceLetto;
-            QString mandato, prodotto, descrizione, gruppo, causale;
+            const QByteArray* codiceLetto = nullptr;
+            QString mandato, causale;
             const CausaliInMemoria::Voce* ultimaCausale = nullptr;
-            while (q.next()) {
-                // A movement of a causal that is not in the table takes no part.
-                const CausaliInMemoria::Voce* c = q.nullo(6) ? nullptr : causali.trova(q.byte(6));
-                if (!c) continue;
-                if (mandato.isNull() || q.byte(0) != QByteArrayView(codiceLetto)) {
-                    codiceLetto = q.byte(0).toByteArray();
-                    mandato = q.testo(0);
-                    prodotto = q.testo(9);
-                    descrizione = q.testo(10);
-                    gruppo = q.testo(11);
+            for (const ProdottoMandato& m : perMandato) {
+                if (!m.trovato || (!m.buono && !m.conGruppo)) continue;
+                for (size_t i = m.da; i < m.a; ++i) {
+                    const Letta& r = lette[i];
+                    if (!codiceLetto || r.codice != *codiceLetto) {
+                        codiceLetto = &r.codice;
+                        mandato = QString::fromUtf8(r.codice);
+                    }
+                    const CausaliInMemoria::Voce* c = r.causale;
+                    if (c != ultimaCausale) {
+                        ultimaCausale = c;
+                        causale = QString::fromUtf8(c->codice);
+                    }
+                    if (m.buono)
+                        righe.push_back({mandato, r.data, r.lordo, r.quote, r.netto, causale, c->segno, c->tipo,
+                                         m.prodotto, m.descrizione, m.gruppo});
+                    if (m.conGruppo)
+                        righeGruppi.push_back({mandato, r.data, r.lordo, r.netto, r.quote, c->segno, c->tipo, m.prodotto, m.gruppo});
                 }
-                if (c != ultimaCausale) {
-                    ultimaCausale = c;
-                    causale = QString::fromUtf8(c->codice);
-                }
-                const double netto = q.reale(2) - q.reale(4) - q.reale(5);
-                if (q.intero(12) == 1)
-                    righe.push_back({mandato, q.intero(1), q.reale(2), q.reale(3), netto, causale, c->segno, c->tipo,
-                                     prodotto, descrizione, gruppo});
-                if (q.intero(13) == 1)
-                    righeGruppi.push_back({mandato, q.intero(1), q.reale(2), netto, q.reale(3), c->segno, c->tipo, prodotto, gruppo});
             }
-            letto = q.esito();
-        }
-        q.finish();
-        if (!letto) {
-            errore(letto);
-            return false;
         }
         movimentiGruppi.imposta(tabella, std::move(righeGruppi));
         if (righe.empty()) return true;

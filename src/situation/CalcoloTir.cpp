@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -73,43 +74,60 @@ QString sqlMovimenti(bool marriage, const QString& condizioneTipo)
 
 int segnoDi(double v) { return (v > 0) - (v < 0); }
 
-// The discount factor of a flow at day t for the rate r; nothing on an arithmetic failure
-// (a fractional power of a base not above 0, an overflow, a zero divisor).
-bool fattore(double r, double t, double& d)
+// One flow with what its discount factor needs of its day, worked out once for every rate tried.
+struct Flusso {
+    double importo, giorno;
+    double esponente;  // giorno / 365
+    bool composto;     // past a year: a power of 1 + r
+    bool intero;       // the power's exponent is a whole number
+};
+
+std::vector<Flusso> flussiDi(std::span<const double> importi, std::span<const double> giorni)
 {
-    if (t > 365) {
-        const double base = 1 + r;
+    std::vector<Flusso> f(importi.size());
+    for (size_t k = 0; k < importi.size(); ++k) {
+        const double t = giorni[k];
         const double esponente = t / 365;
-        if (base <= 0 && esponente != std::floor(esponente)) return false;
-        d = std::pow(base, esponente);
+        f[k] = {importi[k], t, esponente, t > 365, esponente == std::floor(esponente)};
+    }
+    return f;
+}
+
+// The discount factor of a flow for the rate r; nothing on an arithmetic failure (a fractional
+// power of a base not above 0, an overflow, a zero divisor).
+bool fattore(double r, const Flusso& f, double& d)
+{
+    if (f.composto) {
+        const double base = 1 + r;
+        if (base <= 0 && !f.intero) return false;
+        d = std::pow(base, f.esponente);
     } else {
-        d = 1 + r * t / 365;
+        d = 1 + r * f.giorno / 365;
     }
     return std::isfinite(d) && d != 0;
 }
 
 // The present value of the flows at the rate r; false on an arithmetic failure.
-bool valoreAttuale(double r, std::span<const double> importi, std::span<const double> giorni, double& valore)
+bool valoreAttuale(double r, const std::vector<Flusso>& flussi, double& valore)
 {
     valore = 0;
-    for (size_t k = 0; k < importi.size(); ++k) {
+    for (const Flusso& f : flussi) {
         double d;
-        if (!fattore(r, giorni[k], d)) return false;
-        valore += importi[k] / d;
+        if (!fattore(r, f, d)) return false;
+        valore += f.importo / d;
     }
     return std::isfinite(valore);
 }
 
 // Halves [a, b], whose present values va and vb have opposite signs, until the present value
 // lies within the tolerance; an interval that no double splits any more gives its nearer end.
-std::optional<double> bisezione(std::span<const double> importi, std::span<const double> giorni, double a, double va,
-                                double b, double vb)
+std::optional<double> bisezione(const std::vector<Flusso>& flussi, double a, double va, double b, double vb)
 {
     for (;;) {
         const double m = a + (b - a) / 2;
         if (m <= a || m >= b) return std::fabs(va) <= std::fabs(vb) ? a : b;
         double vm;
-        if (!valoreAttuale(m, importi, giorni, vm)) return std::nullopt;
+        if (!valoreAttuale(m, flussi, vm)) return std::nullopt;
         if (std::fabs(vm) < kTolleranza) return m;
         if (segnoDi(vm) == segnoDi(va)) {
             a = m;
@@ -131,6 +149,31 @@ EsitoTir fallito(const ParametriTir& p, StatoTir stato, const QString& coda, dou
     return {tasso, stato, {}};
 }
 
+// TirPerScansione on flows already worked out.
+std::optional<double> scansione(const std::vector<Flusso>& flussi)
+{
+    bool precedente = false;  // the last point of the scan had a present value
+    double rPrecedente = 0, vPrecedente = 0;
+    // The points are counted up to the last one, so the scan ends.
+    for (int k = 0;; ++k) {
+        const double r = std::min(kScansioneDa + k * kScansionePasso, kScansioneA);
+        double v;
+        if (!valoreAttuale(r, flussi, v)) {
+            precedente = false;
+        } else {
+            if (std::fabs(v) < kTolleranza) return r * 100;
+            if (precedente && segnoDi(v) != segnoDi(vPrecedente)) {
+                const std::optional<double> t = bisezione(flussi, rPrecedente, vPrecedente, r, v);
+                if (t) return *t * 100;
+                return std::nullopt;
+            }
+            precedente = true;
+            rPrecedente = r;
+            vPrecedente = v;
+        }
+        if (r >= kScansioneA) return std::nullopt;
+    }
+}
 } // namespace
 
 EsitoTir RisolviTir(std::span<const double> importi, std::span<double> giorni, const ParametriTir& p)
@@ -143,7 +186,8 @@ EsitoTir RisolviTir(std::span<const double> importi, std::span<double> giorni, c
     bool positivi = false, negativi = false;
     for (size_t k = 0; k < n; ++k) (importi[k] >= 0 ? positivi : negativi) = true;
 
-    const std::span<const double> flussi = importi.first(n), giorniFlussi(giorni.data(), n);
+    const std::span<const double> importiFlussi = importi.first(n), giorniFlussi(giorni.data(), n);
+    const std::vector<Flusso> flussi = flussiDi(importiFlussi, giorniFlussi);
     double passo = 0, valoreAccettato = 0;
     int segnoAccettato = 0;
     // Every round either accepts a move or shrinks the step, and the rounds are counted, so the
@@ -151,7 +195,7 @@ EsitoTir RisolviTir(std::span<const double> importi, std::span<double> giorni, c
     for (int giro = 1; giro <= kMaxGiri; ++giro) {
         r -= passo;
         double valore = 0;
-        if (!valoreAttuale(r, flussi, giorniFlussi, valore))
+        if (!valoreAttuale(r, flussi, valore))
             return fallito(p, StatoTir::OltreIlCento, QStringLiteral(": OLTRE IL 100%"), 100);
         if (!positivi || !negativi) return {0, StatoTir::SegniNonOpposti, {}};
         // The rate just tried is the answer, even when it crossed zero.
@@ -171,36 +215,14 @@ EsitoTir RisolviTir(std::span<const double> importi, std::span<double> giorni, c
             valoreAccettato = valore;
         }
     }
-    if (const std::optional<double> t = TirPerScansione(flussi, giorniFlussi)) return {*t, StatoTir::Calcolato, {}};
+    if (const std::optional<double> t = scansione(flussi)) return {*t, StatoTir::Calcolato, {}};
     return fallito(p, StatoTir::NonRaggiunto, QStringLiteral(": RENDIMENTO NON CALCOLABILE"), 0);
 }
 
 std::optional<double> TirPerScansione(std::span<const double> importi, std::span<const double> giorni)
 {
     const size_t n = std::min(importi.size(), giorni.size());
-    importi = importi.first(n);
-    giorni = giorni.first(n);
-    bool precedente = false;  // the last point of the scan had a present value
-    double rPrecedente = 0, vPrecedente = 0;
-    // The points are counted up to the last one, so the scan ends.
-    for (int k = 0;; ++k) {
-        const double r = std::min(kScansioneDa + k * kScansionePasso, kScansioneA);
-        double v;
-        if (!valoreAttuale(r, importi, giorni, v)) {
-            precedente = false;
-        } else {
-            if (std::fabs(v) < kTolleranza) return r * 100;
-            if (precedente && segnoDi(v) != segnoDi(vPrecedente)) {
-                const std::optional<double> t = bisezione(importi, giorni, rPrecedente, vPrecedente, r, v);
-                if (t) return *t * 100;
-                return std::nullopt;
-            }
-            precedente = true;
-            rPrecedente = r;
-            vPrecedente = v;
-        }
-        if (r >= kScansioneA) return std::nullopt;
-    }
+    return scansione(flussiDi(importi.first(n), giorni.first(n)));
 }
 
 void AggiungiFlusso()

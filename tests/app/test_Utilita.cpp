@@ -17,9 +17,16 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <bit>
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <iomanip>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 // Fixes the notation and the currency settings for each test, and puts them back.
@@ -295,6 +302,53 @@ TEST_F(UtilitaTest, ArrotondaRoundsHalfAwayFromZeroOnTheDecimalValue)
     EXPECT_DOUBLE_EQ(ArrotondaFormato(2.675, "#,###,###,##0.00"), 2.68);
     EXPECT_DOUBLE_EQ(ArrotondaFormato(1.23456, "#,###,###,##0.000"), 1.235);
     EXPECT_DOUBLE_EQ(ArrotondaFormato(1.5, "###,###,##0"), 2);
+}
+
+// Arrotonda works on the shortest digits without a text; every double it gives must be the one
+// the rounded decimal text reads back as, bit for bit (signed zeros included).
+TEST_F(UtilitaTest, ArrotondaEqualsTheDecimalTextReadBack)
+{
+    std::mt19937_64 gen(20261227);
+    std::uniform_int_distribution<int> decimali(-1, 12);
+    std::uniform_int_distribution<int> potenza(0, 15);
+    std::uniform_int_distribution<std::int64_t> intero(-9007199254740992LL, 9007199254740992LL);
+    std::uniform_int_distribution<int> ulp(-3, 3);
+    std::uniform_real_distribution<double> importo(-1e7, 1e7);
+    std::uniform_int_distribution<std::uint64_t> bit;
+    const double kPotenze[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    auto vicino = [&](double v) {
+        for (int k = ulp(gen); k != 0; k += k > 0 ? -1 : 1) v = std::nextafter(v, k > 0 ? HUGE_VAL : -HUGE_VAL);
+        return v;
+    };
+    std::vector<std::pair<double, int>> casi;
+    for (double v : {0.0, -0.0, HUGE_VAL, -HUGE_VAL, std::nan(""), std::numeric_limits<double>::max(),
+                     std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::min(), 9007199254740993.0,
+                     4503599627370495.5, 0.5, -0.5, 2.675, 1.005, 9.995, 999999999999999.9, 1e-300, 1e22, 1e23})
+        for (int d = -2; d <= 30; ++d) casi.emplace_back(v, d);
+    for (int i = 0; i < 300000; ++i) {
+        const int d = decimali(gen);
+        // Decimal values, halves at the decimal cut, exact and a few steps either side.
+        const double decimale = double(intero(gen) % 1000000000000LL) / kPotenze[potenza(gen)];
+        const double mezzo = (double(intero(gen) % 100000000LL) + 0.5) / kPotenze[std::max(d, 0) % 16];
+        casi.emplace_back(vicino(decimale), d);
+        casi.emplace_back(vicino(mezzo), d);
+        casi.emplace_back(importo(gen), d);
+        casi.emplace_back(vicino(Arrotonda(importo(gen), 2) / 100), d + 2);
+        // Any finite double at all, and big integers near the end of exact ones.
+        const double qualsiasi = std::bit_cast<double>(bit(gen));
+        casi.emplace_back(std::isfinite(qualsiasi) ? qualsiasi : 1.0, d + decimali(gen) * 3);
+        casi.emplace_back(vicino(double(intero(gen))) / kPotenze[potenza(gen)], d);
+    }
+    int diversi = 0;
+    for (const auto& [v, d] : casi) {
+        const std::uint64_t veloce = std::bit_cast<std::uint64_t>(Arrotonda(v, d));
+        const std::uint64_t testo = std::bit_cast<std::uint64_t>(ArrotondaDaTesto(v, d));
+        if (veloce != testo && ++diversi <= 10)
+            ADD_FAILURE() << std::setprecision(17) << v << " to " << d << ": " << Arrotonda(v, d) << " against "
+                          << ArrotondaDaTesto(v, d);
+    }
+    EXPECT_EQ(diversi, 0) << "of " << casi.size();
+    EXPECT_GT(casi.size(), 1800000u);
 }
 
 TEST_F(UtilitaTest, FormattaNumeroWritesFormatTextsWithTheLocaleSeparators)

@@ -3,6 +3,7 @@
 #include "app/Utilita.h"
 #include "personalisation/AnalisiPersonalizzazione.h"
 #include "support/LetturaNegata.h"
+#include "support/PassiMotore.h"
 #include "support/RispostaScriptata.h"
 
 #include <QSqlRecord>
@@ -333,6 +334,32 @@ TEST_F(AnalisiTest, MarcaturaColoriEContatori)
     EXPECT_EQ(s.fine, FineAnalisiPersonalizzazione::SaldoAZero);
     // The other client's row was left alone.
     EXPECT_EQ(cliente(10)["CliOut0"].toString(), "M");
+}
+
+// The working copy's rows are read once; the mandate and product of each are looked up once a
+// mandate, not once a row: 400 more rows on the same two mandates add under 40 engine steps a
+// row (a join of each row with them took about 65).
+TEST_F(AnalisiTest, EachMandateOfTheWorkingCopyIsLookedUpOnce)
+{
+    mandato("M1", "PA");
+    mandato("M2", "PB");
+    entrambi("M1", inizio, "VER", 1000, 1000);
+    entrambi("M2", inizio, "VER", 1000, 1000);
+    auto passi = [&] {
+        PassiMotore p;
+        AnalizzaControllo(s);
+        EXPECT_EQ(s.fine, FineAnalisiPersonalizzazione::Completata);
+        return p.passi();
+    };
+    const long long pochi = passi();
+    for (int k = 1; k <= 200; ++k)
+        for (const char* m : {"M1", "M2"}) lavoro(m, inizio + k, "PM+", 1, 0);
+    const long long molti = passi();
+    const double perRiga = double(molti - pochi) / 400;
+    EXPECT_LT(perRiga, 40) << pochi << " then " << molti;
+    // The adjustments reached both mandates' balances.
+    EXPECT_NEAR(riga("M1")["WkSaldo"].toDouble(), 1200, 1e-9);
+    EXPECT_NEAR(riga("M2")["WkSaldo"].toDouble(), 1200, 1e-9);
 }
 
 TEST_F(AnalisiTest, TassiDelControllo)

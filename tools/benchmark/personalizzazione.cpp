@@ -353,10 +353,10 @@ int main(int argc, char** argv)
     };
     std::printf("all-clients control run of %d clients: %.0f ms (median of %s), median %.2f ms a client (working copy"
                 " %.2f ms; %d beyond their limits; checksum %.12g); plain ordered read of all movements: %.0f ms (median"
-                " of %s); ratio %.2f, target at most 3: %s (checksum %.6g)\n",
+                " of %s); ratio %.2f, target at most 1.5: %s (checksum %.6g)\n",
                 analizzati, tempoTutti, qPrintable(elenco(tempiTutti)), banco::Mediana(perCliente),
                 banco::Mediana(soloCopia), sforati, sommaClienti, tempoLettura, qPrintable(elenco(tempiLettura)), rapporto,
-                rapporto <= 3 ? "met" : "MISSED", sommaLettura);
+                rapporto <= 1.5 ? "met" : "MISSED", sommaLettura);
     const double cpuLetturaMediana = banco::Mediana(cpuLettura);
     std::printf("the same in processor time: run %.0f ms (median of %s), read %.0f ms (median of %s); ratio %.2f\n",
                 banco::Mediana(cpuTutti), qPrintable(elenco(cpuTutti)), cpuLetturaMediana, qPrintable(elenco(cpuLettura)),
