@@ -384,18 +384,6 @@ bool AggMovCl::controllaBox(int n, const QString& t)
         }
         return true;
     }
-    case 4: {
-        const QString codice = RiempiConZeri(t, 4);
-        scrivi(m_txt[4], codice);
-        // An emptied product keeps the description shown (GesMovim clears it).
-        if (codice.isEmpty()) {
-            accetta();
-        } else if (CercaProdotto()) {
-            TipoProdotto();
-            accetta();
-        }
-        return true;
-    }
     case 5: {
         // The causal is required here: an empty one is an error, and a refused one clears the
         // description.
@@ -474,8 +462,8 @@ void AggMovCl::comando(int indice)
     case 0: done(0); break;
     case 1: confermaSimulato(); break;
     case 2: confermaReale(); break;
-    case 3: eliminaSimulato(); break;
-    case 4: eliminaReale(); break;
+    case 3: elimina(false); break;
+    case 4: elimina(true); break;
     default: break;
     }
 }
@@ -497,8 +485,13 @@ void AggMovCl::confermaSimulato()
         erroreSalvataggio(r.db.errore);
         return;
     }
-    gCodMovimento = r.codice;
-    scrivi(m_txt[1], QString::number(r.codice));
+    salvato(r.codice);
+}
+
+void AggMovCl::salvato(qint32 codice)
+{
+    gCodMovimento = codice;
+    scrivi(m_txt[1], QString::number(codice));
     QCoreApplication::processEvents();
     done(1);
 }
@@ -527,41 +520,19 @@ void AggMovCl::confermaReale()
         erroreSalvataggio(r.db.errore);
         return;
     }
-    gCodMovimento = r.codice;
-    scrivi(m_txt[1], QString::number(r.codice));
-    QCoreApplication::processEvents();
-    done(1);
+    salvato(r.codice);
 }
 
-void AggMovCl::eliminaSimulato()
+void AggMovCl::elimina(bool reale)
 {
     gDatiVariati = true;
-    if (MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO SIMULATO"), MbPulsanti::YesNo, MbIcona::Domanda,
-               TitoloMessaggio(QStringLiteral(" -ELIMINAZIONE")))
-        != MbRisposta::Yes)
+    if (!chiediCancellazione(reale ? QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO REALE")
+                                   : QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO SIMULATO")))
         return;
     if (m_caricato > 0) {
-        const EsitoDb e = EliminaDaTransitorio(m_caricato);
+        const EsitoDb e = reale ? EliminaRealeDaTransitorio(m_caricato).db : EliminaDaTransitorio(m_caricato);
         if (!e.ok) {
             erroreCancellazione(e.errore);
-            return;
-        }
-    }
-    QCoreApplication::processEvents();
-    done(1);
-}
-
-void AggMovCl::eliminaReale()
-{
-    gDatiVariati = true;
-    if (MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO REALE"), MbPulsanti::YesNo, MbIcona::Domanda,
-               TitoloMessaggio(QStringLiteral(" -ELIMINAZIONE")))
-        != MbRisposta::Yes)
-        return;
-    if (m_caricato > 0) {
-        const EsitoEliminaMovimento r = EliminaRealeDaTransitorio(m_caricato);
-        if (!r.db.ok) {
-            erroreCancellazione(r.db.errore);
             return;
         }
     }

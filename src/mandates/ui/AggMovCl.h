@@ -41,8 +41,8 @@ protected:
 private:
     void pulisci();
     void riempi();
-    bool CercaProdotto();
-    void TipoProdotto();
+    bool CercaProdotto() override;
+    void TipoProdotto() override;
     QString testoCambio(double cambio) const override;
     bool serveCambio(const QString& moneta) const override;
     void LeggiProdottoMandato();
@@ -56,8 +56,9 @@ private:
     MovimentoDaSalvare movimento() const;
     void confermaSimulato();
     void confermaReale();
-    void eliminaSimulato();
-    void eliminaReale();
+    // The code written shown, then the screen closes.
+    void salvato(qint32 codice);
+    void elimina(bool reale);
 
     QLabel* m_lbTipo = nullptr;
     QPushButton* m_cmdI[5] = {};

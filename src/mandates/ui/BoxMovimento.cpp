@@ -461,6 +461,18 @@ void SchermataMovimento::ControllaCampo(int n)
     if (controllaBox(n, t)) return;
     auto accetta = [] { gNumErrore = 0; };
     switch (n) {
+    case 4: {
+        const QString codice = RiempiConZeri(t, 4);
+        scrivi(m_txt[4], codice);
+        if (codice.isEmpty()) {
+            prodottoVuoto();
+            accetta();
+        } else if (CercaProdotto()) {
+            TipoProdotto();
+            accetta();
+        }
+        return;
+    }
     case 7: {
         const double g = ValoreNumerico(t);
         if (g >= 1 && g <= 31) accetta();
@@ -718,6 +730,12 @@ void SchermataMovimento::erroreSalvataggio(const QString& errore)
 {
     MsgBox(QStringLiteral("ERRORE NEL SALVATAGGIO DEL MOVIMENTO\n") + errore, MbPulsanti::Ok, MbIcona::Critica,
            TitoloMessaggio(QStringLiteral(" -ERRORE")));
+}
+
+bool SchermataMovimento::chiediCancellazione(const QString& domanda)
+{
+    return MsgBox(domanda, MbPulsanti::YesNo, MbIcona::Domanda, TitoloMessaggio(QStringLiteral(" -ELIMINAZIONE")))
+           == MbRisposta::Yes;
 }
 
 void SchermataMovimento::erroreCancellazione(const QString& errore)

@@ -149,6 +149,12 @@ protected:
     // The boxes of the date the calendar chose.
     virtual void scriviDataCalendario(const TestiData& t);
 
+    // Box 4 looked up: its description and currency shown, false when it is not coded; then its
+    // category read.
+    virtual bool CercaProdotto() = 0;
+    virtual void TipoProdotto() = 0;
+    // Box 4 emptied and accepted (the working-set screen keeps the description shown).
+    virtual void prodottoVuoto() {}
     // The category and currency of the product in box 4; a product without units has their
     // boxes locked at 1, and true is returned for it. The currency goes to boxes 10 and 14 when
     // the movement is new (caricato false) or they are empty.
@@ -185,6 +191,8 @@ protected:
     MovimentoDaSalvare movimentoDaiBox() const;
     // The message of a failed save or delete.
     static void erroreSalvataggio(const QString& errore);
+    // The delete question: true when the advisor said Yes.
+    static bool chiediCancellazione(const QString& domanda);
     static void erroreCancellazione(const QString& errore);
 
     bool keyPreview(QKeyEvent* e) override;

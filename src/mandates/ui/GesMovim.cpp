@@ -257,17 +257,6 @@ bool GesMovim::controllaBox(int n, const QString& t)
     case 1:
         mostraMovimento();
         return true;
-    case 4: {
-        const QString codice = RiempiConZeri(t, 4);
-        scrivi(m_txt[4], codice);
-        if (codice.isEmpty()) {
-            vuoto(m_merDes);
-        } else if (CercaProdotto()) {
-            TipoProdotto();
-            accetta();
-        }
-        return true;
-    }
     case 5: {
         const QString codice = RiempiConZeri(t, 3);
         scrivi(m_txt[5], codice);
@@ -293,6 +282,12 @@ bool GesMovim::controllaBox(int n, const QString& t)
     }
     default: return false;
     }
+}
+
+void GesMovim::prodottoVuoto()
+{
+    // As every emptied code here, it takes its description away.
+    m_merDes->clear();
 }
 
 QString GesMovim::testoErrore(int n) const
@@ -433,10 +428,7 @@ void GesMovim::conferma()
 
 void GesMovim::elimina()
 {
-    if (MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO"), MbPulsanti::YesNo, MbIcona::Domanda,
-               TitoloMessaggio(QStringLiteral(" -ELIMINAZIONE")))
-        != MbRisposta::Yes)
-        return;
+    if (!chiediCancellazione(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO"))) return;
     // Only the movement the screen loaded: a code typed into the unlocked box and never loaded
     // is not the one the advisor was shown.
     const EsitoEliminaMovimento r = EliminaMovimento(m_modo == kCaricato ? m_caricato : 0);

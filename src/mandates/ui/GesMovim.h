@@ -34,8 +34,9 @@ protected:
 private:
     void pulisci();
     void mostraMovimento();
-    bool CercaProdotto();
-    void TipoProdotto();
+    bool CercaProdotto() override;
+    void TipoProdotto() override;
+    void prodottoVuoto() override;
     void mostraCambioImporto();
     bool controllaBox(int n, const QString& t) override;
     QString testoErrore(int n) const override;
