@@ -7,15 +7,12 @@
 #include "app/Comune.h"
 #include "app/Periodo.h"
 #include "app/Utilita.h"
-#include "app/ui/Datario.h"
 #include "app/ui/PannelloRicerca.h"
 #include "app/ui/Tasti.h"
-#include "clients/Causali.h"
 #include "clients/ClienteCorrente.h"
 #include "clients/Clienti.h"
 #include "clients/ControlliCliente.h"
 #include "clients/TabelleCodici.h"
-#include "clients/ui/GesCaus.h"
 #include "mandates/MandatoCorrente.h"
 #include "mandates/Mandati.h"
 #include "mandates/SalvaMovimento.h"
@@ -24,7 +21,6 @@
 #include "market/Cambi.h"
 #include "market/ProdottoCorrente.h"
 #include "market/Valori.h"
-#include "market/ui/GesCambi.h"
 #include "platform/DataOle.h"
 #include "platform/Messaggi.h"
 #include "platform/ui/Modale.h"
@@ -32,11 +28,8 @@
 #include "platform/ui/Schermo.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QFontDatabase>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,7 +42,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 

@@ -7,22 +7,18 @@
 #include "app/Comune.h"
 #include "app/Periodo.h"
 #include "app/Utilita.h"
-#include "app/ui/Datario.h"
 #include "app/ui/PannelloRicerca.h"
 #include "app/ui/Tasti.h"
-#include "clients/Causali.h"
 #include "clients/ClienteCorrente.h"
 #include "clients/Clienti.h"
 #include "clients/ControlliCliente.h"
 #include "clients/TabelleCodici.h"
-#include "clients/ui/GesCaus.h"
 #include "clients/ui/GesTabel.h"
 #include "mandates/MandatoCorrente.h"
 #include "mandates/SalvaMovimento.h"
 #include "mandates/ui/ChkMov.h"
 #include "market/Cambi.h"
 #include "market/Valori.h"
-#include "market/ui/GesCambi.h"
 #include "market/ui/GesProd.h"
 #include "platform/DataOle.h"
 #include "platform/Messaggi.h"
@@ -30,24 +26,15 @@
 #include "platform/ui/RegistroSchermate.h"
 #include "platform/ui/Schermo.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QFocusEvent>
-#include <QGridLayout>
-#include <QHash>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
-
 
 const bool registrata = RegistraSchermata(QStringLiteral("GesMovim"), [] {
     gCodMovimento = 0;
