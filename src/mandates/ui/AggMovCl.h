@@ -4,7 +4,7 @@
 // gCodMovimento (0 for a new movement), gCodMandato, gCodCliente, gCodProdotto, gPianoMandato
 // and gDataA. The panel "SIMULATI" writes the working table only, the panel "REALI" writes
 // Movimenti and keeps the working set in step; after a write gDatiVariati is set and the screen
-// closes. Boxes, keys and checks follow the movement entry screen GesMovim.
+// closes. Boxes, keys and the shared checks are those of SchermataMovimento, as in GesMovim.
 
 #include "mandates/ui/BoxMovimento.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // The boxes the two movement entry screens (GesMovim on Movimenti, AggMovCl on a working set)
 // share: Txt(1) to Txt(15) with their labels, lengths and key kinds, the unit value ValQuote and
-// the units NumQuote, and the steps that read and write them alike on both screens.
+// the units NumQuote, the steps that read and write them alike on both screens, and the base
+// class of the two screens, SchermataMovimento.
 
 #include "mandates/CalcoloQuote.h"
 #include "platform/ui/Schermata.h"
