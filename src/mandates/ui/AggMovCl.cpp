@@ -7,15 +7,12 @@
 #include "app/Comune.h"
 #include "app/Periodo.h"
 #include "app/Utilita.h"
-#include "app/ui/Datario.h"
 #include "app/ui/PannelloRicerca.h"
 #include "app/ui/Tasti.h"
-#include "clients/Causali.h"
 #include "clients/ClienteCorrente.h"
 #include "clients/Clienti.h"
 #include "clients/ControlliCliente.h"
 #include "clients/TabelleCodici.h"
-#include "clients/ui/GesCaus.h"
 #include "mandates/MandatoCorrente.h"
 #include "mandates/Mandati.h"
 #include "mandates/SalvaMovimento.h"
@@ -24,7 +21,6 @@
 #include "market/Cambi.h"
 #include "market/ProdottoCorrente.h"
 #include "market/Valori.h"
-#include "market/ui/GesCambi.h"
 #include "platform/DataOle.h"
 #include "platform/Messaggi.h"
 #include "platform/ui/Modale.h"
@@ -32,11 +28,8 @@
 #include "platform/ui/Schermo.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QFontDatabase>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,7 +42,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
@@ -76,61 +68,14 @@ const bool registrata = RegistraSchermata(QStringLiteral("AggMovCl"), [] {
 
 } // namespace
 
-AggMovCl::AggMovCl(QWidget* parent) : Schermata(parent)
+AggMovCl::AggMovCl(QWidget* parent) : SchermataMovimento(parent, ModoCalcoloQuote::Transitorio, QStringLiteral("lbCmb"))
 {
     setObjectName(QStringLiteral("AggMovCl"));
     setWindowTitle(QStringLiteral("MOVIMENTI SIMULATI"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    m_riempendo = true;
-    gDatiVariati = false;
-
-    CreaBoxMovimento(this, m_txt, m_etichette, &m_valQuote, &m_numQuote);
-    for (int n = 1; n < kBox; ++n) {
-        QLineEdit* b = m_txt[n];
-        connect(b, &QLineEdit::textEdited, this, [this, b] {
-            if (!m_riempendo) TabSeCampoPieno(b);
-        });
-        b->installEventFilter(this);
-        registraControllo(b, [this, n] { return boxLasciato(n); });
-    }
-    for (QLineEdit* b : {m_valQuote, m_numQuote}) {
-        b->installEventFilter(this);
-        connect(b, &QLineEdit::textEdited, this, [this, b] {
-            if (!m_riempendo) TabSeCampoPieno(b);
-        });
-    }
-    registraControllo(m_valQuote, [this] {
-        calcolaQuote(m_fuoco.prodottoEntrata[0], m_fuoco.dataEntrata[0], m_fuoco.entrata[0]);
-        return true;
-    });
-    registraControllo(m_numQuote, [this] {
-        quoteLasciato();
-        return true;
-    });
-    m_lbValore = new QLabel(QStringLiteral("valore"), this);
-    m_lbQuote = new QLabel(QStringLiteral("N. Quote"), this);
-    m_ltipo = new QLabel(this);
-    m_ltipo->setObjectName(QStringLiteral("Ltipo"));
     m_ltipo->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0);"));
     m_lbTipo = new QLabel(QStringLiteral("Tipo"), this);
     m_lbTipo->setObjectName(QStringLiteral("LbTipo"));
-    m_lbCcli = new QLabel(this);
-    m_lbCcli->setObjectName(QStringLiteral("LbCcli"));
-    m_lbCmb = new QLabel(this);
-    m_lbCmb->setObjectName(QStringLiteral("lbCmb"));
-    const char* const descrizioni[3] = {"MerDes", "CauDes", "ModDes"};
-    QLineEdit** des[3] = {&m_merDes, &m_cauDes, &m_modDes};
-    for (int i = 0; i < 3; ++i) {
-        *des[i] = new QLineEdit(this);
-        (*des[i])->setObjectName(QString::fromLatin1(descrizioni[i]));
-        (*des[i])->setReadOnly(true);
-        (*des[i])->setFocusPolicy(Qt::NoFocus);
-    }
-    m_cmdData = new QPushButton(QStringLiteral(">"), this);
-    m_cmdData->setObjectName(QStringLiteral("cmdData"));
-    m_cmdData->setAutoDefault(false);
-    m_cmdData->setFixedWidth(PixelDaTwips(300));
-    connect(m_cmdData, &QPushButton::clicked, this, [this] { apriCalendario(); });
+    QVBoxLayout* v = disponiBox(m_lbTipo, m_ltipo);
 
     const char* const comandi[5] = {"&USCITA", "CONFERMA", "CONFERMA ", "ELIMINA ", "ELIMINA"};
     for (int i = 0; i < 5; ++i) {
@@ -157,49 +102,6 @@ AggMovCl::AggMovCl(QWidget* parent) : Schermata(parent)
     bottoni->addWidget(reali);
     bottoni->addWidget(m_cmdI[0]);
     bottoni->addWidget(simulati);
-
-    auto* g = new QGridLayout;
-    int riga = 0;
-    auto coppia = [&](int n, QWidget* accanto = nullptr, QWidget* oltre = nullptr) {
-        if (m_etichette[n]) g->addWidget(m_etichette[n], riga, 0);
-        g->addWidget(m_txt[n], riga, 1);
-        if (accanto) g->addWidget(accanto, riga, 2, 1, oltre ? 1 : 3);
-        if (oltre) g->addWidget(oltre, riga, 3, 1, 2);
-        ++riga;
-    };
-    coppia(1, m_lbTipo, m_ltipo);
-    coppia(2);
-    g->addWidget(m_etichette[3], riga, 0);
-    g->addWidget(m_txt[3], riga, 1, 1, 3);
-    g->addWidget(m_lbCcli, riga, 4);
-    ++riga;
-    coppia(4, m_merDes);
-    coppia(5, m_cauDes);
-    coppia(6, m_modDes);
-    {
-        auto* data = new QHBoxLayout;
-        for (int n : {7, 8, 9}) data->addWidget(m_txt[n]);
-        data->addWidget(m_cmdData);
-        data->addStretch();
-        g->addWidget(m_etichette[7], riga, 0);
-        g->addLayout(data, riga, 1, 1, 4);
-        ++riga;
-    }
-    coppia(10, m_lbCmb);
-    coppia(11);
-    coppia(12);
-    coppia(13);
-    g->addWidget(m_etichette[14], riga, 0);
-    g->addWidget(m_txt[14], riga, 1);
-    g->addWidget(m_etichette[15], riga, 2);
-    g->addWidget(m_txt[15], riga, 3);
-    ++riga;
-    g->addWidget(m_lbValore, riga, 0);
-    g->addWidget(m_valQuote, riga, 1);
-    g->addWidget(m_lbQuote, riga, 2);
-    g->addWidget(m_numQuote, riga, 3);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(g);
     v->addLayout(bottoni);
 
     // The pick list lies over the boxes, from below the code row down to the real panel.
@@ -236,10 +138,7 @@ AggMovCl::AggMovCl(QWidget* parent) : Schermata(parent)
         m_aperto = gApertoCointestatari && gApertoMandati;
     }
     CentraForm(this);
-    gPeriodo = -99;
-    m_txt[2]->setMaxLength(gLungMaxMandato);
-    m_txt[2]->setFixedWidth(PixelDaTwips(gLungMaxMandato * 120 + 120));
-    m_monetaProdotto = gValutaBase;
+    preparaBox();
     pulisci();
     if (m_aperto) riempi();
     adjustSize();
@@ -272,39 +171,12 @@ void AggMovCl::showEvent(QShowEvent* e)
         return;
     }
     CentraForm(this);
-    for (int n = 1; n < kBox; ++n)
-        if (m_txt[n]->isEnabled()) {
-            QPointer<QLineEdit> b(m_txt[n]);
-            QTimer::singleShot(0, this, [b] {
-                if (b) b->setFocus(Qt::OtherFocusReason);
-            });
-            break;
-        }
+    fuocoAlPrimoBox();
 }
 
 void AggMovCl::attivata()
 {
     gDatiVariati = false;
-}
-
-int AggMovCl::numeroBox(const QObject* o) const
-{
-    return NumeroBox(m_txt, o);
-}
-
-void AggMovCl::scrivi(QLineEdit* b, const QString& testo)
-{
-    const bool prima = m_riempendo;
-    m_riempendo = true;
-    b->setText(testo);
-    m_riempendo = prima;
-}
-
-void AggMovCl::bloccaQuote(bool blocca)
-{
-    for (QWidget* w : std::initializer_list<QWidget*>{m_numQuote, m_valQuote, m_txt[14], m_txt[15], m_etichette[14],
-                                                       m_lbQuote, m_etichette[15], m_lbValore})
-        w->setEnabled(!blocca);
 }
 
 void AggMovCl::pulisci()
@@ -316,35 +188,11 @@ void AggMovCl::pulisci()
     for (int n : {7, 8, 9}) scrivi(m_txt[n], QString());
     for (QLineEdit* b : {m_merDes, m_cauDes, m_modDes, m_valQuote, m_numQuote}) scrivi(b, QString());
     m_lbCcli->clear();
-    m_lbCmb->clear();
+    m_lbCambio->clear();
     m_quote = 0;
-    bloccaQuote(false);
+    abilitaQuote(true);
     m_lista->clear();
     m_lista->hide();
-}
-
-QString AggMovCl::testoData() const
-{
-    return TestoDataBox(m_txt);
-}
-
-int AggMovCl::dataMovimento() const
-{
-    const int d = DataDaTesto(testoData());
-    return d != 0 ? d : DataOle(Oggi());
-}
-
-CaselleQuote AggMovCl::caselle() const
-{
-    CaselleQuote c = CaselleDaBox(m_txt, m_valQuote, m_numQuote);
-    c.segnoCausale = m_segno;
-    c.tipoCategoria = m_tipoCategoria;
-    c.monetaProdotto = m_monetaProdotto;
-    c.prodottoAlFuoco = m_fuoco.prodotto;
-    c.dataAlFuoco = m_fuoco.data;
-    c.valorePrecedente = gValorePrecedente;
-    c.quote = m_quote;
-    return c;
 }
 
 // ---- Loading --------------------------------------------------------------------------------
@@ -387,35 +235,17 @@ void AggMovCl::riempi()
 
     m_txt[5]->setText(m->causale);
     m_cauDes->clear();
-    if (const auto c = LeggiCausale(m->causale)) {
-        m_segno = c->segno.trimmed().isEmpty() ? QLatin1Char(' ') : c->segno.trimmed().at(0);
-        m_cauDes->setText(c->descrizione.trimmed());
-    }
-    gNomeTabella = QStringLiteral("TabModalita");
-    CercaCodice(m_txt[6]->text().trimmed(), 1);
-    m_modDes->setText(gDesTrovata.trimmed());
-    ChiudiTabellaCodici();
+    mostraCausale(m->causale);
+    m_modDes->setText(cercaModalita(m_txt[6]->text().trimmed()));
 
     const TestiData t = TestiDaData(m->data);
     m_txt[7]->setText(t.giorno);
     m_txt[8]->setText(t.mese);
     m_txt[9]->setText(t.anno);
 
+    mostraImporti(*m);
     const QString monetaImporto = m->monetaImporto.isEmpty() ? gValutaBase : m->monetaImporto;
-    m_txt[10]->setText(monetaImporto);
-    m_txt[11]->setText(FormattaImportoValuta(monetaImporto, m->importoMon));
-    m_txt[12]->setText(FormattaImportoValuta(monetaImporto, m->spese));
-    m_txt[13]->setText(FormattaImportoValuta(monetaImporto, m->commissioni));
-    const QString monetaIndice = m->monetaIndice.isEmpty() ? gCodEuro : m->monetaIndice;
-    m_txt[14]->setText(monetaIndice);
-    m_txt[15]->setText(m->indiceCmb != 0 ? TestoDelValore(m->indiceCmb) : QStringLiteral("1"));
-    m_quote = m->quote;
-    m_numQuote->setText(m_numQuote->isEnabled() ? FormattaNumero(m->quote, QStringLiteral("#0.000"))
-                                                : FormattaImportoValuta(monetaIndice, m->quote));
-    const double valore = m->indiceMon != 0 ? m->indiceMon : m->indice;
-    m_valQuote->setText(m_valQuote->isEnabled() ? FormattaNumero(valore, gFormatoNumeri)
-                                                : FormattaImportoValuta(monetaIndice, valore));
-    m_lbCmb->setText(QStringLiteral("( ") + TestoDelValore(CambioAllaData(monetaImporto, m->data)) + QStringLiteral(" )"));
+    m_lbCambio->setText(testoCambio(CambioAllaData(monetaImporto, m->data)));
     m_riempendo = prima;
 }
 
@@ -432,21 +262,20 @@ void AggMovCl::TipoProdotto()
 {
     const bool prima = m_riempendo;
     m_riempendo = true;
-    m_tipoCategoria = QLatin1Char(' ');
-    m_monetaProdotto = gCodEuro;
-    if (const std::optional<TipoProdottoMovimento> t = ::TipoProdotto(m_txt[4]->text())) {
-        m_tipoCategoria = t->tipo;
-        m_monetaProdotto = t->moneta.isEmpty() ? gCodEuro : t->moneta;
-        const bool senzaQuote = m_tipoCategoria == QLatin1Char('S');
-        bloccaQuote(senzaQuote);
-        if (senzaQuote) {
-            m_numQuote->setText(QStringLiteral("1"));
-            m_valQuote->setText(QStringLiteral("1"));
-        }
-    }
-    for (int n : {10, 14})
-        if (gCodMovimento <= 0 || m_txt[n]->text().trimmed().isEmpty()) m_txt[n]->setText(m_monetaProdotto);
+    leggiTipoProdotto(gCodMovimento > 0);
     m_riempendo = prima;
+}
+
+QString AggMovCl::testoCambio(double cambio) const
+{
+    // The working set shows the rate in brackets, a missing one as 0.
+    return QStringLiteral("( ") + TestoDelValore(cambio) + QStringLiteral(" )");
+}
+
+bool AggMovCl::serveCambio(const QString& moneta) const
+{
+    // The base currency is taken without a rate in the working set (GesMovim refuses it).
+    return moneta.compare(gValutaBase, Qt::CaseInsensitive) != 0;
 }
 
 void AggMovCl::LeggiProdottoMandato()
@@ -520,17 +349,18 @@ void AggMovCl::prendiRiga(QListWidgetItem* riga, bool conInvio)
 
 // ---- Checks ---------------------------------------------------------------------------------
 
-void AggMovCl::ControllaCampo(int n)
+bool AggMovCl::controllaBox(int n, const QString& t)
 {
-    gNumErrore = n;
-    const QString t = m_txt[n]->text().trimmed();
     auto accetta = [] { gNumErrore = 0; };
     switch (n) {
     case 2: {
         gCodMandato.clear();
-        if (t.isEmpty()) return accetta();
+        if (t.isEmpty()) {
+            accetta();
+            return true;
+        }
         const int quanti = CaricaListaPerMandato(t);
-        if (quanti == 0) return;
+        if (quanti == 0) return true;
         accetta();
         if (quanti == 1 && m_lista->count() >= 1) {
             prendiRiga(m_lista->item(0), true);
@@ -544,247 +374,74 @@ void AggMovCl::ControllaCampo(int n)
                 if (l) l->setFocus(Qt::OtherFocusReason);
             });
         }
-        return;
-    }
-    case 4: {
-        const QString codice = RiempiConZeri(t, 4);
-        scrivi(m_txt[4], codice);
-        if (codice.isEmpty()) return accetta();
-        if (!CercaProdotto()) return;
-        TipoProdotto();
-        return accetta();
+        return true;
     }
     case 5: {
+        // The causal is required here: an empty one is an error, and a refused one clears the
+        // description.
         const QString codice = RiempiConZeri(t, 3);
         scrivi(m_txt[5], codice);
         m_cauDes->clear();
-        if (codice.isEmpty()) return;
-        const std::optional<Causale> c = LeggiCausale(codice);
-        if (!c) return;
-        m_cauDes->setText(c->descrizione.trimmed());
-        m_segno = c->segno.trimmed().isEmpty() ? QLatin1Char(' ') : c->segno.trimmed().at(0);
-        return accetta();
+        if (!codice.isEmpty() && mostraCausale(codice)) accetta();
+        return true;
     }
-    case 7: {
-        const double g = ValoreNumerico(t);
-        if (g >= 1 && g <= 31) accetta();
-        return;
-    }
-    case 8: {
-        const double m = ValoreNumerico(t);
-        if (m >= 1 && m <= 12) accetta();
-        return;
-    }
-    case 9: {
-        const int data = DataDaTesto(testoData());
-        if (data == 0) return;
-        accetta();
-        if (const std::optional<bool> si = ChiediDataVecchia(data)) {
-            QWidget* dove = *si ? m_txt[10] : m_txt[7];
-            rimandaFocus(dove);
-            QPointer<QWidget> p(dove);
-            QTimer::singleShot(0, this, [p] {
-                if (p && p->isEnabled()) p->setFocus(Qt::OtherFocusReason);
-            });
-        }
-        return;
-    }
-    case 10: {
-        if (t.isEmpty()) scrivi(m_txt[10], gValutaBase);
-        const double cambio = CambioDataMovimento(caselle(), m_txt[10]->text());
-        m_lbCmb->setText(QStringLiteral("( ") + TestoDelValore(cambio) + QStringLiteral(" )"));
-        if (cambio != 0 || m_txt[10]->text().trimmed().compare(gValutaBase, Qt::CaseInsensitive) == 0) accetta();
-        return;
-    }
-    case 11:
-        if (!t.isEmpty()) accetta();
-        return;
-    case 14: {
-        CaselleQuote c = caselle();
-        c.valorePrecedente = m_fuoco.entrata[14];
-        gNumErrore = ControllaMonetaIndice(c, ModoCalcoloQuote::Transitorio);
-        scrivi(m_txt[14], c.monetaIndice);
-        scrivi(m_txt[15], c.cambioIndice);
-        return;
-    }
-    default:
-        accetta();
-        return;
+    default: return false;
     }
 }
 
-void AggMovCl::messaggioErrore(int n)
+QString AggMovCl::testoErrore(int n) const
 {
-    static const QHash<int, QString> testi{
-        {2, QStringLiteral("MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'")},
-        {4, QStringLiteral("PRODOTTO NON CODIFICATO")},
-        {5, QStringLiteral("CAUSALE NON CODIFICATA")},
-        {7, QStringLiteral("GIORNO ERRATO")},
-        {8, QStringLiteral("MESE ERRATO")},
-        {9, QStringLiteral("DATA MOVIMENTO ERRATA")},
-        {10, QStringLiteral("MONETA DELL'IMPORTO ERRATA O SENZA CAMBIO")},
-        {11, QStringLiteral("IMPORTO ERRATO O NON INDICATO")},
-        {14, QStringLiteral("MONETA DELL'INDICE ERRATA O SENZA CAMBIO")},
-    };
-    gMessaggio = testi.value(n);
-    gRisposta = int(MsgBox(gMessaggio, MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(n)));
+    switch (n) {
+    case 2: return QStringLiteral("MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'");
+    case 11: return QStringLiteral("IMPORTO ERRATO O NON INDICATO");
+    default: return SchermataMovimento::testoErrore(n);
+    }
 }
 
 bool AggMovCl::boxLasciato(int n)
 {
-    if (gNumErrore > 0 || gSaltaControllo || m_modoLista) return true;
-    const bool prima = m_riempendo;
-    m_riempendo = true;
-    ControllaCampo(n);
-    m_riempendo = prima;
-    if (gNumErrore > 0) {
-        const int errore = gNumErrore;
-        messaggioErrore(errore);
-        rimandaFocus(m_txt[errore == 9 ? 7 : n]);
-        return false;
-    }
-    if (m_txt[n]->text().trimmed() != m_fuoco.entrata[n] && BoxPrezzato(n))
-        calcolaQuote(m_fuoco.prodottoEntrata[n], m_fuoco.dataEntrata[n], m_fuoco.entrata[n]);
-    if (n >= 11 && n <= 13)
-        scrivi(m_txt[n], FormattaImportoValuta(m_txt[10]->text().trimmed(), ValoreNumerico(m_txt[n]->text())));
-    return true;
-}
-
-void AggMovCl::quoteLasciato()
-{
-    if (!TestoNumerico(m_numQuote->text())) scrivi(m_numQuote, QStringLiteral("0"));
-    m_quote = ConvertiNumero(m_numQuote->text());
-}
-
-void AggMovCl::calcolaQuote(const QString& prodottoAlFuoco, const QString& dataAlFuoco, const QString& precedente)
-{
-    CaselleQuote c = caselle();
-    c.prodottoAlFuoco = prodottoAlFuoco;
-    c.dataAlFuoco = dataAlFuoco;
-    c.valorePrecedente = precedente;
-    const EsitoCalcoloQuote r = ::CalcolaQuote(c, ModoCalcoloQuote::Transitorio);
-    MostraCalcoloQuote(r, this, m_riempendo, m_txt, m_valQuote, m_numQuote, m_lbCmb, m_quote);
+    // While the mandate pick list is in use its rows are chosen there, not checked in the box.
+    return m_modoLista || lasciaBox(n, true);
 }
 
 // ---- Focus and keys -------------------------------------------------------------------------
 
-void AggMovCl::boxEntrato(QLineEdit* box, int n)
-{
-    m_fuoco.entra(box, n, m_txt, m_valQuote);
-    if (n > 0) m_corrente = n;
-}
-
 bool AggMovCl::eventFilter(QObject* o, QEvent* e)
 {
-    const auto tipo = e->type();
     if (o == m_lista) {
+        const auto tipo = e->type();
         if (tipo == QEvent::FocusOut) m_modoLista = false;
         else if (tipo == QEvent::MouseButtonPress || tipo == QEvent::FocusIn) m_modoLista = true;
-    } else if (tipo == QEvent::FocusIn) {
-        int n = 0;
-        if (QLineEdit* box = BoxEntrato(o, e, m_txt, m_valQuote, m_numQuote, &n)) boxEntrato(box, n);
     }
-    return Schermata::eventFilter(o, e);
-}
-
-void AggMovCl::spostaFocus(int da, bool avanti)
-{
-    SpostaFocusBox(m_txt, this, da, avanti);
+    return SchermataMovimento::eventFilter(o, e);
 }
 
 bool AggMovCl::keyPreview(QKeyEvent* e)
 {
-    const int k = e->key();
-    QWidget* f = QApplication::focusWidget();
-    if (f == m_lista) {
+    if (QApplication::focusWidget() == m_lista) {
+        const int k = e->key();
         if (m_modoLista && (k == Qt::Key_Return || k == Qt::Key_Enter)) {
             prendiRiga(m_lista->currentItem(), true);
             return true;
         }
         return false;
     }
-    switch (TastoBoxMovimento(e, f, m_txt, m_valQuote, m_numQuote, m_corrente, this)) {
-    case TastoBox::Esci:
-        focusNextChild();
-        return true;
-    case TastoBox::Preso:
-        return true;
-    case TastoBox::Ignorato:
-        break;
-    }
-    return false;
+    return SchermataMovimento::keyPreview(e);
 }
 
 // ---- Look-ups and the calendar --------------------------------------------------------------
 
-void AggMovCl::apriRicerca(int n)
+AggMovCl::Ricerca AggMovCl::ricercaPropria(int n, bool)
 {
-    if (!m_txt[n]->isEnabled()) return;
-    gSaltaControllo = true;
-    const bool prima = m_riempendo;
-    m_riempendo = true;
-    gCodScelto = m_txt[n]->text().trimmed();
-    gDesScelta.clear();
-    switch (n) {
-    case 2:
-        gCodScelto.clear();
-        if (CaricaListaPerMandato(m_txt[2]->text().trimmed()) > 0) {
-            m_lista->show();
-            m_lista->raise();
-            m_lista->setCurrentRow(0);
-            m_lista->setFocus(Qt::OtherFocusReason);
-        }
-        break;
-    case 5: {
-        gNomeTabella = QStringLiteral("TabCausali");
-        gCodScelto.clear();
-        GesCaus causali(this);
-        if (!causali.caricamentoFallito()) MostraModale(&causali);
-        break;
+    if (n != 2) return Ricerca::Comune;
+    gCodScelto.clear();
+    if (CaricaListaPerMandato(m_txt[2]->text().trimmed()) > 0) {
+        m_lista->show();
+        m_lista->raise();
+        m_lista->setCurrentRow(0);
+        m_lista->setFocus(Qt::OtherFocusReason);
     }
-    case 10:
-    case 14: {
-        gModoCambi = 3;
-        gDataIndice = dataMovimento();
-        gNumErrore = 1;
-        gCodScelto.clear();
-        GesCambi cambi(this);
-        if (!cambi.caricamentoFallito()) MostraModale(&cambi);
-        gNumErrore = 0;
-        break;
-    }
-    case 15: {
-        gCodScelto.clear();
-        if (const auto c = CambioIndiceDaRicerca(m_txt[14]->text(), dataMovimento(), gValorePrecedente)) {
-            m_txt[15]->setText(c->testo);
-            if (c->cambiato) calcolaQuote(m_fuoco.prodotto, m_fuoco.data, gValorePrecedente);
-            m_txt[15]->selectAll();
-        }
-        break;
-    }
-    default: break;
-    }
-    if (!gCodScelto.trimmed().isEmpty()) m_txt[n]->setText(gCodScelto.trimmed());
-    gSaltaControllo = false;
-    m_riempendo = prima;
-}
-
-void AggMovCl::apriCalendario()
-{
-    saltaControllo();
-    const QString prima = testoData();
-    gPeriodo = -99;
-    gDataCalendario = dataMovimento();
-    {
-        Datario d(this);
-        MostraModale(&d);
-    }
-    if (gDataCalendario <= 0) return;
-    const TestiData t = TestiDaData(gDataCalendario);
-    scrivi(m_txt[7], t.giorno);
-    scrivi(m_txt[8], t.mese);
-    scrivi(m_txt[9], t.anno);
-    if (testoData() != prima) calcolaQuote(m_fuoco.prodotto, prima, gValorePrecedente);
+    return Ricerca::Presa;
 }
 
 // ---- Buttons --------------------------------------------------------------------------------
@@ -797,73 +454,43 @@ void AggMovCl::comando(int indice)
     case 0: done(0); break;
     case 1: confermaSimulato(); break;
     case 2: confermaReale(); break;
-    case 3: eliminaSimulato(); break;
-    case 4: eliminaReale(); break;
+    case 3: elimina(false); break;
+    case 4: elimina(true); break;
     default: break;
     }
 }
 
-bool AggMovCl::presenti()
-{
-    auto manca = [this](int n, const QString& testo, const QString& argomento) {
-        MsgBox(testo, MbPulsanti::Ok, MbIcona::Esclamazione, TitoloMessaggio(argomento));
-        if (m_txt[n]->isEnabled() && m_txt[n]->isVisible()) m_txt[n]->setFocus(Qt::OtherFocusReason);
-        return false;
-    };
-    const QString assenti = QStringLiteral(" -DATI ASSENTI");
-    auto vuoto = [this](int n) { return m_txt[n]->text().trimmed().isEmpty(); };
-    if (vuoto(2)) return manca(2, QStringLiteral("INDICARE IL MANDATO "), assenti);
-    if (vuoto(3)) return manca(3, QStringLiteral("INDICARE IL CLIENTE"), assenti);
-    if (vuoto(4)) return manca(4, QStringLiteral("INDICARE IL PRODOTTO"), assenti);
-    if (vuoto(5)) return manca(5, QStringLiteral("INDICARE LA CAUSALE"), assenti);
-    if (DataDaTesto(testoData()) == 0)
-        return manca(7, QStringLiteral("DATA MOVIMENTO ERRATA"), QStringLiteral(" -DATI ERRATI"));
-    return true;
-}
-
 MovimentoDaSalvare AggMovCl::movimento() const
 {
-    auto testo = [this](int n) { return m_txt[n]->text().trimmed(); };
-    MovimentoDaSalvare m;
+    MovimentoDaSalvare m = movimentoDaiBox();
     // The movement shown, never a code typed into the box of a new one.
     m.codice = m_caricato;
-    m.mandato = testo(2);
-    m.prodotto = testo(4);
-    m.causale = testo(5);
-    m.modalita = testo(6);
-    m.data = DataDaTesto(testoData());
-    m.quote = m_quote;
-    m.monetaImporto = testo(10);
-    m.importoMon = NumeroDaCampo(testo(11));
-    m.spese = NumeroDaCampo(testo(12));
-    m.commissioni = NumeroDaCampo(testo(13));
-    m.monetaIndice = testo(14);
-    m.indiceMon = TestoNumerico(m_valQuote->text()) ? ConvertiNumero(m_valQuote->text()) : 0;
-    m.cambioIndice = ValoreNumerico(testo(15));
-    m.tipoCategoria = m_tipoCategoria;
-    m.cliente = gCodCliente;
     return m;
 }
 
 void AggMovCl::confermaSimulato()
 {
-    if (!presenti()) return;
+    if (!datiPresenti()) return;
     gDatiVariati = true;
     const EsitoSalvaTransitorio r = SalvaInTransitorio(movimento());
     if (!r.db.ok) {
-        MsgBox(QStringLiteral("ERRORE NEL SALVATAGGIO DEL MOVIMENTO\n") + r.db.errore, MbPulsanti::Ok, MbIcona::Critica,
-               TitoloMessaggio(QStringLiteral(" -ERRORE")));
+        erroreSalvataggio(r.db.errore);
         return;
     }
-    gCodMovimento = r.codice;
-    scrivi(m_txt[1], QString::number(r.codice));
+    salvato(r.codice);
+}
+
+void AggMovCl::salvato(qint32 codice)
+{
+    gCodMovimento = codice;
+    scrivi(m_txt[1], QString::number(codice));
     QCoreApplication::processEvents();
     done(1);
 }
 
 void AggMovCl::confermaReale()
 {
-    if (!presenti()) return;
+    if (!datiPresenti()) return;
     const bool reale = !CodiceTransitorio(m_caricato);
     if (MsgBox(reale ? QStringLiteral("CONFERMI IL MOVIMENTO REALE") : QStringLiteral("CONFERMI IL MOVIMENTO REALE DAL SIMULATO"),
                MbPulsanti::YesNo, MbIcona::Domanda, TitoloMessaggio(QStringLiteral(" -MOV. REALE")))
@@ -882,47 +509,22 @@ void AggMovCl::confermaReale()
         return;
     }
     if (!r.db.ok) {
-        MsgBox(QStringLiteral("ERRORE NEL SALVATAGGIO DEL MOVIMENTO\n") + r.db.errore, MbPulsanti::Ok, MbIcona::Critica,
-               TitoloMessaggio(QStringLiteral(" -ERRORE")));
+        erroreSalvataggio(r.db.errore);
         return;
     }
-    gCodMovimento = r.codice;
-    scrivi(m_txt[1], QString::number(r.codice));
-    QCoreApplication::processEvents();
-    done(1);
+    salvato(r.codice);
 }
 
-void AggMovCl::eliminaSimulato()
+void AggMovCl::elimina(bool reale)
 {
     gDatiVariati = true;
-    if (MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO SIMULATO"), MbPulsanti::YesNo, MbIcona::Domanda,
-               TitoloMessaggio(QStringLiteral(" -ELIMINAZIONE")))
-        != MbRisposta::Yes)
+    if (!chiediCancellazione(reale ? QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO REALE")
+                                   : QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO SIMULATO")))
         return;
     if (m_caricato > 0) {
-        const EsitoDb e = EliminaDaTransitorio(m_caricato);
+        const EsitoDb e = reale ? EliminaRealeDaTransitorio(m_caricato).db : EliminaDaTransitorio(m_caricato);
         if (!e.ok) {
-            MsgBox(QStringLiteral("ERRORE NELLA CANCELLAZIONE DEL MOVIMENTO\n") + e.errore, MbPulsanti::Ok,
-                   MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
-            return;
-        }
-    }
-    QCoreApplication::processEvents();
-    done(1);
-}
-
-void AggMovCl::eliminaReale()
-{
-    gDatiVariati = true;
-    if (MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO REALE"), MbPulsanti::YesNo, MbIcona::Domanda,
-               TitoloMessaggio(QStringLiteral(" -ELIMINAZIONE")))
-        != MbRisposta::Yes)
-        return;
-    if (m_caricato > 0) {
-        const EsitoEliminaMovimento r = EliminaRealeDaTransitorio(m_caricato);
-        if (!r.db.ok) {
-            MsgBox(QStringLiteral("ERRORE NELLA CANCELLAZIONE DEL MOVIMENTO\n") + r.db.errore, MbPulsanti::Ok,
-                   MbIcona::Critica, TitoloMessaggio(QStringLiteral(" -ERRORE")));
+            erroreCancellazione(e.errore);
             return;
         }
     }

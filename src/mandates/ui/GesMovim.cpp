@@ -7,22 +7,18 @@
 #include "app/Comune.h"
 #include "app/Periodo.h"
 #include "app/Utilita.h"
-#include "app/ui/Datario.h"
 #include "app/ui/PannelloRicerca.h"
 #include "app/ui/Tasti.h"
-#include "clients/Causali.h"
 #include "clients/ClienteCorrente.h"
 #include "clients/Clienti.h"
 #include "clients/ControlliCliente.h"
 #include "clients/TabelleCodici.h"
-#include "clients/ui/GesCaus.h"
 #include "clients/ui/GesTabel.h"
 #include "mandates/MandatoCorrente.h"
 #include "mandates/SalvaMovimento.h"
 #include "mandates/ui/ChkMov.h"
 #include "market/Cambi.h"
 #include "market/Valori.h"
-#include "market/ui/GesCambi.h"
 #include "market/ui/GesProd.h"
 #include "platform/DataOle.h"
 #include "platform/Messaggi.h"
@@ -30,24 +26,15 @@
 #include "platform/ui/RegistroSchermate.h"
 #include "platform/ui/Schermo.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QFocusEvent>
-#include <QGridLayout>
-#include <QHash>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
-
 
 const bool registrata = RegistraSchermata(QStringLiteral("GesMovim"), [] {
     gCodMovimento = 0;
@@ -56,62 +43,15 @@ const bool registrata = RegistraSchermata(QStringLiteral("GesMovim"), [] {
 
 } // namespace
 
-GesMovim::GesMovim(QWidget* parent) : Schermata(parent)
+GesMovim::GesMovim(QWidget* parent) : SchermataMovimento(parent, ModoCalcoloQuote::Movimento, QStringLiteral("lbCmbMon"))
 {
     setObjectName(QStringLiteral("GesMovim"));
     setWindowTitle(QStringLiteral("GESTIONE MOVIMENTI"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    m_riempendo = true;
-    gDatiVariati = false;
-
-    CreaBoxMovimento(this, m_txt, m_etichette, &m_valQuote, &m_numQuote);
-    for (int n = 1; n < kBox; ++n) {
-        QLineEdit* b = m_txt[n];
-        connect(b, &QLineEdit::textEdited, this, [this, b] {
-            if (!m_riempendo) TabSeCampoPieno(b);
-        });
-        b->installEventFilter(this);
-        registraControllo(b, [this, n] { return boxLasciato(n); });
-    }
-    for (QLineEdit* b : {m_valQuote, m_numQuote}) {
-        b->installEventFilter(this);
-        connect(b, &QLineEdit::textEdited, this, [this, b] {
-            if (!m_riempendo) TabSeCampoPieno(b);
-        });
-    }
-    registraControllo(m_valQuote, [this] {
-        valoreLasciato();
-        return true;
-    });
-    registraControllo(m_numQuote, [this] {
-        quoteLasciato();
-        return true;
-    });
-    m_lbValore = new QLabel(QStringLiteral("valore"), this);
-    m_lbQuote = new QLabel(QStringLiteral("N. Quote"), this);
     m_extra = new QCheckBox(QStringLiteral("Extra"), this);
     m_extra->setObjectName(QStringLiteral("Extra"));
     m_extra->setAutoFillBackground(true);
     m_extra->installEventFilter(this);
-    m_ltipo = new QLabel(this);
-    m_ltipo->setObjectName(QStringLiteral("Ltipo"));
-    m_lbCcli = new QLabel(this);
-    m_lbCcli->setObjectName(QStringLiteral("LbCcli"));
-    m_lbCmbMon = new QLabel(this);
-    m_lbCmbMon->setObjectName(QStringLiteral("lbCmbMon"));
-    const char* const descrizioni[3] = {"MerDes", "CauDes", "ModDes"};
-    QLineEdit** des[3] = {&m_merDes, &m_cauDes, &m_modDes};
-    for (int i = 0; i < 3; ++i) {
-        *des[i] = new QLineEdit(this);
-        (*des[i])->setObjectName(QString::fromLatin1(descrizioni[i]));
-        (*des[i])->setReadOnly(true);
-        (*des[i])->setFocusPolicy(Qt::NoFocus);
-    }
-    m_cmdData = new QPushButton(QStringLiteral(">"), this);
-    m_cmdData->setObjectName(QStringLiteral("cmdData"));
-    m_cmdData->setAutoDefault(false);
-    m_cmdData->setFixedWidth(PixelDaTwips(300));
-    connect(m_cmdData, &QPushButton::clicked, this, [this] { apriCalendario(); });
+    QVBoxLayout* v = disponiBox(m_extra, m_ltipo);
 
     const char* const comandi[4] = {"&CONFERMA", "&USCITA", "&ANNULLA", "&ELIMINA"};
     auto* bottoni = new QHBoxLayout;
@@ -124,49 +64,6 @@ GesMovim::GesMovim(QWidget* parent) : Schermata(parent)
     }
     // The save checks the box being left before it acts; only exit and delete skip the check.
     impostaSaltoSuPressione(m_cmdI[0], false);
-
-    auto* g = new QGridLayout;
-    int riga = 0;
-    auto coppia = [&](int n, QWidget* accanto = nullptr, QWidget* oltre = nullptr) {
-        if (m_etichette[n]) g->addWidget(m_etichette[n], riga, 0);
-        g->addWidget(m_txt[n], riga, 1);
-        if (accanto) g->addWidget(accanto, riga, 2, 1, oltre ? 1 : 3);
-        if (oltre) g->addWidget(oltre, riga, 3, 1, 2);
-        ++riga;
-    };
-    coppia(1, m_extra, m_ltipo);
-    coppia(2);
-    g->addWidget(m_etichette[3], riga, 0);
-    g->addWidget(m_txt[3], riga, 1, 1, 3);
-    g->addWidget(m_lbCcli, riga, 4);
-    ++riga;
-    coppia(4, m_merDes);
-    coppia(5, m_cauDes);
-    coppia(6, m_modDes);
-    {
-        auto* data = new QHBoxLayout;
-        for (int n : {7, 8, 9}) data->addWidget(m_txt[n]);
-        data->addWidget(m_cmdData);
-        data->addStretch();
-        g->addWidget(m_etichette[7], riga, 0);
-        g->addLayout(data, riga, 1, 1, 4);
-        ++riga;
-    }
-    coppia(10, m_lbCmbMon);
-    coppia(11);
-    coppia(12);
-    coppia(13);
-    g->addWidget(m_etichette[14], riga, 0);
-    g->addWidget(m_txt[14], riga, 1);
-    g->addWidget(m_etichette[15], riga, 2);
-    g->addWidget(m_txt[15], riga, 3);
-    ++riga;
-    g->addWidget(m_lbValore, riga, 0);
-    g->addWidget(m_valQuote, riga, 1);
-    g->addWidget(m_lbQuote, riga, 2);
-    g->addWidget(m_numQuote, riga, 3);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(g);
     v->addLayout(bottoni);
 
     for (int n : {1, 4, 5, 6, 10, 14, 15}) ImpostaRicerca(m_txt[n], [this, n] { apriRicerca(n); });
@@ -176,10 +73,7 @@ GesMovim::GesMovim(QWidget* parent) : Schermata(parent)
     if (gApertoMovimenti) ApriCointestatari();
     if (gApertoMovimenti && gApertoCointestatari) ApriMandati();
     m_aperto = gApertoMovimenti && gApertoCointestatari && gApertoMandati;
-    gPeriodo = -99;
-    m_txt[2]->setMaxLength(gLungMaxMandato);
-    m_txt[2]->setFixedWidth(PixelDaTwips(gLungMaxMandato * 120 + 120));
-    m_monetaProdotto = gValutaBase;
+    preparaBox();
     pulisci();
     if (m_aperto) {
         scrivi(m_txt[1], QString::number(gCodMovimento));
@@ -215,28 +109,7 @@ void GesMovim::showEvent(QShowEvent* e)
     if (m_posizionata) return;
     m_posizionata = true;
     PosizionaSottoMenu(this);
-    // The first box that can take the focus: the code box is locked once a movement is shown.
-    for (int n = 1; n < kBox; ++n)
-        if (m_txt[n]->isEnabled()) {
-            QPointer<QLineEdit> b(m_txt[n]);
-            QTimer::singleShot(0, this, [b] {
-                if (b) b->setFocus(Qt::OtherFocusReason);
-            });
-            break;
-        }
-}
-
-int GesMovim::numeroBox(const QObject* o) const
-{
-    return NumeroBox(m_txt, o);
-}
-
-void GesMovim::scrivi(QLineEdit* b, const QString& testo)
-{
-    const bool prima = m_riempendo;
-    m_riempendo = true;
-    b->setText(testo);
-    m_riempendo = prima;
+    fuocoAlPrimoBox();
 }
 
 void GesMovim::pulisci()
@@ -250,41 +123,15 @@ void GesMovim::pulisci()
     for (QLineEdit* b : {m_merDes, m_cauDes, m_modDes, m_valQuote, m_numQuote}) scrivi(b, QString());
     m_lbCcli->clear();
     m_quote = 0;
-    m_lbCmbMon->setText(QStringLiteral(" "));
+    m_lbCambio->setText(QStringLiteral(" "));
     gCodCliente = 0;
     gCodMandato.clear();
-    for (QWidget* w : std::initializer_list<QWidget*>{m_valQuote, m_numQuote, m_lbValore, m_lbQuote, m_txt[14], m_txt[15],
-                                                       m_etichette[14], m_etichette[15]})
-        w->setEnabled(true);
-}
-
-QString GesMovim::testoData() const
-{
-    return TestoDataBox(m_txt);
-}
-
-int GesMovim::dataMovimento() const
-{
-    const int d = DataDaTesto(testoData());
-    return d != 0 ? d : DataOle(Oggi());
-}
-
-CaselleQuote GesMovim::caselle() const
-{
-    CaselleQuote c = CaselleDaBox(m_txt, m_valQuote, m_numQuote);
-    c.segnoCausale = m_segno;
-    c.tipoCategoria = m_tipoCategoria;
-    c.monetaProdotto = m_monetaProdotto;
-    c.prodottoAlFuoco = m_fuoco.prodotto;
-    c.dataAlFuoco = m_fuoco.data;
-    c.valorePrecedente = gValorePrecedente;
-    c.quote = m_quote;
-    return c;
+    abilitaQuote(true);
 }
 
 void GesMovim::mostraCambioImporto()
 {
-    m_lbCmbMon->setText(TestoCambioMostrato(CambioDataMovimento(caselle(), m_txt[10]->text())));
+    m_lbCambio->setText(testoCambio(CambioDataMovimento(caselle(), m_txt[10]->text())));
 }
 
 // ---- Loading --------------------------------------------------------------------------------
@@ -335,42 +182,18 @@ void GesMovim::mostraMovimento()
 
     m_txt[5]->setText(m->causale);
     m_cauDes->clear();
-    if (!m->causale.isEmpty()) {
-        if (const auto c = LeggiCausale(m->causale)) {
-            m_segno = c->segno.trimmed().isEmpty() ? QLatin1Char(' ') : c->segno.trimmed().at(0);
-            m_cauDes->setText(c->descrizione.trimmed());
-        }
-    }
+    if (!m->causale.isEmpty()) mostraCausale(m->causale);
     m_modDes->clear();
-    if (!m_txt[6]->text().trimmed().isEmpty()) {
-        gNomeTabella = QStringLiteral("TabModalita");
-        CercaCodice(m_txt[6]->text().trimmed(), 1);
-        m_modDes->setText(gDesTrovata.trimmed());
-        ChiudiTabellaCodici();
-    }
+    if (!m_txt[6]->text().trimmed().isEmpty()) m_modDes->setText(cercaModalita(m_txt[6]->text().trimmed()));
 
     const TestiData t = TestiDaData(m->data);
     m_txt[7]->setText(m->data == 0 ? QStringLiteral("00") : t.giorno);
     m_txt[8]->setText(m->data == 0 ? QStringLiteral("00") : t.mese);
     m_txt[9]->setText(m->data == 0 ? QStringLiteral("0000") : t.anno);
 
-    const QString monetaImporto = m->monetaImporto.isEmpty() ? gValutaBase : m->monetaImporto;
-    m_txt[10]->setText(monetaImporto);
-    m_txt[11]->setText(FormattaImportoValuta(monetaImporto, m->importoMon));
-    m_txt[12]->setText(FormattaImportoValuta(monetaImporto, m->spese));
-    m_txt[13]->setText(FormattaImportoValuta(monetaImporto, m->commissioni));
+    // The rate shown depends on the date alone, written above.
+    mostraImporti(*m);
     mostraCambioImporto();
-
-    const QString monetaIndice = m->monetaIndice.isEmpty() ? gCodEuro : m->monetaIndice;
-    m_txt[14]->setText(monetaIndice);
-    m_txt[15]->setText(m->indiceCmb != 0 ? TestoDelValore(m->indiceCmb) : QStringLiteral("1"));
-
-    m_quote = m->quote;
-    m_numQuote->setText(m_numQuote->isEnabled() ? FormattaNumero(m->quote, QStringLiteral("#0.000"))
-                                                : FormattaImportoValuta(monetaIndice, m->quote));
-    const double valore = m->indiceMon != 0 ? m->indiceMon : m->indice;
-    m_valQuote->setText(m_valQuote->isEnabled() ? FormattaNumero(valore, gFormatoNumeri)
-                                                : FormattaImportoValuta(monetaIndice, valore));
     gNumErrore = 0;
     m_riempendo = prima;
 }
@@ -398,182 +221,70 @@ void GesMovim::TipoProdotto()
 {
     const bool prima = m_riempendo;
     m_riempendo = true;
-    m_tipoCategoria = QLatin1Char(' ');
-    m_monetaProdotto = gCodEuro;
-    if (const std::optional<TipoProdottoMovimento> t = ::TipoProdotto(m_txt[4]->text())) {
-        m_tipoCategoria = t->tipo;
-        m_monetaProdotto = t->moneta.isEmpty() ? gCodEuro : t->moneta;
-        const bool conQuote = m_tipoCategoria != QLatin1Char('S');
-        for (QWidget* w : std::initializer_list<QWidget*>{m_numQuote, m_valQuote, m_txt[14], m_txt[15], m_etichette[14],
-                                                           m_lbQuote, m_etichette[15], m_lbValore})
-            w->setEnabled(conQuote);
-        if (!conQuote) {
-            m_numQuote->setText(QStringLiteral("1"));
-            m_valQuote->setText(QStringLiteral("1"));
-            m_quote = 1;
-            m_extra->setChecked(true);
-        }
+    // A product without units counts one unit, and its movement is marked extra.
+    if (leggiTipoProdotto(m_modo == kCaricato)) {
+        m_quote = 1;
+        m_extra->setChecked(true);
     }
-    for (int n : {10, 14})
-        if (m_modo != kCaricato || m_txt[n]->text().trimmed().isEmpty()) m_txt[n]->setText(m_monetaProdotto);
     mostraCambioImporto();
     m_riempendo = prima;
 }
 
 // ---- Checks ---------------------------------------------------------------------------------
 
-void GesMovim::ControllaCampo(int n)
+bool GesMovim::controllaBox(int n, const QString& t)
 {
-    gNumErrore = n;
-    const QString t = m_txt[n]->text().trimmed();
     auto accetta = [] { gNumErrore = 0; };
+    // An emptied code clears its description and is accepted.
+    auto vuoto = [&](QLineEdit* descrizione) {
+        descrizione->clear();
+        accetta();
+    };
     switch (n) {
     case 1:
         mostraMovimento();
-        return;
-    case 4: {
-        const QString codice = RiempiConZeri(t, 4);
-        scrivi(m_txt[4], codice);
-        if (codice.isEmpty()) {
-            m_merDes->clear();
-            return accetta();
-        }
-        if (!CercaProdotto()) return;
-        TipoProdotto();
-        return accetta();
-    }
+        return true;
     case 5: {
         const QString codice = RiempiConZeri(t, 3);
         scrivi(m_txt[5], codice);
-        if (codice.isEmpty()) {
-            m_cauDes->clear();
-            return accetta();
-        }
-        const std::optional<Causale> c = LeggiCausale(codice);
-        if (!c) return;
-        m_cauDes->setText(c->descrizione.trimmed());
-        m_segno = c->segno.trimmed().isEmpty() ? QLatin1Char(' ') : c->segno.trimmed().at(0);
-        return accetta();
+        if (codice.isEmpty()) vuoto(m_cauDes);
+        else if (mostraCausale(codice)) accetta();
+        return true;
     }
     case 6: {
         const QString codice = RiempiConZeri(t, 2);
         scrivi(m_txt[6], codice);
         if (codice.isEmpty()) {
-            m_modDes->clear();
-            return accetta();
+            vuoto(m_modDes);
+            return true;
         }
-        gNomeTabella = QStringLiteral("TabModalita");
-        CercaCodice(codice, 1);
-        const bool trovato = !gCodTrovato.isEmpty();
-        const QString descrizione = gDesTrovata.trimmed();
-        ChiudiTabellaCodici();
+        bool trovata = false;
+        const QString descrizione = cercaModalita(codice, &trovata);
         gNumErrore = n;
-        if (!trovato) return;
-        m_modDes->setText(descrizione);
-        return accetta();
-    }
-    case 7: {
-        const double g = ValoreNumerico(t);
-        if (g >= 1 && g <= 31) accetta();
-        return;
-    }
-    case 8: {
-        const double m = ValoreNumerico(t);
-        if (m >= 1 && m <= 12) accetta();
-        return;
-    }
-    case 9: {
-        const int data = DataDaTesto(testoData());
-        if (data == 0) return;
-        accetta();
-        if (const std::optional<bool> si = ChiediDataVecchia(data)) {
-            QWidget* dove = *si ? m_txt[10] : m_txt[7];
-            rimandaFocus(dove);
-            QPointer<QWidget> p(dove);
-            QTimer::singleShot(0, this, [p] {
-                if (p && p->isEnabled()) p->setFocus(Qt::OtherFocusReason);
-            });
+        if (trovata) {
+            m_modDes->setText(descrizione);
+            accetta();
         }
-        return;
+        return true;
     }
-    case 10: {
-        if (t.isEmpty()) scrivi(m_txt[10], gValutaBase);
-        const double cambio = CambioDataMovimento(caselle(), m_txt[10]->text());
-        m_lbCmbMon->setText(TestoCambioMostrato(cambio));
-        if (cambio != 0) accetta();
-        return;
-    }
-    case 11:
-        if (!t.isEmpty()) accetta();
-        return;
-    case 14: {
-        CaselleQuote c = caselle();
-        c.valorePrecedente = m_fuoco.entrata[14];
-        gNumErrore = ControllaMonetaIndice(c, ModoCalcoloQuote::Movimento);
-        scrivi(m_txt[14], c.monetaIndice);
-        scrivi(m_txt[15], c.cambioIndice);
-        return;
-    }
-    default:
-        accetta();
-        return;
+    default: return false;
     }
 }
 
-void GesMovim::messaggioErrore(int n)
+void GesMovim::prodottoVuoto()
 {
-    static const QHash<int, QString> testi{
-        {1, QStringLiteral("MOVIMENTO INESISTENTE")},
-        {4, QStringLiteral("PRODOTTO NON CODIFICATO")},
-        {5, QStringLiteral("CAUSALE NON CODIFICATA")},
-        {6, QStringLiteral("MODALITA' NON CODIFICATA")},
-        {7, QStringLiteral("GIORNO ERRATO")},
-        {8, QStringLiteral("MESE ERRATO")},
-        {9, QStringLiteral("DATA MOVIMENTO ERRATA")},
-        {10, QStringLiteral("MONETA DELL'IMPORTO ERRATA O SENZA CAMBIO")},
-        {11, QStringLiteral("INDICARE L'IMPORTO")},
-        {14, QStringLiteral("MONETA DELL'INDICE ERRATA O SENZA CAMBIO")},
-    };
-    gMessaggio = testi.value(n);
-    gRisposta = int(MsgBox(gMessaggio, MbPulsanti::Ok, MbIcona::Critica, TitoloErrore(n)));
+    // As every emptied code here, it takes its description away.
+    m_merDes->clear();
 }
 
-bool GesMovim::boxLasciato(int n)
+QString GesMovim::testoErrore(int n) const
 {
-    return lasciaBox(n, true);
-}
-
-bool GesMovim::lasciaBox(int n, bool rimanda)
-{
-    if (gNumErrore > 0 || gSaltaControllo) return true;
-    const bool prima = m_riempendo;
-    m_riempendo = true;
-    ControllaCampo(n);
-    m_riempendo = prima;
-    if (gNumErrore > 0) {
-        const int errore = gNumErrore;
-        messaggioErrore(errore);
-        QWidget* dove = m_txt[errore == 9 ? 7 : n];
-        if (rimanda) rimandaFocus(dove);
-        else if (dove->isEnabled()) dove->setFocus(Qt::OtherFocusReason);
-        return false;
+    switch (n) {
+    case 1: return QStringLiteral("MOVIMENTO INESISTENTE");
+    case 6: return QStringLiteral("MODALITA' NON CODIFICATA");
+    case 11: return QStringLiteral("INDICARE L'IMPORTO");
+    default: return SchermataMovimento::testoErrore(n);
     }
-    if (m_txt[n]->text().trimmed() != m_fuoco.entrata[n] && BoxPrezzato(n))
-        calcolaQuote(m_fuoco.prodottoEntrata[n], m_fuoco.dataEntrata[n], m_fuoco.entrata[n]);
-    if (n >= 11 && n <= 13)
-        scrivi(m_txt[n], FormattaImportoValuta(m_txt[10]->text().trimmed(), ValoreNumerico(m_txt[n]->text())));
-    return true;
-}
-
-void GesMovim::valoreLasciato()
-{
-    calcolaQuote(m_fuoco.prodottoEntrata[0], m_fuoco.dataEntrata[0], m_fuoco.entrata[0]);
-}
-
-void GesMovim::quoteLasciato()
-{
-    if (!TestoNumerico(m_numQuote->text())) scrivi(m_numQuote, QStringLiteral("0"));
-    m_quote = ConvertiNumero(m_numQuote->text());
 }
 
 void GesMovim::CalcolaQuote()
@@ -581,71 +292,26 @@ void GesMovim::CalcolaQuote()
     calcolaQuote(m_fuoco.prodotto, m_fuoco.data, gValorePrecedente);
 }
 
-void GesMovim::calcolaQuote(const QString& prodottoAlFuoco, const QString& dataAlFuoco, const QString& precedente)
-{
-    CaselleQuote c = caselle();
-    c.prodottoAlFuoco = prodottoAlFuoco;
-    c.dataAlFuoco = dataAlFuoco;
-    c.valorePrecedente = precedente;
-    const EsitoCalcoloQuote r = ::CalcolaQuote(c, ModoCalcoloQuote::Movimento);
-    MostraCalcoloQuote(r, this, m_riempendo, m_txt, m_valQuote, m_numQuote, m_lbCmbMon, m_quote);
-}
-
 // ---- Focus and keys -------------------------------------------------------------------------
-
-void GesMovim::boxEntrato(QLineEdit* box, int n)
-{
-    m_fuoco.entra(box, n, m_txt, m_valQuote);
-    if (n > 0) m_corrente = n;
-}
 
 bool GesMovim::eventFilter(QObject* o, QEvent* e)
 {
-    const auto tipo = e->type();
-    if (tipo == QEvent::FocusIn) {
-        int n = 0;
-        if (QLineEdit* box = BoxEntrato(o, e, m_txt, m_valQuote, m_numQuote, &n)) boxEntrato(box, n);
-        if (o == m_extra) {
+    if (o == m_extra) {
+        if (e->type() == QEvent::FocusIn) {
             QPalette p = m_extra->palette();
             p.setColor(QPalette::Window, QColor(0, 0, 192));
             m_extra->setPalette(p);
+        } else if (e->type() == QEvent::FocusOut) {
+            m_extra->setPalette(palette());
         }
-    } else if (tipo == QEvent::FocusOut && o == m_extra) {
-        m_extra->setPalette(palette());
     }
-    return Schermata::eventFilter(o, e);
-}
-
-void GesMovim::spostaFocus(int da, bool avanti)
-{
-    SpostaFocusBox(m_txt, this, da, avanti);
-}
-
-bool GesMovim::keyPreview(QKeyEvent* e)
-{
-    QWidget* f = QApplication::focusWidget();
-    switch (TastoBoxMovimento(e, f, m_txt, m_valQuote, m_numQuote, m_corrente, this)) {
-    case TastoBox::Esci:
-        focusNextChild();
-        return true;
-    case TastoBox::Preso:
-        return true;
-    case TastoBox::Ignorato:
-        break;
-    }
-    return false;
+    return SchermataMovimento::eventFilter(o, e);
 }
 
 // ---- Look-ups and the calendar --------------------------------------------------------------
 
-void GesMovim::apriRicerca(int n)
+GesMovim::Ricerca GesMovim::ricercaPropria(int n, bool riempendoPrima)
 {
-    if (!m_txt[n]->isEnabled()) return;
-    gSaltaControllo = true;
-    const bool prima = m_riempendo;
-    m_riempendo = true;
-    gCodScelto = m_txt[n]->text().trimmed();
-    gDesScelta.clear();
     switch (n) {
     case 1: {
         gCodScelto.clear();
@@ -654,83 +320,47 @@ void GesMovim::apriRicerca(int n)
             ChkMov ricerca(this);
             MostraModale(&ricerca);
         }
-        if (gCodMovimento > 0) {
-            m_txt[1]->setText(QString::number(gCodMovimento));
-            gSaltaControllo = false;
-            gNumErrore = 0;
-            m_riempendo = prima;
-            // As Enter on the box: the movement is loaded and the focus moves on, without a
-            // second check when it leaves (the window may not be active yet to see it go).
-            if (lasciaBox(1, false)) {
-                saltaControllo();
-                spostaFocus(1, true);
-            }
-            return;
+        if (gCodMovimento <= 0) return Ricerca::Presa;
+        m_txt[1]->setText(QString::number(gCodMovimento));
+        gSaltaControllo = false;
+        gNumErrore = 0;
+        m_riempendo = riempendoPrima;
+        // As Enter on the box: the movement is loaded and the focus moves on, without a
+        // second check when it leaves (the window may not be active yet to see it go).
+        if (lasciaBox(1, false)) {
+            saltaControllo();
+            spostaFocus(1, true);
         }
-        break;
+        return Ricerca::Finita;
     }
     case 4: {
         GesProd picker(this);
         picker.Azione(0);
         if (picker.caricato()) MostraModale(&picker);
-        break;
-    }
-    case 5: {
-        gNomeTabella = QStringLiteral("TabCausali");
-        gCodScelto.clear();
-        GesCaus causali(this);
-        if (!causali.caricamentoFallito()) MostraModale(&causali);
-        break;
+        return Ricerca::Presa;
     }
     case 6:
         gNomeTabella = QStringLiteral("TabModalita");
         gCodScelto.clear();
         MostraGesTabel(this);
-        break;
-    case 10:
-    case 14: {
-        gModoCambi = 3;
-        gDataIndice = dataMovimento();
-        gNumErrore = 1;
-        gCodScelto.clear();
-        GesCambi cambi(this);
-        if (!cambi.caricamentoFallito()) MostraModale(&cambi);
-        gNumErrore = 0;
-        break;
+        return Ricerca::Presa;
+    default: return Ricerca::Comune;
     }
-    case 15: {
-        gCodScelto.clear();
-        if (const auto c = CambioIndiceDaRicerca(m_txt[14]->text(), dataMovimento(), gValorePrecedente)) {
-            m_txt[15]->setText(c->testo);
-            if (c->cambiato) calcolaQuote(m_fuoco.prodotto, m_fuoco.data, gValorePrecedente);
-            m_txt[15]->selectAll();
-        }
-        break;
-    }
-    default: break;
-    }
-    if (!gCodScelto.trimmed().isEmpty()) m_txt[n]->setText(gCodScelto.trimmed());
-    gSaltaControllo = false;
-    m_riempendo = prima;
 }
 
 void GesMovim::apriCalendario()
 {
-    saltaControllo();
-    const QString prima = testoData();
-    m_fuoco.data = prima;
-    gPeriodo = -99;
-    gDataCalendario = dataMovimento();
-    {
-        Datario d(this);
-        MostraModale(&d);
-    }
-    if (gDataCalendario <= 0) return;
-    const TestiData t = TestiDaData(gDataCalendario);
+    // The date the units are recomputed against is the one before the calendar.
+    m_fuoco.data = testoData();
+    SchermataMovimento::apriCalendario();
+}
+
+void GesMovim::scriviDataCalendario(const TestiData& t)
+{
+    // Month and year as numbers, without the leading zero the text of the date has.
     scrivi(m_txt[7], t.giorno);
     scrivi(m_txt[8], QString::number(t.mese.toInt()));
     scrivi(m_txt[9], QString::number(t.anno.toInt()));
-    if (testoData() != prima) calcolaQuote(m_fuoco.prodotto, prima, gValorePrecedente);
 }
 
 // ---- Buttons --------------------------------------------------------------------------------
@@ -749,19 +379,10 @@ void GesMovim::comando(int indice)
 
 void GesMovim::conferma()
 {
-    auto manca = [this](int n, const QString& testo, const QString& argomento) {
-        MsgBox(testo, MbPulsanti::Ok, MbIcona::Esclamazione, TitoloMessaggio(argomento));
-        if (m_txt[n]->isEnabled() && m_txt[n]->isVisible()) m_txt[n]->setFocus(Qt::OtherFocusReason);
-    };
-    const QString assenti = QStringLiteral(" -DATI ASSENTI");
+    if (!datiPresenti()) return;
     const QString errati = QStringLiteral(" -DATI ERRATI");
     auto testo = [this](int n) { return m_txt[n]->text().trimmed(); };
-    if (testo(2).isEmpty()) return manca(2, QStringLiteral("INDICARE IL MANDATO "), assenti);
-    if (testo(3).isEmpty()) return manca(3, QStringLiteral("INDICARE IL CLIENTE"), assenti);
-    if (testo(4).isEmpty()) return manca(4, QStringLiteral("INDICARE IL PRODOTTO"), assenti);
-    if (testo(5).isEmpty()) return manca(5, QStringLiteral("INDICARE LA CAUSALE"), assenti);
     const int data = DataDaTesto(testoData());
-    if (data == 0) return manca(7, QStringLiteral("DATA MOVIMENTO ERRATA"), errati);
 
     if (InListaCodici(gProdottiVitariv, testo(4)) && MovimentiDelGiorno(testo(2), data) > 0) {
         if (MsgBox(QStringLiteral("MOVIMENTO GIA' ESISTENTE\nCONFERMI L'INSERIMENTO"), MbPulsanti::YesNo, MbIcona::Domanda,
@@ -778,28 +399,12 @@ void GesMovim::conferma()
             m_extra->setChecked(true);
     }
 
-    MovimentoDaSalvare m;
+    MovimentoDaSalvare m = movimentoDaiBox();
     m.codice = InteroDaValore(testo(1));
-    m.mandato = testo(2);
-    m.prodotto = testo(4);
-    m.causale = testo(5);
-    m.modalita = testo(6);
-    m.data = data;
-    m.quote = m_quote;
-    m.monetaImporto = testo(10);
-    m.importoMon = NumeroDaCampo(testo(11));
-    m.spese = NumeroDaCampo(testo(12));
-    m.commissioni = NumeroDaCampo(testo(13));
-    m.monetaIndice = testo(14);
-    m.indiceMon = TestoNumerico(m_valQuote->text()) ? ConvertiNumero(m_valQuote->text()) : 0;
-    m.cambioIndice = ValoreNumerico(testo(15));
-    m.tipoCategoria = m_tipoCategoria;
     m.extra = m_extra->isChecked();
-    m.cliente = gCodCliente;
     const EsitoSalvaMovimento r = SalvaMovimento(m);
     if (!r.db.ok) {
-        MsgBox(QStringLiteral("ERRORE NEL SALVATAGGIO DEL MOVIMENTO\n") + r.db.errore, MbPulsanti::Ok, MbIcona::Critica,
-               TitoloMessaggio(QStringLiteral(" -ERRORE")));
+        erroreSalvataggio(r.db.errore);
         return;
     }
     m_modo = r.nuovo ? kNuovo : kCaricato;
@@ -810,16 +415,12 @@ void GesMovim::conferma()
 
 void GesMovim::elimina()
 {
-    if (MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO"), MbPulsanti::YesNo, MbIcona::Domanda,
-               TitoloMessaggio(QStringLiteral(" -ELIMINAZIONE")))
-        != MbRisposta::Yes)
-        return;
+    if (!chiediCancellazione(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO"))) return;
     // Only the movement the screen loaded: a code typed into the unlocked box and never loaded
     // is not the one the advisor was shown.
     const EsitoEliminaMovimento r = EliminaMovimento(m_modo == kCaricato ? m_caricato : 0);
     if (!r.db.ok) {
-        MsgBox(QStringLiteral("ERRORE NELLA CANCELLAZIONE DEL MOVIMENTO\n") + r.db.errore, MbPulsanti::Ok, MbIcona::Critica,
-               TitoloMessaggio(QStringLiteral(" -ERRORE")));
+        erroreCancellazione(r.db.errore);
         return;
     }
     gDatiVariati = true;
