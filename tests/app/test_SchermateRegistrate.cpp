@@ -61,6 +61,9 @@ const QHash<QString, std::function<void()>>& preparazioni()
         // Opened from the client record, on its client.
         {QStringLiteral("GesTeam"), clienteCorrente},
         {QStringLiteral("CkDelCli"), clienteCorrente},
+        {QStringLiteral("Abbinamenti"), clienteCorrente},
+        // Opened from the situation on its client: the client's movements are listed at once.
+        {QStringLiteral("CopiaMov"), clienteCorrente},
         // Opened on the product in hand.
         {QStringLiteral("EleCMProdotto"),
          [] {
@@ -433,11 +436,27 @@ protected:
     void controlla(const Schermo sch);
 };
 
+// The screen size the program reads at its start, for the length of a test.
+class SuSchermo {
+public:
+    explicit SuSchermo(const Schermo sch) : m_larghezza(gLarghezzaSchermo), m_altezza(gAltezzaSchermo)
+    {
+        gLarghezzaSchermo = TwipsDaPixel(sch.larghezza) + 120;
+        gAltezzaSchermo = TwipsDaPixel(sch.altezza) + 120;
+    }
+    ~SuSchermo()
+    {
+        gLarghezzaSchermo = m_larghezza;
+        gAltezzaSchermo = m_altezza;
+    }
+
+private:
+    int m_larghezza, m_altezza;
+};
+
 void ImpaginazioneSchermate::controlla(const Schermo sch)
 {
-    const int larghezzaPrima = gLarghezzaSchermo, altezzaPrima = gAltezzaSchermo;
-    gLarghezzaSchermo = TwipsDaPixel(sch.larghezza) + 120;
-    gAltezzaSchermo = TwipsDaPixel(sch.altezza) + 120;
+    const SuSchermo suSchermo(sch);
     const QStringList tutti = esaminaOgniSchermata([&](QDialog* d) {
         // A maximised screen takes the whole screen, whatever the offscreen one is.
         if (d->isMaximized()) {
@@ -449,8 +468,6 @@ void ImpaginazioneSchermate::controlla(const Schermo sch)
         }
         return difettiDiImpaginazione(d, QSize(sch.larghezza, sch.altezza));
     });
-    gLarghezzaSchermo = larghezzaPrima;
-    gAltezzaSchermo = altezzaPrima;
     EXPECT_TRUE(tutti.isEmpty()) << tutti.size() << "\n" << tutti.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -501,6 +518,33 @@ TEST_F(ImpaginazioneSchermate, OgniSchermataStaIn1366x768SenzaControlliSovrappos
 TEST_F(ImpaginazioneSchermate, OgniSchermataStaIn1600x1000SenzaControlliSovrapposti)
 {
     controlla({1600, 1000});
+}
+
+// The lists of screens that give a list the height they have to spare: on the office's screens
+// the list takes most of the screen's height, not a few rows.
+TEST_F(ImpaginazioneSchermate, GliElenchiUsanoLAltezzaDelloSchermo)
+{
+    const struct {
+        const char* schermata;
+        const char* elenco;
+    } casi[] = {{"CopiaMov", "Grid1"}, {"Abbinamenti", "List1"}};
+    for (const Schermo sch : {Schermo{1366, 768}, Schermo{1600, 1000}}) {
+        const SuSchermo suSchermo(sch);
+        for (const auto& caso : casi) {
+            SetUp();
+            const QString nome = QString::fromLatin1(caso.schermata);
+            int altezza = -1;
+            controllaApertura(nome, apri(nome, [&] {
+                                  preparazioni().value(nome)();
+                                  return CreaSchermata(nome);
+                              },
+                                         [&](QDialog* d) {
+                                             const auto* elenco = d->findChild<QWidget*>(QString::fromLatin1(caso.elenco));
+                                             if (elenco && elenco->isVisible()) altezza = elenco->height();
+                                         }));
+            EXPECT_GE(altezza, sch.altezza / 2) << caso.schermata << " " << caso.elenco << " su " << sch.larghezza << "x" << sch.altezza;
+        }
+    }
 }
 
 } // namespace
