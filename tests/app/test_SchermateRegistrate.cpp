@@ -10,6 +10,7 @@
 #include "clients/Clienti.h"
 #include "clients/ui/GesCliCSalva.h"
 #include "mandates/MandatoCorrente.h"
+#include "mandates/SalvaTransitorio.h"
 #include "mandates/Transitorio.h"
 #include "market/ProdottoCorrente.h"
 #include "platform/DataOle.h"
@@ -55,13 +56,46 @@ void clienteCorrente()
     LeggiCliente(gCodCliente);
 }
 
+// A valuation screen opens the list on a mandate of its client, its working table filled.
+void movimentiDelMandato()
+{
+    clienteCorrente();
+    gCodMandato = gDbOperativo
+                      .Valore(QStringLiteral("SELECT min(CoMandato) FROM dati.Cointestatari WHERE CoCliente = ?"),
+                              {gCodCliente}, QString())
+                      .toString();
+    gTabTransitorio = QStringLiteral("MovCliente");
+    gDataA = 0;
+    GeneraTransitorio(true, false, 0, DataOle(QDate::currentDate()));
+}
+
+// A movement simulated on that mandate, as the valuation lets the advisor add: its code is from
+// 9,000,001 up, longer than the real ones.
+void movimentoSimulato()
+{
+    MovimentoDaSalvare m;
+    m.mandato = gCodMandato;
+    m.prodotto = gDbOperativo.Valore(QStringLiteral("SELECT ManProdotto FROM dati.Mandati WHERE ManMandato = ?"),
+                                     {gCodMandato}, QString())
+                     .toString();
+    // A causal of the mandate's own movements: the list shows only coded causals.
+    m.causale = gDbLavoro.Valore(QStringLiteral("SELECT min(MovCausale) FROM main.MovCliente WHERE MovMandato = ?"),
+                                 {gCodMandato}, QString())
+                    .toString();
+    m.data = DataOle(QDate::currentDate());
+    m.quote = 50;
+    m.importoMon = 500;
+    m.indiceMon = 10;
+    m.cliente = gCodCliente;
+    ASSERT_TRUE(SalvaInTransitorio(m).db.ok);
+}
+
 const QHash<QString, std::function<void()>>& preparazioni()
 {
     static const QHash<QString, std::function<void()>> p{
         // Opened from the client record, on its client.
         {QStringLiteral("GesTeam"), clienteCorrente},
         {QStringLiteral("CkDelCli"), clienteCorrente},
-        {QStringLiteral("Abbinamenti"), clienteCorrente},
         // Opened from the situation on its client: the client's movements are listed at once.
         {QStringLiteral("CopiaMov"), clienteCorrente},
         // Opened on the product in hand.
@@ -69,17 +103,10 @@ const QHash<QString, std::function<void()>>& preparazioni()
          [] {
              gCodProdotto = gDbOperativo.Valore(QStringLiteral("SELECT min(ManProdotto) FROM dati.Mandati"), {}, QString()).toString();
          }},
-        // A valuation screen opens the list on a mandate of its client, its working table filled.
         {QStringLiteral("EleMovCl"),
          [] {
-             clienteCorrente();
-             gCodMandato = gDbOperativo
-                               .Valore(QStringLiteral("SELECT min(CoMandato) FROM dati.Cointestatari WHERE CoCliente = ?"),
-                                       {gCodCliente}, QString())
-                               .toString();
-             gTabTransitorio = QStringLiteral("MovCliente");
-             gDataA = 0;
-             GeneraTransitorio(true, false, 0, DataOle(QDate::currentDate()));
+             movimentiDelMandato();
+             movimentoSimulato();
          }},
         // The opener passes which list the type is for.
         {QStringLiteral("GesTipEC"), [] { gNumErrore = 1; }},
@@ -535,7 +562,7 @@ TEST_F(ImpaginazioneSchermate, GliElenchiUsanoLAltezzaDelloSchermo)
             const QString nome = QString::fromLatin1(caso.schermata);
             int altezza = -1;
             controllaApertura(nome, apri(nome, [&] {
-                                  preparazioni().value(nome)();
+                                  if (const auto it = preparazioni().find(nome); it != preparazioni().end()) it.value()();
                                   return CreaSchermata(nome);
                               },
                                          [&](QDialog* d) {
