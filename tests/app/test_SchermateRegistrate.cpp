@@ -574,4 +574,22 @@ TEST_F(ImpaginazioneSchermate, GliElenchiUsanoLAltezzaDelloSchermo)
     }
 }
 
+// A screen whose grid is hidden until a client is chosen keeps its client bar at its top.
+TEST_F(ImpaginazioneSchermate, LaBarraDelClienteStaInAltoFinCheLaGrigliaENascosta)
+{
+    for (const Schermo sch : {Schermo{1366, 768}, Schermo{1600, 1000}}) {
+        const SuSchermo suSchermo(sch);
+        SetUp();
+        const QString nome = QStringLiteral("Pensioni");
+        int alto = -1;
+        controllaApertura(nome, apri(nome, [&] { return CreaSchermata(nome); },
+                                     [&](QDialog* d) {
+                                         if (const auto* b = d->findChild<QWidget*>(QStringLiteral("Txt(1)")))
+                                             alto = b->mapTo(d, QPoint(0, 0)).y();
+                                     }));
+        EXPECT_GE(alto, 0);
+        EXPECT_LT(alto, 100) << sch.larghezza << "x" << sch.altezza;
+    }
+}
+
 } // namespace
