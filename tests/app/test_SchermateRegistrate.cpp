@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QHeaderView>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -410,6 +411,9 @@ QStringList difettiDiImpaginazione(QWidget* d, const QSize& schermo)
         }
         for (QWidget* w : figli) {
             const QRect r(w->mapTo(d, QPoint(0, 0)), w->size());
+            // A status bar is one line: taller, it is an empty panel filling the screen.
+            if (qobject_cast<QStatusBar*>(w) && w->height() > 2 * w->sizeHint().height())
+                difetti << QStringLiteral("%1 alta %2").arg(nomeDi(w)).arg(w->height());
             // A panel laid under the whole window may hide its border past the edge.
             if (!d->rect().adjusted(-2, -2, 2, 2).contains(r))
                 difetti << QStringLiteral("%1 fuori (%2,%3 %4x%5)").arg(nomeDi(w)).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
