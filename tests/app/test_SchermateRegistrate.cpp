@@ -10,6 +10,7 @@
 #include "clients/Clienti.h"
 #include "clients/ui/GesCliCSalva.h"
 #include "mandates/MandatoCorrente.h"
+#include "mandates/SalvaTransitorio.h"
 #include "mandates/Transitorio.h"
 #include "market/ProdottoCorrente.h"
 #include "platform/DataOle.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QHeaderView>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,28 +57,57 @@ void clienteCorrente()
     LeggiCliente(gCodCliente);
 }
 
+// A valuation screen opens the list on a mandate of its client, its working table filled.
+void movimentiDelMandato()
+{
+    clienteCorrente();
+    gCodMandato = gDbOperativo
+                      .Valore(QStringLiteral("SELECT min(CoMandato) FROM dati.Cointestatari WHERE CoCliente = ?"),
+                              {gCodCliente}, QString())
+                      .toString();
+    gTabTransitorio = QStringLiteral("MovCliente");
+    gDataA = 0;
+    GeneraTransitorio(true, false, 0, DataOle(QDate::currentDate()));
+}
+
+// A movement simulated on that mandate, as the valuation lets the advisor add: its code is from
+// 9,000,001 up, longer than the real ones.
+void movimentoSimulato()
+{
+    MovimentoDaSalvare m;
+    m.mandato = gCodMandato;
+    m.prodotto = gDbOperativo.Valore(QStringLiteral("SELECT ManProdotto FROM dati.Mandati WHERE ManMandato = ?"),
+                                     {gCodMandato}, QString())
+                     .toString();
+    // A causal of the mandate's own movements: the list shows only coded causals.
+    m.causale = gDbLavoro.Valore(QStringLiteral("SELECT min(MovCausale) FROM main.MovCliente WHERE MovMandato = ?"),
+                                 {gCodMandato}, QString())
+                    .toString();
+    m.data = DataOle(QDate::currentDate());
+    m.quote = 50;
+    m.importoMon = 500;
+    m.indiceMon = 10;
+    m.cliente = gCodCliente;
+    ASSERT_TRUE(SalvaInTransitorio(m).db.ok);
+}
+
 const QHash<QString, std::function<void()>>& preparazioni()
 {
     static const QHash<QString, std::function<void()>> p{
         // Opened from the client record, on its client.
         {QStringLiteral("GesTeam"), clienteCorrente},
         {QStringLiteral("CkDelCli"), clienteCorrente},
+        // Opened from the situation on its client: the client's movements are listed at once.
+        {QStringLiteral("CopiaMov"), clienteCorrente},
         // Opened on the product in hand.
         {QStringLiteral("EleCMProdotto"),
          [] {
              gCodProdotto = gDbOperativo.Valore(QStringLiteral("SELECT min(ManProdotto) FROM dati.Mandati"), {}, QString()).toString();
          }},
-        // A valuation screen opens the list on a mandate of its client, its working table filled.
         {QStringLiteral("EleMovCl"),
          [] {
-             clienteCorrente();
-             gCodMandato = gDbOperativo
-                               .Valore(QStringLiteral("SELECT min(CoMandato) FROM dati.Cointestatari WHERE CoCliente = ?"),
-                                       {gCodCliente}, QString())
-                               .toString();
-             gTabTransitorio = QStringLiteral("MovCliente");
-             gDataA = 0;
-             GeneraTransitorio(true, false, 0, DataOle(QDate::currentDate()));
+             movimentiDelMandato();
+             movimentoSimulato();
          }},
         // The opener passes which list the type is for.
         {QStringLiteral("GesTipEC"), [] { gNumErrore = 1; }},
@@ -380,6 +411,9 @@ QStringList difettiDiImpaginazione(QWidget* d, const QSize& schermo)
         }
         for (QWidget* w : figli) {
             const QRect r(w->mapTo(d, QPoint(0, 0)), w->size());
+            // A status bar is one line: taller, it is an empty panel filling the screen.
+            if (qobject_cast<QStatusBar*>(w) && w->height() > 2 * w->sizeHint().height())
+                difetti << QStringLiteral("%1 alta %2").arg(nomeDi(w)).arg(w->height());
             // A panel laid under the whole window may hide its border past the edge.
             if (!d->rect().adjusted(-2, -2, 2, 2).contains(r))
                 difetti << QStringLiteral("%1 fuori (%2,%3 %4x%5)").arg(nomeDi(w)).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -433,11 +467,27 @@ protected:
     void controlla(const Schermo sch);
 };
 
+// The screen size the program reads at its start, for the length of a test.
+class SuSchermo {
+public:
+    explicit SuSchermo(const Schermo sch) : m_larghezza(gLarghezzaSchermo), m_altezza(gAltezzaSchermo)
+    {
+        gLarghezzaSchermo = TwipsDaPixel(sch.larghezza) + 120;
+        gAltezzaSchermo = TwipsDaPixel(sch.altezza) + 120;
+    }
+    ~SuSchermo()
+    {
+        gLarghezzaSchermo = m_larghezza;
+        gAltezzaSchermo = m_altezza;
+    }
+
+private:
+    int m_larghezza, m_altezza;
+};
+
 void ImpaginazioneSchermate::controlla(const Schermo sch)
 {
-    const int larghezzaPrima = gLarghezzaSchermo, altezzaPrima = gAltezzaSchermo;
-    gLarghezzaSchermo = TwipsDaPixel(sch.larghezza) + 120;
-    gAltezzaSchermo = TwipsDaPixel(sch.altezza) + 120;
+    const SuSchermo suSchermo(sch);
     const QStringList tutti = esaminaOgniSchermata([&](QDialog* d) {
         // A maximised screen takes the whole screen, whatever the offscreen one is.
         if (d->isMaximized()) {
@@ -449,8 +499,6 @@ void ImpaginazioneSchermate::controlla(const Schermo sch)
         }
         return difettiDiImpaginazione(d, QSize(sch.larghezza, sch.altezza));
     });
-    gLarghezzaSchermo = larghezzaPrima;
-    gAltezzaSchermo = altezzaPrima;
     EXPECT_TRUE(tutti.isEmpty()) << tutti.size() << "\n" << tutti.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -501,6 +549,51 @@ TEST_F(ImpaginazioneSchermate, OgniSchermataStaIn1366x768SenzaControlliSovrappos
 TEST_F(ImpaginazioneSchermate, OgniSchermataStaIn1600x1000SenzaControlliSovrapposti)
 {
     controlla({1600, 1000});
+}
+
+// The lists of screens that give a list the height they have to spare: on the office's screens
+// the list takes most of the screen's height, not a few rows.
+TEST_F(ImpaginazioneSchermate, GliElenchiUsanoLAltezzaDelloSchermo)
+{
+    const struct {
+        const char* schermata;
+        const char* elenco;
+    } casi[] = {{"CopiaMov", "Grid1"}, {"Abbinamenti", "List1"}};
+    for (const Schermo sch : {Schermo{1366, 768}, Schermo{1600, 1000}}) {
+        const SuSchermo suSchermo(sch);
+        for (const auto& caso : casi) {
+            SetUp();
+            const QString nome = QString::fromLatin1(caso.schermata);
+            int altezza = -1;
+            controllaApertura(nome, apri(nome, [&] {
+                                  if (const auto it = preparazioni().find(nome); it != preparazioni().end()) it.value()();
+                                  return CreaSchermata(nome);
+                              },
+                                         [&](QDialog* d) {
+                                             const auto* elenco = d->findChild<QWidget*>(QString::fromLatin1(caso.elenco));
+                                             if (elenco && elenco->isVisible()) altezza = elenco->height();
+                                         }));
+            EXPECT_GE(altezza, sch.altezza / 2) << caso.schermata << " " << caso.elenco << " su " << sch.larghezza << "x" << sch.altezza;
+        }
+    }
+}
+
+// A screen whose grid is hidden until a client is chosen keeps its client bar at its top.
+TEST_F(ImpaginazioneSchermate, LaBarraDelClienteStaInAltoFinCheLaGrigliaENascosta)
+{
+    for (const Schermo sch : {Schermo{1366, 768}, Schermo{1600, 1000}}) {
+        const SuSchermo suSchermo(sch);
+        SetUp();
+        const QString nome = QStringLiteral("Pensioni");
+        int alto = -1;
+        controllaApertura(nome, apri(nome, [&] { return CreaSchermata(nome); },
+                                     [&](QDialog* d) {
+                                         if (const auto* b = d->findChild<QWidget*>(QStringLiteral("Txt(1)")))
+                                             alto = b->mapTo(d, QPoint(0, 0)).y();
+                                     }));
+        EXPECT_GE(alto, 0);
+        EXPECT_LT(alto, 100) << sch.larghezza << "x" << sch.altezza;
+    }
 }
 
 } // namespace

@@ -22,7 +22,10 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QHeaderView>
 #include <QTest>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -136,7 +139,8 @@ TEST_F(GrigliaVistaTest, FillShowsEveryRowAndThePies)
     for (int r = 0; r < int(righe.size()); ++r)
         for (int c = 0; c < grid()->Cols(); ++c)
             ASSERT_EQ(vista->testoCella(r + 1, c), righe[size_t(r)].celle.value(c)) << r << "," << c;
-    EXPECT_EQ(grid()->ColWidth(18), TwipsDaPixel(PixelDaTwips(1520)));
+    // The layout's 1520 twips, or the heading's width when that is more.
+    EXPECT_EQ(grid()->columnWidth(18), std::max(PixelDaTwips(1520), grid()->horizontalHeader()->sectionSizeHint(18)));
     EXPECT_EQ(vista->pctTorta()->width(), PixelDaTwips(2 * 5050));
     EXPECT_FALSE(vista->lbCateg(0)->isHidden());
     EXPECT_EQ(vista->lbCateg(0)->text(), "AZI");

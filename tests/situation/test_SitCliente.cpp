@@ -41,6 +41,7 @@
 #include <QLockFile>
 #include <QTableView>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTest>
 
 #include <memory>
@@ -444,6 +445,11 @@ TEST_F(SitClienteTest, TheSituationGridShowsTheValuation)
     EXPECT_EQ(g->testoCella(1, 2), "AZI");
     EXPECT_EQ(g->testoCella(2, 1), "M1  ");
     EXPECT_EQ(g->testoCella(2, 10), "      1.800,00");  // 150 units at 12
+    // Every shown column at least as wide as its heading (the layout's 1100 twips cut "COSTO MED").
+    const QHeaderView* testa = g->grid1()->horizontalHeader();
+    for (int c = 0; c < g->grid1()->Cols(); ++c)
+        if (g->grid1()->columnWidth(c) > 1)
+            EXPECT_GE(g->grid1()->columnWidth(c), testa->sectionSizeHint(c)) << c << " " << g->testoCella(0, c).toStdString();
     EXPECT_TRUE(sc->voce("Msc_layout")->isEnabled());
     EXPECT_TRUE(sc->voce("Msc_ECCliente")->isEnabled());
     EXPECT_EQ(g->pctNoteMand()->parentWidget(), sc.get());

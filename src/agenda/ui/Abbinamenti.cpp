@@ -99,6 +99,7 @@ Abbinamenti::Abbinamenti(QWidget* parent) : Schermata(parent)
     CaricaClienti();
     CaricaAbbinati();
     resize(qMin(PixelDaTwips(9640), qMax(width(), PixelDaTwips(9640))), qMax(height(), PixelDaTwips(3420)));
+    AltezzaSottoMenu(this);
 }
 
 void Abbinamenti::attivata()

@@ -24,6 +24,9 @@
 #include <algorithm>
 
 namespace {
+// A window's title bar and borders, in twips: what a screen's height leaves the window manager.
+constexpr int kCorniceTwips = 600;
+
 // Look-up boxes and their look-ups.
 class FiltroRicerca : public QObject {
 public:
@@ -307,6 +310,14 @@ void PosizionaSottoMenu(QWidget* form)
     int left = (p ? TwipsDaPixel(p->x()) : 0) + 85;
     if (left + larghezza > gLarghezzaSchermo) left = gLarghezzaSchermo - larghezza - 120;
     form->move(PixelDaTwips(left), PixelDaTwips(top));
+}
+
+void AltezzaSottoMenu(QWidget* form)
+{
+    const QWidget* p = finestraPrincipale();
+    const int top = (p ? TwipsDaPixel(p->y()) : 0) + 660;
+    const int altezza = gAltezzaSchermo - 120 - top - kCorniceTwips;
+    if (altezza > TwipsDaPixel(form->height())) form->resize(form->width(), PixelDaTwips(altezza));
 }
 
 void CentraForm(QWidget* form)

@@ -64,6 +64,9 @@ int InvioComeTab(int tasto);
 
 // Placement, in twips. The main window is the first visible QMainWindow (or none).
 void PosizionaSottoMenu(QWidget* form);
+// Grows the form to the height from 660 twips below the main window to the screen's foot, less
+// its frame: a screen whose list takes the spare height shows as many rows as there is room for.
+void AltezzaSottoMenu(QWidget* form);
 void CentraForm(QWidget* form);
 void AllargaForm(QWidget* form, int& larghezza, int& altezza);
 // Places the form over the anchor window "Servizi" (the top-level widget of that name),

@@ -71,6 +71,8 @@ AggPerco::AggPerco(QWidget* parent) : Schermata(parent)
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
     m_statusBar->setSizeGripEnabled(false);
+    // One line high: the room the window has to spare is not a panel of its own.
+    m_statusBar->setSizePolicy(m_statusBar->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     m_pannello = new QLabel(m_statusBar);
     Schermata::nomina(m_pannello, QStringLiteral("Panel"), 1);
     m_statusBar->addWidget(m_pannello, 1);

@@ -156,6 +156,8 @@ void CopiaMan::costruisci()
     m_grid1 = new FlexGrid(this);
     m_grid1->setObjectName(QStringLiteral("Grid1"));
     radice->addWidget(m_grid1, 1);
+    // Takes the spare height only while the grid is hidden: the boxes stay at the top.
+    radice->addStretch(0);
     m_statusBar = new StatusBar(2, this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
     radice->addWidget(m_statusBar);

@@ -6,6 +6,7 @@
 #include "app/Periodo.h"
 #include "app/Utilita.h"
 #include "app/ui/Datario.h"
+#include "app/ui/Griglie.h"
 #include "app/ui/Tasti.h"
 #include "clients/Clienti.h"
 #include "clients/ClienteCorrente.h"
@@ -135,6 +136,8 @@ void CopiaMov::costruisci()
     m_grid1 = new FlexGrid(this);
     m_grid1->setObjectName(QStringLiteral("Grid1"));
     radice->addWidget(m_grid1, 1);
+    // Takes the spare height only while the grid is hidden: the boxes stay at the top.
+    radice->addStretch(0);
     m_statusBar = new StatusBar(1, this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
     radice->addWidget(m_statusBar);
@@ -178,6 +181,7 @@ void CopiaMov::carica()
         QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
         return;
     }
+    AltezzaSottoMenu(this);
     PosizionaSottoMenu(this);
     m_grid1->hide();
     m_pctNewCli->hide();
@@ -199,6 +203,8 @@ void CopiaMov::carica()
         m_grid1->setTextMatrix(0, c, titoli[c]);
         m_grid1->setColWidth(c, larghezze[c]);
     }
+    // The widths above are the smallest: a column grows to its heading and its movements.
+    AdattaColonneGriglia(m_grid1);
 
     int fine = oggi();
     if (gCodCliente < 1) {

@@ -187,6 +187,9 @@ void Pensioni::costruisciControlli()
     m_grid1->setObjectName(QStringLiteral("Grid1"));
     m_grid1->installEventFilter(this);
     base->addWidget(m_grid1, 1);
+    // Takes the spare height only while the grid is hidden (no client yet): the client bar stays
+    // at the top instead of floating in the middle.
+    base->addStretch(0);
 
     costruisciPannelloFondo();
     costruisciPannelloStampa();

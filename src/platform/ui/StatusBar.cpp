@@ -9,6 +9,9 @@
 StatusBar::StatusBar(int pannelli, QWidget* parent) : QStatusBar(parent)
 {
     setSizeGripEnabled(false);
+    // One line high whatever room its screen has to spare: in a layout it never grows into a
+    // large empty panel when the list above it is hidden.
+    setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     setPanels(pannelli);
 }
 

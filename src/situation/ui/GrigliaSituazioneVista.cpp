@@ -229,6 +229,11 @@ void GrigliaSituazioneVista::ApplicaLayoutSituazione()
     for (int k = 0; k < m_layout.colonne(); ++k) {
         m_grid->setTextMatrix(0, k, m_layout.intestazioni[k]);
         m_grid->setColWidth(k, m_layout.larghezze[k]);
+        // At least as wide as its heading ("COSTO MED" in the layout's 1100 twips is cut); a
+        // hidden column stays hidden. Its cells are not measured: the separator rows of "="
+        // are meant to be cut at the column's edge.
+        if (m_layout.larghezze[k] > kLarghezzaColonnaNascosta)
+            m_grid->setColumnWidth(k, std::max(m_grid->columnWidth(k), m_grid->horizontalHeader()->sectionSizeHint(k)));
     }
     m_grid->setCols(std::max(1, m_layout.colonne()));
     m_grid->setFixedCols(m_layout.colonneFisse);
