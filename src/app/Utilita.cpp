@@ -117,8 +117,8 @@ bool TestoNumerico(const QString& testo, double* valore)
 
 bool LeggiDecimaleC(std::string_view testo, double* valore)
 {
-    // std::from_chars reads "." whatever LC_NUMERIC says (strtod would stop at it under Italian),
-    // but takes no "+" and gives no value on an underflow.
+    // std::from_chars reads "." whatever the process locale, but takes no "+" and gives no value
+    // on an underflow.
     std::string_view t = testo;
     bool negativo = false;
     if (!t.empty() && (t.front() == '+' || t.front() == '-')) {

@@ -77,6 +77,11 @@ QString numero(double v, const QString& formato, int larghezza) {
     return AllineaADestra(FormattaNumero(v, formato), larghezza);
 }
 
+// A product currency shown as foreign in the list: neither the euro nor the lira.
+bool valutaEstera(const QString& moneta)
+{
+    return !moneta.isEmpty() && moneta != gCodEuro && moneta != gCodLire;
+}
 } // namespace
 
 bool CambiaOrdineElencoMovimenti(OrdineElencoMovimenti* o, int colonna, bool sinistro) {
@@ -132,8 +137,7 @@ EsitoElencoMovimenti LeggiElencoMovimenti(const ParametriElencoMovimenti& p,
         QSqlQuery m = gDbOperativo.Query(kSqlMonetaImporti.arg(tabella), {p.mandato}, &esito);
         if (esito.ok && m.next()) {
             const QString moneta = m.value(0).toString().trimmed();
-            importiInValuta = !moneta.isEmpty() && moneta != gCodEuro && moneta != gCodLire &&
-                              m.value(1).toInt() > 0 && m.value(2).toInt() == m.value(1).toInt();
+            importiInValuta = valutaEstera(moneta) && m.value(1).toInt() > 0 && m.value(2).toInt() == m.value(1).toInt();
         }
     }
     QSqlQuery q;
@@ -170,7 +174,7 @@ EsitoElencoMovimenti LeggiElencoMovimenti(const ParametriElencoMovimenti& p,
             h.desProdotto = q.value(7).toString().trimmed();
             h.moneta = q.value(8).toString().trimmed();
             h.desModalita = q.value(12).toString().trimmed();
-            h.valutaEstera = !h.moneta.isEmpty() && h.moneta != gCodEuro && h.moneta != gCodLire;
+            h.valutaEstera = valutaEstera(h.moneta);
             h.cambio = h.valutaEstera ? CambioAllaData(h.moneta, e.dataValutazione) : 0;
             h.importiInValuta = importiInValuta;
             e.totali.moneta = h.moneta;

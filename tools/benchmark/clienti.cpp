@@ -74,19 +74,27 @@ qsizetype primaSchermata(ModelloPagine& m, int colonnaOrdine = 0)
     return caratteri;
 }
 
-void BM_RicercaClientiPrimaSchermata(benchmark::State& state)
+// The first screenful of a search sorted on the column, over and over; false when the demo
+// clients could not be built.
+bool misuraPrimaSchermata(benchmark::State& state, int colonnaOrdine)
 {
     if (!demo(int(state.range(0)))) {
         state.SkipWithError("could not build the demo clients");
-        return;
+        return false;
     }
     qsizetype n = 0;
     for (auto _ : state) {
         ModelloPagine m(17, CelleRicercaCliente);
         m.setRigheFisse({QStringList(), QStringList()});
-        n += primaSchermata(m);
+        n += primaSchermata(m, colonnaOrdine);
         benchmark::DoNotOptimize(n);
     }
+    return true;
+}
+
+void BM_RicercaClientiPrimaSchermata(benchmark::State& state)
+{
+    if (!misuraPrimaSchermata(state, 0)) return;
     ModelloPagine m(17, CelleRicercaCliente);
     primaSchermata(m);
     state.counters["clienti"] = double(m.righeQuery());
@@ -96,17 +104,7 @@ BENCHMARK(BM_RicercaClientiPrimaSchermata)->Arg(2000)->Arg(20000)->Arg(80000)->U
 // The same sorted on another column of the grid: the name (3) and the address (4).
 void BM_RicercaClientiOrdinata(benchmark::State& state)
 {
-    if (!demo(int(state.range(0)))) {
-        state.SkipWithError("could not build the demo clients");
-        return;
-    }
-    qsizetype n = 0;
-    for (auto _ : state) {
-        ModelloPagine m(17, CelleRicercaCliente);
-        m.setRigheFisse({QStringList(), QStringList()});
-        n += primaSchermata(m, int(state.range(1)));
-        benchmark::DoNotOptimize(n);
-    }
+    misuraPrimaSchermata(state, int(state.range(1)));
 }
 BENCHMARK(BM_RicercaClientiOrdinata)->ArgsProduct({{2000, 80000}, {3, 4}})->Unit(benchmark::kMillisecond);
 
