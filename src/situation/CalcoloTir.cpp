@@ -174,9 +174,57 @@ std::optional<double> scansione(const std::vector<Flusso>& flussi)
         if (r >= kScansioneA) return std::nullopt;
     }
 }
-} // namespace
 
-EsitoTir RisolviTir(std::span<const double> importi, std::span<double> giorni, const ParametriTir& p)
+// The present value at a rate, or one within errore of it (errore 0: the value itself).
+struct Stima {
+    double valore = 0, errore = 0;
+};
+
+// valoreAttuale's value through one logarithm a rate instead of one power a flow: exp(e·log(1+r))
+// is within a few units in the last place of pow(1+r, e), so the sum comes with a bound on its
+// distance from valoreAttuale's, which is what every decision of the walk is tested against.
+// Whatever comes near a limit of the arithmetic (a base not above 0, a factor near overflow, a
+// huge sum) is left to valoreAttuale; false only where valoreAttuale fails.
+bool stimaValore(double r, const std::vector<Flusso>& flussi, Stima& s, ContatoriTir& contatori)
+{
+    const double base = 1 + r;
+    const double logaritmo = base > 0 ? std::log(base) : 0;
+    bool stimato = base > 0 && std::isfinite(logaritmo);
+    double somma = 0, assoluta = 0, esponenteMassimo = 0;
+    for (size_t k = 0; stimato && k < flussi.size(); ++k) {
+        const Flusso& f = flussi[k];
+        double d;
+        if (f.composto) {
+            const double y = f.esponente * logaritmo;
+            esponenteMassimo = std::max(esponenteMassimo, std::fabs(y));
+            d = std::exp(y);
+            stimato = d > 1e-280 && d < 1e280;
+        } else {
+            stimato = fattore(r, f, d);  // simple interest: the same arithmetic as valoreAttuale's
+        }
+        const double termine = f.importo / d;
+        somma += termine;
+        assoluta += std::fabs(termine);
+    }
+    if (stimato && std::isfinite(somma) && assoluta < 1e280) {
+        // Each term within (3|y| + 9) units of 2^-53 of its exact counterpart, each sum within
+        // n - 1 units of the sum of its terms' magnitudes: twice that, for safety.
+        const double unita = 0x1p-52;
+        s = {somma, assoluta * unita * (4 * esponenteMassimo + 2 * double(flussi.size()) + 18)};
+        ++contatori.stimati;
+        return true;
+    }
+    s.errore = 0;
+    ++contatori.esatti;
+    return valoreAttuale(r, flussi, s.valore);
+}
+
+ContatoriTir gContatoriTir;
+
+// The walk of RisolviTir. With stime, each round's present value is estimated and worked out
+// exactly only where a decision could go either way within the bound: every decision, and so
+// the rate reached, is the one of the exact values.
+EsitoTir cammino(std::span<const double> importi, std::span<double> giorni, const ParametriTir& p, bool stime)
 {
     const size_t n = std::min(importi.size(), giorni.size());
     double r = p.segno * 0.1;
@@ -188,36 +236,76 @@ EsitoTir RisolviTir(std::span<const double> importi, std::span<double> giorni, c
 
     const std::span<const double> importiFlussi = importi.first(n), giorniFlussi(giorni.data(), n);
     const std::vector<Flusso> flussi = flussiDi(importiFlussi, giorniFlussi);
-    double passo = 0, valoreAccettato = 0;
+    auto valuta = [&](double tasso, Stima& s) {
+        if (stime) return stimaValore(tasso, flussi, s, gContatoriTir);
+        s.errore = 0;
+        return valoreAttuale(tasso, flussi, s.valore);
+    };
+    auto esatto = [&](double tasso, Stima& s) {
+        if (s.errore == 0) return true;
+        s.errore = 0;
+        ++gContatoriTir.esatti;
+        return valoreAttuale(tasso, flussi, s.valore);
+    };
+    const auto oltre = [&] { return fallito(p, StatoTir::OltreIlCento, QStringLiteral(": OLTRE IL 100%"), 100); };
+    double passo = 0;
+    Stima valoreAccettato;
     int segnoAccettato = 0;
     // Every round either accepts a move or shrinks the step, and the rounds are counted, so the
     // walk ends; when 100 rounds do not reach the rate, the scan looks for it.
     for (int giro = 1; giro <= kMaxGiri; ++giro) {
         r -= passo;
-        double valore = 0;
-        if (!valoreAttuale(r, flussi, valore))
-            return fallito(p, StatoTir::OltreIlCento, QStringLiteral(": OLTRE IL 100%"), 100);
+        Stima valore;
+        if (!valuta(r, valore)) return oltre();
         if (!positivi || !negativi) return {0, StatoTir::SegniNonOpposti, {}};
+        if (std::fabs(std::fabs(valore.valore) - kTolleranza) <= valore.errore && !esatto(r, valore)) return oltre();
         // The rate just tried is the answer, even when it crossed zero.
-        if (std::fabs(valore) < kTolleranza) return {r * 100, StatoTir::Calcolato, {}};
+        if (std::fabs(valore.valore) < kTolleranza) return {r * 100, StatoTir::Calcolato, {}};
+        // From here |valore| is at least the tolerance beyond its bound: its sign is certain.
 
         if (giro == 1) {
-            segnoAccettato = segnoDi(valore);
+            segnoAccettato = segnoDi(valore.valore);
             passo = segnoAccettato * kPrimoPasso;
             valoreAccettato = valore;
-        } else if (segnoDi(valore) != segnoAccettato || std::fabs(valore) > std::fabs(valoreAccettato)) {
+            continue;
+        }
+        bool indietro = segnoDi(valore.valore) != segnoAccettato;
+        if (!indietro) {
+            double scarto = std::fabs(valore.valore) - std::fabs(valoreAccettato.valore);
+            // A step too small to move the rate meets the accepted value again: no difference.
+            if (r != accettato && std::fabs(scarto) <= valore.errore + valoreAccettato.errore &&
+                (valore.errore > 0 || valoreAccettato.errore > 0)) {
+                if (!esatto(r, valore) || !esatto(accettato, valoreAccettato)) return oltre();
+                scarto = std::fabs(valore.valore) - std::fabs(valoreAccettato.valore);
+            }
+            indietro = scarto > 0;
+        }
+        if (indietro) {
             // Overshoot: back to the last accepted rate with a smaller step in the same direction.
             r = accettato;
             passo /= 3;
         } else {
             accettato = r;
-            segnoAccettato = segnoDi(valore);
+            segnoAccettato = segnoDi(valore.valore);
             valoreAccettato = valore;
         }
     }
     if (const std::optional<double> t = scansione(flussi)) return {*t, StatoTir::Calcolato, {}};
     return fallito(p, StatoTir::NonRaggiunto, QStringLiteral(": RENDIMENTO NON CALCOLABILE"), 0);
 }
+} // namespace
+
+EsitoTir RisolviTir(std::span<const double> importi, std::span<double> giorni, const ParametriTir& p)
+{
+    return cammino(importi, giorni, p, true);
+}
+
+EsitoTir RisolviTirEsatto(std::span<const double> importi, std::span<double> giorni, const ParametriTir& p)
+{
+    return cammino(importi, giorni, p, false);
+}
+
+ContatoriTir ContatoriRisolviTir() { return gContatoriTir; }
 
 std::optional<double> TirPerScansione(std::span<const double> importi, std::span<const double> giorni)
 {

@@ -75,6 +75,18 @@ struct ParametriTir {
 // gMessaggio and the answer to gRisposta).
 EsitoTir RisolviTir(std::span<const double> importi, std::span<double> giorni, const ParametriTir& parametri);
 
+// RisolviTir with every present value worked out through the power of each flow: the rate,
+// state and message RisolviTir must give bit for bit (it takes the estimates' faster way).
+EsitoTir RisolviTirEsatto(std::span<const double> importi, std::span<double> giorni, const ParametriTir& parametri);
+
+// Present values the walk of RisolviTir (not RisolviTirEsatto) worked out since the program started: estimated through one
+// logarithm a rate, and exactly (each flow's power), the latter where an estimate could not
+// decide a step or was not made.
+struct ContatoriTir {
+    qint64 stimati = 0, esatti = 0;
+};
+ContatoriTir ContatoriRisolviTir();
+
 // The rate, in percent, where the present value of the flows (days as given) first changes
 // sign, scanning from -99.99 % up in steps of one point to 1,000 % and halving that interval
 // until the present value is within the solver's tolerance; nothing when no interval changes

@@ -17,8 +17,10 @@
 #include <QString>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -175,6 +177,81 @@ TEST(RisolviTir, FirstFlowMovesToDayZeroOnlyBeforeAYear)
     giorni = {1, 365};
     RisolviTir(importi, giorni, ParametriTir{kTirSilenzioso, 1, {}});
     EXPECT_EQ(giorni[0], 1);
+}
+
+// The solver estimates each present value through one logarithm a rate and works it out
+// through each flow's power only where the estimate cannot decide a step: the rate, the state
+// and the message must be those of the exact walk, bit for bit, on flows of every kind.
+TEST(RisolviTir, EstimatesGiveTheExactWalksRateBitForBit)
+{
+    struct Famiglia {
+        const char* nome;
+        int flussiMin, flussiMax;
+        double importoMin, importoMax;  // magnitudes, drawn on a log scale
+        int giornoMax;
+        double renditaMin, renditaMax;  // what the last flow gives back of the sum put in
+        bool giorniAnnuali;             // days on whole years: whole exponents
+        bool stimeBastano;              // ordinary flows: the estimates decide nearly every step
+    };
+    const Famiglia famiglie[]{
+        {"a mandate over a few years", 2, 30, 10, 1e5, 2500, 0.5, 2.5, false, true},
+        {"within a year: simple interest", 2, 12, 10, 1e5, 364, 0.8, 1.3, false, true},
+        {"a portfolio over twenty years", 100, 400, 1, 1e5, 7300, 0.5, 3, false, true},
+        {"whole years", 2, 20, 100, 1e4, 20, 0.5, 2, true, true},
+        {"tiny sums", 2, 10, 1e-4, 1e-1, 2000, 0.5, 2, false, false},
+        {"sums too large for the estimate to decide near the tolerance", 2, 20, 1e12, 1e15, 3000, 0.5, 2, false, false},
+        {"rates near -100 % and beyond 100 %", 2, 6, 1, 1e6, 900, 1e-4, 1e4, false, false},
+        {"a value of almost nothing: the walk stalls and the scan decides", 2, 20, 10, 1e5, 3000, 0, 1e-3, false, false},
+    };
+    std::mt19937_64 gen(20261227);
+    qint64 esattiGrandi = 0;
+    int calcolati = 0, altri = 0;
+    for (const Famiglia& f : famiglie) {
+        SCOPED_TRACE(f.nome);
+        const ContatoriTir inizio = ContatoriRisolviTir();
+        std::uniform_int_distribution<int> quanti(f.flussiMin, f.flussiMax);
+        std::uniform_real_distribution<double> esponente(std::log(f.importoMin), std::log(f.importoMax));
+        std::uniform_real_distribution<double> unita(0, 1);
+        for (int caso = 0; caso < 500; ++caso) {
+            const int n = quanti(gen);
+            std::vector<double> importi, giorni;
+            double versato = 0, giorno = 1;
+            for (int k = 0; k < n; ++k) {
+                double importo = std::exp(esponente(gen));
+                if (k > 0 && unita(gen) < 0.3) importo = -importo;  // a withdrawal
+                if (unita(gen) < 0.02) importo = 0;
+                versato += importo;
+                importi.push_back(importo);
+                giorni.push_back(giorno);
+                giorno = f.giorniAnnuali ? giorno + 365 * (1 + int(unita(gen) * 3))
+                                         : std::min(double(f.giornoMax), giorno + 1 + std::floor(unita(gen) * f.giornoMax / n));
+            }
+            // The value at the end: anything from nothing to rendita times what was put in.
+            importi.push_back(-std::fabs(versato) * (f.renditaMin + unita(gen) * (f.renditaMax - f.renditaMin)));
+            giorni.push_back(f.giorniAnnuali ? giorno : std::max(giorno, double(1 + unita(gen) * f.giornoMax)));
+            for (int segno : {1, -1, 0}) {
+                std::vector<double> giorniEsatti = giorni, giorniStimati = giorni;
+                const ParametriTir p{QStringLiteral("M1"), segno, QStringLiteral("T"), true};
+                const EsitoTir esatto = RisolviTirEsatto(importi, giorniEsatti, p);
+                const EsitoTir stimato = RisolviTir(importi, giorniStimati, p);
+                ASSERT_EQ(std::bit_cast<quint64>(stimato.tasso), std::bit_cast<quint64>(esatto.tasso))
+                    << "case " << caso << " sign " << segno << ": " << stimato.tasso << " against " << esatto.tasso;
+                ASSERT_EQ(stimato.stato, esatto.stato) << "case " << caso;
+                ASSERT_EQ(stimato.messaggio, esatto.messaggio) << "case " << caso;
+                ASSERT_EQ(giorniStimati, giorniEsatti);
+                (esatto.stato == StatoTir::Calcolato ? calcolati : altri) += 1;
+            }
+        }
+        const qint64 stimati = ContatoriRisolviTir().stimati - inizio.stimati, esatti = ContatoriRisolviTir().esatti - inizio.esatti;
+        if (f.stimeBastano) EXPECT_GT(stimati, 20 * esatti) << stimati << " estimated, " << esatti << " exact";
+        if (std::string(f.nome).starts_with("sums too large")) esattiGrandi = esatti;
+    }
+    // The exact values decided where the estimates could not: large sums make the bound wider
+    // than the tolerance's margin.
+    EXPECT_GT(esattiGrandi, 1000);
+    // Not all one state: the table reaches rates, and failures of each other kind.
+    EXPECT_GT(calcolati, 6000);
+    EXPECT_GT(altri, 100);
 }
 
 struct CasoMessaggio {
