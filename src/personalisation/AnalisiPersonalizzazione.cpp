@@ -238,24 +238,67 @@ private:
         std::vector<ProdottoMandato> perMandato;
         CausaliInMemoria causali;
         EsitoDb letto = causali.leggi();
+        // A movement of a causal that is not in the table takes no part; nor does one without a
+        // mandate, which no mandate joins.
+        auto aggiungi = [&](Letta&& r) {
+            if (perMandato.empty() || ConfrontaNocase(lette.back().codice, r.codice) != 0)
+                perMandato.push_back({lette.size(), lette.size()});
+            lette.push_back(std::move(r));
+            perMandato.back().a = lette.size();
+        };
+        const QString campi = QStringLiteral(
+                                  "SELECT M.MovMandato, M.MovData, IFNULL(M.MovImporto, 0), IFNULL(M.MovQuote, 0),"
+                                  " IFNULL(M.MovSpese, 0), IFNULL(M.MovCommissioni, 0), M.MovCausale, M.MovCodice FROM main.") +
+                              tabella + QStringLiteral(" AS M");
+        // The rows as the table holds them, put in the order of mandate (without regard to
+        // case), date and code here, as the engine would sort them, when every key is of its
+        // usual kind (a text mandate, a whole or decimal day or none, an integer code);
+        // otherwise the engine sorts them.
+        bool ordinate = false;
         if (letto) {
-            LetturaDiretta& q = Workspace::predefinito().lettura(
-                QStringLiteral("SELECT M.MovMandato, M.MovData, IFNULL(M.MovImporto, 0), IFNULL(M.MovQuote, 0),"
-                               " IFNULL(M.MovSpese, 0), IFNULL(M.MovCommissioni, 0), M.MovCausale FROM main.") +
-                tabella + QStringLiteral(" AS M ORDER BY M.MovMandato, M.MovData, M.MovCodice"));
+            struct Chiave {
+                bool conData;
+                double giorno;
+                qint64 numero;
+                Letta riga;
+            };
+            std::vector<Chiave> chiavi;
+            bool comuni = true;
+            LetturaDiretta& q = Workspace::predefinito().lettura(campi);
+            letto = q.esegui();
+            while (letto && comuni && q.next()) {
+                const CausaliInMemoria::Voce* c = q.nullo(6) ? nullptr : causali.trova(q.byte(6));
+                if (!c || q.nullo(0)) continue;
+                const bool conData = !q.nullo(1);
+                comuni = q.testoMemorizzato(0) && q.interoMemorizzato(7) && (!conData || q.numeroMemorizzato(1)) &&
+                         (!q.interoMemorizzato(1) || std::llabs(q.intero64(1)) < (1LL << 53));
+                const QByteArrayView codice = q.byte(0);
+                QByteArray mandato = !chiavi.empty() && chiavi.back().riga.codice == codice ? chiavi.back().riga.codice
+                                                                                             : codice.toByteArray();
+                chiavi.push_back({conData, q.reale(1), q.intero64(7),
+                                  {std::move(mandato), q.intero(1), q.reale(2), q.reale(3), q.reale(2) - q.reale(4) - q.reale(5), c}});
+            }
+            if (letto) letto = q.esito();
+            q.finish();
+            if (letto && comuni) {
+                std::sort(chiavi.begin(), chiavi.end(), [](const Chiave& x, const Chiave& y) {
+                    if (const int c = ConfrontaNocase(x.riga.codice, y.riga.codice)) return c < 0;
+                    if (x.conData != y.conData) return !x.conData;
+                    if (x.giorno != y.giorno) return x.giorno < y.giorno;
+                    return x.numero < y.numero;
+                });
+                for (Chiave& k : chiavi) aggiungi(std::move(k.riga));
+                ordinate = true;
+            }
+        }
+        if (letto && !ordinate) {
+            LetturaDiretta& q = Workspace::predefinito().lettura(campi + QStringLiteral(" ORDER BY M.MovMandato, M.MovData, M.MovCodice"));
             letto = q.esegui();
             if (letto) {
                 while (q.next()) {
-                    // A movement of a causal that is not in the table takes no part; nor does
-                    // one without a mandate, which no mandate joins.
                     const CausaliInMemoria::Voce* c = q.nullo(6) ? nullptr : causali.trova(q.byte(6));
                     if (!c || q.nullo(0)) continue;
-                    const QByteArrayView codice = q.byte(0);
-                    if (perMandato.empty() || ConfrontaNocase(lette.back().codice, codice) != 0)
-                        perMandato.push_back({lette.size(), lette.size()});
-                    lette.push_back({codice.toByteArray(), q.intero(1), q.reale(2), q.reale(3),
-                                     q.reale(2) - q.reale(4) - q.reale(5), c});
-                    perMandato.back().a = lette.size();
+                    aggiungi({q.byte(0).toByteArray(), q.intero(1), q.reale(2), q.reale(3), q.reale(2) - q.reale(4) - q.reale(5), c});
                 }
                 letto = q.esito();
             }

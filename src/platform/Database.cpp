@@ -447,13 +447,17 @@ namespace {
 // A DELETE without WHERE empties a table in one step and reports no row to the update hook;
 // answering IGNORE for a table's delete makes the engine delete (and report) row by row. A DROP
 // asks for the same right just after its own, and there IGNORE would silently skip the DROP; the
-// engine's own tables are left alone too.
-int autorizza(void*, int azione, const char* tabella, const char*, const char*, const char*)
+// engine's own tables are left alone too, and so are the work file's ("main"): what is kept in
+// memory is read from the data files, and a working table emptied for every client of a batch
+// costs one step instead of one a row.
+int autorizza(void*, int azione, const char* tabella, const char*, const char* database, const char*)
 {
     static int precedente = 0;
     const bool dopoDrop = (precedente >= SQLITE_DROP_INDEX && precedente <= SQLITE_DROP_VIEW) || precedente == SQLITE_DROP_VTABLE;
     precedente = azione;
-    if (azione == SQLITE_DELETE && !dopoDrop && tabella && qstrnicmp(tabella, "sqlite_", 7) != 0) return SQLITE_IGNORE;
+    if (azione == SQLITE_DELETE && !dopoDrop && tabella && qstrnicmp(tabella, "sqlite_", 7) != 0 &&
+        !(database && qstricmp(database, "main") == 0))
+        return SQLITE_IGNORE;
     return SQLITE_OK;
 }
 } // namespace
@@ -682,6 +686,18 @@ char LetturaDiretta::carattere(int i) const
     const QByteArrayView b = byte(i);
     return b.size() == 1 ? b.front() : '\0';
 }
+
+bool LetturaDiretta::interoMemorizzato(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_INTEGER; }
+
+bool LetturaDiretta::numeroMemorizzato(int i) const
+{
+    const int t = sqlite3_column_type(m_stmt, i);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+}
+
+bool LetturaDiretta::testoMemorizzato(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_TEXT; }
+
+qint64 LetturaDiretta::intero64(int i) const { return sqlite3_column_int64(m_stmt, i); }
 
 QSqlQuery& Workspace::preparata(const QString& sql)
 {

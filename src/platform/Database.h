@@ -54,10 +54,11 @@ enum class AmbitoTransazione {
 class OsservatoreWorkspace {
 public:
     virtual ~OsservatoreWorkspace() = default;
-    // A row of schema.tabella was inserted, changed or deleted by this connection. Called by the
-    // engine in the middle of the statement: no statement may run from here. Outside any
-    // transaction the statement is its own transaction, and it has ended by the time the next
-    // one runs.
+    // A row of schema.tabella was inserted, changed or deleted by this connection (a table of
+    // the work file, "main", emptied by a DELETE without WHERE goes in one step, unreported).
+    // Called by the engine in the middle of the statement: no statement may run from here.
+    // Outside any transaction the statement is its own transaction, and it has ended by the time
+    // the next one runs.
     virtual void rigaScritta(TipoScrittura tipo, const char* schema, const char* tabella) = 0;
     // A level of transaction ended: confermata false for a rollback (a refused outermost commit
     // included, which is rolled back), esterna true for the outermost level.
@@ -104,6 +105,11 @@ public:
     // A text column of exactly one character (a sign, a type: the codes tested on every row),
     // else 0.
     char carattere(int i) const;
+    // Column i holds an integer (a code stored as one); a number; a text.
+    bool interoMemorizzato(int i) const;
+    bool numeroMemorizzato(int i) const;
+    bool testoMemorizzato(int i) const;
+    qint64 intero64(int i) const;
 
 private:
     friend class Workspace;

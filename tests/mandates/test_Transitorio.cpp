@@ -7,6 +7,7 @@
 #include "mandates/Transitorio.h"
 #include "platform/DataOle.h"
 #include "support/DatiDiProva.h"
+#include "support/PassiMotore.h"
 #include "support/RispostaScriptata.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +254,23 @@ TEST_F(TransitorioTest, CopyKeepsWholeRowsOnceAndAppendsWithoutEmptying)
     EXPECT_EQ(codici(), (std::set<int>{3, 5, 7, 9, 14, 15, 9000100}));
     ASSERT_EQ(GeneraTransitorio(true, false, S, E), 0);
     EXPECT_EQ(codici(), (std::set<int>{15})) << "client 30's own row of M3 is paired away; 20's row of M9 is paired to it";
+}
+
+// A working table is emptied for every client of a batch: in one step, not one a row.
+TEST_F(TransitorioTest, EmptyingAWorkingTableDoesNotGoRowByRow)
+{
+    auto svuota = [&](int righe) {
+        for (int k = 0; k < righe; ++k)
+            esegui(gDbLavoro, QString("INSERT INTO main.MovCliente (MovCodice, MovMandato, MovData) VALUES (%1, 'M1', %2)")
+                                  .arg(100 + k)
+                                  .arg(S + k));
+        PassiMotore p;
+        EXPECT_TRUE(gDbLavoro.ExecutePreparata("DELETE FROM main.MovCliente").ok);
+        EXPECT_EQ(gDbLavoro.Valore("SELECT count(*) FROM main.MovCliente").toInt(), 0);
+        return p.passi();
+    };
+    const long long pochi = svuota(10), molti = svuota(2000);
+    EXPECT_LT(molti, pochi + 200) << pochi << " then " << molti;
 }
 
 TEST_F(TransitorioTest, AFailedCopyLeavesTheWorkingTableAsItWas)

@@ -362,6 +362,61 @@ TEST_F(AnalisiTest, EachMandateOfTheWorkingCopyIsLookedUpOnce)
     EXPECT_NEAR(riga("M2")["WkSaldo"].toDouble(), 1200, 1e-9);
 }
 
+// Every row of a work table, each field's storage class and value: equal texts are equal bits.
+QStringList tabellaIntera(const QString& tabella, const QString& ordine)
+{
+    QSqlQuery c = gDbLavoro.Query("SELECT * FROM main." + tabella + " LIMIT 0");
+    const QSqlRecord rec = c.record();
+    QStringList campi;
+    for (int k = 0; k < rec.count(); ++k) campi << QStringLiteral("typeof(%1) || ':' || quote(%1)").arg(rec.fieldName(k));
+    c.finish();
+    QStringList r;
+    QSqlQuery q = gDbLavoro.Query("SELECT " + campi.join(" || '|' || ") + " FROM main." + tabella + " ORDER BY " + ordine);
+    while (q.next()) r << q.value(0).toString();
+    return r;
+}
+
+// The working copy's rows are put in order by mandate (without regard to case), date and code
+// as the engine sorts them; a key of another kind (a code stored as a decimal) leaves the sort
+// to the engine. Both give the same figures, bit for bit.
+TEST_F(AnalisiTest, TheWorkingRowsAreOrderedAsTheEngineOrdersThem)
+{
+    s.rendimento = true;
+    mandato("M1", "PA");
+    mandato("M2", "PB");
+    mandato("M3", "PA2");
+    // Written out of order: later days first, a mandate's code in two cases, same-day rows whose
+    // codes run against the writing order, a day left empty.
+    lavoro("M2", dt(2024, 9, 1), "RIS", 300, 20);
+    lavoro("m1", dt(2024, 6, 1), "VER", 400, 30, 2);
+    lavoro("M1", dt(2024, 3, 1), "RIS", 100, 8);
+    lavoro("M1", inizio, "VER", 1000, 100, 5);
+    lavoro("M2", inizio, "VER", 2000, 150);
+    lavoro("M3", dt(2024, 2, 2), "SWI", 700, 70);
+    lavoro("M1", dt(2024, 3, 1), "VER", 50, 4);
+    lavoro("M3", dt(2024, 2, 2), "SWU", 100, 10);
+    esegui("INSERT INTO main.MovCkPersCli (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovQuote)"
+           " VALUES (100, 'M2', NULL, 'VER', 10, 1), (0, 'M1', ?, 'VER', 25, 2)",
+           {dt(2024, 6, 1)});
+    for (auto [p, b] : {std::pair{"PA", 12.25}, {"PA2", 6.5}, {"PB", 10.0}}) prezzo(p, fine, b);
+    obiettivi(10, "M1", -5, 15, 0, 40, 5, 3, 0, 0);
+
+    AnalizzaControllo(s);
+    ASSERT_EQ(s.fine, FineAnalisiPersonalizzazione::Completata);
+    const QStringList ordinate = tabellaIntera("WWkPersCli", "WkMandato");
+    ASSERT_GE(ordinate.size(), 4);
+    EXPECT_NE(riga("M1")["WkTirx"].toDouble(), 0);
+
+    // The same rows and one of no effect (an adjustment of 0 after the others) whose code is a decimal.
+    esegui("INSERT INTO main.MovCkPersCli (MovCodice, MovMandato, MovData, MovCausale, MovImporto, MovQuote)"
+           " VALUES (9000.5, 'M1', ?, 'PM+', 0, 0)",
+           {dt(2024, 11, 1)});
+    ASSERT_EQ(gDbLavoro.Valore("SELECT typeof(MovCodice) FROM main.MovCkPersCli WHERE MovCodice = 9000.5").toString(), "real");
+    AnalizzaControllo(s);
+    ASSERT_EQ(s.fine, FineAnalisiPersonalizzazione::Completata);
+    EXPECT_EQ(tabellaIntera("WWkPersCli", "WkMandato"), ordinate);
+}
+
 TEST_F(AnalisiTest, TassiDelControllo)
 {
     s.rendimento = true;
