@@ -12,6 +12,7 @@
 #include "market/LibroPrezzi.h"
 #include "market/Valori.h"
 #include "personalisation/Obiettivi.h"
+#include "personalisation/TabelleInMemoria.h"
 #include "platform/DataOle.h"
 #include "platform/Messaggi.h"
 
@@ -33,7 +34,9 @@ namespace {
 constexpr qint32 kBianco = 16777215;
 constexpr int kTipoElencoPersonalizzazione = 4;
 
-const QString kSqlColoreGruppo = QStringLiteral("SELECT ColRgb FROM dati.ColoriGrp WHERE ColGruppo = ?");
+// Every group's colour: a few rows, read once for all the analyses.
+const QString kSqlColoriGruppi =
+    QStringLiteral("SELECT ColGruppo, ColRgb FROM dati.ColoriGrp WHERE typeof(ColGruppo) = 'text' ORDER BY ColGruppo");
 
 const QString kCampiAnalisi = QStringLiteral(
     "WkMandato, WkGruppo, WkProdotto, WkProdDescr, WkVersato, WkInvEff, WkPesoInvEff, WkSaldo, WkDifferenza,"
@@ -175,7 +178,6 @@ private:
     std::vector<RigaAnalisiPersonalizzazione> altre;          // groups and "   z"
     std::vector<GruppoAnalisi> gruppi;
     MovimentiGruppiPersonalizzazione movimentiGruppi;  // the group rates' rows, read once
-    QHash<QString, QString> coloriGruppi;               // by the group code as asked for
     std::vector<ScostamentoSaldo> scostamenti;
     bool interrotta = false;   // a level could not be stored
     bool saldoTotaleOk = true;
@@ -426,18 +428,12 @@ private:
     }
 
     // ---- Second pass: colours, group sums, weights, figures and tests of the mandates ----
-    // Asked for every mandate: read once a group in a run.
-    QString coloreGruppo(const QString& gruppo)
+    // Asked for every mandate of every client: the colours are kept across the analyses.
+    static QString coloreGruppo(const QString& gruppo)
     {
-        const auto noto = coloriGruppi.constFind(gruppo);
-        if (noto != coloriGruppi.cend()) return noto.value();
-        QSqlQuery& q = Workspace::predefinito().preparata(kSqlColoreGruppo);
-        q.bindValue(0, gruppo);
-        QString c;
-        if (q.exec() && q.next() && !q.value(0).isNull()) c = q.value(0).toString().trimmed();
-        q.finish();
-        coloriGruppi.insert(gruppo, c);
-        return c;
+        static TestiInMemoria colori(QByteArrayLiteral("ColoriGrp"), kSqlColoriGruppi,
+                                     [](const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); });
+        return colori.cerca(gruppo).value_or(QString());
     }
 
     // Stores the level reached while memorising; false once a store failed (the run stores no more).

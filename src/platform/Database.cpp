@@ -42,8 +42,9 @@ EsitoDb errore(const QString& testo, int numero = 3044)
     r.numero = numero;
     return r;
 }
-// The text without the halves of two-unit characters that stand alone.
-QString senzaMezziCaratteri(const QString& t)
+} // namespace
+
+QString TestoSenzaMezziCaratteri(const QString& t)
 {
     QString r;
     r.reserve(t.size());
@@ -58,7 +59,6 @@ QString senzaMezziCaratteri(const QString& t)
     }
     return r;
 }
-} // namespace
 
 bool FileDatabaseValido(const QString& file)
 {
@@ -121,7 +121,7 @@ void LegaValori(QSqlQuery& q, const QVariantList& valori)
         if (v.typeId() == QMetaType::QString) {
             const QString t = v.toString();
             if (!t.isValidUtf16()) {
-                q.bindValue(i, senzaMezziCaratteri(t));
+                q.bindValue(i, TestoSenzaMezziCaratteri(t));
                 continue;
             }
         }
@@ -622,7 +622,7 @@ EsitoDb LetturaDiretta::esegui(const QVariantList& valori)
             break;
         }
         default: {
-            const QByteArray t = senzaMezziCaratteri(v.toString()).toUtf8();
+            const QByteArray t = TestoSenzaMezziCaratteri(v.toString()).toUtf8();
             rc = sqlite3_bind_text(m_stmt, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
         }
