@@ -75,9 +75,6 @@ private:
     std::vector<std::pair<QByteArray, QString>> m_righe;
 };
 
-// The UTF-8 bytes of a text as a statement it is bound to compares them.
-inline QByteArray TestoLegato(const QString& t) { return (t.isValidUtf16() ? t : TestoSenzaMezziCaratteri(t)).toUtf8(); }
-
 // The value kept under a key, the keys sorted by ConfrontaNocase, or nullptr.
 template <class T>
 const T* CercaNocase(const std::vector<std::pair<QByteArray, T>>& righe, QByteArrayView chiave)

@@ -42,9 +42,8 @@ EsitoDb errore(const QString& testo, int numero = 3044)
     r.numero = numero;
     return r;
 }
-} // namespace
-
-QString TestoSenzaMezziCaratteri(const QString& t)
+// The text without the halves of two-unit characters that stand alone.
+QString senzaMezziCaratteri(const QString& t)
 {
     QString r;
     r.reserve(t.size());
@@ -59,6 +58,9 @@ QString TestoSenzaMezziCaratteri(const QString& t)
     }
     return r;
 }
+} // namespace
+
+QByteArray TestoLegato(const QString& t) { return (t.isValidUtf16() ? t : senzaMezziCaratteri(t)).toUtf8(); }
 
 bool FileDatabaseValido(const QString& file)
 {
@@ -121,7 +123,7 @@ void LegaValori(QSqlQuery& q, const QVariantList& valori)
         if (v.typeId() == QMetaType::QString) {
             const QString t = v.toString();
             if (!t.isValidUtf16()) {
-                q.bindValue(i, TestoSenzaMezziCaratteri(t));
+                q.bindValue(i, senzaMezziCaratteri(t));
                 continue;
             }
         }
@@ -596,7 +598,9 @@ EsitoDb LetturaDiretta::esegui(const QVariantList& valori)
     if (!m_stmt) return m_esito;
     m_esito = {};
     sqlite3_reset(m_stmt);
-    sqlite3_clear_bindings(m_stmt);
+    // Every value is bound again: only the parameters left over are cleared (a long write's
+    // hundreds of values would be released twice).
+    if (valori.size() < sqlite3_bind_parameter_count(m_stmt)) sqlite3_clear_bindings(m_stmt);
     for (int i = 0; i < valori.size(); ++i) {
         const QVariant& v = valori.at(i);
         int rc = SQLITE_OK;
@@ -622,7 +626,7 @@ EsitoDb LetturaDiretta::esegui(const QVariantList& valori)
             break;
         }
         default: {
-            const QByteArray t = TestoSenzaMezziCaratteri(v.toString()).toUtf8();
+            const QByteArray t = TestoLegato(v.toString());
             rc = sqlite3_bind_text(m_stmt, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
         }

@@ -284,8 +284,9 @@ bool FileDatabaseDanneggiato(const QString& file);
 // Creates an empty database file (fails when the file exists).
 EsitoDb CreaFileDatabase(const QString& file);
 
-// The text without the halves of two-unit characters that stand alone: what a bound text holds.
-QString TestoSenzaMezziCaratteri(const QString& t);
+// The UTF-8 bytes of a text as a statement it is bound to holds them (without the halves of
+// two-unit characters that stand alone).
+QByteArray TestoLegato(const QString& t);
 
 // Binds the values to a prepared query in order.
 void LegaValori(QSqlQuery& q, const QVariantList& valori);
