@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -166,6 +167,39 @@ TEST_F(ObiettiviTest, UnaScritturaTraDueLettureSiVede)
     }
     altraCopia("UPDATE PersPortafoglio SET PpPercPrfMin = 4 WHERE PpCliente = 7 AND PpMandato = 'M1'");
     EXPECT_EQ(prfMin("M1"), 4) << "another connection's change after a transaction";
+}
+
+// Why a look-up inside a transaction checks the data version once: once it has read the rows,
+// another copy of the program cannot commit a change to the file until the transaction ends.
+TEST_F(ObiettiviTest, DentroUnaTransazioneLeAltreCopieNonScrivono)
+{
+    riga(7, "M1", 1);
+    auto scriveAltraCopia = [] {
+        bool ok = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "copia_che_aspetta");
+            db.setDatabaseName(gDbOperativo.file());
+            db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+            EXPECT_TRUE(db.open());
+            QSqlQuery q(db);
+            ok = q.exec("UPDATE PersPortafoglio SET PpPercPrfMin = 9 WHERE PpCliente = 7");
+        }
+        QSqlDatabase::removeDatabase("copia_che_aspetta");
+        return ok;
+    };
+    RigaPersPortafoglio r;
+    for (AmbitoTransazione a : {AmbitoTransazione::SoloLavoro, AmbitoTransazione::Tutto}) {
+        Transazione t(a);
+        ASSERT_TRUE(t.ok());
+        ASSERT_TRUE(LeggiRigaPersPortafoglio(7, "M1", r));
+        EXPECT_FALSE(scriveAltraCopia());
+        ASSERT_TRUE(LeggiRigaPersPortafoglio(7, "M1", r));
+        EXPECT_EQ(r.prfMin, 1);
+        ASSERT_TRUE(t.commit());
+    }
+    EXPECT_TRUE(scriveAltraCopia()) << "after the transaction";
+    ASSERT_TRUE(LeggiRigaPersPortafoglio(7, "M1", r));
+    EXPECT_EQ(r.prfMin, 9);
 }
 
 TEST_F(ObiettiviTest, PersonalizzatoConAlmenoUnaRiga)
