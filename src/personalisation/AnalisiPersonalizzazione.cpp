@@ -12,6 +12,7 @@
 #include "market/LibroPrezzi.h"
 #include "market/Valori.h"
 #include "personalisation/Obiettivi.h"
+#include "personalisation/TabelleInMemoria.h"
 #include "platform/DataOle.h"
 #include "platform/Messaggi.h"
 
@@ -33,7 +34,9 @@ namespace {
 constexpr qint32 kBianco = 16777215;
 constexpr int kTipoElencoPersonalizzazione = 4;
 
-const QString kSqlColoreGruppo = QStringLiteral("SELECT ColRgb FROM dati.ColoriGrp WHERE ColGruppo = ?");
+// Every group's colour: a few rows, read once for all the analyses.
+const QString kSqlColoriGruppi =
+    QStringLiteral("SELECT ColGruppo, ColRgb FROM dati.ColoriGrp WHERE typeof(ColGruppo) = 'text' ORDER BY ColGruppo");
 
 const QString kCampiAnalisi = QStringLiteral(
     "WkMandato, WkGruppo, WkProdotto, WkProdDescr, WkVersato, WkInvEff, WkPesoInvEff, WkSaldo, WkDifferenza,"
@@ -42,9 +45,39 @@ const QString kCampiAnalisi = QStringLiteral(
 constexpr int kNumCampiAnalisi = 25;
 
 const QString kSqlCancellaScostamenti = QStringLiteral("DELETE FROM main.ChkVarSaldi WHERE Cliente = ?");
-const QString kSqlScostamento = QStringLiteral(
-    "INSERT INTO main.ChkVarSaldi (Cliente, nome, Mandato, ProdCod, ProdDes, Saldo, SaldoPerc, SaldoTirx, SaldoTot)"
-    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QString kSqlScostamenti = QStringLiteral(
+    "INSERT INTO main.ChkVarSaldi (Cliente, nome, Mandato, ProdCod, ProdDes, Saldo, SaldoPerc, SaldoTirx, SaldoTot)");
+constexpr int kNumCampiScostamento = 9;
+
+// Rows that one insert takes at most: a client's rows go in a few statements, each of its count
+// prepared once.
+constexpr int kRighePerInserimento = 16;
+
+// Inserts the rows, of campi values each, in their order: testa is the statement up to its
+// VALUES. One statement a row would pay for its run on every row.
+EsitoDb inserisciRighe(const QString& testa, int campi, const std::vector<QVariantList>& righe)
+{
+    // The statement of each count of rows, by testa.
+    static QHash<QString, std::vector<QString>> testi;
+    std::vector<QString>& perNumero = testi[testa];
+    EsitoDb r;
+    for (size_t da = 0; da < righe.size(); da += kRighePerInserimento) {
+        const size_t n = std::min(righe.size() - da, size_t(kRighePerInserimento));
+        if (perNumero.size() <= n) perNumero.resize(n + 1);
+        QString& sql = perNumero[n];
+        if (sql.isEmpty()) {
+            const QString riga = QStringLiteral("(?") + QStringLiteral(", ?").repeated(campi - 1) + QStringLiteral(")");
+            sql = testa + QStringLiteral(" VALUES ") + riga;
+            for (size_t k = 1; k < n; ++k) sql += QStringLiteral(", ") + riga;
+        }
+        QVariantList valori;
+        valori.reserve(qsizetype(n) * campi);
+        for (size_t k = da; k < da + n; ++k) valori += righe[k];
+        r = gDbLavoro.ExecutePreparata(sql, valori);
+        if (!r.ok) return r;
+    }
+    return r;
+}
 const QString kSqlRigaCliente = QStringLiteral(
     "UPDATE main.CliCkPersCli SET CliOut0 = ?, CliOut1 = ?, CliOut2 = ?, CliOut3 = ?, CliOut4 = ?, CliCheck = 'C',"
     " CliInvestito = ?, CliSaldo = ?, CliDifferenza = ?, CliDiffPerc = ?, CliPercPrfMin = ?, CliPercPrfMax = ?"
@@ -175,7 +208,6 @@ private:
     std::vector<RigaAnalisiPersonalizzazione> altre;          // groups and "   z"
     std::vector<GruppoAnalisi> gruppi;
     MovimentiGruppiPersonalizzazione movimentiGruppi;  // the group rates' rows, read once
-    QHash<QString, QString> coloriGruppi;               // by the group code as asked for
     std::vector<ScostamentoSaldo> scostamenti;
     bool interrotta = false;   // a level could not be stored
     bool saldoTotaleOk = true;
@@ -469,18 +501,12 @@ private:
     }
 
     // ---- Second pass: colours, group sums, weights, figures and tests of the mandates ----
-    // Asked for every mandate: read once a group in a run.
-    QString coloreGruppo(const QString& gruppo)
+    // Asked for every mandate of every client: the colours are kept across the analyses.
+    static QString coloreGruppo(const QString& gruppo)
     {
-        const auto noto = coloriGruppi.constFind(gruppo);
-        if (noto != coloriGruppi.cend()) return noto.value();
-        QSqlQuery& q = Workspace::predefinito().preparata(kSqlColoreGruppo);
-        q.bindValue(0, gruppo);
-        QString c;
-        if (q.exec() && q.next() && !q.value(0).isNull()) c = q.value(0).toString().trimmed();
-        q.finish();
-        coloriGruppi.insert(gruppo, c);
-        return c;
+        static TestiInMemoria colori(QByteArrayLiteral("ColoriGrp"), kSqlColoriGruppi,
+                                     [](const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); });
+        return colori.cerca(gruppo).value_or(QString());
     }
 
     // Stores the level reached while memorising; false once a store failed (the run stores no more).
@@ -678,26 +704,23 @@ private:
         const EsitoDb e = InTransazione([&]() -> EsitoDb {
             EsitoDb r = SvuotaTabellaAnalisi(s.variante);
             if (!r.ok) return r;
-            const QString ins = QStringLiteral("INSERT OR REPLACE INTO main.") + tabella + QStringLiteral(" (") +
-                                kCampiAnalisi + QStringLiteral(") VALUES (?") +
-                                QStringLiteral(", ?").repeated(kNumCampiAnalisi - 1) + QStringLiteral(")");
-            auto inserisci = [&](const RigaAnalisiPersonalizzazione& riga) {
-                r = gDbLavoro.ExecutePreparata(ins, riga.valori());
-                return r.ok;
-            };
-            for (const auto& [k, riga] : mandati)
-                if (!inserisci(riga)) return r;
-            for (const RigaAnalisiPersonalizzazione& riga : altre)
-                if (!inserisci(riga)) return r;
-            if (!controllo) return r;
+            std::vector<QVariantList> righe;
+            righe.reserve(mandati.size() + altre.size());
+            for (const auto& [k, riga] : mandati) righe.push_back(riga.valori());
+            for (const RigaAnalisiPersonalizzazione& riga : altre) righe.push_back(riga.valori());
+            r = inserisciRighe(QStringLiteral("INSERT OR REPLACE INTO main.") + tabella + QStringLiteral(" (") + kCampiAnalisi +
+                                   QStringLiteral(")"),
+                               kNumCampiAnalisi, righe);
+            if (!r.ok || !controllo) return r;
             if (s.scostamentoSaldo) {
-                r = gDbLavoro.Execute(kSqlCancellaScostamenti, {s.cliente});
+                r = gDbLavoro.ExecutePreparata(kSqlCancellaScostamenti, {s.cliente});
                 if (!r.ok) return r;
-                for (const ScostamentoSaldo& x : scostamenti) {
-                    r = gDbLavoro.Execute(kSqlScostamento, {s.cliente, s.nomeCliente, x.mandato, x.prodotto, x.descrizione,
-                                                            x.saldo, x.perc, x.tirx, saldoTotale});
-                    if (!r.ok) return r;
-                }
+                righe.clear();
+                for (const ScostamentoSaldo& x : scostamenti)
+                    righe.push_back({s.cliente, s.nomeCliente, x.mandato, x.prodotto, x.descrizione, x.saldo, x.perc, x.tirx,
+                                     saldoTotale});
+                r = inserisciRighe(kSqlScostamenti, kNumCampiScostamento, righe);
+                if (!r.ok) return r;
             }
             QVariantList v;
             for (int k = 0; k < kTipiSforamento; ++k)

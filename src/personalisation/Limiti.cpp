@@ -4,6 +4,7 @@
 #include "app/Comune.h"
 #include "app/Utilita.h"
 #include "personalisation/Obiettivi.h"
+#include "personalisation/TabelleInMemoria.h"
 #include "platform/Messaggi.h"
 
 #include <QSqlError>
@@ -27,7 +28,9 @@ const QString kSqlObiettiviProdotto = QStringLiteral(
     " IFNULL(PfVarian, 0), IFNULL(PfVarInf, 0), IFNULL(PfVarSup, 0)"
     " FROM dati.Mandati AS Mandati INNER JOIN dati.Performance AS Performance ON Performance.PfCodice = Mandati.ManProdotto"
     " WHERE Mandati.ManMandato = ?");
-const QString kSqlDescrizioneGruppo = QStringLiteral("SELECT GrpDescrizione FROM dati.TabGruppi WHERE GrpCodice = ?");
+// Every group's description: a few rows, read once for all the analyses and statements.
+const QString kSqlDescrizioniGruppi = QStringLiteral(
+    "SELECT GrpCodice, GrpDescrizione FROM dati.TabGruppi WHERE typeof(GrpCodice) = 'text' ORDER BY GrpCodice");
 
 // The blank cell of a deviation stores the open value: that side has no limit.
 bool deviazioneAperta(double d) { return std::fabs(d) >= kLimiteApertoSup; }
@@ -172,9 +175,7 @@ ObiettiviChiave CaricaObiettivi(qint32 cliente, const QString& chiave)
 
 QString DescrizioneGruppo(const QString& gruppo)
 {
-    QSqlQuery& q = Workspace::predefinito().preparata(kSqlDescrizioneGruppo);
-    FineQuery fine{q};
-    q.bindValue(0, gruppo.left(1));
-    if (!q.exec() || !q.next()) return QStringLiteral(" ");
-    return TestoDaCampo(q.value(0));
+    static TestiInMemoria descrizioni(QByteArrayLiteral("TabGruppi"), kSqlDescrizioniGruppi,
+                                      [](const QVariant& v) { return TestoDaCampo(v); });
+    return descrizioni.cerca(gruppo.left(1)).value_or(QStringLiteral(" "));
 }

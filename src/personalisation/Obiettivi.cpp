@@ -2,18 +2,21 @@
 
 #include "app/Archivi.h"
 #include "app/Schema.h"
+#include "personalisation/TabelleInMemoria.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
 
-// The eight targets of a client row: NULLs read as 0.
-const QString kSqlRigaCliente = QStringLiteral(
-    "SELECT IFNULL(PpPercPrfMin, 0), IFNULL(PpPercPrfMax, 0), IFNULL(PpPercAlcMin, 0), IFNULL(PpPercAlcMax, 0),"
+// Every target row of a client, NULLs read as 0, in the order of the keys (NOCASE): one ordered
+// range read answers the look-up of each key of an analysis. A key that is no text equals no
+// text bound to it.
+const QString kSqlRigheCliente = QStringLiteral(
+    "SELECT PpMandato, IFNULL(PpPercPrfMin, 0), IFNULL(PpPercPrfMax, 0), IFNULL(PpPercAlcMin, 0), IFNULL(PpPercAlcMax, 0),"
     " IFNULL(PpPercRendim, 0), IFNULL(PpPercVarian, 0), IFNULL(PpPercVarInf, 0), IFNULL(PpPercVarSup, 0),"
     " IFNULL(PpData, 0), IFNULL(PpAdegua, 0)"
-    " FROM dati.PersPortafoglio WHERE PpCliente = ? AND PpMandato = ?");
+    " FROM dati.PersPortafoglio WHERE PpCliente = ? AND typeof(PpMandato) = 'text' ORDER BY PpMandato");
 const QString kSqlUnaRigaCliente = QStringLiteral("SELECT 1 FROM dati.PersPortafoglio WHERE PpCliente = ? LIMIT 1");
 
 // Products without a target row get one of zeros.
@@ -41,6 +44,48 @@ qint64 contaRighe(const Database& db, const QString& tabella)
     return q.value(0).toLongLong();
 }
 
+// The target rows of the last client asked for, kept while nothing may have changed them.
+class RigheObiettiviCliente {
+public:
+    const RigaPersPortafoglio* cerca(qint32 cliente, const QString& chiave)
+    {
+        if (cliente != m_cliente) m_stato.dimentica();
+        if (!m_stato.aggiorna([&] { return leggi(cliente); })) return nullptr;
+        return CercaNocase(m_righe, TestoLegato(chiave));
+    }
+
+private:
+    bool leggi(qint32 cliente)
+    {
+        m_righe.clear();
+        m_cliente = cliente;
+        LetturaDiretta& q = Workspace::predefinito().lettura(kSqlRigheCliente);
+        bool ok = bool(q.esegui({cliente}));
+        while (ok && q.next()) {
+            RigaPersPortafoglio r;
+            r.prfMin = q.reale(1);
+            r.prfMax = q.reale(2);
+            r.alcMin = q.reale(3);
+            r.alcMax = q.reale(4);
+            r.rendim = q.reale(5);
+            r.varian = q.reale(6);
+            r.varInf = q.reale(7);
+            r.varSup = q.reale(8);
+            r.data = q.intero(9);
+            r.adegua = q.reale(10);
+            m_righe.emplace_back(q.byte(0).toByteArray(), r);
+        }
+        ok = ok && q.esito().ok;
+        q.finish();
+        if (!ok) m_righe.clear();
+        return ok;
+    }
+
+    TabelleInMemoria m_stato{{QByteArrayLiteral("PersPortafoglio")}};
+    qint32 m_cliente = 0;
+    std::vector<std::pair<QByteArray, RigaPersPortafoglio>> m_righe;  // by key, NOCASE
+};
+
 } // namespace
 
 QString ChiaveGruppo(const QString& gruppo) { return QStringLiteral("   ") + gruppo.left(1); }
@@ -48,23 +93,12 @@ QString ChiaveGruppo(const QString& gruppo) { return QStringLiteral("   ") + gru
 bool LeggiRigaPersPortafoglio(qint32 cliente, const QString& chiave, RigaPersPortafoglio& riga)
 {
     riga = RigaPersPortafoglio{};
-    // Prepared once and read straight on the engine: an analysis run reads a row per key.
-    LetturaDiretta& q = Workspace::predefinito().lettura(kSqlRigaCliente);
-    const bool trovata = q.esegui({cliente, chiave}) && q.next();
-    if (trovata) {
-        riga.prfMin = q.reale(0);
-        riga.prfMax = q.reale(1);
-        riga.alcMin = q.reale(2);
-        riga.alcMax = q.reale(3);
-        riga.rendim = q.reale(4);
-        riga.varian = q.reale(5);
-        riga.varInf = q.reale(6);
-        riga.varSup = q.reale(7);
-        riga.data = q.intero(8);
-        riga.adegua = q.reale(9);
-    }
-    q.finish();
-    return trovata;
+    if (chiave.isNull()) return false;  // bound, it would be NULL, which equals no key
+    static RigheObiettiviCliente memoria;
+    const RigaPersPortafoglio* r = memoria.cerca(cliente, chiave);
+    if (!r) return false;
+    riga = *r;
+    return true;
 }
 
 bool ClientePersonalizzato(qint32 cliente)

@@ -60,6 +60,8 @@ QString senzaMezziCaratteri(const QString& t)
 }
 } // namespace
 
+QByteArray TestoLegato(const QString& t) { return (t.isValidUtf16() ? t : senzaMezziCaratteri(t)).toUtf8(); }
+
 bool FileDatabaseValido(const QString& file)
 {
     QFile f(file);
@@ -600,7 +602,9 @@ EsitoDb LetturaDiretta::esegui(const QVariantList& valori)
     if (!m_stmt) return m_esito;
     m_esito = {};
     sqlite3_reset(m_stmt);
-    sqlite3_clear_bindings(m_stmt);
+    // Every value is bound again: only the parameters left over are cleared (a long write's
+    // hundreds of values would be released twice).
+    if (valori.size() < sqlite3_bind_parameter_count(m_stmt)) sqlite3_clear_bindings(m_stmt);
     for (int i = 0; i < valori.size(); ++i) {
         const QVariant& v = valori.at(i);
         int rc = SQLITE_OK;
@@ -626,7 +630,7 @@ EsitoDb LetturaDiretta::esegui(const QVariantList& valori)
             break;
         }
         default: {
-            const QByteArray t = senzaMezziCaratteri(v.toString()).toUtf8();
+            const QByteArray t = TestoLegato(v.toString());
             rc = sqlite3_bind_text(m_stmt, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
         }

@@ -290,6 +290,10 @@ bool FileDatabaseDanneggiato(const QString& file);
 // Creates an empty database file (fails when the file exists).
 EsitoDb CreaFileDatabase(const QString& file);
 
+// The UTF-8 bytes of a text as a statement it is bound to holds them (without the halves of
+// two-unit characters that stand alone).
+QByteArray TestoLegato(const QString& t);
+
 // Binds the values to a prepared query in order.
 void LegaValori(QSqlQuery& q, const QVariantList& valori);
 

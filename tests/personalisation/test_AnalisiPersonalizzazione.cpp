@@ -2,6 +2,7 @@
 
 #include "app/Utilita.h"
 #include "personalisation/AnalisiPersonalizzazione.h"
+#include "support/GuastoIstruzione.h"
 #include "support/LetturaNegata.h"
 #include "support/PassiMotore.h"
 #include "support/RispostaScriptata.h"
@@ -9,6 +10,7 @@
 #include <QSqlRecord>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -415,6 +417,78 @@ TEST_F(AnalisiTest, TheWorkingRowsAreOrderedAsTheEngineOrdersThem)
     AnalizzaControllo(s);
     ASSERT_EQ(s.fine, FineAnalisiPersonalizzazione::Completata);
     EXPECT_EQ(tabellaIntera("WWkPersCli", "WkMandato"), ordinate);
+}
+
+// Statements of one client's analysis, inside a transaction as the all-clients run has it: the
+// target rows, the group descriptions and colours are read once, the analysis rows written a
+// few at a time, however many keys the client has.
+TEST_F(AnalisiTest, LetturePerChiaveEScrittureNonCresconoConLeChiavi)
+{
+    esegui("INSERT INTO dati.ColoriGrp (ColGruppo, ColRgb) VALUES ('A', 255), ('B', 65280)");
+    struct Caso {
+        const char* frammento;  // statements whose text holds it
+        int massimo;
+    };
+    const std::vector<Caso> casi = {{"PersPortafoglio", 1}, {"GrpDescrizione", 1}, {"ColoriGrp", 1}, {"INTO main.WWkPersCli", 2}};
+    qint32 c = 100;
+    for (int mandati : {2, 24}) {
+        esegui("DELETE FROM main.MovCkPersCli WHERE 1");
+        for (int m = 0; m < mandati; ++m) {
+            const QString codice = QStringLiteral("N%1_%2").arg(mandati).arg(m);
+            mandato(codice, m % 2 ? "PB" : "PA");
+            lavoro(codice, inizio, "VER", 1000, 1000);
+        }
+        for (const Caso& k : casi) {
+            // A client of its own, and the tables written once: nothing read before counts.
+            s.cliente = ++c;
+            for (int m = 0; m < mandati; ++m) obiettivi(c, QStringLiteral("N%1_%2").arg(mandati).arg(m), -5, 5, 0, 100, 0, 0, 0, 0);
+            for (const QString& chiave : {ChiaveGruppo("A"), ChiaveGruppo("B"), kChiavePortafoglio})
+                obiettivi(c, chiave, -5, 5, 0, 100, 0, 0, 0, 0);
+            esegui("UPDATE dati.TabGruppi SET GrpDescrizione = GrpDescrizione WHERE 1");
+            esegui("UPDATE dati.ColoriGrp SET ColRgb = ColRgb WHERE 1");
+            Transazione t(AmbitoTransazione::SoloLavoro);
+            ASSERT_TRUE(t.ok());
+            GuastoIstruzione conta(0);
+            conta.soloSu(k.frammento);
+            AnalizzaControllo(s);
+            EXPECT_EQ(s.fine, FineAnalisiPersonalizzazione::Completata) << k.frammento;
+            EXPECT_LE(conta.istruzioni(), k.massimo) << k.frammento << ", " << mandati << " mandates";
+            ASSERT_TRUE(t.commit());
+            EXPECT_EQ(chiavi().size(), mandati + 3) << k.frammento;
+            EXPECT_EQ(riga(QStringLiteral("N%1_1").arg(mandati))["WkColore"].toString(), "65280");
+            EXPECT_EQ(riga("   A")["WkProdDescr"].toString(), "AZIONARI");
+        }
+    }
+}
+
+// What an analysis kept of the group descriptions and colours gives way to a change of either,
+// made by this connection or by another copy of the program.
+TEST_F(AnalisiTest, ColoriEDescrizioniCambiatiSiVedono)
+{
+    mandato("M1", "PA");
+    lavoro("M1", inizio, "VER", 1000, 1000);
+    esegui("INSERT INTO dati.ColoriGrp (ColGruppo, ColRgb) VALUES ('A', 255)");
+    auto altraCopia = [](const QString& sql) { ASSERT_TRUE(EseguiDaAltraCopia(gDbOperativo.file(), sql)); };
+    struct Caso {
+        const char* nome;
+        std::function<void()> cambia;
+        const char* colore;
+        const char* descrizione;
+    };
+    const std::vector<Caso> casi = {
+        {"unchanged", [] {}, "255", "AZIONARI"},
+        {"this connection", [&] { esegui("UPDATE dati.ColoriGrp SET ColRgb = 77 WHERE ColGruppo = 'a'"); }, "77", "AZIONARI"},
+        {"another copy", [&] { altraCopia("UPDATE TabGruppi SET GrpDescrizione = 'AZIONI' WHERE GrpCodice = 'A'"); }, "77", "AZIONI"},
+        {"another copy's colour", [&] { altraCopia("UPDATE ColoriGrp SET ColRgb = 12 WHERE ColGruppo = 'A'"); }, "12", "AZIONI"},
+        {"a deleted colour", [&] { esegui("DELETE FROM dati.ColoriGrp WHERE ColGruppo = 'A'"); }, "0", "AZIONI"},
+        {"a deleted group", [&] { esegui("DELETE FROM dati.TabGruppi WHERE GrpCodice = 'A'"); }, "0", " "},
+    };
+    for (const Caso& c : casi) {
+        c.cambia();
+        AnalizzaControllo(s);
+        EXPECT_EQ(riga("M1")["WkColore"].toString(), c.colore) << c.nome;
+        EXPECT_EQ(riga("   A")["WkProdDescr"].toString(), c.descrizione) << c.nome;
+    }
 }
 
 TEST_F(AnalisiTest, TassiDelControllo)

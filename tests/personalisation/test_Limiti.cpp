@@ -1,6 +1,7 @@
 #include "FixturePersonalizzazione.h"
 
 #include "personalisation/Limiti.h"
+#include "support/GuastoIstruzione.h"
 #include "support/RispostaScriptata.h"
 
 #include <vector>
@@ -186,10 +187,33 @@ TEST_F(LimitiTest, ObiettiviMemorizzatiODelProdotto)
 
 TEST_F(LimitiTest, DescrizioneDelGruppo)
 {
-    EXPECT_EQ(DescrizioneGruppo("A"), "AZIONARI");
-    EXPECT_EQ(DescrizioneGruppo("B"), "OBBLIGAZIONARI");
-    EXPECT_EQ(DescrizioneGruppo("Q"), " ");  // no TabGruppi row
-    EXPECT_EQ(DescrizioneGruppo("C"), " ");  // a NULL description
+    struct Caso {
+        QString gruppo;
+        const char* descrizione;
+    };
+    const std::vector<Caso> casi = {
+        {"A", "AZIONARI"},
+        {"B", "OBBLIGAZIONARI"},
+        {"b", "OBBLIGAZIONARI"},  // compared as the table compares it
+        {"AX", "AZIONARI"},       // the first character is the group
+        {"Q", " "},               // no TabGruppi row
+        {"C", " "},               // a NULL description
+        {"", " "},
+        {QString(), " "},
+        {"\u00e0", " "},  // only ASCII letters fold
+    };
+    esegui("INSERT INTO dati.TabGruppi (GrpCodice, GrpDescrizione) VALUES ('\u00c0', 'ACCENTATO')");
+    // Inside a transaction, as the all-clients run asks: one read for every group.
+    Transazione t(AmbitoTransazione::SoloLavoro);
+    ASSERT_TRUE(t.ok());
+    GuastoIstruzione conta(0);
+    for (int giro = 0; giro < 3; ++giro)
+        for (const Caso& c : casi) EXPECT_EQ(DescrizioneGruppo(c.gruppo), c.descrizione) << c.gruppo.toStdString();
+    EXPECT_LE(conta.istruzioni(), 2);  // the data version and the read
+    EXPECT_EQ(DescrizioneGruppo("\u00c0"), "ACCENTATO");
+    ASSERT_TRUE(t.commit());
+    esegui("UPDATE dati.TabGruppi SET GrpDescrizione = 'AZIONI' WHERE GrpCodice = 'a'");
+    EXPECT_EQ(DescrizioneGruppo("A"), "AZIONI") << "a change is seen";
 }
 
 } // namespace

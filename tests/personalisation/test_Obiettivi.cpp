@@ -2,9 +2,11 @@
 #include "personalisation/Obiettivi.h"
 #include "support/CommitRifiutati.h"
 #include "support/DatiDiProva.h"
+#include "support/GuastoIstruzione.h"
 
 #include <gtest/gtest.h>
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -89,6 +91,115 @@ TEST_F(ObiettiviTest, ValoriMancantiZeroELimitiAperti)
         EXPECT_EQ(LimiteInfAperto(c.v), c.infAperto) << c.v;
         EXPECT_EQ(LimiteSupAperto(c.v), c.supAperto) << c.v;
     }
+}
+
+// Statements a look-up of every key of the client runs: inside a transaction, as the all-clients
+// run looks them up, one read of the client whatever its keys.
+TEST_F(ObiettiviTest, UnaLetturaPerClienteQualunqueSianoLeChiavi)
+{
+    riga(6, "0001", 99);  // the neighbours' rows are not the client's
+    riga(8, "0001", 99);
+    struct Caso {
+        qint32 cliente;
+        int mandati;
+    };
+    for (const Caso& c : {Caso{7, 3}, Caso{9, 40}}) {
+        QStringList chiavi{kChiavePortafoglio, ChiaveGruppo("A"), ChiaveGruppo("B")};
+        for (int m = 0; m < c.mandati; ++m) chiavi << QStringLiteral("M%1").arg(m, 3, 10, QLatin1Char('0'));
+        for (int k = 0; k < chiavi.size(); ++k) riga(c.cliente, chiavi[k], k);
+        Transazione t(AmbitoTransazione::SoloLavoro);
+        ASSERT_TRUE(t.ok());
+        GuastoIstruzione conta(0);
+        // Each key twice, in either case, as a memorising run reads them: found with its own row.
+        for (int giro = 0; giro < 2; ++giro)
+            for (int k = 0; k < chiavi.size(); ++k) {
+                RigaPersPortafoglio r;
+                ASSERT_TRUE(LeggiRigaPersPortafoglio(c.cliente, giro ? chiavi[k].toLower() : chiavi[k], r)) << chiavi[k].toStdString();
+                EXPECT_EQ(r.prfMin, k) << chiavi[k].toStdString();
+            }
+        RigaPersPortafoglio r;
+        EXPECT_FALSE(LeggiRigaPersPortafoglio(c.cliente, "M999", r));
+        EXPECT_FALSE(LeggiRigaPersPortafoglio(c.cliente, "M000 ", r)) << "a trailing blank is another key";
+        EXPECT_FALSE(LeggiRigaPersPortafoglio(c.cliente, QString(), r));
+        EXPECT_LE(conta.istruzioni(), 2) << c.mandati << " mandates";  // the data version and the read
+    }
+}
+
+// A look-up after a write sees it: through this connection, rolled back, through another
+// connection (another copy of the program on the same files).
+TEST_F(ObiettiviTest, UnaScritturaTraDueLettureSiVede)
+{
+    riga(7, "M1", 1);
+    riga(7, kChiavePortafoglio, 2);
+    auto prfMin = [](const QString& chiave) {
+        RigaPersPortafoglio r;
+        return LeggiRigaPersPortafoglio(7, chiave, r) ? r.prfMin : -1;
+    };
+    auto altraCopia = [](const QString& sql) { ASSERT_TRUE(EseguiDaAltraCopia(gDbOperativo.file(), sql)); };
+    EXPECT_EQ(prfMin("M1"), 1);
+
+    ASSERT_TRUE(gDbOperativo.Execute("UPDATE PersPortafoglio SET PpPercPrfMin = 5 WHERE PpCliente = 7 AND PpMandato = 'm1'"));
+    EXPECT_EQ(prfMin("M1"), 5) << "a change";
+    riga(7, "M2", 6);
+    EXPECT_EQ(prfMin("m2"), 6) << "a new key";
+    ASSERT_TRUE(gDbOperativo.Execute("DELETE FROM PersPortafoglio WHERE PpCliente = 7 AND PpMandato = 'M2'"));
+    EXPECT_EQ(prfMin("M2"), -1) << "a deleted key";
+
+    {
+        Transazione t;
+        ASSERT_TRUE(t.ok());
+        EXPECT_EQ(prfMin("M1"), 5);
+        ASSERT_TRUE(gDbOperativo.Execute("UPDATE PersPortafoglio SET PpPercPrfMin = 8 WHERE PpCliente = 7"));
+        EXPECT_EQ(prfMin("M1"), 8) << "inside the transaction that wrote it";
+        ASSERT_TRUE(t.rollback());
+    }
+    EXPECT_EQ(prfMin("M1"), 5) << "rolled back";
+    EXPECT_EQ(prfMin(kChiavePortafoglio), 2);
+
+    altraCopia("UPDATE PersPortafoglio SET PpPercPrfMin = 9 WHERE PpCliente = 7 AND PpMandato = '   z'");
+    EXPECT_EQ(prfMin(kChiavePortafoglio), 9) << "another connection's change";
+    {
+        // Read inside a transaction, then changed by another copy once it ended.
+        Transazione t(AmbitoTransazione::SoloLavoro);
+        ASSERT_TRUE(t.ok());
+        EXPECT_EQ(prfMin("M1"), 5);
+        ASSERT_TRUE(t.commit());
+    }
+    altraCopia("UPDATE PersPortafoglio SET PpPercPrfMin = 4 WHERE PpCliente = 7 AND PpMandato = 'M1'");
+    EXPECT_EQ(prfMin("M1"), 4) << "another connection's change after a transaction";
+}
+
+// Why a look-up inside a transaction checks the data version once: once it has read the rows,
+// another copy of the program cannot commit a change to the file until the transaction ends.
+TEST_F(ObiettiviTest, DentroUnaTransazioneLeAltreCopieNonScrivono)
+{
+    riga(7, "M1", 1);
+    auto scriveAltraCopia = [] {
+        bool ok = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "copia_che_aspetta");
+            db.setDatabaseName(gDbOperativo.file());
+            db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+            EXPECT_TRUE(db.open());
+            QSqlQuery q(db);
+            ok = q.exec("UPDATE PersPortafoglio SET PpPercPrfMin = 9 WHERE PpCliente = 7");
+        }
+        QSqlDatabase::removeDatabase("copia_che_aspetta");
+        return ok;
+    };
+    RigaPersPortafoglio r;
+    for (AmbitoTransazione a : {AmbitoTransazione::SoloLavoro, AmbitoTransazione::Tutto}) {
+        Transazione t(a);
+        ASSERT_TRUE(t.ok());
+        ASSERT_TRUE(LeggiRigaPersPortafoglio(7, "M1", r));
+        EXPECT_FALSE(scriveAltraCopia());
+        ASSERT_TRUE(LeggiRigaPersPortafoglio(7, "M1", r));
+        EXPECT_EQ(r.prfMin, 1);
+        ASSERT_TRUE(t.commit());
+    }
+    EXPECT_TRUE(scriveAltraCopia()) << "after the transaction";
+    ASSERT_TRUE(LeggiRigaPersPortafoglio(7, "M1", r));
+    EXPECT_EQ(r.prfMin, 9);
 }
 
 TEST_F(ObiettiviTest, PersonalizzatoConAlmenoUnaRiga)

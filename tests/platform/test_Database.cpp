@@ -489,6 +489,10 @@ TEST_F(DatabaseTest, APreparedWriteStoresEveryValueAsAPlainOneAndTellsRowsAndRow
         << "a null text, a null byte array and an empty value";
     const EsitoDb cancellate = gDbLavoro.ExecutePreparata("DELETE FROM main.Tipi WHERE Via = ?", {"preparata"});
     EXPECT_EQ(cancellate.righe, valori.size());
+    // Run again with fewer values than it has parameters, the others are NULL, not the last run's.
+    ASSERT_TRUE(gDbLavoro.ExecutePreparata(inserisci, {"preparata", 9}).ok);
+    ASSERT_TRUE(gDbLavoro.ExecutePreparata(inserisci, {"corta"}).ok);
+    EXPECT_EQ(gDbLavoro.Valore("SELECT quote(Valore) FROM main.Tipi WHERE Via = 'corta'").toString(), "NULL");
     // A failure comes back with the engine's message; nothing is left open.
     const EsitoDb doppia = gDbLavoro.ExecutePreparata("INSERT INTO main.Manca VALUES (?)", {1});
     EXPECT_FALSE(doppia.ok);
@@ -515,6 +519,11 @@ TEST_F(DatabaseTest, HalfACharacterOfTwoUnitsIsNeverStored)
     EXPECT_EQ(gDbOperativo.Valore("SELECT CAST(Codice AS BLOB) FROM T1 WHERE Valore = 1").toByteArray(), "ab");
     EXPECT_EQ(gDbOperativo.Valore("SELECT CAST(Codice AS BLOB) FROM T1 WHERE Valore = 2").toByteArray(),
               "c\xF0\x9F\x98\x80");
+    // The same through a prepared write, and the bytes a bound text compares with.
+    ASSERT_TRUE(gDbOperativo.ExecutePreparata("INSERT INTO T1 VALUES (?, 3)", {faccina.right(1) + "d"}).ok);
+    EXPECT_EQ(gDbOperativo.Valore("SELECT CAST(Codice AS BLOB) FROM T1 WHERE Valore = 3").toByteArray(), "d");
+    EXPECT_EQ(TestoLegato("ab" + faccina.left(1)), "ab");
+    EXPECT_EQ(TestoLegato(faccina + "\u00e8"), "\xF0\x9F\x98\x80\xC3\xA8");
 }
 
 TEST_F(DatabaseTest, PrefixSearchTakesWildcardsLiterally)

@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 void creaDb(const QString& file, DbSchema schema, const QString& alias)
@@ -79,4 +82,22 @@ void DatiDiProva::chiudiDatabase()
     ControllaTransazioniChiuse("alla chiusura dei database");
     Workspace::predefinito().chiudiTutto();
     gApertoDbOperativo = gApertoDbLavoro = false;
+}
+
+bool EseguiDaAltraCopia(const QString& file, const QString& sql)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("altra_copia"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(sql);
+            EXPECT_TRUE(ok) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        } else {
+            ADD_FAILURE() << "cannot open " << file.toStdString();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("altra_copia"));
+    return ok;
 }

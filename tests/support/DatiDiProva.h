@@ -33,3 +33,7 @@ private:
     QTemporaryDir m_dir;
     QString m_operatore;
 };
+
+// Runs a statement on the database file through a connection of its own, as another copy of the
+// program on the same files would; false (with a test failure) when it did not run.
+bool EseguiDaAltraCopia(const QString& file, const QString& sql);
