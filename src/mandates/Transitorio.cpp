@@ -241,19 +241,16 @@ EsitoDb valutaSaldo(const SaldoMandato& s, int inizio, int dataCedole, RigaSaldo
     return e;
 }
 
-// The insert of one opening row into the table.
-QString sqlSaldo(const QString& tabella)
+// The insert of opening rows into the table, up to its VALUES.
+QString sqlSaldi(const QString& tabella)
 {
-    QStringList segnaposti;
-    for (int i = 0; i < CampiMovimenti().size(); ++i) segnaposti << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
-        .arg(tabella, CampiMovimenti().join(QStringLiteral(", ")), segnaposti.join(QStringLiteral(", ")));
+    return QStringLiteral("INSERT INTO main.%1 (%2)").arg(tabella, CampiMovimenti().join(QStringLiteral(", ")));
 }
 
-EsitoDb scriviSaldo(const QString& sql, qint32 codice, const RigaSaldo& s, int inizio)
+QVariantList valoriSaldo(qint32 codice, const RigaSaldo& s, int inizio)
 {
-    return gDbLavoro.ExecutePreparata(sql, {codice, s.mandato, gCauSaldoIniPiu, inizio, s.quote, gValutaBase, s.importo, 0.0,
-                                            0.0, gValutaBase, s.indice, 1.0, s.importo, s.indice, kMovSaldoIniziale});
+    return {codice, s.mandato, gCauSaldoIniPiu, inizio, s.quote, gValutaBase, s.importo, 0.0,
+            0.0, gValutaBase, s.indice, 1.0, s.importo, s.indice, kMovSaldoIniziale};
 }
 
 void erroreSaldi(const EsitoDb& e)
@@ -441,18 +438,24 @@ EsitoSaldiTransitorio saldiIniziali(bool congiunto, int inizio, int dataCedole, 
 void scriviSaldi(EsitoSaldiTransitorio& r, int inizio)
 {
     r.db = InTransazione(AmbitoTransazione::SoloLavoro, [&]() -> EsitoDb {
-        const QString sql = sqlSaldo(r.tabella);
         EsitoDb e;
         qint32 codice = NuovoCodiceTransitorio(r.tabella, &e);
+        if (!e) return e;
+        // Each row takes the highest code plus 1, as a new look-up would give it: the codes run on
+        // from the first, past the largest real one only through a look-up after each row.
+        std::vector<QVariantList> righe;
         for (const RigaSaldo& riga : r.righe) {
-            if (!e) return e;
-            e = scriviSaldo(sql, codice, riga, inizio);
-            if (!e) return e;
-            // Each row takes the highest code plus 1, as a new look-up would give it.
-            if (codice <= kCodiceMassimo) ++codice;
-            else codice = NuovoCodiceTransitorio(r.tabella, &e);
+            righe.push_back(valoriSaldo(codice, riga, inizio));
+            if (codice > kCodiceMassimo) {
+                e = gDbLavoro.InserisciRighe(sqlSaldi(r.tabella), int(CampiMovimenti().size()), righe);
+                righe.clear();
+                if (e) codice = NuovoCodiceTransitorio(r.tabella, &e);
+                if (!e) return e;
+            } else {
+                ++codice;
+            }
         }
-        return e;
+        return gDbLavoro.InserisciRighe(sqlSaldi(r.tabella), int(CampiMovimenti().size()), righe);
     });
     if (!r.db.ok) r.passo = PassoSaldi::Scrittura;
 }

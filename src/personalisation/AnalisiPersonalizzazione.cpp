@@ -49,35 +49,6 @@ const QString kSqlScostamenti = QStringLiteral(
     "INSERT INTO main.ChkVarSaldi (Cliente, nome, Mandato, ProdCod, ProdDes, Saldo, SaldoPerc, SaldoTirx, SaldoTot)");
 constexpr int kNumCampiScostamento = 9;
 
-// Rows that one insert takes at most: a client's rows go in a few statements, each of its count
-// prepared once.
-constexpr int kRighePerInserimento = 16;
-
-// Inserts the rows, of campi values each, in their order: testa is the statement up to its
-// VALUES. One statement a row would pay for its run on every row.
-EsitoDb inserisciRighe(const QString& testa, int campi, const std::vector<QVariantList>& righe)
-{
-    // The statement of each count of rows, by testa.
-    static QHash<QString, std::vector<QString>> testi;
-    std::vector<QString>& perNumero = testi[testa];
-    EsitoDb r;
-    for (size_t da = 0; da < righe.size(); da += kRighePerInserimento) {
-        const size_t n = std::min(righe.size() - da, size_t(kRighePerInserimento));
-        if (perNumero.size() <= n) perNumero.resize(n + 1);
-        QString& sql = perNumero[n];
-        if (sql.isEmpty()) {
-            const QString riga = QStringLiteral("(?") + QStringLiteral(", ?").repeated(campi - 1) + QStringLiteral(")");
-            sql = testa + QStringLiteral(" VALUES ") + riga;
-            for (size_t k = 1; k < n; ++k) sql += QStringLiteral(", ") + riga;
-        }
-        QVariantList valori;
-        valori.reserve(qsizetype(n) * campi);
-        for (size_t k = da; k < da + n; ++k) valori += righe[k];
-        r = gDbLavoro.ExecutePreparata(sql, valori);
-        if (!r.ok) return r;
-    }
-    return r;
-}
 const QString kSqlRigaCliente = QStringLiteral(
     "UPDATE main.CliCkPersCli SET CliOut0 = ?, CliOut1 = ?, CliOut2 = ?, CliOut3 = ?, CliOut4 = ?, CliCheck = 'C',"
     " CliInvestito = ?, CliSaldo = ?, CliDifferenza = ?, CliDiffPerc = ?, CliPercPrfMin = ?, CliPercPrfMax = ?"
@@ -708,7 +679,7 @@ private:
             righe.reserve(mandati.size() + altre.size());
             for (const auto& [k, riga] : mandati) righe.push_back(riga.valori());
             for (const RigaAnalisiPersonalizzazione& riga : altre) righe.push_back(riga.valori());
-            r = inserisciRighe(QStringLiteral("INSERT OR REPLACE INTO main.") + tabella + QStringLiteral(" (") + kCampiAnalisi +
+            r = gDbLavoro.InserisciRighe(QStringLiteral("INSERT OR REPLACE INTO main.") + tabella + QStringLiteral(" (") + kCampiAnalisi +
                                    QStringLiteral(")"),
                                kNumCampiAnalisi, righe);
             if (!r.ok || !controllo) return r;
@@ -719,7 +690,7 @@ private:
                 for (const ScostamentoSaldo& x : scostamenti)
                     righe.push_back({s.cliente, s.nomeCliente, x.mandato, x.prodotto, x.descrizione, x.saldo, x.perc, x.tirx,
                                      saldoTotale});
-                r = inserisciRighe(kSqlScostamenti, kNumCampiScostamento, righe);
+                r = gDbLavoro.InserisciRighe(kSqlScostamenti, kNumCampiScostamento, righe);
                 if (!r.ok) return r;
             }
             QVariantList v;

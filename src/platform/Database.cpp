@@ -763,6 +763,31 @@ EsitoDb Database::ExecutePreparata(const QString& sql, const QVariantList& valor
     return r;
 }
 
+EsitoDb Database::InserisciRighe(const QString& testa, int campi, const std::vector<QVariantList>& righe) const
+{
+    constexpr size_t kRighePerInserimento = 16;
+    // The statement of each count of rows, by testa.
+    static QHash<QString, std::vector<QString>> testi;
+    std::vector<QString>& perNumero = testi[testa];
+    EsitoDb r;
+    for (size_t da = 0; da < righe.size(); da += kRighePerInserimento) {
+        const size_t n = std::min(righe.size() - da, kRighePerInserimento);
+        if (perNumero.size() <= n) perNumero.resize(n + 1);
+        QString& sql = perNumero[n];
+        if (sql.isEmpty()) {
+            const QString riga = QStringLiteral("(?") + QStringLiteral(", ?").repeated(campi - 1) + QStringLiteral(")");
+            sql = testa + QStringLiteral(" VALUES ") + riga;
+            for (size_t k = 1; k < n; ++k) sql += QStringLiteral(", ") + riga;
+        }
+        QVariantList valori;
+        valori.reserve(qsizetype(n) * campi);
+        for (size_t k = da; k < da + n; ++k) valori += righe[k];
+        r = ExecutePreparata(sql, valori);
+        if (!r.ok) return r;
+    }
+    return r;
+}
+
 QSqlQuery Database::Query(const QString& sql, const QVariantList& valori, EsitoDb* esito) const
 {
     QSqlQuery q(Workspace::predefinito().connessione());

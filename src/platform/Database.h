@@ -218,6 +218,10 @@ public:
     // The same through the workspace's statement of that text, prepared once and kept: for a
     // write that a run repeats for every client or row (its text holds no value of its own).
     EsitoDb ExecutePreparata(const QString& sql, const QVariantList& valori = {}) const;
+    // Inserts the rows, of campi values each, in their order, a few to a statement (each count
+    // of rows prepared once): testa is the statement up to its VALUES. One statement a row
+    // would pay for its run on every row. The first failure stops it.
+    EsitoDb InserisciRighe(const QString& testa, int campi, const std::vector<QVariantList>& righe) const;
     // A read query with bound values; check ok (and the error) on the result.
     QSqlQuery Query(const QString& sql, const QVariantList& valori = {}, EsitoDb* esito = nullptr) const;
     // How a read loop over Query's result ended: next() also stops on an engine error, which

@@ -7,6 +7,7 @@
 #include "mandates/Transitorio.h"
 #include "platform/DataOle.h"
 #include "support/DatiDiProva.h"
+#include "support/GuastoIstruzione.h"
 #include "support/PassiMotore.h"
 #include "support/RispostaScriptata.h"
 
@@ -323,7 +324,13 @@ TEST_F(TransitorioTest, OpeningRowsOnePerMandateWithUnitsValueAndCoupon)
         ASSERT_EQ(GeneraTransitorio(true, congiunto, S, E), 0);
         const int copiati = gDbLavoro.Valore("SELECT count(*) FROM main.MovCliente").toInt();
         const int primo = *codici().rbegin() + 9000001;
-        ASSERT_EQ(InserisciSaldiIniziali(congiunto, S, E), 0);
+        {
+            // Written together: one statement for the client's few rows, not one a row.
+            GuastoIstruzione conta(0);
+            conta.soloSu("INSERT INTO main.MovCliente");
+            ASSERT_EQ(InserisciSaldiIniziali(congiunto, S, E), 0);
+            EXPECT_EQ(conta.istruzioni(), 1);
+        }
         const QList<Apertura> r = aperture();
         const QList<Atteso>& attesi = congiunto ? conCongiunto : senzaCongiunto;
         ASSERT_EQ(r.size(), attesi.size());
