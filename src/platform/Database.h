@@ -67,11 +67,21 @@ public:
     virtual void databaseCambiati() = 0;
 };
 
-// Two texts as a NOCASE column compares them (ASCII letters without regard to case, then the
-// length): below 0, 0 or above 0; the codes read by LetturaDiretta::byte group and order so.
+// Two texts as a NOCASE column compares them (ASCII letters without regard to case, byte by
+// byte up to a zero byte, then the length): below 0, 0 or above 0; the codes read by
+// LetturaDiretta::byte group and order so. Called for every row of the long reads: inline.
 inline int ConfrontaNocase(QByteArrayView a, QByteArrayView b)
 {
-    return qstrnicmp(a.data(), a.size(), b.data(), b.size());
+    const auto* x = reinterpret_cast<const unsigned char*>(a.data());
+    const auto* y = reinterpret_cast<const unsigned char*>(b.data());
+    const qsizetype n = a.size() < b.size() ? a.size() : b.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const int cx = unsigned(x[i] - 'A') < 26u ? x[i] + ('a' - 'A') : x[i];
+        const int cy = unsigned(y[i] - 'A') < 26u ? y[i] + ('a' - 'A') : y[i];
+        if (cx != cy) return cx - cy;
+        if (cx == 0) break;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 // A select stepped straight on the engine, its columns read by index and typed: a loop over a

@@ -510,6 +510,28 @@ TEST_F(DatabaseTest, TextComparesWithoutCaseAndFieldSizeReadsBack)
     EXPECT_FALSE(gDbVisite.EsisteTabella("T1"));
 }
 
+// The codes read straight off the engine are grouped and ordered in memory: the comparison
+// must give the NOCASE column's answer for every pair, accented letters and bytes above 127 too.
+TEST_F(DatabaseTest, CodesCompareInMemoryAsTheNocaseColumnComparesThem)
+{
+    const std::vector<std::pair<QByteArray, QByteArray>> coppie{
+        {"rossi", "ROSSI"}, {"ROSSI", "rossj"}, {"abc", "ABCD"}, {"", "a"}, {"_x", "ax"}, {"Zeta", "[zeta"},
+        {"M\xC3\x89", "M\xC3\xA9"},  // É and é: different bytes, not folded
+        {"\xC3", "\xE3"}, {"\xD0" "a", "\xF0" "A"}, {"a\xFF", "A\x7F"}, {"a@", "A`"}, {QByteArray("a\0b", 3), QByteArray("A\0c", 3)},
+    };
+    auto segno = [](int x) { return (x > 0) - (x < 0); };
+    for (const auto& [a, b] : coppie) {
+        SCOPED_TRACE(a.toHex().toStdString() + " " + b.toHex().toStdString());
+        const int motore = gDbOperativo
+                               .Valore("SELECT CASE WHEN CAST(? AS TEXT) = CAST(? AS TEXT) COLLATE NOCASE THEN 0"
+                                       " WHEN CAST(? AS TEXT) < CAST(? AS TEXT) COLLATE NOCASE THEN -1 ELSE 1 END",
+                                       {a, b, a, b})
+                               .toInt();
+        EXPECT_EQ(segno(ConfrontaNocase(a, b)), motore);
+        EXPECT_EQ(segno(ConfrontaNocase(b, a)), -motore);
+    }
+}
+
 TEST_F(DatabaseTest, HalfACharacterOfTwoUnitsIsNeverStored)
 {
     const QString faccina = QString::fromUtf8("\xF0\x9F\x98\x80");
