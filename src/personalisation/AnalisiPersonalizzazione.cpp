@@ -232,7 +232,7 @@ private:
             const CausaliInMemoria::Voce* causale;
         };
         struct ProdottoMandato {
-            size_t da, a;  // its rows in lette
+            size_t da = 0, a = 0;  // its rows in lette
             bool trovato = false, buono = false, conGruppo = false, gruppoNullo = true;
             QString prodotto, descrizione, gruppo;
             QByteArray chiaveGruppo;
@@ -244,8 +244,10 @@ private:
         // A movement of a causal that is not in the table takes no part; nor does one without a
         // mandate, which no mandate joins.
         auto aggiungi = [&](Letta&& r) {
-            if (perMandato.empty() || ConfrontaNocase(lette.back().codice, r.codice) != 0)
-                perMandato.push_back({lette.size(), lette.size()});
+            if (perMandato.empty() || ConfrontaNocase(lette.back().codice, r.codice) != 0) {
+                perMandato.emplace_back();
+                perMandato.back().da = lette.size();
+            }
             lette.push_back(std::move(r));
             perMandato.back().a = lette.size();
         };
@@ -260,12 +262,14 @@ private:
         bool ordinate = false;
         if (letto) {
             struct Chiave {
+                size_t mandato;  // its run of rows of one mandate, then that mandate's place
                 bool conData;
                 double giorno;
                 qint64 numero;
                 Letta riga;
             };
             std::vector<Chiave> chiavi;
+            std::vector<QByteArray> corse;  // the mandate of each run of rows, as read
             bool comuni = true;
             LetturaDiretta& q = Workspace::predefinito().lettura(campi);
             letto = q.esegui();
@@ -276,16 +280,25 @@ private:
                 comuni = q.testoMemorizzato(0) && q.interoMemorizzato(7) && (!conData || q.numeroMemorizzato(1)) &&
                          (!q.interoMemorizzato(1) || std::llabs(q.intero64(1)) < (1LL << 53));
                 const QByteArrayView codice = q.byte(0);
-                QByteArray mandato = !chiavi.empty() && chiavi.back().riga.codice == codice ? chiavi.back().riga.codice
-                                                                                             : codice.toByteArray();
-                chiavi.push_back({conData, q.reale(1), q.intero64(7),
-                                  {std::move(mandato), q.intero(1), q.reale(2), q.reale(3), q.reale(2) - q.reale(4) - q.reale(5), c}});
+                if (corse.empty() || corse.back() != codice) corse.push_back(codice.toByteArray());
+                chiavi.push_back({corse.size() - 1, conData, q.reale(1), q.intero64(7),
+                                  {corse.back(), q.intero(1), q.reale(2), q.reale(3), q.reale(2) - q.reale(4) - q.reale(5), c}});
             }
             if (letto) letto = q.esito();
             q.finish();
             if (letto && comuni) {
+                // The mandates are few: they are put in order once, and the rows by their place.
+                std::vector<size_t> ordine(corse.size()), posto(corse.size());
+                for (size_t i = 0; i < ordine.size(); ++i) ordine[i] = i;
+                std::sort(ordine.begin(), ordine.end(),
+                          [&](size_t x, size_t y) { return ConfrontaNocase(corse[x], corse[y]) < 0; });
+                for (size_t i = 0; i < ordine.size(); ++i)
+                    posto[ordine[i]] = i > 0 && ConfrontaNocase(corse[ordine[i - 1]], corse[ordine[i]]) == 0
+                                           ? posto[ordine[i - 1]]
+                                           : i;
+                for (Chiave& k : chiavi) k.mandato = posto[k.mandato];
                 std::sort(chiavi.begin(), chiavi.end(), [](const Chiave& x, const Chiave& y) {
-                    if (const int c = ConfrontaNocase(x.riga.codice, y.riga.codice)) return c < 0;
+                    if (x.mandato != y.mandato) return x.mandato < y.mandato;
                     if (x.conData != y.conData) return !x.conData;
                     if (x.giorno != y.giorno) return x.giorno < y.giorno;
                     return x.numero < y.numero;
