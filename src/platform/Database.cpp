@@ -499,12 +499,13 @@ int Workspace::suIstruzione(unsigned tipo, void* io, void* istruzione, void* tes
 qint64 Workspace::versioneDati(const QString& alias)
 {
     if (!connesso() || !aperto(alias)) return -1;
-    QSqlQuery& q = preparata(QStringLiteral("PRAGMA %1.data_version").arg(alias));
-    if (!q.exec() || !q.next()) {
+    // Asked before each batch of look-ups kept in memory: read straight on the engine.
+    LetturaDiretta& q = lettura(QStringLiteral("PRAGMA ") + alias + QStringLiteral(".data_version"));
+    if (!q.esegui() || !q.next()) {
         q.finish();
         return -1;
     }
-    const qint64 v = q.value(0).toLongLong();
+    const qint64 v = q.intero64(0);
     q.finish();
     return v;
 }
