@@ -176,17 +176,33 @@ namespace {
 const QString kSqlCausaliInMemoria = QStringLiteral("SELECT Codice, Segno, Tipo FROM dati.TabCausali");
 
 bool stessoCodice(QByteArrayView a, QByteArrayView b) { return ConfrontaNocase(a, b) == 0; }
+
+// The code's bytes folded as NOCASE folds them, in one number; 0 when it cannot stand for it.
+quint64 chiave(QByteArrayView codice)
+{
+    if (codice.isEmpty() || codice.size() > 8) return 0;
+    quint64 k = 0;
+    for (const char c : codice) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0) return 0;
+        k = k << 8 | (unsigned(b - 'A') < 26u ? b + ('a' - 'A') : b);
+    }
+    return k;
+}
 } // namespace
 
 EsitoDb CausaliInMemoria::leggi()
 {
     m_voci.clear();
+    m_chiavi.clear();
     m_ultima = -1;
     LetturaDiretta& q = Workspace::predefinito().lettura(kSqlCausaliInMemoria);
     if (q.esegui()) {
         while (q.next())
-            if (!q.nullo(0))
+            if (!q.nullo(0)) {
                 m_voci.push_back({q.byte(0).toByteArray(), q.carattere(1), q.carattere(2), q.byte(1).toByteArray()});
+                m_chiavi.push_back(chiave(m_voci.back().codice));
+            }
     }
     const EsitoDb e = q.esito();
     q.finish();
@@ -197,6 +213,16 @@ const CausaliInMemoria::Voce* CausaliInMemoria::trova(QByteArrayView codice)
 {
     // Movements in a row often share their causal.
     if (m_ultima >= 0 && stessoCodice(m_voci[size_t(m_ultima)].codice, codice)) return &m_voci[size_t(m_ultima)];
+    // A key stands for its code alone: equal keys are equal codes, and a code with a key is
+    // equal to none without one.
+    if (const quint64 k = chiave(codice)) {
+        for (size_t i = 0; i < m_chiavi.size(); ++i)
+            if (m_chiavi[i] == k) {
+                m_ultima = int(i);
+                return &m_voci[i];
+            }
+        return nullptr;
+    }
     for (size_t i = 0; i < m_voci.size(); ++i)
         if (stessoCodice(m_voci[i].codice, codice)) {
             m_ultima = int(i);

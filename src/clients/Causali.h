@@ -80,6 +80,9 @@ public:
 
 private:
     std::vector<Voce> m_voci;
+    // Each code folded to lower case in one number (0 for a code of more than 8 bytes or with
+    // a zero byte, compared as text): a movement's causal is found with a few integer tests.
+    std::vector<quint64> m_chiavi;
     int m_ultima = -1;
 };
 

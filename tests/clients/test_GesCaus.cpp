@@ -306,3 +306,23 @@ TEST_F(GesCausTest, SignAndLiquidationAreCheckedWhenLeft)
     }
     EXPECT_EQ(risposte.rimasti(), 0);
 }
+
+// The causals kept in memory for the long reads find a movement's causal as the join on the
+// code column finds it: any case, a code longer than a word, one with a zero byte, none.
+TEST_F(GesCausTest, CausalsInMemoryAreFoundAsTheCodeColumnFindsThem)
+{
+    for (const QByteArray& c : {QByteArray("LUNGACAUSALE"), QByteArray("x\0y", 3), QByteArray("M\xC3\xA9")})
+        ASSERT_TRUE(gDbOperativo.Execute("INSERT INTO TabCausali (Codice, Segno, Tipo) VALUES (CAST(? AS TEXT), '-', 'P')", {c}).ok);
+    CausaliInMemoria causali;
+    ASSERT_TRUE(causali.leggi().ok);
+    const std::vector<QByteArray> cercati{"001", "ab", "AB", "z9", "011", "01", "0011", "", "lungacausale", "LUNGACAUSALEX",
+                                          QByteArray("X\0z", 3), QByteArray("x\0", 2), "m\xC3\xA9", "M\xC3\x89", "QQ"};
+    for (int giro = 0; giro < 2; ++giro)  // the second time after a hit on each
+        for (const QByteArray& c : cercati) {
+            SCOPED_TRACE(c.toHex().toStdString());
+            const QVariant atteso = gDbOperativo.Valore("SELECT CAST(Codice AS BLOB) FROM TabCausali WHERE Codice = CAST(? AS TEXT)", {c});
+            const CausaliInMemoria::Voce* v = causali.trova(c);
+            ASSERT_EQ(v != nullptr, atteso.isValid());
+            if (v) EXPECT_EQ(v->codice, atteso.toByteArray());
+        }
+}
