@@ -826,15 +826,14 @@ bool Database::EsisteTabella(const QString& tabella, EsitoDb* esito) const
     if (!Workspace::predefinito().connesso()) {
         r = errore(QStringLiteral("Database non aperto"), 3420);
     } else {
-        // Asked before every extraction of a working table: prepared once per database.
-        QSqlQuery& q = Workspace::predefinito().preparata(
-            QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE")
-                .arg(m_alias));
-        FineQuery fine{q};
-        q.bindValue(0, tabella);
-        if (!q.exec()) r = errore(q.lastError());
-        else if (q.next()) esiste = q.value(0).toInt() > 0;
-        if (r) r = FineLettura(q);
+        // Asked before every extraction of a working table: read straight on the engine.
+        LetturaDiretta& q = Workspace::predefinito().lettura(
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + m_alias +
+            QStringLiteral(".sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE)"));
+        r = q.esegui({tabella});
+        if (r && q.next()) esiste = q.intero(0) != 0;
+        if (r) r = q.esito();
+        q.finish();
     }
     if (!r && esito && esito->ok) *esito = r;
     return r && esiste;
