@@ -4,7 +4,7 @@
 // every group of that client, the solver alone on 100,000 flow sets, the all-clients control run
 // (working copy and analysis of each client) against a plain ordered read of all movements, the
 // two taking turns three times, one client analysed again after an option change, and compares
-// the peak memory with a run of its own over 200 clients. Not a test: run it by hand,
+// the peak memory with a run of its own over 200 clients doing the same work. Not a test: run it by hand,
 // build/tools/benchmark/tarsendo-benchmark-personalizzazione [--clienti N] [--cartella DIR].
 
 #include "FlussiDiProva.h"
@@ -213,9 +213,11 @@ int main(int argc, char** argv)
     s.conAdeguamento = true;
     s.scostVarMin = s.scostVarMax = 50;
 
+    // The memory run does the same work but for the number of clients (one round of the run):
+    // its peak differs from this one's by what the clients take.
     // 1. The group rate of every group of the large client.
     double tempoGruppi = 0, sommaGruppi = 0;
-    if (!figlio) {
+    {
         if (!copiaDiLavoro(kClienteGrande, inizio, fine)) return 1;
         OpzioniTirGruppo o;
         o.cliente = kClienteGrande;
@@ -234,7 +236,7 @@ int main(int argc, char** argv)
 
     // 2. The solver alone, through the screen's flow list.
     double tempoSolutore = 0, sommaSolutore = 0;
-    if (!figlio) {
+    {
         banco::InsiemiFlussi insiemi;
         FlussiPersonalizzazione f;
         orologio.restart();
@@ -319,7 +321,7 @@ int main(int argc, char** argv)
 
     // 4. One client analysed again after an option change (the working copy stays).
     std::vector<double> ancora;
-    if (!figlio) {
+    {
         s.analisiAutomatica = false;
         s.cliente = clienti / 2;
         gCodCliente = s.cliente;
