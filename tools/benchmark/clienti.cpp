@@ -1,4 +1,4 @@
-// The client search with no criteria (every open client, by code) on 2,000 and 20,000 clients:
+// The client search with no criteria (every open client, by code) on 2,000 to 80,000 clients:
 // the time to the first screenful of the grid (the model over the query counts the rows and
 // reads the first page), and the memory the search holds, measured in a child process per size
 // so that one size's heap does not serve the other's. For contrast, the memory of the old way,
@@ -62,10 +62,11 @@ DemoClienti* demo(int n)
 
 // The search as ChkCliC runs it: the statement from the criteria, the grid's model, the rows of
 // the first screenful drawn.
-qsizetype primaSchermata(ModelloPagine& m, int colonnaOrdine = 0)
+qsizetype primaSchermata(ModelloPagine& m, int colonnaOrdine = 0, bool chiusi = false)
 {
     CriteriRicerca c;
     c.colonnaOrdine = colonnaOrdine;
+    c.chiusi = chiusi;
     const IstruzioneRicerca r = ComponiRicerca(c);
     m.imposta(r.sql, r.valori);
     qsizetype caratteri = 0;
@@ -76,7 +77,7 @@ qsizetype primaSchermata(ModelloPagine& m, int colonnaOrdine = 0)
 
 // The first screenful of a search sorted on the column, over and over; false when the demo
 // clients could not be built.
-bool misuraPrimaSchermata(benchmark::State& state, int colonnaOrdine)
+bool misuraPrimaSchermata(benchmark::State& state, int colonnaOrdine, bool chiusi = false)
 {
     if (!demo(int(state.range(0)))) {
         state.SkipWithError("could not build the demo clients");
@@ -86,7 +87,7 @@ bool misuraPrimaSchermata(benchmark::State& state, int colonnaOrdine)
     for (auto _ : state) {
         ModelloPagine m(17, CelleRicercaCliente);
         m.setRigheFisse({QStringList(), QStringList()});
-        n += primaSchermata(m, colonnaOrdine);
+        n += primaSchermata(m, colonnaOrdine, chiusi);
         benchmark::DoNotOptimize(n);
     }
     return true;
@@ -107,6 +108,14 @@ void BM_RicercaClientiOrdinata(benchmark::State& state)
     misuraPrimaSchermata(state, int(state.range(1)));
 }
 BENCHMARK(BM_RicercaClientiOrdinata)->ArgsProduct({{2000, 80000}, {3, 4}})->Unit(benchmark::kMillisecond);
+
+// The closed clients (one in ten) by code and by name: the category condition is tested on the
+// rows the sort's index walks.
+void BM_RicercaClientiChiusi(benchmark::State& state)
+{
+    misuraPrimaSchermata(state, int(state.range(1)), true);
+}
+BENCHMARK(BM_RicercaClientiChiusi)->ArgsProduct({{2000, 80000}, {0, 3}})->Unit(benchmark::kMillisecond);
 
 qint64 kbStato(const char* voce)
 {

@@ -164,6 +164,10 @@ int main(int argc, char** argv)
          false, "<= 2x; baseline 2,000 clients");
     riga("  sorted on the address, 80,000", "BM_RicercaClientiOrdinata/80000/4", "BM_RicercaClientiOrdinata/2000/4",
          false, "<= 2x; baseline 2,000 clients");
+    riga("  closed clients, 80,000", "BM_RicercaClientiChiusi/80000/0", "BM_RicercaClientiChiusi/2000/0", false,
+         "<= 2x; baseline 2,000 clients");
+    riga("  closed clients by name, 80,000", "BM_RicercaClientiChiusi/80000/3", "BM_RicercaClientiChiusi/2000/3", false,
+         "<= 2x; baseline 2,000 clients");
     StampaMemoriaRicerca();
     benchmark::Shutdown();
     Workspace::predefinito().chiudiTutto();
