@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
@@ -350,7 +351,7 @@ TEST_F(ChkCliCTest, ALongResultIsReadAsTheGridScrollsAndTheNameSearchTakesItsInd
     QTest::keyClick(g, Qt::Key_Return);
     EXPECT_EQ(gCodCliente, 1098);
 
-    // The name searches read a range of the name index.
+    // The name searches read a range of an index led by the name (its own, or the name sort's).
     auto piano = [](const IstruzioneRicerca& i) {
         QSqlQuery q = gDbOperativo.Query("EXPLAIN QUERY PLAN " + i.sql, i.valori);
         QString t;
@@ -360,7 +361,8 @@ TEST_F(ChkCliCTest, ALongResultIsReadAsTheGridScrollsAndTheNameSearchTakesItsInd
     CriteriRicerca c;
     c.nome = "CLIENTE 10";
     c.colonnaOrdine = 3;
-    EXPECT_TRUE(piano(ComponiRicerca(c)).contains("Clienti_PerNome (CliRagsoc>? AND CliRagsoc<?)")) << piano(ComponiRicerca(c)).toStdString();
+    EXPECT_TRUE(piano(ComponiRicerca(c)).contains(QRegularExpression(R"(USING INDEX Clienti_\w+ \(CliRagsoc>\? AND CliRagsoc<\?\))")))
+        << piano(ComponiRicerca(c)).toStdString();
 
     // Every sort of the grid, either way, open or closed clients, walks an index in its order: the
     // first page never waits for every match to be sorted.
