@@ -3,7 +3,7 @@
 // weekly prices, plus one client of 100 mandates over the 10 groups. Times the group rate of
 // every group of that client, the solver alone on 100,000 flow sets, the all-clients control run
 // (working copy and analysis of each client) against a plain ordered read of all movements, the
-// two taking turns three times, one client analysed again after an option change, and compares
+// two taking turns five times, one client analysed again after an option change, and compares
 // the peak memory with a run of its own over 200 clients doing the same work. Not a test: run it by hand,
 // build/tools/benchmark/tarsendo-benchmark-personalizzazione [--clienti N] [--cartella DIR].
 
@@ -259,9 +259,9 @@ int main(int argc, char** argv)
         if (!copiaDiLavoro(c, inizio, fine)) return 1;
         soloCopia.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    // The run and the plain read take turns, three times each: the machine's pace moves both
+    // The run and the plain read take turns, five times each: the machine's pace moves both
     // alike, and the ratio is that of their medians.
-    constexpr int kGiri = 3;
+    constexpr int kGiri = 5;
     std::vector<double> tempiTutti, tempiLettura, cpuTutti, cpuLettura;
     double sommaClienti = 0, sommaLettura = 0;
     int sforati = 0, analizzati = 0;
