@@ -36,8 +36,10 @@ QList<DefTabella> tabelle()
         {DbSchema::Operativo, "Cointestatari",
          {CampoTesto("CoMandato", 15), "CoCliente INTEGER NOT NULL", "CoIntestato INTEGER", CampoTesto("CoChiuso", 1)},
          {"ManCli:CoMandato,CoCliente:UNIQUE", "CliMan:CoCliente,CoMandato", "Intestato:CoIntestato,CoMandato"}},
+        // The units last in the mandate index: the opening balances, which pass every movement of
+        // a client before the start, read them from the index alone.
         {DbSchema::Operativo, "Movimenti", colonneMovimenti(),
-         {"primaria:MovCodice:UNIQUE", "PerMandato:MovMandato,MovData,MovCausale,MovCodice"}},
+         {"primaria:MovCodice:UNIQUE", "PerMandato:MovMandato,MovData,MovCausale,MovCodice,MovQuote"}},
         {DbSchema::Operativo, "Cedole",
          {CampoTesto("CeMandato", 15), "CeData INTEGER", "CeImporto DOUBLE", "CeSpese DOUBLE", "CeCommissioni DOUBLE",
           "CeStato INTEGER", "CeMovPlus INTEGER", "CeMovPrel INTEGER"},

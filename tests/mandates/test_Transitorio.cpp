@@ -352,6 +352,30 @@ TEST_F(TransitorioTest, OpeningRowsOnePerMandateWithUnitsValueAndCoupon)
     EXPECT_EQ(risposte.quanti(), 0);
 }
 
+// Every movement of the client before the start passes through the opening balances: the
+// mandate index holds all they read of it, so no row of the movements' table is read.
+TEST_F(TransitorioTest, TheOpeningBalancesReadTheMovementsFromTheMandateIndexAlone)
+{
+    for (bool congiunto : {false, true}) {
+        SCOPED_TRACE(congiunto ? "joint on" : "joint off");
+        QByteArray sql;
+        {
+            GuastoIstruzione g(1);
+            g.soloSu("Movimenti.MovData < ?");
+            risposte.poi(MbRisposta::Ok, "ERRORE IN AGGIORNAMENTO SALDO CLIENTE");
+            ASSERT_EQ(InserisciSaldiIniziali(congiunto, S, E), 1);
+            ASSERT_TRUE(g.scattato());
+            sql = g.istruzioneFallita();
+        }
+        QSqlQuery q = gDbOperativo.Query("EXPLAIN QUERY PLAN " + QString::fromUtf8(sql), QVariantList(sql.count('?'), 10));
+        QString piano;
+        while (q.next()) piano += q.value(3).toString() + "\n";
+        EXPECT_TRUE(piano.contains("Movimenti USING COVERING INDEX Movimenti_PerMandato (MovMandato=? AND MovData<?)"))
+            << piano.toStdString();
+    }
+    EXPECT_EQ(risposte.rimasti(), 0);
+}
+
 TEST_F(TransitorioTest, OpeningRowsWithoutCouponDateListTypeAndNoMovements)
 {
     // No copy before: the first own code of an empty table.
