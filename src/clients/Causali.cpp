@@ -185,7 +185,7 @@ quint64 chiave(QByteArrayView codice)
     for (const char c : codice) {
         const auto b = static_cast<unsigned char>(c);
         if (b == 0) return 0;
-        k = k << 8 | (unsigned(b - 'A') < 26u ? b + ('a' - 'A') : b);
+        k = k << 8 | MinuscolaNocase(b);
     }
     return k;
 }

@@ -46,8 +46,7 @@ const Ordine kOrdini[16] = {
 // An index per sort of the grid and direction of its first key, the code last as in the order:
 // the first page walks one in order and stops, instead of sorting every client that matches.
 // The category rides at the end: the open or closed test is made on the index entry, and only
-// the clients that pass it are read from the table (a walk for the closed ones, one in ten,
-// read a table row for each client passed over).
+// the clients that pass it are read from the table.
 QStringList indiciOrdini()
 {
     QStringList r;
@@ -55,7 +54,8 @@ QStringList indiciOrdini()
         const Ordine& o = kOrdini[i];
         const QString resto = (o.secondo ? QLatin1String(o.secondo) + QStringLiteral(",") : QString()) +
                               QStringLiteral("CliCodice,CliCategoria");
-        r << QStringLiteral("Ordine%1:%2,%3").arg(i).arg(QLatin1String(o.primo), resto);
+        // The name's own index (PerNome) serves its ascending order and the name searches.
+        if (i != 3) r << QStringLiteral("Ordine%1:%2,%3").arg(i).arg(QLatin1String(o.primo), resto);
         r << QStringLiteral("Ordine%1d:%2 DESC,%3").arg(i).arg(QLatin1String(o.primo), resto);
     }
     return r;

@@ -46,8 +46,10 @@ QStringList colonneClienti()
 }
 
 const bool registrate = RegistraTabelle({
-    // PerNome serves the name searches (a range on the name, without case as the column compares).
-    {DbSchema::Operativo, "Clienti", colonneClienti(), {"primaria:CliCodice:UNIQUE", "PerNome:CliRagsoc"}},
+    // PerNome serves the name searches (a range on the name, without case as the column compares)
+    // and the client search's ascending name order, so it ends as that search's sort indexes do.
+    {DbSchema::Operativo, "Clienti", colonneClienti(),
+     {"primaria:CliCodice:UNIQUE", "PerNome:CliRagsoc,CliCodice,CliCategoria"}},
     {DbSchema::Operativo, "ClientiNew", {"CliCodice INTEGER NOT NULL"}, {"primaria:CliCodice:UNIQUE"}},
     // Client codes of a further list of the suite; no Part reads more than the code.
     {DbSchema::Operativo, "ClientiMM", {"CliCodice INTEGER NOT NULL"}, {"primaria:CliCodice:UNIQUE"}},

@@ -70,14 +70,20 @@ public:
 // Two texts as a NOCASE column compares them (ASCII letters without regard to case, byte by
 // byte up to a zero byte, then the length): below 0, 0 or above 0; the codes read by
 // LetturaDiretta::byte group and order so. Called for every row of the long reads: inline.
+// A byte as NOCASE compares it: an ASCII capital as its small letter, any other byte as it is.
+inline unsigned char MinuscolaNocase(unsigned char c)
+{
+    return unsigned(c - 'A') < 26u ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
 inline int ConfrontaNocase(QByteArrayView a, QByteArrayView b)
 {
     const auto* x = reinterpret_cast<const unsigned char*>(a.data());
     const auto* y = reinterpret_cast<const unsigned char*>(b.data());
     const qsizetype n = a.size() < b.size() ? a.size() : b.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const int cx = unsigned(x[i] - 'A') < 26u ? x[i] + ('a' - 'A') : x[i];
-        const int cy = unsigned(y[i] - 'A') < 26u ? y[i] + ('a' - 'A') : y[i];
+        const int cx = MinuscolaNocase(x[i]);
+        const int cy = MinuscolaNocase(y[i]);
         if (cx != cy) return cx - cy;
         if (cx == 0) break;
     }

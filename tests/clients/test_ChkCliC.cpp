@@ -351,7 +351,7 @@ TEST_F(ChkCliCTest, ALongResultIsReadAsTheGridScrollsAndTheNameSearchTakesItsInd
     QTest::keyClick(g, Qt::Key_Return);
     EXPECT_EQ(gCodCliente, 1098);
 
-    // The name searches read a range of an index led by the name (its own, or the name sort's).
+    // The name searches read a range of the name index.
     auto piano = [](const IstruzioneRicerca& i) {
         QSqlQuery q = gDbOperativo.Query("EXPLAIN QUERY PLAN " + i.sql, i.valori);
         QString t;
